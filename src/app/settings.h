@@ -1,0 +1,327 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class TMemIniFile;
+struct TLineStyle;
+struct TRenderSettings;
+struct TShapeStyle;
+
+// The program's settings as plain values. The settings object (one TMemIniFile per file) is read
+// into these structs at start-up and written back from them at shutdown; everything in between
+// reads and changes the structs only. Each struct belongs to the feature named in its comment;
+// where that feature's own struct exists the group moves there and only the reading and writing
+// stay here.
+
+// Junction dots ("Default", "LP_" keys); the pen style byte is the dot's diameter.
+struct TJunctionPreset {
+    int LineWidth = 2;
+    int LineColor = 3;
+    quint8 PenStyle = 12;
+    int FillColor = 0;
+};
+
+// One of the five text presets (sections "Text-Default" ... "TextBez-Default").
+struct TTextPreset {
+    QString Name = QStringLiteral("Arial");
+    int Height = 40; // world units
+    bool Bold = false;
+    bool Italic = false;
+    int Color = 0;
+    int Ausrichtung = 0;
+    bool TextFill = false;
+    int TextFillColor = 0xFFFFFF;
+};
+
+enum TTextPresetKind { tpText, tpTextRect, tpKontakt, tpWert, tpBez, tpCount };
+const char* TextPresetSection(TTextPresetKind kind);
+int TextPresetDefaultHeight(TTextPresetKind kind);
+
+// Dimension style (section "Bemassung").
+struct TDimensionPreset {
+    int Pfeilwinkel = 15; // degrees
+    int Pfeillaenge = 28;
+    int NK = 10; // decimals setting
+    bool Dezimalpunkt = true;
+    int ColHilfslinie = 0x808080;
+    int ColMasslinie = 0x808080;
+    int ColText = 0x808080;
+    QString Fontname = QStringLiteral("ARIAL");
+    int Fonthoehe = 32;
+    bool FontBold = false;
+    bool FontItalic = false;
+};
+// What the dimension preset holds before the settings are read.
+TDimensionPreset BuiltInDimensionPreset();
+
+// Global view settings of the sheet view.
+struct TViewSettings {
+    int Kontrast = 2;   // 0 invisible .. 3 strong
+    int Markierung = 2; // 0 off, 1 every 4th, 2 every 5th, 3 every 10th step
+    bool Punktraster = true;
+    bool GridOverBK = true;
+    bool BKWhite = false;
+};
+
+// Drawing-tool, snapping and editing switches.
+struct TToolSettings {
+    bool CircleZentriert = true;
+    bool RectZentriert = false;
+    int DrehWinkelFang = 150; // tenths of a degree
+    bool RasterFang = true;
+    bool Gummiband = false;
+    bool AnschlussFang = true;
+    bool WinkelFang = true;
+    bool TexteDrehen = true;
+    bool TexteSpiegeln = true;
+    bool AlteDialoge = false;
+    bool MoveBezWertmitALT = false;
+    bool ShowParentChild = false;
+};
+
+// File handling switches of the document layer.
+struct TFileSettings {
+    bool KeepFileInfo = false; // "Dateiinfo"
+    bool BMPZLib = true;
+    bool BackupOnOpen = true; // "DateiBackup"
+};
+
+// Defaults for new sheets (section "Blatt-Default").
+struct TSheetDefaults {
+    int Breite = 297; // mm
+    int Hoehe = 210;  // mm
+    int Raster = 10;  // world units
+    QString Formblatt;
+};
+
+struct TAutosaveSettings {
+    static constexpr int DefaultIntervalMs = 300000;
+    int IntervalMs = DefaultIntervalMs; // "AutospeichernMin" holds milliseconds despite its name
+    bool Enabled = false;
+};
+
+struct TScalingSettings {
+    bool UserScalingAuto = true;
+    int UserScalingPPI = 96;
+    bool BitmapScaling = true;
+};
+// The factor fonts (and, with BitmapScaling, tool images) are scaled by on top of the screen's
+// own scaling: the chosen pixels per inch against the screen's. Automatic scaling, or a value
+// below 96, follows the screen (1).
+double InterfaceScale(const TScalingSettings& s, double screenPPI);
+
+struct TWindowPlacement {
+    int X = 10;
+    int Y = 10;
+    int W = 600;
+    int H = 400;
+    bool Maximized = true;
+};
+
+// The working folders. Each path ends with "/" (or is empty).
+struct TWorkingFolders {
+    // Presets: a non-empty preset is the working folder at every start.
+    QString KavPreset;
+    QString ExportPreset;
+    QString FormblattPreset;
+    // The folders in use; the dialogs store the folder last used here.
+    QString Kav;
+    QString Export;
+    QString Formblatt;
+    QString Bitmap;
+    QString Vorlagen;
+    QString BiboBackup;
+};
+
+// The recent-files list: at most eight entries, most recent first.
+class TRecentFiles {
+public:
+    static constexpr int MaxEntries = 8;
+    const QStringList& Items() const { return m_items; }
+    // Puts the file at the front; an entry already there moves up, the ninth drops out.
+    void Add(const QString& fileName);
+    // What the stored list does while it is read: each entry goes to the front.
+    void AddToFront(const QString& fileName) { Add(fileName); }
+    void Remove(const QString& fileName);
+    void Clear() { m_items.clear(); }
+    // Removes the entries whose file no longer exists; true when one was removed.
+    bool RemoveMissing();
+
+private:
+    QStringList m_items;
+};
+// The menu text of an entry: at most 30 characters, keeping the end of the path.
+QString ShortenRecentFile(const QString& fileName);
+
+// Tool hotkeys, stored as the captions of the tool buttons.
+enum THotkeyTool {
+    hkLine,
+    hkRect,
+    hkPoint,
+    hkCircle,
+    hkPolygon,
+    hkBezier,
+    hkFreihand,
+    hkSpecial,
+    hkDimension,
+    hkText,
+    hkBitmap,
+    hkTextRect,
+    hkZoom,
+    hkMeasure,
+    hkContact,
+    hkCount
+};
+struct THotkeyInfo {
+    const char* Key;    // key in section "Hotkeys"
+    const char* Button; // objectName of the tool button
+    const char* German;
+    const char* Other; // English and French interface
+};
+const THotkeyInfo& HotkeyInfo(THotkeyTool tool);
+// The default of a tool's hotkey for an interface language (0 German, 1 English, 2 French).
+QString DefaultHotkey(THotkeyTool tool, int language);
+using THotkeys = std::array<QString, hkCount>;
+
+// Library root and browser (section "BIBO").
+struct TLibrarySettings {
+    QString BiboDir;
+    QString AktLibFile; // the current library page
+    int BiboW = 190;
+    int BiboSpalten = 2; // 1..10
+    bool BiboText = false;
+};
+
+// Find panel (section "Search").
+struct TSearchSettings {
+    int PageIndex = 1;
+    bool CaseSensitive = false;
+    bool Variable = true;
+    bool AllPages = true;
+    bool ComplistOnly = false;
+};
+
+// The three side panels (section "Panels").
+struct TPanelSettings {
+    struct Panel {
+        int Width;
+        bool Visible;
+        bool FreeDlgVisible = false;
+        int X = 10;
+        int Y = 10;
+        int W = 360;
+        int H = 600;
+    };
+    static constexpr int MinWidth = 20;
+    static constexpr int MaxWidth = 800;
+    Panel Eigenschaften{330, true};
+    Panel Suchen{230, false};
+    Panel Pages{160, false};
+};
+
+// Contact mirror dialog (section "ChildList").
+struct TChildListSettings {
+    QList<int> Columns{2, 3, 7, 8}; // Contacts, Value, Sheet.Column, full reference
+    QString FontName = QStringLiteral("ARIAL");
+    int FontSize = 18; // tenths of a mm
+    bool Frame = true;
+    bool Shadow = false;
+    bool Lines = true;
+    bool Alternate = true;
+    int ColCharNum = 1;
+    int RowCharNum = 0;
+    bool Slash = true;
+};
+
+// Placement of the print preview window (section "Print").
+struct TPrintWindowSettings {
+    TWindowPlacement Placement{10, 10, 900, 700, true};
+    // Set once the preview window exists; only then is the section written.
+    bool WindowExists = false;
+};
+
+using TKeyValues = std::vector<std::pair<QString, QString>>;
+
+struct TAppSettings {
+    TViewSettings View;
+    TToolSettings Tools;
+    TFileSettings Files;
+    TSheetDefaults SheetDefaults;
+    TAutosaveSettings Autosave;
+    TScalingSettings Scaling;
+    TWindowPlacement Window;
+    TWorkingFolders Folders;
+    TRecentFiles RecentFiles;
+    THotkeys Hotkeys;
+    TJunctionPreset JunctionPreset;
+    std::array<TTextPreset, tpCount> TextPresets;
+    TDimensionPreset DimensionPreset = BuiltInDimensionPreset();
+    TLibrarySettings Library;
+    TPrintWindowSettings PrintWindow;
+    // Read at the deferred start-up.
+    TPanelSettings Panels;
+    std::vector<std::pair<QString, bool>> PropPanelCollapsed; // category panel name, collapsed
+    TSearchSettings Search;
+    QList<int> LastUsedUniCode; // character codes, most recent first, at most 20
+    TKeyValues SList;           // parts-list window; kept as stored
+    TChildListSettings ChildList;
+    // Whether the deferred sections above were read; a shutdown before that leaves them alone.
+    bool DeferredSectionsRead = false;
+
+    TAppSettings();
+};
+
+// The settings of the running program that have no owner struct of their own.
+TAppSettings& Settings();
+
+// Where the reader puts the settings and the writer takes them from: the settings above and the
+// structs of the features that own keys.
+struct TSettingsTargets {
+    TAppSettings& App;
+    TRenderSettings& Renderer; // "UseD2D", "GDIPoints", "TextAntiAliasing"
+    TLineStyle& PolyLine;      // "Default", "LD_"
+    TLineStyle& Freehand;      // "Default", "FREI_LD_"
+    TLineStyle& Bezier;        // "Default", "BEZ_LD_"
+    TShapeStyle& Shape;        // "Default", "FD_"
+};
+// The structs of the running program.
+TSettingsTargets RunningSettings();
+// Resets every target to its factory values.
+void ResetSettings(const TSettingsTargets& t);
+
+// What the reader needs to know about the machine.
+struct TSettingsContext {
+    QString DataFolder;      // ends with "/"
+    QString DocumentsFolder; // ends with "/"
+    int Language = 0;        // 0 German, 1 English, 2 French
+    bool Viewer = false;
+};
+
+// The settings reader of the immediate start-up: every key of "General", "MRU", "Blatt-Default",
+// "Hotkeys", "Default", the text presets, "Bemassung" and "BIBO", in the stored order. The
+// viewer takes its recent files and window placement from its own file instead.
+void ReadSettings(const TMemIniFile& ini, const TSettingsTargets& t, const TSettingsContext& ctx);
+// The sections read at the deferred start-up: "Panels" (editor only), "Prop-Panel-Collapsed",
+// "Search", "LastUsedUniCode", "SList" and "ChildList".
+void ReadDeferredSettings(const TMemIniFile& ini, TAppSettings& s, bool viewer);
+// Recent files of section "MRU": keys "MRU7" down to "MRU0", each added to the front.
+void ReadRecentFiles(const TMemIniFile& ini, TRecentFiles& list);
+void ReadWindowPlacement(const TMemIniFile& ini, TWindowPlacement& w);
+
+// True when every text preset has a height of at least 1; otherwise the settings were never
+// really read and must not overwrite the file.
+bool SettingsWritable(const TAppSettings& s);
+
+// The settings writer of the editor. Writes nothing unless SettingsWritable(); stops at the first
+// key the object refuses and returns false then (the keys not yet written keep their values).
+bool WriteSettings(TMemIniFile& ini, const TSettingsTargets& t);
+// What the viewer writes into its own file: "MRU" (erased first) and the window placement.
+bool WriteViewerSettings(TMemIniFile& ini, const TAppSettings& s);
+bool WriteRecentFiles(TMemIniFile& ini, const TRecentFiles& list);
+bool WriteWindowPlacement(TMemIniFile& ini, const TWindowPlacement& w);
