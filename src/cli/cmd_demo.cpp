@@ -1,18 +1,23 @@
-// kavro-cli demo OUT: writes the demonstration document (examples/demo.kav8), a control
-// schematic on an A3 sheet drawn with every element type the program has, through the same
-// container writer as the editor.
+// kavro-cli demo OUT: writes the demonstration document (examples/demo.kav8), a small control
+// schematic on two A3 sheets drawn with every element type the program has (components with
+// their labels, a relay whose contacts are its child components, junction dots, a dimensioned
+// mounting plate, a logo), through the same container writer as the editor.
 #include "cli/cli.h"
 #include "cli/cli_document.h"
 #include "document/document.h"
+#include "document/placeholders.h"
 #include "editor/editor.h"
+#include "elements/Bemassung.h"
 #include "elements/Bezier.h"
 #include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
 #include "elements/Kreis.h"
 #include "elements/PixelBitmap.h"
 #include "elements/Polyline.h"
 #include "elements/Rechteck.h"
-#include "elements/lpunkt.h"
 #include "elements/TextRect.h"
+#include "elements/bauteil.h"
+#include "elements/lpunkt.h"
 #include "elements/polygon.h"
 #include "elements/text.h"
 
@@ -105,6 +110,43 @@ public:
         return add(std::move(g));
     }
     size_t Mark() const { return m_list.size(); }
+    // The elements added since mark become the body of a component with designator and value
+    // labels whose alignment points are given. A fixed identity keeps the file the same.
+    TBauteil& Component(size_t mark, const QString& designator, const QString& value,
+                        TRPoint designatorAt, TRPoint valueAt, qint32 id) {
+        auto c = std::make_unique<TBauteil>();
+        for (size_t i = mark; i < m_list.size(); ++i)
+            c->Body->Add(std::move(m_list[i]));
+        m_list.resize(mark);
+        c->ComponentId = id;
+        label(*c->DesignatorLabel, designator, designatorAt, 40, true);
+        label(*c->ValueLabel, value, valueAt, 32, false);
+        return add(std::move(c));
+    }
+    // A contact text with its name (a terminal of a relay).
+    TKontakt& Contact(const QString& text, const QString& name, TRPoint at) {
+        auto k = std::make_unique<TKontakt>();
+        TTextFont font;
+        font.Height = 24;
+        k->SetTextAndFormat(text, font, taLeft, 24);
+        k->ContactName = name;
+        k->PlaceAt(at);
+        return add(std::move(k));
+    }
+    // A dimension between two points; the value follows the sheet's scale.
+    TBemassung& Dimension(quint8 kind, TRPoint a, TRPoint b, double offset, TRPoint c = {}) {
+        auto d = std::make_unique<TBemassung>();
+        d->Kind = kind;
+        d->A = a;
+        d->B = b;
+        d->C = c;
+        d->ExtColor = d->DimColor = clBlue;
+        d->ValueLabel->Font.Color = clBlue;
+        d->ArrowLength = 30;
+        d->SetOffset(offset);
+        d->UpdateValue(1);
+        return add(std::move(d));
+    }
     // A picture stretched over a world rectangle.
     TPixelBitmap& Picture(const QImage& image, const TRRect& r, qint32 id) {
         auto b = std::make_unique<TPixelBitmap>();
@@ -125,6 +167,12 @@ private:
         T& ref = *e;
         m_list.push_back(std::move(e));
         return ref;
+    }
+    static void label(TText& t, const QString& text, TRPoint at, int height, bool bold) {
+        TTextFont font;
+        font.Style = bold ? quint8(fsBold) : quint8(0);
+        t.SetTextAndFormat(text, font, taLeft, height);
+        t.PlaceAt(at);
     }
     static void plainShape(TElement& e, int width) {
         e.NoLine = false;
@@ -187,32 +235,24 @@ void drawFormSheet(TSchematic& s, size_t first, TElementList& list) {
         list[i]->SetFormLayer(true);
 }
 
-// Designators, rail names, a turned signal name and a note box with word wrap.
+// Rail names, a turned signal name and a note box with word wrap.
 void drawLabels(TSchematic& s) {
     s.Label(QStringLiteral("L1"), {240, 375}, 40, taRight, clBlack, true);
     s.Label(QStringLiteral("N"), {240, 2175}, 40, taRight, clBlue, true);
     s.Label(QStringLiteral("PE"), {240, 2295}, 40, taRight, clGreen, true);
-    struct Designator {
-        const char* text;
-        float x, y;
-    } designators[] = {{"F1", 650, 650},   {"S1", 650, 950},   {"H1", 720, 1380},
-                       {"R1", 1360, 720},  {"V1", 1400, 1280}, {"K1", 2110, 1030},
-                       {"K1", 2560, 1020}, {"M1", 2860, 1560}, {"C1", 3500, 1180},
-                       {"X1", 300, 2620}};
-    for (const Designator& d : designators)
-        s.Label(QString::fromLatin1(d.text), {d.x, d.y}, 40);
     TText& signal = s.Label(QStringLiteral("Meldung"), {3850, 1150}, 36, taLeft, clBlue);
     signal.RotateCorners(signal.Corners[0], -3.14159265358979323846 / 2); // reads upwards
-    TTextRect& note = s.TextBox(
-        {QStringLiteral("Hinweis: Der Motor M1 läuft nur, solange K1 angezogen ist. Die "
-                        "Meldung geht an die übergeordnete Steuerung."),
-         QString(), QStringLiteral("Seite <PAGENO>: <PAGENAME>")},
-        {1420, 1790, 1940, 2130}, 30);
+    TTextRect& note =
+        s.TextBox({QStringLiteral("Hinweis: Der Motor M1 läuft nur, solange K1 angezogen ist. Die "
+                                  "Meldung geht an die übergeordnete Steuerung."),
+                   QString(), QStringLiteral("Seite <PAGENO>: <PAGENAME>")},
+                  {1420, 1790, 1940, 2130}, 30);
     note.Fill = true;
     note.FillColorText = 0xF0FFFF;
 }
 
-void drawCircuit(TSchematic& s) {
+// The first sheet; returns the relay coil K1, whose contacts are its child components.
+TBauteil& drawCircuit(TSchematic& s) {
     // Supply rails: L1 on top, N below, the protective earth two-coloured.
     s.Line({{300, 400}, {3800, 400}}, 6).StartEnd = leCircleWhite;
     s.Line({{300, 2200}, {3800, 2200}}, 6, clBlue).StartEnd = leCircleWhite;
@@ -226,18 +266,26 @@ void drawCircuit(TSchematic& s) {
     float x = 600;
     s.Dot(x, 400);
     s.Line({{x, 400}, {x, 600}});
+    size_t mark = s.Mark();
     s.Box(x - 25, 600, x + 25, 760);
     s.Line({{x, 640}, {x, 720}}, 2);
+    s.Component(mark, QStringLiteral("F1"), QStringLiteral("6 A"), {x + 50, 620}, {x + 50, 680},
+                1001);
     s.Line({{x, 760}, {x, 900}});
+    mark = s.Mark();
     s.Terminal(x, 900);
     s.Line({{x, 900}, {x - 70, 1050}}); // switch blade, open
     s.Terminal(x, 1060);
+    s.Component(mark, QStringLiteral("S1"), QStringLiteral("Ein"), {x + 50, 930}, {x + 50, 990},
+                1002);
     s.Line({{x, 1060}, {x, 1300}});
-    const size_t lamp = s.Mark();
+    mark = s.Mark();
     s.Circle(x, 1400, 100);
     s.Line({{x - 71, 1329}, {x + 71, 1471}}, 2);
     s.Line({{x - 71, 1471}, {x + 71, 1329}}, 2);
-    s.Group(lamp);
+    s.Group(mark);
+    s.Component(mark, QStringLiteral("H1"), QStringLiteral("24 V 2 W"), {x + 120, 1340},
+                {x + 120, 1400}, 1003);
     s.Line({{x, 1500}, {x, 2200}});
     s.Dot(x, 2200);
 
@@ -245,40 +293,61 @@ void drawCircuit(TSchematic& s) {
     x = 1300;
     s.Dot(x, 400);
     s.Line({{x, 400}, {x, 650}});
+    mark = s.Mark();
     s.Box(x - 30, 650, x + 30, 850);
+    s.Component(mark, QStringLiteral("R1"), QStringLiteral("1k5"), {x + 60, 700}, {x + 60, 760},
+                1004);
     s.Line({{x, 850}, {x, 1150}});
+    mark = s.Mark();
     TPolygon& led = s.Shape({{x - 70, 1150}, {x + 70, 1150}, {x, 1270}});
     led.NoFill = false;
     led.FillColor = clBlack;
     s.Line({{x - 70, 1270}, {x + 70, 1270}}, 4);
     s.Line({{x + 90, 1180}, {x + 180, 1110}}, 2).FinishEnd = leArrowFilled;
     s.Line({{x + 90, 1240}, {x + 180, 1170}}, 2).FinishEnd = leArrowFilled;
+    s.Component(mark, QStringLiteral("V1"), QStringLiteral("rot"), {x + 100, 1260}, {x + 100, 1320},
+                1005);
     s.Line({{x, 1270}, {x, 2200}});
     s.Dot(x, 2200);
 
-    // Branch 3: relay coil K1, its contact in branch 4, coupled by a dashed line.
+    // Branch 3: relay coil K1; the pages of its contacts stand beside it.
     x = 2000;
     s.Dot(x, 400);
     s.Line({{x, 400}, {x, 1000}});
-    TRechteck& coil = s.Box(x - 90, 1000, x + 90, 1120, 4);
-    coil.NoFill = false;
-    coil.FillStyle = 5;
-    coil.FillColor = clGrey;
-    coil.HatchWidth = 2;
-    coil.HatchDistance = 30;
+    mark = s.Mark();
+    TRechteck& box = s.Box(x - 90, 1000, x + 90, 1120, 4);
+    box.NoFill = false;
+    box.FillStyle = 5;
+    box.FillColor = clGrey;
+    box.HatchWidth = 2;
+    box.HatchDistance = 30;
+    s.Contact(QStringLiteral("A1"), QStringLiteral("A1"), {x + 10, 960});
+    s.Contact(QStringLiteral("A2"), QStringLiteral("A2"), {x + 10, 1125});
+    s.Label(QStringLiteral("Kontakte: Blatt <CHILD_PAGENO>"), {x - 90, 1200}, 28, taLeft, clGrey);
+    TBauteil& coil = s.Component(mark, QStringLiteral("K1"), QStringLiteral("24 V DC"),
+                                 {x + 110, 1010}, {x + 110, 1070}, 1006);
+    coil.IsParent = true;
+    coil.ExtraText[0] = QStringLiteral("Finder 40.52");
     s.Line({{x, 1120}, {x, 2200}});
     s.Dot(x, 2200);
     TPolyLine& link = s.Line({{x + 90, 1060}, {2640, 1060}}, 2, clGrey);
     link.PenStyle = 2;
 
-    // Branch 4: normally open contact of K1 and a motor with its direction of rotation.
+    // Branch 4: normally open contact of K1 (a child component) and a motor.
     x = 2700;
     s.Dot(x, 400);
     s.Line({{x, 400}, {x, 960}});
+    mark = s.Mark();
     s.Terminal(x, 960);
     s.Line({{x, 960}, {x - 60, 1140}});
     s.Terminal(x, 1160);
+    s.Contact(QStringLiteral("13"), QStringLiteral("13"), {x + 20, 900});
+    s.Contact(QStringLiteral("14"), QStringLiteral("14"), {x + 20, 1170});
+    s.Component(mark, QStringLiteral("<PARENT_ID>"), QStringLiteral("/<PARENT_PAGENO>"),
+                {x + 60, 1000}, {x + 60, 1060}, 1007)
+        .SetParent(&coil);
     s.Line({{x, 1160}, {x, 1480}});
+    mark = s.Mark();
     TKreis& motor = s.Circle(x, 1600, 120, 4);
     motor.NoFill = false;
     motor.FillColor = clLightGrey;
@@ -289,6 +358,8 @@ void drawCircuit(TSchematic& s) {
     rotation.UpdateGrips();
     s.Curve({{x + 140, 1480}, {x + 180, 1530}, {x + 190, 1580}, {x + 185, 1640}}, 2).FinishEnd =
         leArrowOpen;
+    s.Component(mark, QStringLiteral("M1"), QStringLiteral("0,75 kW"), {x + 160, 1680},
+                {x + 160, 1740}, 1008);
     s.Line({{x, 1720}, {x, 2200}});
     s.Dot(x, 2200);
     s.Line({{x + 60, 1690}, {x + 60, 2320}}, 3, clGreen);
@@ -298,8 +369,11 @@ void drawCircuit(TSchematic& s) {
     x = 3400;
     s.Dot(x, 400);
     s.Line({{x, 400}, {x, 1180}});
+    mark = s.Mark();
     s.Line({{x - 90, 1180}, {x + 90, 1180}}, 8);
     s.Line({{x - 90, 1230}, {x + 90, 1230}}, 8);
+    s.Component(mark, QStringLiteral("C1"), QStringLiteral("100 nF"), {x + 110, 1150},
+                {x + 110, 1210}, 1009);
     s.Line({{x, 1230}, {x, 2200}});
     s.Dot(x, 2200);
     TRechteck& shield = s.Box(x - 200, 1050, x + 200, 1360, 2);
@@ -335,6 +409,7 @@ void drawCircuit(TSchematic& s) {
     plug.FillColor = clLightGrey;
 
     // Terminal strip X1 with chamfered boxes, and the protective earth symbol.
+    mark = s.Mark();
     for (int i = 0; i < 6; ++i) {
         TRechteck& t = s.Box(300 + 120.f * i, 2500, 400 + 120.f * i, 2600, 2);
         t.CornerStyle = TRechteck::csChamfered;
@@ -342,6 +417,8 @@ void drawCircuit(TSchematic& s) {
         t.NoFill = false;
         t.FillColor = i % 2 ? clLightGrey : clWhite;
     }
+    s.Component(mark, QStringLiteral("X1"), QStringLiteral("Klemmen 1-6"), {300, 2620}, {620, 2620},
+                1010);
     s.Line({{1200, 2320}, {1200, 2450}}, 3, clGreen);
     s.Line({{1130, 2450}, {1270, 2450}}, 4);
     s.Line({{1155, 2480}, {1245, 2480}}, 4);
@@ -362,6 +439,69 @@ void drawCircuit(TSchematic& s) {
     probe.UpdateGrips();
     probe.NoFill = false;
     probe.FillColor = clYellow;
+    return coil;
+}
+
+// The second sheet: two more contacts of K1 switch the signal lamps, and the mounting plate of
+// the control box with its dimensions.
+void drawSignals(TSchematic& s, TBauteil& coil) {
+    s.Label(QStringLiteral("L1"), {240, 375}, 40, taRight, clBlack, true);
+    s.Label(QStringLiteral("N"), {240, 1775}, 40, taRight, clBlue, true);
+    s.Line({{300, 400}, {2200, 400}}, 6).StartEnd = leCircleWhite;
+    s.Line({{300, 1800}, {2200, 1800}}, 6, clBlue).StartEnd = leCircleWhite;
+    const struct {
+        float x;
+        const char* open;
+        const char* close;
+        const char* lamp;
+        const char* value;
+        qint32 id;
+    } lamps[] = {{800, "23", "24", "H2", "grün", 2001}, {1600, "33", "34", "H3", "gelb", 2003}};
+    for (const auto& l : lamps) {
+        const float x = l.x;
+        s.Dot(x, 400);
+        s.Line({{x, 400}, {x, 700}});
+        size_t mark = s.Mark();
+        s.Terminal(x, 700);
+        s.Line({{x, 700}, {x - 60, 880}});
+        s.Terminal(x, 900);
+        s.Contact(QString::fromUtf8(l.open), QString::fromUtf8(l.open), {x + 20, 640});
+        s.Contact(QString::fromUtf8(l.close), QString::fromUtf8(l.close), {x + 20, 910});
+        s.Component(mark, QStringLiteral("<PARENT_ID>"), QStringLiteral("/<PARENT_PAGENO>"),
+                    {x + 60, 740}, {x + 60, 800}, l.id)
+            .SetParent(&coil);
+        s.Line({{x, 900}, {x, 1200}});
+        mark = s.Mark();
+        s.Circle(x, 1300, 100);
+        s.Line({{x - 71, 1229}, {x + 71, 1371}}, 2);
+        s.Line({{x - 71, 1371}, {x + 71, 1229}}, 2);
+        s.Component(mark, QString::fromUtf8(l.lamp), QString::fromUtf8(l.value), {x + 120, 1240},
+                    {x + 120, 1300}, l.id + 1);
+        s.Line({{x, 1400}, {x, 1800}});
+        s.Dot(x, 1800);
+    }
+
+    // Mounting plate, 120 x 80 mm, one corner chamfered, four holes of 6 mm.
+    const float l = 2700, t = 1000, r = 3900, b = 1800;
+    s.Label(QStringLiteral("Montageplatte"), {l, t - 250}, 40, taLeft, clBlack, true);
+    TPolygon& plate = s.Shape({{l, t}, {r - 150, t}, {r, t + 150}, {r, b}, {l, b}}, 4);
+    plate.NoFill = false;
+    plate.FillColor = clLightGrey;
+    for (TRPoint h : {TRPoint{l + 100, t + 100}, TRPoint{r - 100, t + 250},
+                      TRPoint{r - 100, b - 100}, TRPoint{l + 100, b - 100}})
+        s.Circle(h.X, h.Y, 30, 2);
+    s.Dimension(TBemassung::bkStandard, {l, b}, {r, b}, -150);
+    s.Dimension(TBemassung::bkStandard, {r, t + 150}, {r, b}, 100);
+    s.Dimension(TBemassung::bkStandard, {l + 100, b - 100}, {r - 100, b - 100}, -60);
+    TBemassung& hole =
+        s.Dimension(TBemassung::bkDiameter, {l + 70, t + 100}, {l + 130, t + 100}, 60);
+    hole.ShowDiameter = true;
+    hole.UpdateValue(1);
+    TBemassung& radius =
+        s.Dimension(TBemassung::bkRadial, {r - 100, b - 100}, {r - 121.2f, b - 121.2f}, 0);
+    radius.Prefix = QStringLiteral("R");
+    radius.UpdateValue(1);
+    s.Dimension(TBemassung::bkAngle, {r - 300, t}, {r, t + 150}, 0, {r - 150, t});
 }
 
 int demo(const QStringList& args) {
@@ -371,21 +511,33 @@ int demo(const QStringList& args) {
     }
     TDocument doc;
     doc.New();
-    TEditor& sheet = doc.Sheet(0);
-    sheet.SheetName = QStringLiteral("Steuerung");
     doc.UserVariables = {{QStringLiteral("Projekt"), QStringLiteral("Demo-Anlage")},
                          {QStringLiteral("Bearbeiter"), QStringLiteral("Kavro")}};
-    sheet.SheetWidth = 420;
-    sheet.SheetHeight = 297;
-    TSchematic s(sheet.Elements);
-    drawFormSheet(s, 0, sheet.Elements);
-    drawCircuit(s);
-    drawLabels(s);
+    TEditor& first = doc.Sheet(0);
+    first.SheetName = QStringLiteral("Steuerung");
+    TEditor& second = doc.CreateSheet(false);
+    second.SheetName = QStringLiteral("Meldungen");
+    for (TEditor* sheet : {&first, &second}) {
+        sheet->SheetWidth = 420;
+        sheet->SheetHeight = 297;
+    }
+    TSchematic s1(first.Elements);
+    drawFormSheet(s1, 0, first.Elements);
+    TBauteil& coil = drawCircuit(s1);
+    drawLabels(s1);
+    TSchematic s2(second.Elements);
+    drawFormSheet(s2, 0, second.Elements);
+    drawSignals(s2, coil);
+    doc.ShowSheet(0);
+    // Labels and texts show what they will show on the screen; dots take their size.
+    RefreshPageDependentLabels(doc, true);
+    for (TEditor* sheet : {&first, &second})
+        UpdateAutoJunctions(sheet->Elements, TView{});
     return WriteCliFile(doc, args.at(0), FileKind::Document) ? ExitOk : ExitCannotWrite;
 }
 
 const CliCommand command("demo", "demo OUT.kav8",
-                         "writes the demonstration document: a control schematic on an A3 sheet "
-                         "drawn with every element type",
+                         "writes the demonstration document: a control schematic on two A3 "
+                         "sheets drawn with every element type",
                          demo);
 } // namespace
