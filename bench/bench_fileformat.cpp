@@ -1,7 +1,7 @@
 // Loading and saving large documents: throughput in MB/s and elements/s, and the memory a
 // loaded element takes.
 #include "document/document.h"
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "elements/Polyline.h"
 #include "platform/stream.h"
 

@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "document/document.h"
+#include "document/documentfile.h"
 #include "elements/elementdump.h"
 #include "platform/stream.h"
 

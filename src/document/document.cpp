@@ -1,6 +1,6 @@
 #include "document/document.h"
 
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "document/placeholders.h"
 #include "elements/registers.h"
 #include "platform/config.h"

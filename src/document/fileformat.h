@@ -55,23 +55,6 @@ struct TLoadOptions {
     bool ReplaceFormSheet = false;
 };
 
-// Largest sheet count for which a damaged document is offered for repair.
-constexpr int kMaxRepairableSheets = 1001;
-
-// The program's load: reads the file, reports failures to the user, runs the damaged-file
-// analysis with its repair, and makes the backup copy. True when the file was read completely
-// (or repaired and the repaired file opened). For Document the caller has emptied the document;
-// SheetFile appends sheets; FormSheetFile adds to the current sheet.
-bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
-                      const TLoadOptions& options = {}, TLoadReport* report = nullptr);
-
-// The program's save: writes through a temporary file beside the target that replaces it only
-// when complete. A failure shows message 5004 and leaves the old file and the document as they
-// were. A Document save that is not an autosave discards the undo histories and clears Modified,
-// after success. (Saving a template uses the autosave flag too: it keeps both.)
-bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
-                      bool autosave = false);
-
 // The parts of the container without any message or file side effect (kavro-cli, tests and the
 // sheet copy use them). The reader may still ask about conflicting user variables.
 TLoadReport ReadDocumentData(TDocument& doc, const QByteArray& data, FileKind kind,
@@ -91,14 +74,3 @@ void WriteLibraryPageData(TStreamWriter& s, const TEditor& page);
 // Components are re-linked within the page. A failure is reported, not shown; the page then
 // holds what was read before it.
 TLoadReport ReadLibraryPageData(const QByteArray& data, TEditor& page);
-bool SaveLibraryPageFile(const TEditor& page, const QString& fileName);
-
-// File names derived from a document's name.
-QString AutosaveFileName(const QString& fileName); // extension replaced by ".bak"
-QString RecoveryFileName(const QString& fileName); // extension replaced by "_RECOVER.kav8"
-QString BackupFileName(const QString& fileName);   // "Backup_of_" before the name
-
-// "*** LOAD ERROR ***" ... in the interface language, without the termination sentence.
-QString DamagedFileText(const QString& path);
-// The repair offer of the damaged-file analysis.
-QString RepairOfferText(const QString& path, int sheetsRead, int sheetsStored);

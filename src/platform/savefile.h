@@ -2,12 +2,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
-// Writes a whole file through a temporary file beside it that replaces the old file only when
-// every byte was written; on failure the old file is unchanged and no temporary file remains.
-// A device or a pipe is written directly (and a short write there is a failure).
-//
-// Writing through QSaveFile yourself: open it with QIODevice::Unbuffered. With its buffer, a short
-// write in the final flush (disk full) can go unnoticed and commit() replaces the old file with a
-// cut one.
-bool WriteFileSafely(const QString& path, const QByteArray& bytes);
+class QIODevice;
+
+// Every file the program writes goes through here: documents, settings, the translation file,
+// text constants, exports. A regular file (or a new one) is written to a temporary file beside
+// it, flushed to the disk and moved over the old one only when every byte was written; on
+// failure the old file is unchanged and no temporary file remains. A device or a pipe is written
+// directly (and a short write there is a failure), so it stays what it is.
+struct TSafeWriteOptions {
+    // The new file takes the old file's permissions instead of the default ones.
+    bool KeepPermissions = false;
+};
+
+// Writes the file's content into the device; false fails the write.
+using TWriteBody = std::function<bool(QIODevice&)>;
+
+bool WriteFileSafely(const QString& path, const TWriteBody& body,
+                     const TSafeWriteOptions& options = {});
+bool WriteFileSafely(const QString& path, const QByteArray& bytes,
+                     const TSafeWriteOptions& options = {});

@@ -2,7 +2,7 @@
 #include "app/settings.h"
 #include "app_fixture.h"
 #include "document/document.h"
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "elements/MyD2D.h"
 #include "platform/inifile.h"
 

@@ -3,7 +3,7 @@
 #include "app/gui/mainwindow.h"
 #include "app/settings.h"
 #include "app_fixture.h"
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "document/gui/AnwenderVariablenDlg.h"
 #include "document/gui/PagesPanel.h"
 #include "document/gui/SheetDialogs.h"

@@ -1,7 +1,7 @@
 #include "support/processes.h"
 
 #include "document/document.h"
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "elements/Bemassung.h"
 #include "elements/Bezier.h"
 #include "elements/Gruppe.h"

@@ -2,7 +2,7 @@
 #include "support/processes.h"
 
 #include "document/document.h"
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "elements/Polyline.h"
 
 #include <QFile>

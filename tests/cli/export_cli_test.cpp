@@ -1,7 +1,7 @@
 #include "support/processes.h"
 
 #include "document/document.h"
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "elements/Bezier.h"
 #include "elements/Polyline.h"
 #include "elements/bauteil.h"

@@ -1,5 +1,5 @@
 #include "document/document.h"
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "document/placeholders.h"
 #include "elements/Gruppe.h"
 #include "elements/Kontakt.h"

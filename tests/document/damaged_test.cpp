@@ -4,10 +4,9 @@
 #include "fixture.h"
 
 #include "platform/messages.h"
+#include "support/hostilefs.h"
 
 #include <QFileInfo>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -137,15 +136,8 @@ TEST_F(Damaged, ARecoveryFileThatCannotBeWrittenLeavesTheReadSheetsInMemory) {
     TDocument doc;
     bool ok;
     {
-        rlimit saved;
-        getrlimit(RLIMIT_FSIZE, &saved);
-        auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &small);
+        TFileSizeLimit limit(64);
         ok = LoadDocumentFile(doc, path, FileKind::Document);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, handler);
     }
     EXPECT_FALSE(ok);
     ASSERT_EQ(prompts.History().size(), 2);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/document.h"
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "platform/prompt.h"
 #include "testtypes.h"
 

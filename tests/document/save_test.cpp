@@ -3,13 +3,9 @@
 #include "fixture.h"
 
 #include "platform/messages.h"
+#include "support/hostilefs.h"
 
 #include <QFileInfo>
-#include <csignal>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,56 +27,6 @@ protected:
         EXPECT_EQ(r.Text, GetMessage(5004) + "\r\r\"" + QFileInfo(path).absoluteFilePath() + "\"");
         EXPECT_EQ(r.Icon, TPromptIcon::Information);
     }
-};
-
-// Limits the size of files this process writes, as a full disk would.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = m_saved;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved;
-    void (*m_handler)(int);
-};
-
-// Makes a folder read-only for this process: by its mode, and for root, whom modes do not stop,
-// by the file system's immutable flag as well.
-class TReadOnlyFolder {
-public:
-    explicit TReadOnlyFolder(const QString& path) : m_path(path.toLocal8Bit()) {
-        m_ok = ::chmod(m_path.constData(), 0555) == 0 && (::geteuid() != 0 || setImmutable(true));
-    }
-    ~TReadOnlyFolder() {
-        if (::geteuid() == 0) setImmutable(false);
-        ::chmod(m_path.constData(), 0755);
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    bool setImmutable(bool on) const {
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-    QByteArray m_path;
-    bool m_ok = false;
 };
 
 } // namespace
@@ -181,6 +127,19 @@ TEST_F(Saving, AReadOnlyFolderKeepsTheOldFile) {
         EXPECT_TRUE(doc.Modified);
         EXPECT_EQ(clears, 0);
         EXPECT_EQ(doc.FileName, path);
+    }
+}
+
+TEST_F(Saving, BeingKilledDuringASaveLeavesTheOldFile) {
+    const QString path = Write("plan.kav8", "the only good copy");
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "KeepFileInfo on" : "KeepFileInfo off");
+        TDocument doc;
+        int clears = 0;
+        MakeDocument(doc, &clears);
+        doc.Settings.KeepFileInfo = keep;
+        EXPECT_TRUE(KilledWhileWriting(4096, [&] { SaveDocumentFile(doc, path, FileKind::Document); }));
+        EXPECT_EQ(Read(path), "the only good copy");
     }
 }
 

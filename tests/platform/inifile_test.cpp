@@ -1,5 +1,6 @@
 #include "platform/cp1252.h"
 #include "platform/inifile.h"
+#include "support/hostilefs.h"
 #include "support/processes.h"
 
 #include <QDir>
@@ -8,9 +9,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -378,15 +376,11 @@ TEST_F(IniFile, WriteFailingHalfwayKeepsTheOldFile) {
             ini.WriteInteger(S("Big"), QStringLiteral("Key%1").arg(i), i);
         ASSERT_GT(ini.ToBytes().size(), 4096);
 
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written = ini.UpdateFile();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        bool written;
+        {
+            TFileSizeLimit limit(4096);
+            written = ini.UpdateFile();
+        }
 
         EXPECT_FALSE(written) << keys;
         EXPECT_TRUE(ini.Modified()) << keys;
@@ -399,6 +393,27 @@ TEST_F(IniFile, WriteFailingHalfwayKeepsTheOldFile) {
             TMemIniFile(Path()).ReadInteger(S("Big"), QStringLiteral("Key%1").arg(keys - 1), 0),
             keys - 1);
     }
+}
+
+TEST_F(IniFile, ReadOnlyFolderAndKilledWriterKeepTheOldFile) {
+    const QByteArray old = Utf16Le(S("[General]\r\nKontrast=3\r\n"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(S("locked")));
+    const QString path = Path(S("locked/KAVRO80.INI"));
+    WriteAll(path, old);
+    TMemIniFile ini(path);
+    for (int i = 0; i < 2000; ++i) ini.WriteInteger(S("Big"), QStringLiteral("Key%1").arg(i), i);
+    {
+        TReadOnlyFolder locked(Path(S("locked")));
+        if (!locked.Ok()) GTEST_SKIP() << "no way to make a folder read-only here";
+        EXPECT_FALSE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_TRUE(ini.Modified());
+
+    EXPECT_TRUE(KilledWhileWriting(4096, [&] { ini.UpdateFile(); }));
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(TMemIniFile(path).ReadInteger(S("Big"), S("Key1999"), 0), 1999);
 }
 
 TEST_F(IniFile, UnreadableFilesAreReported) {

@@ -1,0 +1,302 @@
+#include "document/documentfile.h"
+
+#include "document/document.h"
+#include "platform/messages.h"
+#include "platform/prompt.h"
+#include "platform/savefile.h"
+#include "platform/stream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+class TBusy {
+public:
+    explicit TBusy(TDocument& doc) : m_host(doc.Host) {
+        if (m_host) m_host->SetBusy(true);
+    }
+    ~TBusy() {
+        if (m_host) m_host->SetBusy(false);
+    }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+private:
+    TDocumentHost* m_host;
+};
+
+QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+int language() {
+    const int l = InterfaceLanguage();
+    return l >= 0 && l <= 2 ? l : 0;
+}
+
+void showCannotWrite(const QString& fileName) {
+    Prompts().Information(GetMessage(5004) + QStringLiteral("\r\r") +
+                          quoted(QFileInfo(fileName).absoluteFilePath()));
+}
+
+QString cannotReadText(const QString& fileName) {
+    static const char* const text[] = {"Die Datei kann nicht gelesen werden:",
+                                       "The file can not be read:",
+                                       "Le fichier n\u00B4a pas pu \u00EAtre lu:"};
+    return QString::fromUtf8(text[language()]) + QStringLiteral("\r\r") +
+           quoted(QFileInfo(fileName).absoluteFilePath());
+}
+
+QString newerVersionText(const QString& fileName, int version) {
+    const int major = int(std::nearbyint(version / 10.0));
+    return quoted(fileName) + QStringLiteral("\r\r") + GetMessage(5006) +
+           QStringLiteral(" (%1.0)").arg(major) + QStringLiteral("\r\r") + GetMessage(5007);
+}
+
+QString folderOf(const QString& fileName) {
+    return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
+}
+
+// Streams the container through the one safe writer.
+template <typename F>
+bool writeContainer(const QString& fileName, bool keepPermissions, F&& write) {
+    TSafeWriteOptions options;
+    options.KeepPermissions = keepPermissions;
+    return WriteFileSafely(
+        fileName,
+        [&](QIODevice& device) {
+            TStreamWriter w(&device);
+            const bool wrote = write(w);
+            return w.Flush() && wrote && w.Ok();
+        },
+        options);
+}
+
+TLoadReport cannotRead(const QString& reason) {
+    TLoadReport r;
+    r.Outcome = TLoadOutcome::CannotRead;
+    r.Reason = reason;
+    return r;
+}
+
+} // namespace
+
+bool SaveLibraryPageFile(const TEditor& page, const QString& fileName) {
+    return writeContainer(fileName, false, [&](TStreamWriter& w) {
+        WriteLibraryPageData(w, page);
+        return true;
+    });
+}
+
+QString AutosaveFileName(const QString& fileName) {
+    const QFileInfo fi(fileName);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".bak"));
+}
+
+QString RecoveryFileName(const QString& fileName) {
+    const QFileInfo fi(fileName);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_RECOVER.kav8"));
+}
+
+QString BackupFileName(const QString& fileName) {
+    const QFileInfo fi(fileName);
+    return fi.dir().filePath(QStringLiteral("Backup_of_") + fi.fileName());
+}
+
+QString DamagedFileText(const QString& path) {
+    switch (language()) {
+    case 1:
+        return QStringLiteral("*** LOAD ERROR ***\r\rThe file ") + quoted(path) +
+               QStringLiteral(" is corrupt.\r\r");
+    case 2:
+        return QStringLiteral("*** CHARGEMENT ERROR ***\r\rLe fichier ") + quoted(path) +
+               QStringLiteral(" est corrompu.\r\r");
+    default:
+        return QStringLiteral("*** LADEFEHLER ***\r\rDie Datei ") + quoted(path) +
+               QStringLiteral(" ist defekt.\r\r");
+    }
+}
+
+QString RepairOfferText(const QString& path, int n, int m) {
+    const QString N = QString::number(n), M = QString::number(m);
+    switch (language()) {
+    case 1:
+        return DamagedFileText(path) + QStringLiteral("An analysis has shown that at least the first ") +
+               N + QStringLiteral(" of a total of ") + M +
+               QStringLiteral(" pages can be reconstructed.\r\rShould Kavro try to repair the "
+                              "file?\r\rA new file will be created, Kavro will be terminated and "
+                              "then restarted with the new file.");
+    case 2:
+        return DamagedFileText(path) +
+               QStringLiteral("Une analyse a montr\u00E9 que au moins la premi\u00E8re ") + N +
+               QStringLiteral("  peut \u00EAtre reconstruite \u00E0 partir d\u00B4un total de ") +
+               M +
+               QStringLiteral(" pages\r\rSi Kavro essayer le fichier de r\u00E9paration?\r\rIci, un "
+                              "nouveau fichier est cr\u00E9\u00E9, Kavro est arr\u00EAt\u00E9, puis a "
+                              "commenc\u00E9 avec le nouveau fichier.");
+    default:
+        return DamagedFileText(path) +
+               QStringLiteral("Eine Analyse hat ergeben, dass zumindest die ersten ") + N +
+               QStringLiteral(" von insgesamt ") + M +
+               QStringLiteral(" Bl\u00E4tter rekonstruiert werden k\u00F6nnen\r\rSoll Kavro "
+                              "versuchen die Datei zu reparieren?\r\rDabei wird eine neue Datei "
+                              "erstellt, Kavro wird beendet und anschlie\u00DFend mit der neuen "
+                              "Datei wieder gestartet.");
+    }
+}
+
+bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind, bool autosave) {
+    if (doc.Host && doc.CurrentSheet()) doc.Host->SyncShownSheet(*doc.CurrentSheet());
+    bool ok;
+    {
+        TBusy busy(doc);
+        ok = writeContainer(fileName, doc.Settings.KeepFileInfo, [&](TStreamWriter& w) {
+            return WriteDocumentData(w, doc, kind);
+        });
+    }
+    if (!ok) {
+        showCannotWrite(fileName);
+        return false;
+    }
+    if (kind == FileKind::Document && !autosave) {
+        for (int i = 0; i < doc.SheetCount(); ++i) doc.Sheet(i).ClearUndo();
+        doc.Modified = false;
+    }
+    if (kind == FileKind::FormSheetFile)
+        doc.Settings.FormSheetFolder = folderOf(fileName);
+    else if (kind != FileKind::LibraryPage)
+        doc.Settings.DocumentFolder = folderOf(fileName);
+    return true;
+}
+
+namespace {
+// Leaves a document whose load failed with one new empty sheet.
+void resetToNewSheet(TDocument& doc) {
+    doc.DeleteAllSheets();
+    doc.CreateSheet(false);
+}
+
+void showLoadError(TDocument& doc, const QString& text, TPromptIcon icon,
+                   const QString& caption = QStringLiteral("Kavro")) {
+    if (doc.Host) doc.Host->LoadErrorShowing();
+    TPromptRequest r;
+    r.Text = text;
+    r.Icon = icon;
+    r.Caption = caption;
+    Prompts().Show(r);
+}
+} // namespace
+
+bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
+                      const TLoadOptions& options, TLoadReport* reportOut) {
+    TLoadReport localReport;
+    TLoadReport& report = reportOut ? *reportOut : localReport;
+    const bool isDocument = kind == FileKind::Document;
+    const bool hasSheets = isDocument || kind == FileKind::SheetFile;
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+
+    struct TSheetArea {
+        TDocumentHost* host;
+        bool active;
+        ~TSheetArea() {
+            if (active && host) host->SetSheetAreaVisible(true);
+        }
+    } area{doc.Host, isDocument};
+    if (isDocument && doc.Host) doc.Host->SetSheetAreaVisible(false);
+
+    QByteArray data;
+    {
+        QFile f(fileName);
+        if (!f.open(QIODevice::ReadOnly)) {
+            report = cannotRead(f.errorString());
+        } else {
+            data = f.readAll();
+            if (f.error() != QFileDevice::NoError)
+                report = cannotRead(f.errorString());
+        }
+    }
+    if (report.Outcome == TLoadOutcome::Ok) {
+        TBusy busy(doc);
+        report = ReadDocumentData(doc, data, kind, options);
+    }
+
+    switch (report.Outcome) {
+    case TLoadOutcome::Ok:
+        if (kind == FileKind::FormSheetFile)
+            doc.Settings.FormSheetFolder = folderOf(fileName);
+        else
+            doc.Settings.DocumentFolder = folderOf(fileName);
+        if (isDocument && doc.Settings.BackupOnOpen && !options.AsTemplate)
+            // A failed copy does not fail the open.
+            WriteFileSafely(BackupFileName(fileName), data);
+        return true;
+    case TLoadOutcome::CannotRead:
+        showLoadError(doc, cannotReadText(fileName), TPromptIcon::Error);
+        break;
+    case TLoadOutcome::NotKavro:
+        showLoadError(doc,
+                      quoted(QFileInfo(fileName).fileName()) + QLatin1Char(' ') + GetMessage(5005),
+                      TPromptIcon::Error);
+        break;
+    case TLoadOutcome::NewerVersion:
+        showLoadError(doc, newerVersionText(fileName, report.Version), TPromptIcon::Error,
+                      QStringLiteral("\u00D6ffnen"));
+        break;
+    case TLoadOutcome::Damaged: {
+        const int n = report.SheetsRead, m = report.SheetsStored;
+        const bool analysis = hasSheets && (report.Stage == TDamageStage::Sheets ||
+                                            report.Stage == TDamageStage::Trailer);
+        if (!analysis || n == 0 || m > kMaxRepairableSheets) {
+            showLoadError(doc, DamagedFileText(path), TPromptIcon::Warning);
+            if (kind == FileKind::SheetFile) {
+                // The sheet of the failing record is gone already; sheets read before it stay
+                // only when the analysis would have kept them.
+                if (analysis && n > 0)
+                    for (int i = 0; i < n; ++i) doc.RemoveSheet(doc.SheetCount() - 1);
+                if (doc.SheetCount() > 0) doc.ShowSheet(doc.SheetCount() - 1);
+                return false;
+            }
+            break;
+        }
+        if (doc.Host) doc.Host->LoadErrorShowing();
+        const TPromptResult answer = Prompts().Message(RepairOfferText(path, n, m),
+                                                       TPromptIcon::Warning, TPromptButtons::OkCancel);
+        if (kind == FileKind::SheetFile) {
+            // The readable sheets of a sheet file simply stay appended; nothing else changes.
+            if (answer != TPromptResult::Ok)
+                for (int i = 0; i < n; ++i) doc.RemoveSheet(doc.SheetCount() - 1);
+            else
+                doc.Modified = true;
+            if (doc.SheetCount() > 0) doc.ShowSheet(doc.SheetCount() - 1);
+            return false;
+        }
+        if (answer != TPromptResult::Ok) break;
+        const QString recovery = RecoveryFileName(path);
+        if (!SaveDocumentFile(doc, recovery, FileKind::Document)) {
+            // The reconstructed sheets stay in memory, untitled, for the user to save elsewhere.
+            doc.FileName.clear();
+            doc.Modified = true;
+            return false;
+        }
+        doc.DeleteAllSheets();
+        doc.FileName = recovery;
+        TLoadOptions reopen = options;
+        reopen.AsTemplate = true; // the recovery file needs no backup copy of its own
+        TLoadReport second;
+        const bool ok = LoadDocumentFile(doc, recovery, FileKind::Document, reopen, &second);
+        report.RecoveryFile = recovery;
+        return ok;
+    }
+    }
+
+    // A failed load.
+    if (kind == FileKind::FormSheetFile) {
+        if (options.ApplyingDefaultFormSheet) doc.Settings.DefaultFormSheet.clear();
+    } else if (isDocument) {
+        resetToNewSheet(doc);
+    } else if (kind == FileKind::SheetFile && report.Outcome != TLoadOutcome::CannotRead) {
+        doc.CreateSheet(false);
+    }
+    return false;
+}
