@@ -181,7 +181,7 @@ BENCHMARK(BM_LoadComponents)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond
 
 void BM_DrawComponents(benchmark::State& state) {
     auto doc = ComponentDocument(800);
-    const TEditor& sheet = doc->Sheet(0); // 80 components
+    const TSheet& sheet = doc->Sheet(0); // 80 components
     TView view;
     view.ZoomX = view.ZoomY = 0.4f;
     QImage img(1700, 1200, QImage::Format_ARGB32_Premultiplied);

@@ -18,7 +18,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Labels as a schematic has them: designators, values, some page references, some turned.
-void fillTextSheet(TEditor& sheet, int count, unsigned seed) {
+void fillTextSheet(TSheet& sheet, int count, unsigned seed) {
     QRandomGenerator rnd(seed);
     static const char* const values[] = {"4k7",
                                          "100nF",
@@ -125,7 +125,7 @@ TDocument& fiftySheets() {
         d->UserVariables = {{QStringLiteral("Anlage"), QStringLiteral("A7")},
                             {QStringLiteral("Kunde"), QStringLiteral("ACME")}};
         for (int s = 0; s < 50; ++s) {
-            TEditor& sheet = d->CreateSheet(false);
+            TSheet& sheet = d->CreateSheet(false);
             sheet.SheetName = QStringLiteral("Blatt %1").arg(s + 1);
             TText* previous = nullptr;
             for (int i = 0; i < 200; ++i) {

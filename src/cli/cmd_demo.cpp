@@ -7,7 +7,7 @@
 #include "cli/cli_document.h"
 #include "document/document.h"
 #include "document/placeholders.h"
-#include "editor/editor.h"
+#include "document/sheet.h"
 #include "elements/Bemassung.h"
 #include "elements/Bezier.h"
 #include "elements/Gruppe.h"
@@ -524,11 +524,11 @@ int demo(const QStringList& args) {
     doc.New();
     doc.UserVariables = {{QStringLiteral("Projekt"), QStringLiteral("Demo-Anlage")},
                          {QStringLiteral("Bearbeiter"), QStringLiteral("Kavro")}};
-    TEditor& first = doc.Sheet(0);
+    TSheet& first = doc.Sheet(0);
     first.SheetName = QStringLiteral("Steuerung");
-    TEditor& second = doc.CreateSheet(false);
+    TSheet& second = doc.CreateSheet(false);
     second.SheetName = QStringLiteral("Meldungen");
-    for (TEditor* sheet : {&first, &second}) {
+    for (TSheet* sheet : {&first, &second}) {
         sheet->SheetWidth = 420;
         sheet->SheetHeight = 297;
         // The circuit is drawn on a 5 mm grid, which the view shows at the whole-sheet zoom.
@@ -550,7 +550,7 @@ int demo(const QStringList& args) {
     doc.ShowSheet(0);
     // Labels and texts show what they will show on the screen; dots take their size.
     RefreshPageDependentLabels(doc, true);
-    for (TEditor* sheet : {&first, &second})
+    for (TSheet* sheet : {&first, &second})
         UpdateAutoJunctions(sheet->Elements, TView{});
     return WriteCliFile(doc, args.at(0), FileKind::Document) ? ExitOk : ExitCannotWrite;
 }

@@ -44,7 +44,7 @@ QJsonObject zoneGrid(const TZoneGrid& z) {
     return o;
 }
 
-QJsonObject sheetJson(const TEditor& s) {
+QJsonObject sheetJson(const TSheet& s) {
     QJsonObject o;
     o.insert(QStringLiteral("SheetName"), s.SheetName);
     o.insert(QStringLiteral("SheetDescription"), s.SheetDescription);

@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 #include "cli/cli_document.h"
 #include "document/document.h"
-#include "editor/editor.h"
+#include "document/sheet.h"
 #include "output/export.h"
 
 #include <QFileInfo>
@@ -123,7 +123,7 @@ int exportCommand(const QStringList& argsIn) {
         sheets.push_back(sheet ? sheet - 1 : std::max(doc.CurrentIndex(), 0));
     }
     for (int index : sheets) {
-        TEditor& s = doc.Sheet(index);
+        TSheet& s = doc.Sheet(index);
         const std::vector<TElement*> elements = ElementPointers(s.Elements);
         const TExportRegion region = areaName == QLatin1String("all")
                                          ? MarginRegion(UnionOfBounds(elements))

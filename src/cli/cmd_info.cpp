@@ -10,7 +10,7 @@
 namespace {
 
 QJsonObject sheetSummary(const TDocument& doc, int index) {
-    const TEditor& sheet = doc.Sheet(index);
+    const TSheet& sheet = doc.Sheet(index);
     std::map<QString, int> byType;
     for (const auto& e : sheet.Elements) ++byType[QString::fromLatin1(ElementClassName(e->TypeCode))];
     qint64 all = 0;

@@ -22,7 +22,7 @@ void replace(QString& s, const char* name, const QString& value) {
 void zonePlaceholders(QString& s, const TBauteil& c, const TDocument& doc) {
     if (!has(s, "<COLNUM>") && !has(s, "<ROWNUM>") && !has(s, "<COLCHAR>") && !has(s, "<ROWCHAR>"))
         return;
-    const TEditor* sheet = doc.CurrentSheet();
+    const TSheet* sheet = doc.CurrentSheet();
     if (!sheet) return;
     const TZoneGrid& g = sheet->ZoneGrid;
     const TRRect b = c.Body->GetBounds();

@@ -15,6 +15,8 @@
 
 TDocumentHost::~TDocumentHost() = default;
 
+std::unique_ptr<TSheet> TDocumentHost::MakeSheet() { return std::make_unique<TSheet>(); }
+
 // Texts find their document (for page numbers, file data, user variables) through this entry.
 TDocument::TDocument() { RegisterPlaceholderDocument(this); }
 
@@ -26,7 +28,7 @@ TDocument::~TDocument() {
     m_sheets.clear();
 }
 
-int TDocument::IndexOf(const TEditor* sheet) const {
+int TDocument::IndexOf(const TSheet* sheet) const {
     for (size_t i = 0; i < m_sheets.size(); ++i)
         if (m_sheets[i].get() == sheet) return int(i);
     return -1;
@@ -41,7 +43,7 @@ std::vector<TElementList*> TDocument::ElementLists() const {
 
 bool TDocument::IsLoading() const { return g_ElementSwitches.LoadingMark; }
 
-TEditor& TDocument::AppendSheet(std::unique_ptr<TEditor> sheet) {
+TSheet& TDocument::AppendSheet(std::unique_ptr<TSheet> sheet) {
     m_sheets.push_back(std::move(sheet));
     return *m_sheets.back();
 }
@@ -50,16 +52,16 @@ void TDocument::NotifyCurrent() {
     if (Host) Host->CurrentSheetChanged();
 }
 
-TEditor& TDocument::CreateSheet(bool withDefaultFormSheet, bool refresh) {
-    TEditor* leaving = m_current;
+TSheet& TDocument::CreateSheet(bool withDefaultFormSheet, bool refresh) {
+    TSheet* leaving = m_current;
     if (leaving && !IsLoading() && Host) Host->SyncShownSheet(*leaving);
-    auto made = std::make_unique<TEditor>();
+    std::unique_ptr<TSheet> made = Host ? Host->MakeSheet() : std::make_unique<TSheet>();
     made->SheetName = GetMessage(5077);
     // The settings come from a file the user can edit; the sheet stays usable whatever it says.
     made->SheetWidth = std::clamp(Settings.NewSheetWidth, 1, 100000);
     made->SheetHeight = std::clamp(Settings.NewSheetHeight, 1, 100000);
     made->GridSize = std::clamp(Settings.NewSheetGrid, 1, 100000);
-    TEditor& sheet = AppendSheet(std::move(made));
+    TSheet& sheet = AppendSheet(std::move(made));
     m_current = &sheet;
     if (Host) Host->SheetCreated(sheet);
     if (refresh && Host) Host->SheetsChanged();
@@ -79,7 +81,7 @@ TEditor& TDocument::CreateSheet(bool withDefaultFormSheet, bool refresh) {
 
 void TDocument::ShowSheet(int index) {
     if (index < 0 || index >= SheetCount()) return;
-    TEditor* target = m_sheets[size_t(index)].get();
+    TSheet* target = m_sheets[size_t(index)].get();
     if (m_current && m_current != target) {
         if (Host && !IsLoading()) Host->SyncShownSheet(*m_current);
         m_previous = m_current;
@@ -94,7 +96,7 @@ void TDocument::ShowSheet(int index) {
 
 void TDocument::RemoveSheet(int index) {
     if (index < 0 || index >= SheetCount()) return;
-    TEditor* sheet = m_sheets[size_t(index)].get();
+    TSheet* sheet = m_sheets[size_t(index)].get();
     if (Host) Host->SheetDeleting(*sheet);
     std::erase(m_history, sheet);
     if (m_previous == sheet) m_previous = nullptr;
@@ -137,7 +139,7 @@ void TDocument::SheetsChanged() {
 }
 
 QString TDocument::SheetCaption(int index, bool withNumber) const {
-    const TEditor& sheet = Sheet(index);
+    const TSheet& sheet = Sheet(index);
     const QString number = QString::number(index + 1);
     if (sheet.ReserveSheet) return QLatin1Char('(') + number + QLatin1Char(')');
     QString caption = sheet.SheetName;
@@ -161,15 +163,15 @@ QString TDocument::WindowCaption() const {
 // ---------------------------------------------------------------------------------------------
 // Sheet commands
 
-TEditor& TDocument::InsertNewSheet(int position) {
-    TEditor& sheet = CreateSheet(true);
+TSheet& TDocument::InsertNewSheet(int position) {
+    TSheet& sheet = CreateSheet(true);
     MoveSheet(SheetCount() - 1, std::clamp(position, 0, SheetCount() - 1));
     SheetsChanged();
     return sheet;
 }
 
-TEditor& TDocument::AppendNewSheet() {
-    TEditor& sheet = CreateSheet(true);
+TSheet& TDocument::AppendNewSheet() {
+    TSheet& sheet = CreateSheet(true);
     SheetsChanged();
     return sheet;
 }
@@ -190,13 +192,13 @@ private:
 void TDocument::CopySheet(int source, int position, int count) {
     if (source < 0 || source >= SheetCount() || count < 1) return;
     position = std::clamp(position, 0, SheetCount());
-    TEditor* const shown = m_current;
+    TSheet* const shown = m_current;
     if (Host) {
         Host->SetBusy(true);
         if (m_current) Host->SyncShownSheet(*m_current);
         Host->SetSheetAreaVisible(false);
     }
-    TEditor* last = nullptr;
+    TSheet* last = nullptr;
     {
         TLoadingScope loading;
         QByteArray buffer;
@@ -221,7 +223,7 @@ void TDocument::CopySheet(int source, int position, int count) {
             }
             RelinkComponents(ElementLists(), false);
             RenewDuplicateTextIds(ElementLists());
-            TEditor& copy = Sheet(SheetCount() - 1);
+            TSheet& copy = Sheet(SheetCount() - 1);
             copy.SheetName = GetMessage(5078) + QLatin1Char(' ') + copy.SheetName;
             const int target = std::min(position + k, SheetCount() - 1);
             if (IndexOf(&copy) != target) MoveSheet(IndexOf(&copy), target);
@@ -276,7 +278,7 @@ bool TDocument::SortSheets(const std::vector<int>& order) {
         if (i < 0 || i >= SheetCount() || seen[size_t(i)]) return false;
         seen[size_t(i)] = true;
     }
-    std::vector<std::unique_ptr<TEditor>> sorted;
+    std::vector<std::unique_ptr<TSheet>> sorted;
     sorted.reserve(order.size());
     for (int i : order) sorted.push_back(std::move(m_sheets[size_t(i)]));
     m_sheets = std::move(sorted);
@@ -307,7 +309,7 @@ bool TDocument::SaveFormSheet(const QString& fileName) {
 }
 
 bool TDocument::LoadFormSheet(const QString& fileName, const std::vector<int>& sheets) {
-    TEditor* was = m_current;
+    TSheet* was = m_current;
     bool ok = true;
     TLoadOptions options;
     options.ReplaceFormSheet = true;
@@ -347,7 +349,7 @@ bool TDocument::RemoveFormSheets(const std::vector<int>& sheets) {
     if (Prompts().Ask(GetMessage(5028), TPromptButtons::YesNo) != TPromptResult::Yes) return false;
     for (int index : sheets) {
         if (index < 0 || index >= SheetCount() || !Sheet(index).HasFormSheet()) continue;
-        TEditor& sheet = Sheet(index);
+        TSheet& sheet = Sheet(index);
         sheet.RecordUndo();
         sheet.DeleteFormSheetElements();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/uservars.h"
-#include "editor/editor.h"
+#include "document/sheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,13 +45,16 @@ public:
     virtual void PageLabelsChanged() {}
     // The sheet's form-sheet editing was switched.
     virtual void FormSheetEditingChanged() {}
+    // Makes the sheets of the document: a plain sheet without a window, the interactive sheet
+    // in one.
+    virtual std::unique_ptr<TSheet> MakeSheet();
     // A new sheet exists: connect its events, give it the current drawing tool.
-    virtual void SheetCreated(TEditor& sheet) {}
+    virtual void SheetCreated(TSheet& sheet) {}
     // The shown sheet is about to be left or saved: store its live scroll position into
     // ScrollPosition, end pending interactive operations.
-    virtual void SyncShownSheet(TEditor& sheet) {}
+    virtual void SyncShownSheet(TSheet& sheet) {}
     // A sheet is about to be freed.
-    virtual void SheetDeleting(TEditor& sheet) {}
+    virtual void SheetDeleting(TSheet& sheet) {}
     virtual void SetBusy(bool busy) {}
     virtual void SetSheetAreaVisible(bool visible) {}
     // Before a load error is shown (the start-up information window closes).
@@ -90,13 +93,13 @@ public:
 
     // Sheets.
     int SheetCount() const { return int(m_sheets.size()); }
-    TEditor& Sheet(int index) const { return *m_sheets.at(size_t(index)); }
-    int IndexOf(const TEditor* sheet) const;
-    TEditor* CurrentSheet() const { return m_current; }
+    TSheet& Sheet(int index) const { return *m_sheets.at(size_t(index)); }
+    int IndexOf(const TSheet* sheet) const;
+    TSheet* CurrentSheet() const { return m_current; }
     int CurrentIndex() const { return IndexOf(m_current); }
-    TEditor* PreviousSheet() const { return m_previous; }
+    TSheet* PreviousSheet() const { return m_previous; }
     // Most recently shown sheets, most recent first, at most five.
-    const std::vector<TEditor*>& SheetHistory() const { return m_history; }
+    const std::vector<TSheet*>& SheetHistory() const { return m_history; }
     void ClearSheetHistory() { m_history.clear(); }
     // Every sheet's element list, in document order (scope of re-linking and searches).
     std::vector<TElementList*> ElementLists() const;
@@ -107,7 +110,7 @@ public:
     // Creates a sheet with the defaults of the settings, appends it and makes it current;
     // while loading it is not shown. With the default form sheet, the "Formblatt" file is loaded
     // into it.
-    TEditor& CreateSheet(bool withDefaultFormSheet, bool refresh = true);
+    TSheet& CreateSheet(bool withDefaultFormSheet, bool refresh = true);
     // Shows the sheet with that index (it becomes current and enters the history).
     void ShowSheet(int index);
     // Frees a sheet without asking; the sheet at the same index, or the one before, becomes
@@ -126,9 +129,9 @@ public:
     QString WindowCaption() const;
 
     // Sheet commands. Positions are insert-dialog results: 0 first, SheetCount() after the last.
-    TEditor& InsertNewSheet(int position);
+    TSheet& InsertNewSheet(int position);
     // Appends a new sheet ("Leeres Blatt").
-    TEditor& AppendNewSheet();
+    TSheet& AppendNewSheet();
     // Copies sheet `source` `count` times to `position`.
     void CopySheet(int source, int position, int count);
     // Asks and deletes the current sheet; false when refused or declined.
@@ -190,15 +193,15 @@ public:
     void SheetsChanged();
 
 private:
-    TEditor& AppendSheet(std::unique_ptr<TEditor> sheet);
+    TSheet& AppendSheet(std::unique_ptr<TSheet> sheet);
     void NotifyCurrent();
     bool SaveDocumentAs(const QString& fileName, bool keepState);
     bool InTemplateFolder(const QString& fileName) const;
 
-    std::vector<std::unique_ptr<TEditor>> m_sheets;
-    TEditor* m_current = nullptr;
-    TEditor* m_previous = nullptr;
-    std::vector<TEditor*> m_history;
+    std::vector<std::unique_ptr<TSheet>> m_sheets;
+    TSheet* m_current = nullptr;
+    TSheet* m_previous = nullptr;
+    std::vector<TSheet*> m_history;
 };
 
 // The file-name rules of the save commands: documents are saved with ".kav8". For another

@@ -82,7 +82,7 @@ TLoadReport cannotRead(const QString& reason) {
 
 } // namespace
 
-bool SaveLibraryPageFile(const TEditor& page, const QString& fileName) {
+bool SaveLibraryPageFile(const TSheet& page, const QString& fileName) {
     return writeContainer(fileName, false, [&](TStreamWriter& w) {
         WriteLibraryPageData(w, page);
         return true;

@@ -22,7 +22,7 @@ bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
 bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
                       bool autosave = false);
 
-bool SaveLibraryPageFile(const TEditor& page, const QString& fileName);
+bool SaveLibraryPageFile(const TSheet& page, const QString& fileName);
 
 // File names derived from a document's name.
 QString AutosaveFileName(const QString& fileName); // extension replaced by ".bak"

@@ -92,7 +92,7 @@ void writeFloatList(TStreamWriter& s, const std::vector<float>& list) {
     for (float f : list) s.WriteF32(f);
 }
 
-void writeSheetStart(TStreamWriter& s, const TEditor& sheet) {
+void writeSheetStart(TStreamWriter& s, const TSheet& sheet) {
     s.WriteString(sheet.SheetName);
     s.WriteI32(sheet.SheetHeight);
     s.WriteI32(sheet.SheetWidth);
@@ -215,7 +215,7 @@ void readFloatList(TStreamReader& s, std::vector<float>& list) {
 }
 
 // Fields 2 to 8 of a sheet record: size, grid, scroll position, zoom and the element list.
-void readSheetStart(TStreamReader& s, TEditor& sheet, int version, bool registerTexts) {
+void readSheetStart(TStreamReader& s, TSheet& sheet, int version, bool registerTexts) {
     sheet.SheetHeight = std::clamp(s.ReadI32(), 1, kMaxSheetMm);
     sheet.SheetWidth = std::clamp(s.ReadI32(), 1, kMaxSheetMm);
     if (version < 80) s.Skip(2);
@@ -223,12 +223,12 @@ void readSheetStart(TStreamReader& s, TEditor& sheet, int version, bool register
     const qint32 sx = s.ReadI32();
     const qint32 sy = s.ReadI32();
     sheet.ScrollPosition = QPoint(sx, sy);
-    sheet.SetZoom(s.ReadF32());
+    sheet.StoreZoom(s.ReadF32());
     ReadElementList(s, sheet.Elements, registerTexts);
 }
 
 // Fields 9 to 18 of a full sheet record.
-void readSheetRest(TStreamReader& s, TEditor& sheet, int version) {
+void readSheetRest(TStreamReader& s, TSheet& sheet, int version) {
     readFloatList(s, sheet.MagnetLinesH);
     readFloatList(s, sheet.MagnetLinesV);
     if (version >= 60) {
@@ -252,7 +252,7 @@ void readSheetRest(TStreamReader& s, TEditor& sheet, int version) {
 
 // Components whose body holds nothing are dropped. This is part of reading, not an edit: no
 // undo step, no change of Modified.
-void removeEmptyComponents(TEditor& sheet) {
+void removeEmptyComponents(TSheet& sheet) {
     auto& list = sheet.Elements;
     for (auto it = list.begin(); it != list.end();) {
         TComponentLinks* c = AsComponent(it->get());
@@ -294,7 +294,7 @@ template <typename F> bool guarded(TLoadReport& report, TDamageStage stage, F&& 
 
 TLoadReport readFormSheetData(TDocument& doc, const QByteArray& data, const TLoadOptions& options) {
     TLoadReport report;
-    TEditor* sheet = doc.CurrentSheet();
+    TSheet* sheet = doc.CurrentSheet();
     if (!sheet) return failed(TLoadOutcome::CannotRead, TDamageStage::None,
                               QStringLiteral("no sheet to load the form sheet into"), -1);
     TStreamReader s(data);
@@ -475,7 +475,7 @@ const char* FileKindName(FileKind kind) {
     return "";
 }
 
-void WriteSheetRecord(TStreamWriter& s, const TEditor& sheet) {
+void WriteSheetRecord(TStreamWriter& s, const TSheet& sheet) {
     writeSheetStart(s, sheet);
     writeFloatList(s, sheet.MagnetLinesH);
     writeFloatList(s, sheet.MagnetLinesV);
@@ -492,7 +492,7 @@ void WriteSheetRecord(TStreamWriter& s, const TEditor& sheet) {
 
 void ReadSheetRecord(TStreamReader& s, TDocument& doc, int version) {
     const QString name = version >= 80 ? s.ReadString() : s.ReadShortString(31);
-    TEditor& sheet = doc.CreateSheet(false);
+    TSheet& sheet = doc.CreateSheet(false);
     sheet.SheetName = name;
     readSheetStart(s, sheet, version, true);
     readSheetRest(s, sheet, version);
@@ -500,7 +500,7 @@ void ReadSheetRecord(TStreamReader& s, TDocument& doc, int version) {
 }
 
 bool WriteDocumentData(TStreamWriter& s, const TDocument& doc, FileKind kind) {
-    const TEditor* current = doc.CurrentSheet();
+    const TSheet* current = doc.CurrentSheet();
     switch (kind) {
     case FileKind::FormSheetFile:
         if (!current) return false;
@@ -539,7 +539,7 @@ TLoadReport ReadDocumentData(TDocument& doc, const QByteArray& data, FileKind ki
     case FileKind::FormSheetFile:
         return readFormSheetData(doc, data, options);
     case FileKind::LibraryPage: {
-        TEditor& sheet = doc.CreateSheet(false);
+        TSheet& sheet = doc.CreateSheet(false);
         TLoadReport r = ReadLibraryPageData(data, sheet);
         if (r.Outcome != TLoadOutcome::Ok) doc.RemoveSheet(doc.IndexOf(&sheet));
         return r;
@@ -551,14 +551,14 @@ TLoadReport ReadDocumentData(TDocument& doc, const QByteArray& data, FileKind ki
     return readSheetsData(doc, data, kind);
 }
 
-void WriteLibraryPageData(TStreamWriter& s, const TEditor& page) {
+void WriteLibraryPageData(TStreamWriter& s, const TSheet& page) {
     writeHeader(s);
     s.WriteI32(0);
     s.WriteI32(0);
     writeSheetStart(s, page);
 }
 
-TLoadReport ReadLibraryPageData(const QByteArray& data, TEditor& page) {
+TLoadReport ReadLibraryPageData(const QByteArray& data, TSheet& page) {
     TLoadReport report;
     const THeader header = readHeader(data);
     if (!header.Kavro) return failed(TLoadOutcome::NotKavro, TDamageStage::None,

@@ -4,7 +4,7 @@
 #include <QString>
 
 class TDocument;
-class TEditor;
+class TSheet;
 class TStreamReader;
 class TStreamWriter;
 
@@ -64,13 +64,13 @@ TLoadReport ReadDocumentData(TDocument& doc, const QByteArray& data, FileKind ki
 bool WriteDocumentData(TStreamWriter& s, const TDocument& doc, FileKind kind);
 
 // One full sheet record (version 80), as documents and sheet copies store it.
-void WriteSheetRecord(TStreamWriter& s, const TEditor& sheet);
+void WriteSheetRecord(TStreamWriter& s, const TSheet& sheet);
 // Reads a full sheet record of the given version into a new sheet of the document.
 void ReadSheetRecord(TStreamReader& s, TDocument& doc, int version);
 
 // Library pages: header, directory and one sheet record in short form.
-void WriteLibraryPageData(TStreamWriter& s, const TEditor& page);
+void WriteLibraryPageData(TStreamWriter& s, const TSheet& page);
 // Reads a page into `page` (elements appended; any record count, the last record's name).
 // Components are re-linked within the page. A failure is reported, not shown; the page then
 // holds what was read before it.
-TLoadReport ReadLibraryPageData(const QByteArray& data, TEditor& page);
+TLoadReport ReadLibraryPageData(const QByteArray& data, TSheet& page);

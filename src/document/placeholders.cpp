@@ -20,7 +20,7 @@ const QString kVersionText = QStringLiteral("Kavro 8.0");
 // What the locator keeps of one element: its sheet, the enclosing elements and the path of
 // positions that leads to it (its slot in the sheet's list, then in each owner's children).
 struct Entry {
-    const TEditor* Sheet = nullptr;
+    const TSheet* Sheet = nullptr;
     int SheetIndex = -1;
     std::vector<const TElement*> Owners;
     std::vector<size_t> Path; // one more than Owners
@@ -44,7 +44,7 @@ QByteArray guidKey(const TGuid& g) {
 // a path check per text otherwise.
 class TLocator {
 public:
-    bool Find(const std::vector<const TEditor*>& sheets, const TElement* e, Entry& out) {
+    bool Find(const std::vector<const TSheet*>& sheets, const TElement* e, Entry& out) {
         if (!m_built || sheets != m_sheets) build(sheets);
         auto it = m_where.constFind(e);
         if (it != m_where.constEnd()) {
@@ -64,7 +64,7 @@ public:
         return true;
     }
     // Brings the link maps up to date (they are kept only by full builds).
-    void Refresh(const std::vector<const TEditor*>& sheets) {
+    void Refresh(const std::vector<const TSheet*>& sheets) {
         if (!m_built || m_full != m_buildCount || m_stamp != g_ElementLifeStamp ||
             m_linkStamp != g_TextLinkStamp || countsChanged(sheets))
             build(sheets);
@@ -75,7 +75,7 @@ public:
     static int Builds;
 
 private:
-    static bool valid(const std::vector<const TEditor*>& sheets, const Entry& en,
+    static bool valid(const std::vector<const TSheet*>& sheets, const Entry& en,
                       const TElement* e) {
         if (en.SheetIndex < 0 || en.SheetIndex >= int(sheets.size()) ||
             sheets[size_t(en.SheetIndex)] != en.Sheet)
@@ -92,7 +92,7 @@ private:
 
     // Elements are added or removed only by creating or freeing them, so between full builds
     // the sheet list and the list lengths tell the link maps whether anything moved in or out.
-    bool countsChanged(const std::vector<const TEditor*>& sheets) const {
+    bool countsChanged(const std::vector<const TSheet*>& sheets) const {
         if (sheets != m_sheets) return true;
         for (size_t i = 0; i < sheets.size(); ++i)
             if (sheets[i]->Elements.size() != m_tops[i].size()) return true;
@@ -100,13 +100,13 @@ private:
     }
 
     // Whether an element unknown to the locator may have entered the sheets since.
-    bool mayHaveArrived(const std::vector<const TEditor*>& sheets) const {
+    bool mayHaveArrived(const std::vector<const TSheet*>& sheets) const {
         return m_stamp != g_ElementLifeStamp || countsChanged(sheets);
     }
 
     // Walks what was appended to the top-level lists; a list that changed otherwise builds
     // anew. True when something was taken in.
-    bool takeAppended(const std::vector<const TEditor*>& sheets) {
+    bool takeAppended(const std::vector<const TSheet*>& sheets) {
         bool changed = false;
         std::vector<const TElement*> owners;
         std::vector<size_t> path;
@@ -132,7 +132,7 @@ private:
         return changed;
     }
 
-    void build(const std::vector<const TEditor*>& sheets) {
+    void build(const std::vector<const TSheet*>& sheets) {
         ++Builds;
         m_where.clear();
         m_targets.clear();
@@ -143,7 +143,7 @@ private:
         std::vector<size_t> path;
         std::vector<TElement*> scratch;
         for (size_t i = 0; i < sheets.size(); ++i) {
-            const TEditor* sheet = sheets[i];
+            const TSheet* sheet = sheets[i];
             m_tops[i].reserve(sheet->Elements.size());
             for (size_t k = 0; k < sheet->Elements.size(); ++k) {
                 TElement* top = sheet->Elements[k].get();
@@ -158,7 +158,7 @@ private:
         m_built = true;
     }
 
-    void walk(TElement* e, const TEditor* sheet, int sheetIndex,
+    void walk(TElement* e, const TSheet* sheet, int sheetIndex,
               std::vector<const TElement*>& owners, std::vector<size_t>& path,
               std::vector<TElement*>& scratch, bool links) {
         m_where.insert(e, Entry{sheet, sheetIndex, owners, path});
@@ -194,7 +194,7 @@ private:
     QHash<const TElement*, Entry> m_where;
     QHash<QByteArray, const TText*> m_targets;
     QHash<QByteArray, const TText*> m_linkFrom;
-    std::vector<const TEditor*> m_sheets;
+    std::vector<const TSheet*> m_sheets;
     std::vector<std::vector<const TElement*>> m_tops;
 };
 int TLocator::Builds = 0;
@@ -206,7 +206,7 @@ struct Registered {
 
 struct State {
     std::vector<std::unique_ptr<Registered>> docs;
-    const TEditor* libraryPage = nullptr;
+    const TSheet* libraryPage = nullptr;
     TLocator libraryLocator;
     TComponentPlaceholders componentStep = nullptr;
     TComponentHasNoParent noParent = nullptr;
@@ -216,8 +216,8 @@ State& state() {
     return s;
 }
 
-std::vector<const TEditor*> sheetsOf(const TDocument& doc) {
-    std::vector<const TEditor*> s;
+std::vector<const TSheet*> sheetsOf(const TDocument& doc) {
+    std::vector<const TSheet*> s;
     s.reserve(size_t(doc.SheetCount()));
     for (int i = 0; i < doc.SheetCount(); ++i)
         s.push_back(&doc.Sheet(i));
@@ -309,7 +309,7 @@ TDocument* PlaceholderDocument() {
     return docs.empty() ? nullptr : docs.back()->Doc;
 }
 
-void SetPlaceholderLibraryPage(const TEditor* page) {
+void SetPlaceholderLibraryPage(const TSheet* page) {
     state().libraryPage = page;
     state().libraryLocator.Invalidate();
 }
@@ -369,7 +369,7 @@ QString ExpandTextPlaceholders(const TDocument& doc, const TText& t, const QStri
     const bool designator = t.IsDesignator;
     if (!hasBoth && !(doc.ComponentPageNumbers && designator)) return source;
     if (inLibraryPage(t)) return source;
-    const TEditor* current = doc.CurrentSheet();
+    const TSheet* current = doc.CurrentSheet();
     if (current && current->ComponentEditorSheet && !designator) return source;
 
     QString s = source;

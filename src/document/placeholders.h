@@ -13,13 +13,13 @@
 #include <vector>
 
 class TDocument;
-class TEditor;
+class TSheet;
 class TElement;
 class TText;
 
 // Where an element sits in a document.
 struct TTextLocation {
-    const TEditor* Sheet = nullptr;
+    const TSheet* Sheet = nullptr;
     int SheetIndex = -1; // -1: in no sheet of the document
     // Enclosing elements, outermost first (groups, components; the text box of a box line last).
     std::vector<const TElement*> Owners;
@@ -36,7 +36,7 @@ void UnregisterPlaceholderDocument(TDocument* doc);
 TDocument* PlaceholderDocument();
 
 // The library page shown in the library panel: its texts are not expanded.
-void SetPlaceholderLibraryPage(const TEditor* page);
+void SetPlaceholderLibraryPage(const TSheet* page);
 
 // The location of an element in a document (found through the locator).
 TTextLocation LocateElement(const TDocument& doc, const TElement* e);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-TSheetProperties ReadSheetProperties(const TEditor& sheet) {
+TSheetProperties ReadSheetProperties(const TSheet& sheet) {
     TSheetProperties p;
     p.Name = sheet.SheetName;
     p.Description = sheet.SheetDescription;
@@ -56,7 +56,7 @@ int ValidUnit(int divisor) {
 
 } // namespace
 
-int ApplySheetProperties(TDocument& doc, TEditor& sheet, const TSheetProperties& v) {
+int ApplySheetProperties(TDocument& doc, TSheet& sheet, const TSheetProperties& v) {
     int changed = SheetChangedNothing;
     const QString name = v.Name.left(kMaxSheetNameLength);
     // A stored name longer than the panel allows stays as it is until the user edits it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/editor.h"
+#include "document/sheet.h"
 
 #include <QString>
 
@@ -38,7 +38,7 @@ enum TSheetPropertyChange : int {
     SheetChangedZoneGrid = 8,
 };
 
-TSheetProperties ReadSheetProperties(const TEditor& sheet);
+TSheetProperties ReadSheetProperties(const TSheet& sheet);
 
 // The scale as the panel takes it: within 0.1 ... 1000 with one decimal; a value that is no
 // number becomes the smallest scale.
@@ -48,7 +48,7 @@ double ClampSheetScale(double scale);
 // marks the document modified (undo does not cover sheet properties, so the save question has
 // to); a changed caption refreshes the tabs, lists and page-dependent labels. Returns the
 // TSheetPropertyChange bits of what changed.
-int ApplySheetProperties(TDocument& doc, TEditor& sheet, const TSheetProperties& values);
+int ApplySheetProperties(TDocument& doc, TSheet& sheet, const TSheetProperties& values);
 
 // "Auto...": the zone grid fitted to the sheet, keeping its offsets as the margin on every side
 // and its column and row counts.

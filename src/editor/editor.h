@@ -1,7 +1,8 @@
 #pragma once
 
+#include "document/sheet.h"
+#include "editor/tools/tool.h"
 #include "editor/viewsettings.h"
-#include "elements/element.h"
 
 #include <QPoint>
 #include <QRect>
@@ -14,66 +15,6 @@
 
 class QColor;
 class QPainter;
-
-// Print settings of a sheet as the container stores them (36 bytes); the print preview owns
-// their meaning.
-struct TPrintLayout {
-    qint32 Orientation = 0; // 0 automatic, 1 portrait, 2 landscape
-    float OffsetX = 0;
-    float OffsetY = 0;
-    qint32 ScalePercent = 100;
-    quint8 UseScale = 0; // 1: ScalePercent applies, 0: 100 percent
-    quint8 Padding[3] = {0, 0, 0};
-    qint32 PagesAcross = 1; // banner printing, 1 to 6
-    qint32 PagesDown = 1;
-    qint32 Overlap = 0;   // mm, 0 to 20
-    qint32 ClipFlags = 0; // bit 0 left, 1 top, 2 right, 3 bottom
-};
-
-// The sheet's zone division used for cross references (32 bytes stored).
-struct TZoneGrid {
-    float Width = 2800; // world units
-    float Height = 1900;
-    float OffsetX = 100;
-    float OffsetY = 100;
-    qint32 Columns = 10; // 1 to 50
-    qint32 Rows = 8;     // 1 to 50
-    qint32 FirstColumn = 1;
-    qint32 FirstRow = 1;
-
-    // Zone numbers of a position (the "<COLNUM>" and "<ROWNUM>" values): floor((v - offset) /
-    // zone size) + first. A grid without size or count is one zone, so nothing divides by zero;
-    // std::nullopt for a position that is no number.
-    std::optional<int> ColumnNumber(double x) const;
-    std::optional<int> RowNumber(double y) const;
-    // Letter forms ("<COLCHAR>", "<ROWCHAR>"): one more when the first number is 0; empty left
-    // of or above the grid.
-    QString ColumnLetters(double x) const;
-    QString RowLetters(double y) const;
-    // Bijective base 26 with up to three letters: 1 "A", 26 "Z", 27 "AA", 702 "ZZ", 703 "AAA";
-    // empty below 1 and above "ZZZ" (18278).
-    static QString Letters(int n);
-    // Positions of the grid lines, first to last edge (world units); at most kMaxZoneLines + 1.
-    std::vector<double> ColumnLines() const;
-    std::vector<double> RowLines() const;
-    static constexpr int kMaxZoneLines = 1000;
-};
-
-// The sheet's undo history as the document sees it. The undo and redo steps themselves come
-// with the editing commands; a sheet starts with a history that records nothing.
-class TUndoHistory {
-public:
-    virtual ~TUndoHistory();
-    virtual bool HasSteps() const { return false; }
-    // Discards the undo and redo steps.
-    virtual void Clear() {}
-    // Takes a snapshot of the sheet before a change.
-    virtual void Record(const class TEditor& sheet) {}
-};
-
-// Zoom limits of every zoom command; stored zooms are kept inside them too.
-constexpr float kMinZoom = 0.05f;
-constexpr float kMaxZoom = 30.0f;
 
 // What OnStatus hands to the host. A text reading kStatusUnchanged leaves its label alone.
 inline const QString kStatusUnchanged = QStringLiteral("nc");
@@ -106,43 +47,19 @@ public:
     virtual void SetPointer(QPoint client) = 0;
 };
 
-// One sheet of a document: its stored fields and its element list. The interactive sheet view
-// (zoom, scrolling, tools, selection, events) builds on this class; nothing here needs a widget.
-class TEditor {
+// Origin corners of the origin menu.
+enum class TOriginCorner { TopLeft = 1, BottomLeft = 2, TopRight = 3, BottomRight = 4 };
+
+// The interactive sheet: a sheet of a document shown in a window, with its view, input, tools
+// and painting. Widget-free: the sheet widget forwards its events here.
+class TEditor : public TSheet {
 public:
     TEditor();
-    ~TEditor();
-    TEditor(const TEditor&) = delete;
-    TEditor& operator=(const TEditor&) = delete;
+    ~TEditor() override;
 
-    // Stored sheet fields.
-    QString SheetName;
-    QString SheetDescription; // multi-line, shown as the tab's hint
-    bool ReserveSheet = false;
-    qint32 SheetWidth = 297; // mm
-    qint32 SheetHeight = 210;
-    qint32 GridSize = 10;   // world units
-    float Zoom = 0.2f;      // pixels per world unit
-    QPoint ScrollPosition;  // pixels, remembered while the sheet is not shown
-    TRPoint Origin;         // user zero point, world units
-    double Scale = 1.0;     // drawing scale 1:Scale
-    qint32 UnitDivisor = 1; // 1 mm, 10 cm, 1000 m, 1000000 km
-    TPrintLayout PrintLayout;
-    TZoneGrid ZoneGrid;
-    bool ZoneGridVisible = false;
-    std::vector<float> MagnetLinesH; // y positions
-    std::vector<float> MagnetLinesV; // x positions
-    TElementList Elements;           // drawing order; FormLayer elements form the form sheet
-
-    // While set, only form-sheet elements are shown and edited.
-    bool FormSheetEditing = false;
-    // The temporary sheet of the component editor.
-    bool ComponentEditorSheet = false;
-
-    // Stores the zoom, kept within the zoom limits (a value that is no number becomes the zoom
-    // of a new sheet), sizes the canvas, keeps the scroll position inside it and raises OnStatus
-    // with unchanged texts and the new zoom.
-    void SetZoom(float zoom);
+    // Stores the zoom (see StoreZoom), sizes the canvas, keeps the scroll position inside it
+    // and raises OnStatus with unchanged texts and the new zoom.
+    void SetZoom(float zoom) override;
 
     // ---- View (widget-free; the sheet widget forwards its events here)
 
@@ -196,13 +113,12 @@ public:
     TRPoint SnapToGrid(TRPoint p, bool force = false) const;
     TRPoint SnapDelta(TRPoint v) const;
     void SetGrid(int pitch);
-    // Origin corners of the origin menu: 1 top left, 2 bottom left, 3 top right, 4 bottom right.
-    void SetOriginCorner(int tag);
-    // Dragging the origin from the rulers' corner; client positions of the pointer.
+    void SetOriginCorner(TOriginCorner corner);
+    // Dragging the origin from the rulers' corner: the origin-drag tool takes the pointer input
+    // until the drag ends.
     void BeginOriginDrag();
-    void MoveOriginDrag(QPoint client);
     void EndOriginDrag();
-    bool OriginDragging() const { return m_originDrag; }
+    bool OriginDragging() const;
 
     // Pointer input of the sheet (client positions). Modifier keys are those of the event.
     void SetKeyState(Qt::KeyboardModifiers keys) { m_keys = keys; }
@@ -214,12 +130,19 @@ public:
                  Qt::KeyboardModifiers keys);
     // The pointer left the sheet: the overlay goes.
     void MouseLeave();
+    // Keyboard input; `pointer` is the pointer's client position. True when the sheet used the
+    // key (the zoom keys, F5, F6, a key of the active tool, any key while a mouse button is
+    // held); the window's commands get the others.
+    bool KeyDown(int key, Qt::KeyboardModifiers keys, QPoint pointer);
+    void KeyUp(int key, Qt::KeyboardModifiers keys);
     bool MouseButtonHeld() const { return m_buttons != Qt::NoButton; }
     // Texts of the read-out for the pointer at a client position (X and Y).
     TStatusTexts StatusAt(QPoint client) const;
 
-    // The tool's tag (0 the selection tool); the drawing tools come with their own code.
-    int Mode = 0;
+    // The tool mode; the drawing tools come with their own code.
+    TToolMode Mode = TToolMode::Select;
+    // The interactive operation that takes the input while it runs (none: the mode's own).
+    TTool* ActiveTool() const { return m_tool.get(); }
     // An element is being drawn: the last element of the list belongs to the tool.
     bool ElementUnderConstruction = false;
 
@@ -239,33 +162,25 @@ public:
     void Invalidate(const QRect& client = QRect());
     void InvalidateWorld(const TRRect& r);
 
-    // Form-sheet layer.
-    bool HasFormSheet() const;
-    // Moves the form-sheet elements, in their order, into one block at the start of the list.
-    void GatherFormLayer();
-    void SetFormSheetEditing(bool on);
-    // Removes and frees the form-sheet elements.
-    void DeleteFormSheetElements();
-
-    // Undo history.
-    bool HasUndoSteps() const { return m_undo->HasSteps(); }
-    void ClearUndo() { m_undo->Clear(); }
-    void RecordUndo() { m_undo->Record(*this); }
-    TUndoHistory& UndoHistory() { return *m_undo; }
-    void SetUndoHistory(std::unique_ptr<TUndoHistory> history);
-
-private:
+    // Host events raised by the sheet and its tools.
     void RaiseStatus(const TStatusTexts& t);
     void RaiseScrolled(bool h, bool v);
+    void RaiseKeyHints(const TKeyHints& k);
 
-    std::unique_ptr<TUndoHistory> m_undo;
+private:
+    void EndTool();
+
+    std::unique_ptr<TTool> m_tool;
     TSheetViewPort* m_port = nullptr;
     QSize m_client{0, 0};
     QSize m_full{0, 0};
     QPoint m_scroll{0, 0};
     bool m_zooming = false;
-    bool m_originDrag = false;
     Qt::KeyboardModifiers m_keys = Qt::NoModifier;
     Qt::MouseButtons m_buttons = Qt::NoButton;
     std::optional<TRPoint> m_crosshair;
 };
+
+// The interactive sheet of a sheet a window's host made; null for a plain sheet.
+inline TEditor* EditorOf(TSheet* sheet) { return dynamic_cast<TEditor*>(sheet); }
+inline const TEditor* EditorOf(const TSheet* sheet) { return dynamic_cast<const TEditor*>(sheet); }

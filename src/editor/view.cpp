@@ -1,6 +1,7 @@
 // The sheet view: canvas size, scrolling, transforms, zoom, grid snapping, origin and the
 // pointer read-out. Everything here is numbers; the sheet widget turns them into pixels.
 #include "editor/editor.h"
+#include "editor/tools/origindrag.h"
 #include "editor/viewplan.h"
 #include "platform/messages.h"
 
@@ -32,6 +33,10 @@ void TEditor::RaiseScrolled(bool h, bool v) {
     if (OnScrolled && (h || v)) OnScrolled(*this, h, v);
 }
 
+void TEditor::RaiseKeyHints(const TKeyHints& k) {
+    if (OnKeyHints) OnKeyHints(*this, k);
+}
+
 void TEditor::Invalidate(const QRect& r) {
     if (m_port) m_port->Invalidate(r);
 }
@@ -49,8 +54,7 @@ void TEditor::InvalidateWorld(const TRRect& r) {
 }
 
 void TEditor::SetZoom(float zoom) {
-    if (std::isnan(zoom)) zoom = 0.2f;
-    Zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    StoreZoom(zoom);
     const QPoint max = MaxScroll();
     m_scroll = QPoint(std::clamp(m_scroll.x(), 0, max.x()), std::clamp(m_scroll.y(), 0, max.y()));
     if (m_port) m_port->CanvasChanged();
@@ -278,19 +282,19 @@ void TEditor::SetGrid(int pitch) {
     Invalidate();
 }
 
-void TEditor::SetOriginCorner(int tag) {
+void TEditor::SetOriginCorner(TOriginCorner corner) {
     const float w = float(SheetWidth) * 10, h = float(SheetHeight) * 10;
-    switch (tag) {
-    case 1:
+    switch (corner) {
+    case TOriginCorner::TopLeft:
         Origin = {0, 0};
         break;
-    case 2:
+    case TOriginCorner::BottomLeft:
         Origin = {0, h};
         break;
-    case 3:
+    case TOriginCorner::TopRight:
         Origin = {w, 0};
         break;
-    case 4:
+    case TOriginCorner::BottomRight:
         Origin = {w, h};
         break;
     default:
@@ -304,55 +308,25 @@ void TEditor::SetOriginCorner(int tag) {
     RaiseStatus(t);
 }
 
-namespace {
-QString originText(float v) {
-    // The origin in millimetres with one decimal.
-    QString s = QString::number(double(v) / 10, 'f', 1);
-    if (s == QStringLiteral("-0.0")) s = QStringLiteral("0.0");
-    return s.replace(QLatin1Char('.'), LocalDecimalSeparator());
-}
-} // namespace
-
 void TEditor::BeginOriginDrag() {
-    m_originDrag = true;
-    TStatusTexts t;
-    t.X = t.Y = kStatusUnchanged;
-    t.DX = originText(Origin.X);
-    t.DY = originText(Origin.Y);
-    t.Zoom = Zoom;
-    RaiseStatus(t);
-    if (OnKeyHints) OnKeyHints(*this, TKeyHints{1, 0, 1});
-}
-
-void TEditor::MoveOriginDrag(QPoint client) {
-    if (!m_originDrag) return;
-    const TRPoint p = SnapToGrid(ClientPointToWorld(client));
-    SetCrosshair(p);
-    const bool h = std::fabs(double(p.X) - Origin.X) > 0.05;
-    const bool v = std::fabs(double(p.Y) - Origin.Y) > 0.05;
-    if (h) Origin.X = p.X;
-    if (v) Origin.Y = p.Y;
-    RaiseScrolled(h, v);
-    TStatusTexts t;
-    t.X = t.Y = kStatusUnchanged;
-    t.DX = originText(Origin.X);
-    t.DY = originText(Origin.Y);
-    t.Position = WorldToClientPoint(p);
-    t.Zoom = Zoom;
-    RaiseStatus(t);
+    EndTool();
+    m_tool = std::make_unique<TOriginDragTool>();
+    m_tool->Begin(*this);
 }
 
 void TEditor::EndOriginDrag() {
-    if (!m_originDrag) return;
-    m_originDrag = false;
-    SetCrosshair(std::nullopt);
-    Invalidate();
-    RaiseScrolled(true, true);
-    TStatusTexts t;
-    t.X = t.Y = kStatusUnchanged;
-    t.Zoom = Zoom;
-    RaiseStatus(t);
-    if (OnKeyHints) OnKeyHints(*this, TKeyHints{});
+    if (OriginDragging()) EndTool();
+}
+
+bool TEditor::OriginDragging() const {
+    return dynamic_cast<const TOriginDragTool*>(m_tool.get()) != nullptr;
+}
+
+void TEditor::EndTool() {
+    if (!m_tool) return;
+    // The tool leaves the sheet before it ends, so nothing it raises comes back to it.
+    const std::unique_ptr<TTool> ending = std::move(m_tool);
+    ending->End(*this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -369,7 +343,7 @@ void TEditor::SetCrosshair(std::optional<TRPoint> p) {
 
 TStatusTexts TEditor::StatusAt(QPoint client) const {
     TRPoint p = ClientPointToWorld(client);
-    if (Mode != 0) p = SnapToGrid(p);
+    if (Mode != TToolMode::Select) p = SnapToGrid(p);
     TStatusTexts t;
     t.X = FormatReadout(double(p.X) - Origin.X, Scale);
     t.Y = FormatReadout(double(p.Y) - Origin.Y, Scale);
@@ -382,13 +356,14 @@ void TEditor::MouseDown(QPoint client, Qt::MouseButton button, Qt::MouseButtons 
                         Qt::KeyboardModifiers keys) {
     m_keys = keys;
     m_buttons = buttons | button;
+    if (m_tool) m_tool->MouseDown(*this, client, button, keys);
 }
 
 void TEditor::MouseMove(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
     m_keys = keys;
     m_buttons = buttons;
-    if (m_originDrag) {
-        MoveOriginDrag(client);
+    if (m_tool) {
+        m_tool->MouseMove(*this, client, buttons, keys);
         return;
     }
     RaiseStatus(StatusAt(client));
@@ -398,6 +373,7 @@ void TEditor::MouseUp(QPoint client, Qt::MouseButton button, Qt::MouseButtons bu
                       Qt::KeyboardModifiers keys) {
     m_keys = keys;
     m_buttons = buttons & ~Qt::MouseButtons(button);
+    if (m_tool) m_tool->MouseUp(*this, client, button, keys);
 }
 
 void TEditor::MouseLeave() {
@@ -409,69 +385,32 @@ void TEditor::MouseLeave() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Zone grid
+// Keys
 
-namespace {
-// floor((v - offset) / (size / count)). A grid without columns counts as one column; one
-// without size as a single zone reaching right (or down) without end.
-std::optional<int> zoneIndex(double v, double offset, double size, int count) {
-    const double o = std::isfinite(offset) ? offset : 0;
-    if (!std::isfinite(v)) return std::nullopt;
-    if (!(size > 0) || !std::isfinite(size)) return v < o ? -1 : 0;
-    const double k = std::floor((v - o) / (size / std::max(count, 1)));
-    return int(std::clamp(k, -1e9, 1e9));
-}
-} // namespace
-
-std::optional<int> TZoneGrid::ColumnNumber(double x) const {
-    const auto k = zoneIndex(x, OffsetX, Width, Columns);
-    if (!k) return std::nullopt;
-    return int(std::clamp<qint64>(qint64(*k) + FirstColumn, INT_MIN, INT_MAX));
-}
-
-std::optional<int> TZoneGrid::RowNumber(double y) const {
-    const auto k = zoneIndex(y, OffsetY, Height, Rows);
-    if (!k) return std::nullopt;
-    return int(std::clamp<qint64>(qint64(*k) + FirstRow, INT_MIN, INT_MAX));
-}
-
-QString TZoneGrid::ColumnLetters(double x) const {
-    const auto n = ColumnNumber(x);
-    if (!n || !(x >= OffsetX)) return {};
-    return Letters(*n + (FirstColumn == 0 ? 1 : 0));
-}
-
-QString TZoneGrid::RowLetters(double y) const {
-    const auto n = RowNumber(y);
-    if (!n || !(y >= OffsetY)) return {};
-    return Letters(*n + (FirstRow == 0 ? 1 : 0));
-}
-
-QString TZoneGrid::Letters(int n) {
-    if (n < 1 || n > 26 + 26 * 26 + 26 * 26 * 26) return {};
-    QString s;
-    while (n > 0) {
-        --n;
-        s.prepend(QChar(char16_t(u'A' + n % 26)));
-        n /= 26;
+bool TEditor::KeyDown(int key, Qt::KeyboardModifiers keys, QPoint pointer) {
+    m_keys = keys;
+    // While a mouse button is held on the sheet every key is swallowed.
+    if (MouseButtonHeld()) return true;
+    switch (key) {
+    case Qt::Key_Plus:
+        ZoomInAtPointer(pointer);
+        return true;
+    case Qt::Key_Minus:
+        ZoomOutAtPointer(pointer);
+        return true;
+    case Qt::Key_F5:
+        ZoomSheet();
+        return true;
+    case Qt::Key_F6:
+        ZoomElements();
+        return true;
+    default:
+        break;
     }
-    return s;
+    return m_tool && m_tool->KeyDown(*this, key, keys);
 }
 
-namespace {
-std::vector<double> zoneLines(double offset, double size, int count) {
-    const int n = std::clamp(count, 1, TZoneGrid::kMaxZoneLines);
-    std::vector<double> out;
-    out.reserve(size_t(n) + 1);
-    for (int i = 0; i <= n; ++i)
-        out.push_back(offset + i * size / n);
-    return out;
-}
-} // namespace
-
-std::vector<double> TZoneGrid::ColumnLines() const {
-    return zoneLines(OffsetX, Width, Columns);
-}
-std::vector<double> TZoneGrid::RowLines() const {
-    return zoneLines(OffsetY, Height, Rows);
+void TEditor::KeyUp(int key, Qt::KeyboardModifiers keys) {
+    m_keys = keys;
+    if (m_tool) m_tool->KeyUp(*this, key, keys);
 }

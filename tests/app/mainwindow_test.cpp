@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, FirstSheetAndTheCommandLineDocument) {
     {
         auto form = Start();
         ASSERT_EQ(form->Document->SheetCount(), 1);
-        const TEditor& sheet = form->Document->Sheet(0);
+        const TSheet& sheet = form->Document->Sheet(0);
         EXPECT_EQ(sheet.SheetName, "Neues Blatt");
         EXPECT_EQ(sheet.SheetWidth, 420);
         EXPECT_EQ(sheet.SheetHeight, 297);

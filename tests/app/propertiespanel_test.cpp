@@ -177,7 +177,7 @@ TEST_F(PropertiesPanel, NameDescriptionAndReserveReachTabsListsAndTheFile) {
 
 TEST_F(PropertiesPanel, FormatOrientationAndSizeFollowEachOther) {
     auto form = Start();
-    TEditor& sheet = *form->Document->CurrentSheet();
+    TEditor& sheet = *form->CurrentEditor();
     form->Blatteinrichten1->trigger();
     TEigenschaftenPanel* p = form->EigenschaftenPanel;
     auto chooseFormat = [&](const char* format) {
@@ -250,7 +250,7 @@ TEST_F(PropertiesPanel, FormatOrientationAndSizeFollowEachOther) {
 
 TEST_F(PropertiesPanel, EnteredValuesAreKeptWithinTheirLimits) {
     auto form = Start();
-    TEditor& sheet = *form->Document->CurrentSheet();
+    TEditor& sheet = *form->CurrentEditor();
     form->Blatteinrichten1->trigger();
     const struct {
         const char* Field;
@@ -348,7 +348,7 @@ TEST_F(PropertiesPanel, SwitchingSheetsRefillsThePanel) {
 
 TEST_F(PropertiesPanel, ScaleAndZoneGridReachTheSheet) {
     auto form = Start();
-    TEditor& sheet = *form->Document->CurrentSheet();
+    TEditor& sheet = *form->CurrentEditor();
     form->Blatteinrichten1->trigger();
     TEigenschaftenPanel* p = form->EigenschaftenPanel;
 

@@ -58,7 +58,7 @@ protected:
             doc.Sheet(i).SheetName = names[i];
         doc.SheetsChanged();
     }
-    static void AddFormElement(TEditor& sheet) {
+    static void AddFormElement(TSheet& sheet) {
         auto r = std::make_unique<TRechteck>(TRRect{100, 100, 400, 300});
         r->FormLayer = true;
         sheet.Elements.push_back(std::move(r));
@@ -223,7 +223,7 @@ TEST_F(SheetWindow, SheetCommandsChangeTheDocumentAndTheSavedFile) {
     EXPECT_EQ(doc.SheetCount(), 7);
 
     // Sorting: the current sheet ("Kopie von B", the last copy) moves to the end.
-    const TEditor* moved = doc.CurrentSheet();
+    const TSheet* moved = doc.CurrentSheet();
     form->DialogHook = [](QDialog& d) {
         auto& dlg = dynamic_cast<TBlattSortierenDlg&>(d);
         EXPECT_EQ(dlg.windowTitle(), "Blätter sortieren");
@@ -501,7 +501,7 @@ TEST_F(SheetWindow, PagesPanelReplacesTheTabs) {
 
 TEST_F(SheetWindow, StatusBarGridAndZoomDialogs) {
     auto form = Start();
-    TEditor& sheet = *form->Document->CurrentSheet();
+    TEditor& sheet = *form->CurrentEditor();
     EXPECT_EQ(form->L_Zoomfaktor->text(), ZoomLabelText(sheet.Zoom));
     EXPECT_EQ(form->L_Raster->text(), "Raster: 1 mm");
     EXPECT_EQ(form->L_Massstab->text(), "1:1");
@@ -609,7 +609,7 @@ TEST_F(SheetWindow, ViewerShowsWithoutEditing) {
     EXPECT_FALSE(form.Panel_Tabs->SB_NeuesBlatt->isVisible());
     EXPECT_EQ(form.windowTitle(), "Kavro 8.0 - Viewer");
     ASSERT_TRUE(form.Document->CurrentSheet());
-    EXPECT_EQ(form.Document->CurrentSheet()->Mode, 7) << "the zoom tool";
+    EXPECT_EQ(form.CurrentEditor()->Mode, TToolMode::Zoom) << "the zoom tool";
     EXPECT_EQ(form.P_SheetArea->Sheet(), form.Document->CurrentSheet());
     form.close();
 }

@@ -75,8 +75,8 @@ std::unique_ptr<TBauteil> Component(const QString& designator, const QString& va
 // and dimensions of every kind.
 void Fill(TDocument& doc) {
     doc.New();
-    TEditor& one = doc.Sheet(0);
-    TEditor& two = doc.CreateSheet(false);
+    TSheet& one = doc.Sheet(0);
+    TSheet& two = doc.CreateSheet(false);
     one.SheetName = QStringLiteral("Eins");
     two.SheetName = QStringLiteral("Zwei");
     TElementList& a = one.Elements;

@@ -43,7 +43,7 @@ protected:
             p->Points = {{0, float(i)}, {100, float(i)}};
             doc.Sheet(0).Elements.push_back(std::move(p));
         }
-        TEditor& second = doc.CreateSheet(false);
+        TSheet& second = doc.CreateSheet(false);
         second.SheetName = "Zweites";
         second.ZoneGrid.Columns = 12;
         second.PrintLayout.PagesAcross = 2;

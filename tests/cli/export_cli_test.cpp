@@ -30,7 +30,7 @@ protected:
     QString MakeDocument() const {
         TDocument doc;
         doc.New();
-        TEditor& first = doc.Sheet(0);
+        TSheet& first = doc.Sheet(0);
         first.SheetWidth = 210;
         first.SheetHeight = 297;
         auto p = std::make_unique<TPolyLine>();
@@ -38,7 +38,7 @@ protected:
         p->LineWidth = 10;
         p->Points = {{100, 100}, {1000, 100}};
         first.Elements.push_back(std::move(p));
-        TEditor& second = doc.CreateSheet(false);
+        TSheet& second = doc.CreateSheet(false);
         auto b = std::make_unique<TBezier>();
         b->ResetStyle();
         b->Points = {{200, 200}, {400, 0}, {600, 400}, {800, 200}};

@@ -24,7 +24,7 @@ std::unique_ptr<TDocument> Document(int sheets) {
 }
 
 // A component with a one-line body at x .. x + 100 and its two labels.
-TBauteil& AddComponent(TEditor& sheet, const QString& designator, const QString& value,
+TBauteil& AddComponent(TSheet& sheet, const QString& designator, const QString& value,
                        float x = 0) {
     auto c = std::make_unique<TBauteil>();
     auto line = std::make_unique<TPolyLine>();
@@ -66,7 +66,7 @@ QString Shown(TText& t) {
     return t.ShownText;
 }
 
-std::vector<TBauteil*> ComponentsOf(const TEditor& sheet) {
+std::vector<TBauteil*> ComponentsOf(const TSheet& sheet) {
     std::vector<TBauteil*> out;
     for (const TElementPtr& e : sheet.Elements)
         if (e->TypeCode == etBauteil) out.push_back(static_cast<TBauteil*>(e.get()));
@@ -156,7 +156,7 @@ TEST_F(Components, ASecondCopyOfASheetGetsIdentitiesOfItsOwn) {
 
 TEST_F(Components, ComponentPlaceholders) {
     auto doc = Document(5);
-    TEditor& s2 = doc->Sheet(1);
+    TSheet& s2 = doc->Sheet(1);
     TBauteil& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), QStringLiteral("24V"));
     coil.IsParent = true;
     coil.ExtraText = {QStringLiteral("Finder"), {}, {}, QStringLiteral("Lager 4")};
@@ -206,7 +206,7 @@ TEST_F(Components, ComponentPlaceholders) {
 
 TEST_F(Components, ZoneGridPositions) {
     auto doc = Document(1);
-    TEditor& sheet = doc->Sheet(0);
+    TSheet& sheet = doc->Sheet(0);
     struct Case {
         const char* name;
         float x, y; // the body's centre

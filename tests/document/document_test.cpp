@@ -83,7 +83,7 @@ TEST_F(Documents, NewSheetsTakeTheSheetDefaultsAndTheDefaultFormSheet) {
     doc.Settings.NewSheetGrid = 25;
     doc.Settings.DefaultFormSheet = Path("default.sbk");
     doc.New();
-    const TEditor& sheet = doc.Sheet(0);
+    const TSheet& sheet = doc.Sheet(0);
     EXPECT_EQ(sheet.SheetName, GetMessage(5077));
     EXPECT_EQ(sheet.SheetWidth, 420);
     EXPECT_EQ(sheet.SheetHeight, 297);
@@ -121,7 +121,7 @@ TEST_F(Documents, MovingSheets) {
         TDocument doc;
         MakeSheets(doc, 4);
         doc.ShowSheet(c.current);
-        TEditor* shown = doc.CurrentSheet();
+        TSheet* shown = doc.CurrentSheet();
         EXPECT_EQ(doc.MoveCurrentSheet(c.move), c.moved);
         EXPECT_EQ(Names(doc), c.order);
         EXPECT_EQ(doc.Modified, c.moved);
@@ -160,7 +160,7 @@ TEST_F(Documents, CopiedTextsGetIdentitiesOfTheirOwnAndKeepTheirLinks) {
     outside->LinkTarget = TestId(1);
     doc.Sheet(0).Elements.push_back(std::move(target));
     doc.Sheet(0).Elements.push_back(std::move(link));
-    TEditor& other = doc.CreateSheet(false);
+    TSheet& other = doc.CreateSheet(false);
     other.Elements.push_back(std::move(outside));
     doc.CopySheet(0, 2, 1);
     auto text = [&](int s, int i) { return dynamic_cast<TTestText*>(doc.Sheet(s).Elements[size_t(i)].get()); };
@@ -194,7 +194,7 @@ TEST_F(Documents, DeletingSheets) {
     EXPECT_EQ(Names(doc), "A,B");
     EXPECT_EQ(doc.CurrentSheet()->SheetName, "B"); // the one before the deleted last sheet
     EXPECT_TRUE(doc.Modified);
-    for (TEditor* s : doc.SheetHistory()) EXPECT_GE(doc.IndexOf(s), 0);
+    for (TSheet* s : doc.SheetHistory()) EXPECT_GE(doc.IndexOf(s), 0);
 
     doc.ShowSheet(0);
     prompts.Answer(TPromptResult::Yes);
@@ -485,4 +485,31 @@ TEST_F(Documents, AutosaveKeepsTheUnsavedState) {
     SetViewerConfiguration(false);
     doc.Sheet(0).ComponentEditorSheet = true;
     EXPECT_FALSE(doc.Autosave());
+}
+
+// The host decides what kind of sheet a document holds; every way of adding sheets asks it.
+TEST_F(Documents, SheetsComeFromTheHostsFactory) {
+    struct TMarkedSheet : TSheet {};
+    struct TFactoryHost : TScriptedHost {
+        int Made = 0;
+        std::unique_ptr<TSheet> MakeSheet() override {
+            ++Made;
+            return std::make_unique<TMarkedSheet>();
+        }
+    } factory;
+    TDocument plain;
+    plain.New();
+    EXPECT_EQ(typeid(plain.Sheet(0)), typeid(TSheet)) << "no host: a plain sheet";
+
+    TDocument doc;
+    doc.Host = &factory;
+    doc.New();
+    doc.AppendNewSheet();
+    doc.CopySheet(0, 2, 2);
+    const QString file = Path("two.kav8");
+    ASSERT_TRUE(SaveDocumentFile(doc, file, FileKind::Document));
+    ASSERT_TRUE(doc.Open(file, false));
+    EXPECT_EQ(factory.Made, 4 + 4);
+    for (int i = 0; i < doc.SheetCount(); ++i)
+        EXPECT_NE(dynamic_cast<TMarkedSheet*>(&doc.Sheet(i)), nullptr) << i;
 }

@@ -86,7 +86,7 @@ TEST_F(FileFormat, EmptyDocumentBytes) {
     TDocument back;
     ASSERT_TRUE(LoadDocumentFile(back, Path("empty.kav8"), FileKind::Document));
     ASSERT_EQ(back.SheetCount(), 1);
-    const TEditor& s = back.Sheet(0);
+    const TSheet& s = back.Sheet(0);
     EXPECT_EQ(s.SheetName, GetMessage(5077));
     EXPECT_TRUE(s.Elements.empty());
     EXPECT_TRUE(s.MagnetLinesH.empty());
@@ -104,7 +104,7 @@ TEST_F(FileFormat, EverySheetFieldRoundTrips) {
     doc.SheetPageNumbers = true;
     doc.PageNumberPrefix = "-";
     doc.PrintSelection = "1-3";
-    TEditor& a = doc.Sheet(0);
+    TSheet& a = doc.Sheet(0);
     a.SheetName = "Übersicht <Projekt>";
     a.SheetDescription = "Zeile 1\rZeile 2";
     a.ReserveSheet = true;
@@ -123,7 +123,7 @@ TEST_F(FileFormat, EverySheetFieldRoundTrips) {
     a.MagnetLinesV = {-7};
     AddShape(a, 11);
     AddShape(a, 12, true).LineColor = 0x123456;
-    TEditor& b = doc.CreateSheet(false);
+    TSheet& b = doc.CreateSheet(false);
     b.SheetName = "Zweites";
     doc.ShowSheet(1);
 
@@ -138,7 +138,7 @@ TEST_F(FileFormat, EverySheetFieldRoundTrips) {
     EXPECT_EQ(back.PrintSelection, "1-3");
     ASSERT_EQ(back.SheetCount(), 2);
     EXPECT_EQ(back.CurrentIndex(), 1);
-    const TEditor& c = back.Sheet(0);
+    const TSheet& c = back.Sheet(0);
     EXPECT_EQ(c.SheetName, a.SheetName);
     EXPECT_EQ(c.SheetDescription, a.SheetDescription);
     EXPECT_TRUE(c.ReserveSheet);
@@ -203,7 +203,7 @@ TEST_F(FileFormat, OlderVersionsReadTheirOwnLayout) {
         LoadInto(doc, Write(QStringLiteral("v%1.kav").arg(c.version), file), FileKind::Document, &ok);
         ASSERT_TRUE(ok) << prompts.Texts().join(" | ").toStdString();
         ASSERT_EQ(doc.SheetCount(), 1);
-        const TEditor& sheet = doc.Sheet(0);
+        const TSheet& sheet = doc.Sheet(0);
         EXPECT_EQ(sheet.SheetName, QString::fromUtf8("Straße"));
         EXPECT_EQ(sheet.Origin.X, c.origin ? 5.0f : 0.0f);
         EXPECT_EQ(sheet.Scale, c.scale ? 3.0 : 1.0);
@@ -314,7 +314,7 @@ TEST_F(FileFormat, ValuesThatWouldDivideByZeroOrOverflowAreClamped) {
     plan.Sheets = {s, t, u};
     TDocument doc;
     ASSERT_TRUE(LoadDocumentFile(doc, Write("z.kav8", DocumentFile(plan)), FileKind::Document));
-    const TEditor& a = doc.Sheet(0);
+    const TSheet& a = doc.Sheet(0);
     EXPECT_EQ(a.Zoom, kMinZoom);
     EXPECT_EQ(a.GridSize, 1);
     EXPECT_EQ(a.SheetWidth, 1);
@@ -567,7 +567,7 @@ TEST_F(FileFormat, FormSheetFileHoldsOnlyTheFormLayer) {
     TDocument doc;
     doc.New();
     doc.UserVariables = {{"X", "1"}};
-    TEditor& sheet = doc.Sheet(0);
+    TSheet& sheet = doc.Sheet(0);
     AddShape(sheet, 1);
     AddShape(sheet, 2, true);
     AddShape(sheet, 3);
@@ -679,7 +679,7 @@ TEST_F(FileFormat, LegacyTextLinksAreConverted) {
 }
 
 TEST_F(FileFormat, LibraryPageFraming) {
-    TEditor page;
+    TSheet page;
     page.SheetName = "Widerst\u00E4nde\rResistors\rR\u00E9sistances";
     page.GridSize = 5;
     page.MagnetLinesH = {1}; // not part of a page record
@@ -705,7 +705,7 @@ TEST_F(FileFormat, LibraryPageFraming) {
     r.raw(bytes.size() - r.pos);
     EXPECT_EQ(r.left(), 0);
 
-    TEditor back;
+    TSheet back;
     const TLoadReport report = ReadLibraryPageData(bytes, back);
     EXPECT_EQ(report.Outcome, TLoadOutcome::Ok);
     EXPECT_EQ(back.SheetName, page.SheetName);
@@ -720,7 +720,7 @@ TEST_F(FileFormat, LibraryPageFraming) {
         old.shortStr(name, 31).i32(210).i32(297).u8(0).u8(0).i32(10).i32(0).i32(0).f32(0.2f);
         old.raw(ElementList({ComponentEntry(3, 0, {ShapeEntry(1)})}));
     }
-    TEditor two;
+    TSheet two;
     EXPECT_EQ(ReadLibraryPageData(old, two).Outcome, TLoadOutcome::Ok);
     EXPECT_EQ(two.SheetName, "Zweite");
     ASSERT_EQ(two.Elements.size(), 2u);
@@ -728,7 +728,7 @@ TEST_F(FileFormat, LibraryPageFraming) {
     EXPECT_NE(dynamic_cast<TTestComponent*>(two.Elements[0].get())->ComponentId,
               dynamic_cast<TTestComponent*>(two.Elements[1].get())->ComponentId);
 
-    TEditor broken;
+    TSheet broken;
     const TLoadReport bad = ReadLibraryPageData(bytes.left(bytes.size() - 3), broken);
     EXPECT_EQ(bad.Outcome, TLoadOutcome::Damaged);
     EXPECT_EQ(FileVersion, 80);

@@ -47,7 +47,7 @@ private:
     int* m_clears;
 };
 
-inline TTestShape& AddShape(TEditor& sheet, qint32 value, bool formLayer = false) {
+inline TTestShape& AddShape(TSheet& sheet, qint32 value, bool formLayer = false) {
     auto e = std::make_unique<TTestShape>();
     e->Value = value;
     e->FormLayer = formLayer;
@@ -56,7 +56,7 @@ inline TTestShape& AddShape(TEditor& sheet, qint32 value, bool formLayer = false
     return ref;
 }
 
-inline std::vector<qint32> Values(const TEditor& sheet) {
+inline std::vector<qint32> Values(const TSheet& sheet) {
     std::vector<qint32> v;
     for (const auto& e : sheet.Elements)
         if (auto* s = dynamic_cast<const TTestShape*>(e.get())) v.push_back(s->Value);

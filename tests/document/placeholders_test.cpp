@@ -28,7 +28,7 @@ std::unique_ptr<TDocument> document(int sheets, int current = 0) {
     return doc;
 }
 
-TText& addText(TEditor& sheet, const QString& source) {
+TText& addText(TSheet& sheet, const QString& source) {
     auto t = std::make_unique<TText>();
     TText& ref = *t;
     sheet.Elements.push_back(std::move(t));
@@ -46,7 +46,7 @@ TElementPtr componentsOnly(quint8 code) {
     return code == etBauteil ? std::make_unique<TTestComponent>() : nullptr;
 }
 
-TTestComponent& addComponent(TEditor& sheet, qint32 id, qint32 parent = 0) {
+TTestComponent& addComponent(TSheet& sheet, qint32 id, qint32 parent = 0) {
     auto c = std::make_unique<TTestComponent>();
     c->ComponentId = id;
     c->ParentId = parent;
@@ -189,7 +189,7 @@ TEST(Placeholders, SkippedOnTheComponentEditorSheetAndTheLibraryPage) {
     EXPECT_EQ(shown(t), QStringLiteral("2")) << "designators are expanded there";
     doc->Sheet(1).ComponentEditorSheet = false;
 
-    TEditor library;
+    TSheet library;
     auto libText = std::make_unique<TText>();
     TText& lib = *libText;
     library.Elements.push_back(std::move(libText));

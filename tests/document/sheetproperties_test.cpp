@@ -16,45 +16,45 @@ TEST_F(SheetProperties, ValuesAreKeptWithinLimitsAndOnlyChangesCount) {
         const char* Name;
         std::function<void(TSheetProperties&)> Edit;
         int Changed;
-        std::function<bool(const TEditor&)> Check;
+        std::function<bool(const TSheet&)> Check;
     } cases[] = {
         {"nothing", [](TSheetProperties&) {}, SheetChangedNothing,
-         [](const TEditor& s) { return s.SheetWidth == 297; }},
+         [](const TSheet& s) { return s.SheetWidth == 297; }},
         {"too wide", [](TSheetProperties& p) { p.Width = 5000; }, SheetChangedSize,
-         [](const TEditor& s) { return s.SheetWidth == 1200 && s.SheetHeight == 210; }},
+         [](const TSheet& s) { return s.SheetWidth == 1200 && s.SheetHeight == 210; }},
         {"too low", [](TSheetProperties& p) { p.Height = -3; }, SheetChangedSize,
-         [](const TEditor& s) { return s.SheetHeight == 50; }},
+         [](const TSheet& s) { return s.SheetHeight == 50; }},
         {"long name", [](TSheetProperties& p) { p.Name = QString(90, 'x'); }, SheetChangedCaption,
-         [](const TEditor& s) { return s.SheetName == QString(80, 'x'); }},
+         [](const TSheet& s) { return s.SheetName == QString(80, 'x'); }},
         {"scale", [](TSheetProperties& p) { p.Scale = 12.345; }, SheetChangedScale,
-         [](const TEditor& s) { return s.Scale == 12.3; }},
+         [](const TSheet& s) { return s.Scale == 12.3; }},
         {"scale no number", [](TSheetProperties& p) { p.Scale = std::nan(""); }, SheetChangedScale,
-         [](const TEditor& s) { return s.Scale == 0.1; }},
+         [](const TSheet& s) { return s.Scale == 0.1; }},
         {"odd unit",
          [](TSheetProperties& p) {
              p.UnitDivisor = 7;
              p.Scale = 1;
          },
-         SheetChangedNothing, [](const TEditor& s) { return s.UnitDivisor == 1; }},
+         SheetChangedNothing, [](const TSheet& s) { return s.UnitDivisor == 1; }},
         {"unit", [](TSheetProperties& p) { p.UnitDivisor = 1000000; }, SheetChangedScale,
-         [](const TEditor& s) { return s.UnitDivisor == 1000000; }},
+         [](const TSheet& s) { return s.UnitDivisor == 1000000; }},
         {"zone counts",
          [](TSheetProperties& p) {
              p.ZoneGrid.Columns = 0;
              p.ZoneGrid.Rows = 80;
          },
          SheetChangedZoneGrid,
-         [](const TEditor& s) { return s.ZoneGrid.Columns == 1 && s.ZoneGrid.Rows == 50; }},
+         [](const TSheet& s) { return s.ZoneGrid.Columns == 1 && s.ZoneGrid.Rows == 50; }},
         {"zone size no number", [nan](TSheetProperties& p) { p.ZoneGrid.Width = nan; },
-         SheetChangedZoneGrid, [](const TEditor& s) { return s.ZoneGrid.Width == 0; }},
+         SheetChangedZoneGrid, [](const TSheet& s) { return s.ZoneGrid.Width == 0; }},
         {"zone shown", [](TSheetProperties& p) { p.ZoneGridVisible = true; }, SheetChangedZoneGrid,
-         [](const TEditor& s) { return s.ZoneGridVisible; }},
+         [](const TSheet& s) { return s.ZoneGridVisible; }},
         {"reserve", [](TSheetProperties& p) { p.Reserve = true; }, SheetChangedCaption,
-         [](const TEditor& s) { return s.ReserveSheet; }},
+         [](const TSheet& s) { return s.ReserveSheet; }},
     };
     for (const auto& c : cases) {
         TDocument doc;
-        TEditor& sheet = doc.CreateSheet(false);
+        TSheet& sheet = doc.CreateSheet(false);
         sheet.SheetName = "Plan";
         TSheetProperties p = ReadSheetProperties(sheet);
         c.Edit(p);
@@ -67,7 +67,7 @@ TEST_F(SheetProperties, ValuesAreKeptWithinLimitsAndOnlyChangesCount) {
 TEST_F(SheetProperties, StoredValuesOutsideThePanelsLimitsStayUntilEdited) {
     // A file may hold a longer name and a finer scale than the panel would let one enter.
     TDocument doc;
-    TEditor& sheet = doc.CreateSheet(false);
+    TSheet& sheet = doc.CreateSheet(false);
     sheet.SheetName = QString(120, 'a');
     sheet.Scale = 2.54;
     sheet.ZoneGrid.Width = 2805.5f;

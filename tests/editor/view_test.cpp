@@ -244,7 +244,7 @@ TEST_F(SheetView, SetGridMakesAnInvisibleGridVisible) {
 
 TEST_F(SheetView, OriginCornersAndTheReadOut) {
     sheet.SetZoom(1);
-    sheet.SetOriginCorner(2); // "Unten links"
+    sheet.SetOriginCorner(TOriginCorner::BottomLeft); // "Unten links"
     EXPECT_EQ(sheet.Origin, (TRPoint{0, 2100}));
     EXPECT_EQ(scrolled.back(), std::make_pair(true, true)) << "both rulers repaint";
     EXPECT_EQ(statuses.back().DX, "");
@@ -256,11 +256,11 @@ TEST_F(SheetView, OriginCornersAndTheReadOut) {
     EXPECT_EQ(t.X, "25,0");
     EXPECT_EQ(t.Y, "-10,0");
     EXPECT_EQ(t.Position, client);
-    sheet.SetOriginCorner(4);
+    sheet.SetOriginCorner(TOriginCorner::BottomRight);
     EXPECT_EQ(sheet.Origin, (TRPoint{2970, 2100}));
-    sheet.SetOriginCorner(3);
+    sheet.SetOriginCorner(TOriginCorner::TopRight);
     EXPECT_EQ(sheet.Origin, (TRPoint{2970, 0}));
-    sheet.SetOriginCorner(1);
+    sheet.SetOriginCorner(TOriginCorner::TopLeft);
     EXPECT_EQ(sheet.Origin, (TRPoint{0, 0}));
 }
 
@@ -268,7 +268,7 @@ TEST_F(SheetView, ReadOutSnapsOnlyInDrawingTools) {
     sheet.SetZoom(1);
     const QPoint client(14, 16);
     EXPECT_EQ(sheet.StatusAt(client).X, "1,4");
-    sheet.Mode = 5;
+    sheet.Mode = TToolMode::Text;
     EXPECT_EQ(sheet.StatusAt(client).X, "1,0");
     EXPECT_EQ(sheet.StatusAt(client).Y, "2,0");
     EXPECT_EQ(sheet.StatusAt(client).Position, QPoint(10, 20));
@@ -531,3 +531,62 @@ TEST(ZoneGrid, DegenerateGridsAreOneZoneAndOutsideIsEmpty) {
 }
 
 } // namespace
+
+// Keys reach the sheet without a widget: the view keys act and are used, a held mouse button
+// swallows every key, the rest is left to the window's commands.
+TEST_F(SheetView, KeysReachTheSheet) {
+    sheet.Elements.push_back(std::make_unique<TCountingBox>(TRRect{100, 100, 300, 200}));
+    sheet.SetZoom(1);
+    const QPoint pointer(400, 300);
+    struct Case {
+        const char* name;
+        int key;
+        bool used;
+        float zoomAfter;
+    } cases[] = {
+        {"plus zooms in", Qt::Key_Plus, true, 1.2f},
+        {"minus zooms out", Qt::Key_Minus, true, 1.0f},
+        {"F5 shows the whole sheet", Qt::Key_F5, true, 0.0f},
+        {"a letter is left to the window", Qt::Key_L, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float before = sheet.Zoom;
+        EXPECT_EQ(sheet.KeyDown(c.key, Qt::NoModifier, pointer), c.used);
+        sheet.KeyUp(c.key, Qt::NoModifier);
+        if (c.zoomAfter > 0)
+            EXPECT_FLOAT_EQ(sheet.Zoom, c.zoomAfter);
+        else if (c.zoomAfter == 0)
+            EXPECT_NE(sheet.Zoom, before);
+        else
+            EXPECT_EQ(sheet.Zoom, before);
+    }
+    const float fitted = sheet.Zoom;
+    EXPECT_TRUE(sheet.KeyDown(Qt::Key_F6, Qt::NoModifier, pointer));
+    EXPECT_GT(sheet.Zoom, fitted) << "F6 fits the elements";
+
+    sheet.MouseDown(pointer, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    const float held = sheet.Zoom;
+    EXPECT_TRUE(sheet.KeyDown(Qt::Key_Plus, Qt::NoModifier, pointer));
+    EXPECT_TRUE(sheet.KeyDown(Qt::Key_L, Qt::NoModifier, pointer));
+    EXPECT_EQ(sheet.Zoom, held) << "swallowed while the button is held";
+    sheet.MouseUp(pointer, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(sheet.KeyState(), Qt::NoModifier);
+    sheet.KeyDown(Qt::Key_Control, Qt::ControlModifier, pointer);
+    EXPECT_EQ(sheet.KeyState(), Qt::ControlModifier);
+    sheet.KeyUp(Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(sheet.KeyState(), Qt::NoModifier);
+}
+
+// The palette's buttons carry other numbers than the modes they select.
+TEST(ToolModes, EachPaletteTagSelectsItsMode) {
+    const std::pair<int, TToolMode> cases[] = {
+        {0, TToolMode::Select},       {2, TToolMode::Rectangle}, {3, TToolMode::Ellipse},
+        {4, TToolMode::Polygon},      {5, TToolMode::Line},      {6, TToolMode::Text},
+        {7, TToolMode::Zoom},         {8, TToolMode::Junction},  {9, TToolMode::Picture},
+        {10, TToolMode::TextBox},     {11, TToolMode::SpecialShape},
+        {12, TToolMode::Bezier},      {13, TToolMode::Dimension}, {14, TToolMode::Measure},
+        {15, TToolMode::Freehand},    {1, TToolMode::Select},    {99, TToolMode::Select},
+    };
+    for (const auto& [tag, mode] : cases) EXPECT_EQ(ToolModeOfTag(tag), mode) << tag;
+}

@@ -815,7 +815,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FillGridMenu() {
     // For the options dialog the new-sheet grid in mm, otherwise the sheet's grid at its scale.
     const bool forOptions = OptionsDlg->isVisible();
-    const TEditor* sheet = Document->CurrentSheet();
+    const TEditor* sheet = CurrentEditor();
     const int grid = forOptions ? OptionsDlg->Grid()
                      : sheet    ? sheet->GridSize
                                 : Document->Settings.NewSheetGrid;
@@ -832,7 +832,7 @@ void TForm1::FillGridMenu() {
 void TForm1::GridChosen(int tag) {
     int pitch = tag;
     if (tag == 0) {
-        const TEditor* sheet = Document->CurrentSheet();
+        const TEditor* sheet = CurrentEditor();
         const int grid = OptionsDlg->isVisible() ? OptionsDlg->Grid()
                          : sheet                 ? sheet->GridSize
                                                  : Document->Settings.NewSheetGrid;

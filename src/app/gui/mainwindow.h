@@ -2,6 +2,7 @@
 
 #include "app/lifecycle.h"
 #include "document/document.h"
+#include "editor/editor.h"
 
 #include <QMainWindow>
 #include <array>
@@ -53,6 +54,8 @@ public:
 
     // The open document; it lives as long as the window.
     const std::unique_ptr<TDocument> Document;
+    // The current sheet as the window shows it (every sheet of the window's document is one).
+    TEditor* CurrentEditor() const { return EditorOf(Document->CurrentSheet()); }
 
     TAppLifecycle& Lifecycle() { return *m_lifecycle; }
     const TCommandLine& CommandLine() const { return m_commandLine; }
@@ -83,9 +86,10 @@ public:
     void CurrentSheetChanged() override;
     void PageLabelsChanged() override;
     void FormSheetEditingChanged() override;
-    void SheetCreated(TEditor& sheet) override;
-    void SyncShownSheet(TEditor& sheet) override;
-    void SheetDeleting(TEditor& sheet) override;
+    std::unique_ptr<TSheet> MakeSheet() override;
+    void SheetCreated(TSheet& sheet) override;
+    void SyncShownSheet(TSheet& sheet) override;
+    void SheetDeleting(TSheet& sheet) override;
     void SetBusy(bool busy) override;
     void SetSheetAreaVisible(bool visible) override;
     QString ChooseSaveFileName(const QString& preset, const QString& startFolder) override;

@@ -244,10 +244,10 @@ void TForm1::BuildSheetMenus() {
     }
     ZoomMarkierte1->setEnabled(false); // needs the selection
     connect(ZoomBlatt1, &QAction::triggered, this, [this] {
-        if (TEditor* s = Document->CurrentSheet()) s->ZoomSheet();
+        if (TEditor* s = CurrentEditor()) s->ZoomSheet();
     });
     connect(ZoomElemente1, &QAction::triggered, this, [this] {
-        if (TEditor* s = Document->CurrentSheet()) s->ZoomElements();
+        if (TEditor* s = CurrentEditor()) s->ZoomElements();
     });
     connect(Popup_Zoom, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
 
@@ -499,7 +499,7 @@ void TForm1::Blatteinrichten1Click() {
 }
 
 void TForm1::RefreshProperties() {
-    const TEditor* s = Document->CurrentSheet();
+    const TEditor* s = CurrentEditor();
     if (!s || IsViewer()) {
         EigenschaftenPanel->ShowNothing();
         EigenschaftenPanel->setEnabled(false);
@@ -509,7 +509,7 @@ void TForm1::RefreshProperties() {
 }
 
 void TForm1::SheetPropertiesEdited(const TSheetProperties& values) {
-    TEditor* s = Document->CurrentSheet();
+    TEditor* s = CurrentEditor();
     if (!s || IsViewer()) return;
     const int changed = ApplySheetProperties(*Document, *s, values);
     if (changed & SheetChangedSize) s->SetZoom(s->Zoom); // the canvas takes the new size
@@ -628,10 +628,10 @@ void TForm1::ConnectSheetHooks() {
         P_SheetArea->RepaintRulers(true, true);
     };
     h.ZoomToWholeSheet = [this] {
-        if (TEditor* s = Document->CurrentSheet()) s->ZoomSheet();
+        if (TEditor* s = CurrentEditor()) s->ZoomSheet();
     };
     h.SetGrid = [this](int pitch) {
-        TEditor* s = Document->CurrentSheet();
+        TEditor* s = CurrentEditor();
         if (!s) return;
         s->SetGrid(pitch);
         // A grid made visible by the new pitch stays visible.
@@ -641,7 +641,7 @@ void TForm1::ConnectSheetHooks() {
     h.SheetCaptionsChanged = [this] { RefreshSheetControls(); };
     connect(this, &TForm1::ToolChosen, this, [this](int tag) {
         m_toolTag = tag;
-        if (TEditor* s = Document->CurrentSheet()) s->Mode = tag;
+        if (TEditor* s = CurrentEditor()) s->Mode = ToolModeOfTag(tag);
     });
 }
 
@@ -756,7 +756,7 @@ void TForm1::RefreshSheetControls() {
     std::vector<TSheetTabs::TTab> tabs;
     std::vector<TSheetListPanel::TRow> rows;
     for (int i = 0; i < doc.SheetCount(); ++i) {
-        const TEditor& s = doc.Sheet(i);
+        const TSheet& s = doc.Sheet(i);
         const QString hint = ReplaceUserVariables(s.SheetDescription, doc.UserVariables);
         tabs.push_back({doc.TabText(i), s.ReserveSheet, hint});
         QString name = s.ReserveSheet ? doc.SheetCaption(i) : s.SheetName;
@@ -771,13 +771,13 @@ void TForm1::RefreshSheetControls() {
 }
 
 void TForm1::CurrentSheetChanged() {
-    TEditor* s = Document->CurrentSheet();
+    TEditor* s = CurrentEditor();
     if (!s) {
         P_SheetArea->SetSheet(nullptr);
         return;
     }
     if (IsViewer()) {
-        s->Mode = 7;
+        s->Mode = TToolMode::Zoom;
         s->ZoneGridVisible = false;
     }
     // The stored zoom sizes the canvas, the stored scroll position comes back; the sheet may
@@ -803,13 +803,16 @@ void TForm1::PageLabelsChanged() {
 }
 
 void TForm1::FormSheetEditingChanged() {
-    const TEditor* s = Document->CurrentSheet();
+    const TEditor* s = CurrentEditor();
     P_SheetArea->ShowFormSheetBar(s && s->FormSheetEditing);
     ScrollBox_Editor->Invalidate(QRect());
     UpdateCommands();
 }
 
-void TForm1::SheetCreated(TEditor& sheet) {
+std::unique_ptr<TSheet> TForm1::MakeSheet() { return std::make_unique<TEditor>(); }
+
+void TForm1::SheetCreated(TSheet& created) {
+    TEditor& sheet = *EditorOf(&created);
     sheet.OnScrolled = [this](TEditor& s, bool h, bool v) {
         if (&s == P_SheetArea->Sheet()) P_SheetArea->RepaintRulers(h, v);
     };
@@ -817,16 +820,17 @@ void TForm1::SheetCreated(TEditor& sheet) {
     sheet.OnKeyHints = [this](TEditor& s, const TKeyHints& k) {
         if (&s == P_SheetArea->Sheet()) ShowKeyHints(k);
     };
-    sheet.Mode = m_toolTag;
+    sheet.Mode = ToolModeOfTag(m_toolTag);
     // A sheet the user creates is shown whole; sheets of a file keep their stored view.
     m_zoomOnShow = Document->IsLoading() ? nullptr : &sheet;
 }
 
-void TForm1::SyncShownSheet(TEditor& sheet) {
-    if (&sheet == P_SheetArea->Sheet()) sheet.ScrollPosition = sheet.Scroll();
+void TForm1::SyncShownSheet(TSheet& sheet) {
+    if (TEditor* shown = P_SheetArea->Sheet(); shown && shown == &sheet)
+        sheet.ScrollPosition = shown->Scroll();
 }
 
-void TForm1::SheetDeleting(TEditor& sheet) {
+void TForm1::SheetDeleting(TSheet& sheet) {
     if (P_SheetArea->Sheet() == &sheet) P_SheetArea->SetSheet(nullptr);
     if (m_zoomOnShow == &sheet) m_zoomOnShow = nullptr;
 }
@@ -902,7 +906,7 @@ void TForm1::ShowKeyHints(const TKeyHints& hints) {
 }
 
 void TForm1::UpdateSheetLabels() {
-    const TEditor* s = Document->CurrentSheet();
+    const TEditor* s = CurrentEditor();
     if (!s) return;
     L_Raster->setText(GridLabelText(s->GridSize, s->Scale, s->UnitDivisor));
     L_Massstab->setText(QStringLiteral("1:") + FormatTrimmed(s->Scale, 6));
@@ -911,7 +915,7 @@ void TForm1::UpdateSheetLabels() {
 }
 
 void TForm1::ZoomDialog() {
-    TEditor* s = Document->CurrentSheet();
+    TEditor* s = CurrentEditor();
     if (!s) return;
     WertEingabeDlg->PrepareNumber(GetMessage(5208), std::nearbyint(s->Zoom * 333.0) / 100, 0.17,
                                   99.9);
@@ -1036,7 +1040,7 @@ void TForm1::GotoSheet(int index) {
 }
 
 bool TForm1::ChooseInsertPosition(bool copy, int& position, int& count) {
-    if (TEditor* s = Document->CurrentSheet()) SyncShownSheet(*s);
+    if (TSheet* s = Document->CurrentSheet()) SyncShownSheet(*s);
     BlattEinfuegenDlg->Prepare(Document->SheetCount(), Document->CurrentIndex(), copy);
     if (!RunDialog(*BlattEinfuegenDlg)) return false;
     position = BlattEinfuegenDlg->Position();
@@ -1132,7 +1136,7 @@ void TForm1::Formblattentfernen1Click() {
 }
 
 void TForm1::UpdateCommands() {
-    const TEditor* s = Document->CurrentSheet();
+    const TEditor* s = CurrentEditor();
     const bool editing = s && s->FormSheetEditing;
     Hintergrundbearbeiten->setChecked(editing);
     TB_Formblatt->setChecked(editing);

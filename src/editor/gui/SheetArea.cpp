@@ -123,7 +123,7 @@ void TSheetArea::BlinkFormSheetBar() {
 
 void TSheetArea::OriginCornerChosen(int tag) {
     if (!m_sheet) return;
-    m_sheet->SetOriginCorner(tag);
+    m_sheet->SetOriginCorner(TOriginCorner(tag));
     RepaintRulers(true, true);
     Q_EMIT OriginChanged();
 }

@@ -340,28 +340,16 @@ void TSheetView::keyPressEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    // While a mouse button is held on the sheet every key is swallowed.
-    if (m_sheet->MouseButtonHeld()) {
+    if (m_sheet->KeyDown(event->key(), event->modifiers(), PointerClient())) {
         event->accept();
         return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Plus:
-        m_sheet->ZoomInAtPointer(PointerClient());
-        return;
-    case Qt::Key_Minus:
-        m_sheet->ZoomOutAtPointer(PointerClient());
-        return;
-    case Qt::Key_F5:
-        m_sheet->ZoomSheet();
-        return;
-    case Qt::Key_F6:
-        m_sheet->ZoomElements();
-        return;
-    default:
-        break;
     }
     Q_EMIT UnhandledKey(event->key(), event->modifiers());
     // Arrow keys and page keys are left to the sheet's own commands, not to the scroll bars.
     event->ignore();
+}
+
+void TSheetView::keyReleaseEvent(QKeyEvent* event) {
+    if (m_sheet) m_sheet->KeyUp(event->key(), event->modifiers());
+    QAbstractScrollArea::keyReleaseEvent(event);
 }

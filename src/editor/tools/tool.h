@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPoint>
+#include <Qt>
+
+class TEditor;
+
+// The sheet's tool modes (the tool palette's buttons carry other numbers, see ToolModeOfTag).
+enum class TToolMode {
+    Select = 0,
+    Rectangle = 1,
+    Ellipse = 2,
+    Line = 3,
+    Polygon = 4,
+    Text = 5,
+    Zoom = 6,
+    Junction = 7,
+    Picture = 8,
+    TextBox = 9,
+    Placing = 10, // pasted or duplicated elements follow the pointer
+    SpecialShape = 11,
+    Bezier = 12,
+    Dimension = 13,
+    Measure = 14,
+    Freehand = 15,
+};
+
+// The mode a tool-palette button selects by its tag; the selection tool for an unknown tag.
+TToolMode ToolModeOfTag(int tag);
+
+// An interactive operation of a sheet: a small state machine the sheet passes its input to while
+// it is active. Positions are client pixels; the tool reads and changes the sheet it is given.
+class TTool {
+public:
+    virtual ~TTool();
+    virtual void Begin(TEditor& sheet) {}
+    virtual void MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton button,
+                           Qt::KeyboardModifiers keys) {}
+    virtual void MouseMove(TEditor& sheet, QPoint client, Qt::MouseButtons buttons,
+                           Qt::KeyboardModifiers keys) {}
+    virtual void MouseUp(TEditor& sheet, QPoint client, Qt::MouseButton button,
+                         Qt::KeyboardModifiers keys) {}
+    // True when the tool used the key.
+    virtual bool KeyDown(TEditor& sheet, int key, Qt::KeyboardModifiers keys) { return false; }
+    virtual void KeyUp(TEditor& sheet, int key, Qt::KeyboardModifiers keys) {}
+    // The operation ends (finished or abandoned): the tool takes back what it shows.
+    virtual void End(TEditor& sheet) {}
+};
