@@ -460,7 +460,7 @@ void TTextRect::LoadFromStream(TStreamReader& s) {
         WordWrap = false;
         VCenter = false;
     }
-    if (!FontInstalled(Font.Name)) Font.Name = QStringLiteral("Arial");
+    // A typeface this machine lacks stays as stored; the lines are laid out with the substitute.
     if (Font.Height <= 0) Font.Height = 1;
     LayoutLines();
 }

@@ -1,5 +1,7 @@
 #include "elements/glyphs.h"
 
+#include "platform/messages.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -65,7 +67,8 @@ void addBar(QPainterPath& path, double x0, double x1, double y0, double y1, bool
 }
 
 struct FaceCache {
-    std::unordered_map<QString, std::unique_ptr<TGlyphFace>> faces;
+    // A name that is not installed shares the face of the substitute.
+    std::unordered_map<QString, std::shared_ptr<TGlyphFace>> faces;
     QHash<QString, bool> installed;
     QString fallback;
     bool fallbackKnown = false;
@@ -191,14 +194,25 @@ const QPainterPath& TGlyphFace::Outline(char32_t c) {
 
 // -------------------------------------------------------------------------------------- lookup
 
-TGlyphFace& GlyphFace(const QString& name, quint8 style) {
+namespace {
+std::shared_ptr<TGlyphFace> sharedFace(const QString& name, quint8 faceStyle) {
     FaceCache& c = cache();
-    const QString key =
-        QString::number(style & (fsBold | fsItalic)) + QLatin1Char('|') + name.toCaseFolded();
+    const QString folded = name.toCaseFolded();
+    const QString key = QString::number(faceStyle) + QLatin1Char('|') + folded;
     auto it = c.faces.find(key);
-    if (it == c.faces.end())
-        it = c.faces.emplace(key, std::make_unique<TGlyphFace>(name, quint8(style & 3))).first;
-    return *it->second;
+    if (it != c.faces.end()) return it->second;
+    // The substitute itself is taken as it resolves, even on a machine that lacks it.
+    std::shared_ptr<TGlyphFace> face =
+        FontInstalled(name) || folded == kSubstituteFontName.toCaseFolded()
+            ? std::make_shared<TGlyphFace>(name, faceStyle)
+            : sharedFace(kSubstituteFontName, faceStyle);
+    c.faces.emplace(key, face);
+    return face;
+}
+} // namespace
+
+TGlyphFace& GlyphFace(const QString& name, quint8 style) {
+    return *sharedFace(name, quint8(style & (fsBold | fsItalic)));
 }
 
 bool FontInstalled(const QString& name) {
@@ -219,6 +233,30 @@ bool FontInstalled(const QString& name) {
     }
     c.installed.insert(key, ok);
     return ok;
+}
+
+TFontSubstitution FontSubstitution(const QString& name) {
+    if (FontInstalled(name)) return {};
+    return {true, GlyphFace(kSubstituteFontName, 0).Family()};
+}
+
+QString ShownFontName(const QString& name) {
+    const TFontSubstitution s = FontSubstitution(name);
+    if (!s.Substituted) return name;
+    QString note;
+    switch (InterfaceLanguage()) {
+    case LangEnglish:
+        note = QStringLiteral("substituted by %1");
+        break;
+    case LangFrench:
+        note = QStringLiteral("remplacé par %1");
+        break;
+    default:
+        note = QStringLiteral("ersetzt durch %1");
+        break;
+    }
+    note = QLatin1Char('(') + note.arg(s.DrawnFamily) + QLatin1Char(')');
+    return name.trimmed().isEmpty() ? note : name + QLatin1Char(' ') + note;
 }
 
 // ------------------------------------------------------------------------------------- the run

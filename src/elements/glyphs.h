@@ -59,13 +59,28 @@ private:
 };
 
 // The face of a typeface name (compared without regard to case) and style bits (bold and italic
-// select the face; underline and strike-out are drawn by the layout). Faces live until the
-// program ends.
+// select the face; underline and strike-out are drawn by the layout). A name that is not
+// installed gets the face of kSubstituteFontName. Faces live until the program ends.
 TGlyphFace& GlyphFace(const QString& name, quint8 style);
 
 // True when the typeface can be used under its name: the font database knows the family, or
 // fontconfig resolves the name to a face other than its fallback for unknown names.
 bool FontInstalled(const QString& name);
+
+// Texts keep a typeface name this machine lacks, so that saving does not lose it, and are laid
+// out with this face instead: documents from elsewhere have always been measured with it here.
+inline const QString kSubstituteFontName = QStringLiteral("Arial");
+
+// Whether a stored typeface is drawn with another face, and the family it is drawn with.
+struct TFontSubstitution {
+    bool Substituted = false;
+    QString DrawnFamily; // e.g. "Liberation Sans"; empty when not substituted
+};
+TFontSubstitution FontSubstitution(const QString& name);
+
+// The typeface name as the interface shows it: a substituted one is followed by the family it
+// is drawn with, in the interface language ("ISOCPEUR (ersetzt durch Liberation Sans)").
+QString ShownFontName(const QString& name);
 
 // A laid-out glyph run at the reference size: x along the baseline from 0 to Width, y from 0 at
 // the top of the cell to kReferenceHeight at its bottom (the baseline at kReferenceHeight minus

@@ -115,10 +115,9 @@ qint32 heightOf(double h, qint32 current, double cap) {
     return qint32(std::clamp(RoundHalfEven(h), 1.0, cap));
 }
 
-// A typeface that is not installed falls back to "Arial"; a height of 0 (or a damaged negative
-// one) becomes 1.
+// A height of 0 (or a damaged negative one) becomes 1. The typeface name stays as stored even
+// when this machine lacks it: the layout draws such a text with the substitute face.
 void repairLoadedFont(TTextFont& f) {
-    if (!FontInstalled(f.Name)) f.Name = QStringLiteral("Arial");
     if (f.Height <= 0) f.Height = 1;
 }
 } // namespace

@@ -1,15 +1,21 @@
+#include "elements/Bemassung.h"
 #include "elements/MyD2D.h"
+#include "elements/SVG_Export.h"
 #include "elements/TextRect.h"
+#include "elements/elementdump.h"
 #include "elements/glyphs.h"
 #include "elements/text.h"
 #include "elements/textsettings.h"
 #include "platform/cp1252.h"
+#include "platform/messages.h"
 #include "platform/stream.h"
 
 #include <QImage>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -744,7 +750,7 @@ TEST(Text, OlderRecordsLoadWithTheirVersionRules) {
     }
 }
 
-TEST(Text, OldestRecordsAreTurnedByQuarterTurnsAndUnknownFontsBecomeArial) {
+TEST(Text, OldestRecordsAreTurnedByQuarterTurnsAndUnknownFontsKeepTheirName) {
     for (int q : {0, 1, 2, 3}) {
         SCOPED_TRACE(q);
         QByteArray b;
@@ -760,7 +766,7 @@ TEST(Text, OldestRecordsAreTurnedByQuarterTurnsAndUnknownFontsBecomeArial) {
         w.WriteI32(0); // height 0 reads as 1
         w.WriteU8(1);  // right aligned (from version 50)
         const auto t = load<TText>(b, 55);
-        EXPECT_EQ(t->Font.Name, QStringLiteral("Arial"));
+        EXPECT_EQ(t->Font.Name, QStringLiteral("Gone Face 1998"));
         EXPECT_EQ(t->Font.Height, 1);
         EXPECT_EQ(t->Alignment, taRight);
         EXPECT_NEAR_PT(t->Corners[0], (TRPoint{100, 200}));
@@ -987,7 +993,7 @@ TEST(TextBox, RecordsRoundTripAndOldVersionsLoad) {
     counted(w, QStringLiteral("zwei"));
     const auto old = load<TTextRect>(v70, 70);
     EXPECT_EQ(old->Lines, (QStringList{QStringLiteral("Äpfel"), QStringLiteral("zwei")}));
-    EXPECT_EQ(old->Font.Name, QStringLiteral("Arial"));
+    EXPECT_EQ(old->Font.Name, QStringLiteral("Unknown Face"));
     EXPECT_FALSE(old->WordWrap);
     EXPECT_FALSE(old->VCenter);
     EXPECT_EQ(old->LineTexts[1]->Corners[1], (TRPoint{200, 30}));
@@ -1064,6 +1070,140 @@ TEST(TextBox, WrappingMatchesMeasuringEveryCandidateLine) {
             b->SetRect({0, 0, width, 100});
             b->LayoutLines();
             EXPECT_EQ(sources(*b), reference(*b, text));
+        }
+    }
+}
+
+// ----------------------------------------------------------------- typefaces this machine lacks
+
+namespace {
+QByteArray countedName(const QString& name) {
+    QByteArray b;
+    TStreamWriter w(&b);
+    counted(w, name);
+    return b;
+}
+
+QByteArray svgOf(const TElement& e) {
+    TSVG svg;
+    e.WriteSvg(svg);
+    return svg.SvgLines.join(QLatin1Char('\n')).toUtf8();
+}
+
+// The elements that store a typeface name, each built with a given face and read back.
+struct TFaceCase {
+    const char* kind;
+    std::function<std::unique_ptr<TElement>(const QString& face)> make;
+    std::function<std::unique_ptr<TElement>(const QByteArray& record)> load;
+};
+
+std::vector<TFaceCase> faceCases() {
+    return {
+        {"text",
+         [](const QString& face) {
+             auto t = std::make_unique<TText>();
+             TTextFont font;
+             font.Name = face;
+             t->SetTextAndFormat(QStringLiteral("Motorschutz -Q12"), font, taLeft, 40);
+             t->PlaceAt({20, 60});
+             t->Id = TGuid{}; // records of the same text
+             return std::unique_ptr<TElement>(std::move(t));
+         },
+         [](const QByteArray& r) { return std::unique_ptr<TElement>(load<TText>(r, 80)); }},
+        {"text box",
+         [](const QString& face) {
+             auto b = box({QStringLiteral("Steuerleitung zum Schaltschrank im Keller")},
+                          {20, 20, 230, 180});
+             b->Font.Name = face;
+             b->LayoutLines();
+             return std::unique_ptr<TElement>(std::move(b));
+         },
+         [](const QByteArray& r) { return std::unique_ptr<TElement>(load<TTextRect>(r, 80)); }},
+        {"dimension",
+         [](const QString& face) {
+             const TDimensionStyle saved = g_DimensionStyle;
+             g_DimensionStyle.FontName = face;
+             auto d = std::make_unique<TBemassung>();
+             g_DimensionStyle = saved;
+             d->A = {30, 150};
+             d->B = {370, 150};
+             d->SetOffset(-60);
+             d->TolUpper->SetSourceText(QStringLiteral("+0,1"));
+             d->UpdateValue(1);
+             for (TText* label : {d->ValueLabel.get(), d->TolUpper.get(), d->TolLower.get()})
+                 label->Id = TGuid{};
+             return std::unique_ptr<TElement>(std::move(d));
+         },
+         [](const QByteArray& r) { return std::unique_ptr<TElement>(load<TBemassung>(r, 80)); }},
+    };
+}
+} // namespace
+
+TEST(MissingFaces, KeepTheirNameAndAreLaidOutDrawnAndExportedWithTheSubstitute) {
+    const QString arial = QStringLiteral("Arial");
+    for (const TFaceCase& c : faceCases()) {
+        SCOPED_TRACE(c.kind);
+        const auto substitute = c.make(arial);
+        const QImage picture = render(*substitute);
+        EXPECT_GT(std::count_if(picture.constBits(), picture.constBits() + picture.sizeInBytes(),
+                                [](uchar b) { return b < 200; }),
+                  1000);
+        // The face fontconfig gives unknown names draws differently, so the pictures tell it.
+        EXPECT_NE(render(*c.make(QStringLiteral("DejaVu Sans"))), picture);
+        for (const QString& face : {QStringLiteral("ISOCPEUR"), QStringLiteral("Frutiger")}) {
+            SCOPED_TRACE(face.toStdString());
+            ASSERT_FALSE(FontInstalled(face)) << "this test needs a face the machine lacks";
+            const auto made = c.make(face);
+            // Measured as the substitute: the record differs in the name alone.
+            const QByteArray record = save(*made);
+            EXPECT_EQ(record.toHex().toStdString(),
+                      save(*substitute)
+                          .replace(countedName(arial), countedName(face))
+                          .toHex()
+                          .toStdString());
+            const auto back = c.load(record);
+            EXPECT_EQ(save(*back).toHex().toStdString(), record.toHex().toStdString())
+                << "reading keeps the name";
+            EXPECT_TRUE(QJsonDocument(DumpElement(*back)).toJson().contains(face.toLatin1()));
+            EXPECT_EQ(back->GetBounds(), substitute->GetBounds());
+            EXPECT_EQ(render(*back), picture);
+            EXPECT_EQ(svgOf(*back).toStdString(), svgOf(*substitute).toStdString());
+        }
+    }
+}
+
+TEST(MissingFaces, ShowTheStoredNameAndTheFamilyDrawnInTheInterfaceLanguage) {
+    struct Case {
+        QString name;
+        bool substituted;
+        const char *de, *en, *fr;
+    } cases[] = {
+        {QStringLiteral("Arial"), false, "Arial", "Arial", "Arial"},
+        {QStringLiteral("liberation serif"), false, "liberation serif", "liberation serif",
+         "liberation serif"},
+        {QStringLiteral("ISOCPEUR"), true, "ISOCPEUR (ersetzt durch Liberation Sans)",
+         "ISOCPEUR (substituted by Liberation Sans)", "ISOCPEUR (remplacé par Liberation Sans)"},
+        {QStringLiteral("Frutiger 45 Light"), true,
+         "Frutiger 45 Light (ersetzt durch Liberation Sans)",
+         "Frutiger 45 Light (substituted by Liberation Sans)",
+         "Frutiger 45 Light (remplacé par Liberation Sans)"},
+        {QString(), true, "(ersetzt durch Liberation Sans)", "(substituted by Liberation Sans)",
+         "(remplacé par Liberation Sans)"},
+    };
+    struct LanguageGuard {
+        int saved = InterfaceLanguage();
+        ~LanguageGuard() { SetInterfaceLanguage(saved); }
+    } guard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const TFontSubstitution s = FontSubstitution(c.name);
+        EXPECT_EQ(s.Substituted, c.substituted);
+        EXPECT_EQ(s.DrawnFamily, c.substituted ? QStringLiteral("Liberation Sans") : QString());
+        const std::pair<int, const char*> shown[] = {
+            {LangGerman, c.de}, {LangEnglish, c.en}, {LangFrench, c.fr}};
+        for (auto [language, expected] : shown) {
+            SetInterfaceLanguage(language);
+            EXPECT_EQ(ShownFontName(c.name), QString::fromUtf8(expected)) << language;
         }
     }
 }
