@@ -3,7 +3,7 @@
 #include "support/processes.h"
 
 #include "document/document.h"
-#include "document/fileformat.h"
+#include "document/documentfile.h"
 #include "elements/Bemassung.h"
 #include "elements/TextRect.h"
 #include "elements/glyphs.h"
@@ -41,7 +41,7 @@ protected:
     QString MakeDocument(const QString& name, bool arial, std::vector<TRRect>* textBoxes) const {
         TDocument doc;
         doc.New();
-        TEditor& sheet = doc.Sheet(0);
+        TSheet& sheet = doc.Sheet(0);
         TTextFont font;
         font.Name = arial ? QStringLiteral("Arial") : kTextFace;
         auto t = std::make_unique<TText>();
