@@ -179,7 +179,7 @@ template <class T, class V> void VisitGeneralTail(const T& t, V& v) {
     auto& s = t.App;
     auto& renderer = t.Renderer;
     v.Int(General, "DrehWinkelFang", s.Tools.DrehWinkelFang, 150);
-    v.Bool(General, "RasterFang", s.Tools.RasterFang, true);
+    v.Bool(General, "RasterFang", s.View.RasterFang, true);
     v.Bool(General, "Gummiband", s.Tools.Gummiband, false);
     v.Bool(General, "AnschlussFang", s.Tools.AnschlussFang, true);
     v.Bool(General, "WinkelFang", s.Tools.WinkelFang, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/viewsettings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,20 +33,11 @@ int TextPresetDefaultHeight(TTextPresetKind kind);
 
 
 // Global view settings of the sheet view.
-struct TViewSettings {
-    int Kontrast = 2;   // 0 invisible .. 3 strong
-    int Markierung = 2; // 0 off, 1 every 4th, 2 every 5th, 3 every 10th step
-    bool Punktraster = true;
-    bool GridOverBK = true;
-    bool BKWhite = false;
-};
-
 // Drawing-tool, snapping and editing switches.
 struct TToolSettings {
     bool CircleZentriert = true;
     bool RectZentriert = false;
     int DrehWinkelFang = 150; // tenths of a degree
-    bool RasterFang = true;
     bool Gummiband = false;
     bool AnschlussFang = true;
     bool WinkelFang = true;
@@ -185,7 +178,7 @@ struct TPrintWindowSettings {
 using TKeyValues = std::vector<std::pair<QString, QString>>;
 
 struct TAppSettings {
-    TViewSettings View;
+    TSheetViewSettings View; // grid, background and grid snap of the sheets
     TToolSettings Tools;
     TAutosaveSettings Autosave;
     TScalingSettings Scaling;

@@ -3,8 +3,9 @@
 // The zoom factor shown to the user is Zoom times this (Zoom 0.3 shows as 1.0).
 constexpr double kShownZoomFactor = 3.33;
 
-// Global view settings of every sheet (section "General"). Start-up fills them from the settings
-// and the options dialog changes them; painting and snapping read them.
+// View settings of the sheets (section "General"): the program's settings hold them and give
+// them to the sheets (g_SheetViewSettings) at start-up and after the options dialog; painting
+// and snapping read them there.
 struct TSheetViewSettings {
     int Kontrast = 2;        // grid: 0 invisible, 1 light, 2 medium, 3 strong
     int Markierung = 2;      // major grid mark: 0 off, 1 every 4th, 2 every 5th, 3 every 10th

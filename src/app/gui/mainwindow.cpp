@@ -86,7 +86,7 @@ struct TSnapDef {
     bool& (*Field)();
 };
 constexpr TSnapDef SnapDefs[] = {
-    {"SB_Rasterfang", 4200, []() -> bool& { return Settings().Tools.RasterFang; }},
+    {"SB_Rasterfang", 4200, []() -> bool& { return Settings().View.RasterFang; }},
     {"SB_Gummiband", 4201, []() -> bool& { return Settings().Tools.Gummiband; }},
     {"SB_AnschlussFang", 4202, []() -> bool& { return Settings().Tools.AnschlussFang; }},
     {"SB_Winkelfang", 4213, []() -> bool& { return Settings().Tools.WinkelFang; }},
@@ -936,7 +936,7 @@ void TForm1::OpenOptions(int page) {
     if (result != QDialog::Accepted) return;
 
     const TLifecycleHooks& h = lc.Hooks;
-    const TViewSettings viewBefore = s.View;
+    const TSheetViewSettings viewBefore = s.View;
     const TRenderSettings renderBefore = r;
 
     // Page 0

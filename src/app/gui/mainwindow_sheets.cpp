@@ -614,15 +614,7 @@ void TForm1::RememberPanelSettings() {
 
 void TForm1::ConnectSheetHooks() {
     TLifecycleHooks& h = m_lifecycle->Hooks;
-    h.SetSheetColors = [] {
-        const TViewSettings& v = Settings().View;
-        g_SheetViewSettings.Kontrast = v.Kontrast;
-        g_SheetViewSettings.Markierung = v.Markierung;
-        g_SheetViewSettings.Punktraster = v.Punktraster;
-        g_SheetViewSettings.GridOverBK = v.GridOverBK;
-        g_SheetViewSettings.BKWhite = v.BKWhite;
-        g_SheetViewSettings.RasterFang = Settings().Tools.RasterFang;
-    };
+    h.SetSheetColors = [] { g_SheetViewSettings = Settings().View; };
     h.RepaintSheet = [this] {
         ScrollBox_Editor->Invalidate(QRect());
         P_SheetArea->RepaintRulers(true, true);
