@@ -103,6 +103,17 @@ int ReadCliFile(const QString& path, TDocument& doc, TCliFile& file, bool kindGi
     return ExitCodeOf(file.Report.Outcome);
 }
 
+int ReadFileArgument(QStringList args, const QString& usage, TDocument& doc, TCliFile& file) {
+    bool kindGiven;
+    file.Kind = FileKind::Document;
+    if (!TakeKindOption(args, kindGiven, file.Kind)) return ExitUsage;
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
+        CliError(QStringLiteral("usage: ") + usage);
+        return ExitUsage;
+    }
+    return ReadCliFile(args.first(), doc, file, kindGiven, false);
+}
+
 bool WriteCliFile(TDocument& doc, const QString& path, FileKind kind) {
     bool ok;
     if (kind == FileKind::LibraryPage)

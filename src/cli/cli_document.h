@@ -23,6 +23,11 @@ bool TakeKindOption(QStringList& args, bool& given, FileKind& kind);
 // outcome after printing one line on stderr (unless quiet).
 int ReadCliFile(const QString& path, TDocument& doc, TCliFile& file, bool kindGiven, bool quiet);
 
+// The arguments of a command that reads one file (FILE [--kind KIND]) once it took out its own
+// options: reads the file into an empty document. Returns ExitOk, or the exit code after the
+// usage line ("usage: " and usage) or the failure went to stderr.
+int ReadFileArgument(QStringList args, const QString& usage, TDocument& doc, TCliFile& file);
+
 // Exit code of a load outcome (damage counts as ExitDamaged).
 int ExitCodeOf(TLoadOutcome outcome);
 // One line describing a failed load.

@@ -68,19 +68,11 @@ QJsonObject sheetJson(const TSheet& s) {
     return o;
 }
 
-int dump(const QStringList& argsIn) {
-    QStringList args = argsIn;
-    bool kindGiven;
-    FileKind kind = FileKind::Document;
-    if (!TakeKindOption(args, kindGiven, kind)) return ExitUsage;
-    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
-        CliError(QStringLiteral("usage: kavro-cli dump FILE [--kind KIND]"));
-        return ExitUsage;
-    }
+int dump(const QStringList& args) {
     TDocument doc;
     TCliFile file;
-    file.Kind = kind;
-    const int code = ReadCliFile(args.first(), doc, file, kindGiven, false);
+    const int code =
+        ReadFileArgument(args, QStringLiteral("kavro-cli dump FILE [--kind KIND]"), doc, file);
     if (code != ExitOk) return code;
 
     QJsonObject options;

@@ -31,17 +31,10 @@ QJsonObject sheetSummary(const TDocument& doc, int index) {
 int info(const QStringList& argsIn) {
     QStringList args = argsIn;
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
-    bool kindGiven;
-    FileKind kind = FileKind::Document;
-    if (!TakeKindOption(args, kindGiven, kind)) return ExitUsage;
-    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
-        CliError(QStringLiteral("usage: kavro-cli info FILE [--json] [--kind KIND]"));
-        return ExitUsage;
-    }
     TDocument doc;
     TCliFile file;
-    file.Kind = kind;
-    const int code = ReadCliFile(args.first(), doc, file, kindGiven, false);
+    const int code = ReadFileArgument(
+        args, QStringLiteral("kavro-cli info FILE [--json] [--kind KIND]"), doc, file);
     if (code != ExitOk) return code;
 
     QJsonArray sheets;

@@ -4,6 +4,7 @@
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
 #include "elements/elementdump.h"
+#include "elements/pointtransform.h"
 #include "elements/text.h"
 #include "platform/stream.h"
 
@@ -380,30 +381,30 @@ template <class F> void TBemassung::transform(F f) {
     const double g = AngleOf(A, B);
     TRPoint onLine = Pt(Of(A) - V{std::sin(g), std::cos(g)} * Offset);
     for (TRPoint* p : {&A, &B, &C, &LinePos, &onLine})
-        f(*p);
+        f(std::span<TRPoint>(p, 1));
     if (ExactlySamePoint(A, B)) B = {B.X + 1, B.Y + 1};
     if (Kind != bkAngle && std::isfinite(Offset)) Offset = OffsetOf(onLine);
     Layout();
 }
 
 void TBemassung::MoveBy(TRPoint v) {
-    transform([&](TRPoint& p) { MovePoint(p, v); });
+    transform([&](std::span<TRPoint> p) { MovePoints(p, v); });
 }
 void TBemassung::ScaleAt(TRPoint c, double fx, double fy) {
-    transform([&](TRPoint& p) { ScalePoint(p, c, fx, fy); });
+    transform([&](std::span<TRPoint> p) { ScalePoints(p, c, fx, fy); });
 }
 void TBemassung::ShearAt(TRPoint c, double sx, double sy) {
     if (ShearIsNoop(sx, sy)) return;
-    transform([&](TRPoint& p) { ShearPoint(p, c, sx, sy); });
+    transform([&](std::span<TRPoint> p) { ShearPoints(p, c, sx, sy); });
 }
 void TBemassung::RotateAt(TRPoint c, double radians) {
-    transform([&](TRPoint& p) { RotatePoint(p, c, radians); });
+    transform([&](std::span<TRPoint> p) { RotatePoints(p, c, radians); });
 }
 void TBemassung::MirrorX(TRPoint axis) {
-    transform([&](TRPoint& p) { MirrorPointX(p, axis); });
+    transform([&](std::span<TRPoint> p) { MirrorPointsX(p, axis); });
 }
 void TBemassung::MirrorY(TRPoint axis) {
-    transform([&](TRPoint& p) { MirrorPointY(p, axis); });
+    transform([&](std::span<TRPoint> p) { MirrorPointsY(p, axis); });
 }
 
 void TBemassung::AddGrips(std::vector<TRPoint*>& grips) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-TGruppe::TGruppe() : TElement(etGruppe) {}
+TGruppe::TGruppe() : TCompound(etGruppe) {}
 
 TGruppe::~TGruppe() = default;
 
@@ -26,14 +26,8 @@ TElementList TGruppe::TakeChildren() {
 }
 
 void TGruppe::Done() {
-    for (TElementPtr& e : Children)
-        e->Done();
+    TCompound::Done();
     Children.clear();
-}
-
-bool TGruppe::HitPoint(const TView& view, QPoint screen) const {
-    return std::any_of(Children.begin(), Children.end(),
-                       [&](const TElementPtr& e) { return e->HitPoint(view, screen); });
 }
 
 bool TGruppe::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
@@ -45,12 +39,7 @@ bool TGruppe::HitRect(const TView& view, const TIRect& rect, bool enclose) const
 
 void TGruppe::Draw(TDrawContext& dc) {
     if (!Visible) return;
-    const bool was = g_ElementSwitches.DrawingInsideGroup;
-    g_ElementSwitches.DrawingInsideGroup = true;
-    struct Restore {
-        bool was;
-        ~Restore() { g_ElementSwitches.DrawingInsideGroup = was; }
-    } restore{was};
+    TDrawingInsideGroup scope;
     for (TElementPtr& e : Children)
         e->Draw(dc);
 }
@@ -72,47 +61,6 @@ TIRect TGruppe::GetScreenRect(const TView& view) const {
              std::max(r.Bottom, c.Bottom)};
     }
     return r;
-}
-
-void TGruppe::MoveBy(TRPoint v) {
-    MovePoint(m_emptyRef, v);
-    forEach([&](TElement& e) { e.MoveBy(v); });
-}
-void TGruppe::ScaleAt(TRPoint c, double fx, double fy) {
-    ScalePoint(m_emptyRef, c, fx, fy);
-    forEach([&](TElement& e) { e.ScaleAt(c, fx, fy); });
-}
-void TGruppe::ShearAt(TRPoint c, double sx, double sy) {
-    ShearPoint(m_emptyRef, c, sx, sy);
-    forEach([&](TElement& e) { e.ShearAt(c, sx, sy); });
-}
-void TGruppe::RotateAt(TRPoint c, double radians) {
-    RotatePoint(m_emptyRef, c, radians);
-    forEach([&](TElement& e) { e.RotateAt(c, radians); });
-}
-void TGruppe::MirrorX(TRPoint axis) {
-    MirrorPointX(m_emptyRef, axis);
-    forEach([&](TElement& e) { e.MirrorX(axis); });
-}
-void TGruppe::MirrorY(TRPoint axis) {
-    MirrorPointY(m_emptyRef, axis);
-    forEach([&](TElement& e) { e.MirrorY(axis); });
-}
-
-void TGruppe::SetSelected(bool on) {
-    Selected = on;
-    forEach([&](TElement& e) { e.SetSelected(on); });
-}
-void TGruppe::SetVisible(bool on) {
-    Visible = on;
-    forEach([&](TElement& e) { e.SetVisible(on); });
-}
-void TGruppe::SetFormLayer(bool on) {
-    FormLayer = on;
-    forEach([&](TElement& e) { e.SetFormLayer(on); });
-}
-void TGruppe::SetColor(qint32 color) {
-    forEach([&](TElement& e) { e.SetColor(color); });
 }
 
 TRPoint TGruppe::GetRefPoint() const {
@@ -153,15 +101,6 @@ bool TGruppe::SnapToPoint(const TView& view, TRPoint& p) const {
     return snapped;
 }
 
-void TGruppe::AddSnapPoints(std::vector<TRPoint*>& points) {
-    forEach([&](TElement& e) { e.AddSnapPoints(points); });
-}
-
-void TGruppe::WriteSvg(TSVG& svg) const {
-    for (const TElementPtr& e : Children)
-        e->WriteSvg(svg);
-}
-
 void TGruppe::SaveToStream(TStreamWriter& s) const {
     WriteElementList(s, Children);
 }
@@ -174,12 +113,7 @@ void TGruppe::LoadFromStream(TStreamReader& s) {
     if (!Children.empty()) SetFormLayer(Children.back()->FormLayer);
 }
 
-void TGruppe::AppendChildren(std::vector<TElement*>& out) {
-    for (TElementPtr& e : Children)
-        out.push_back(e.get());
-}
-
-const TElement* TGruppe::ChildAt(size_t index) const {
+TElement* TGruppe::PartAt(size_t index) const {
     return index < Children.size() ? Children[index].get() : nullptr;
 }
 

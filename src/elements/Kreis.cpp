@@ -2,6 +2,7 @@
 
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
+#include "elements/pointtransform.h"
 #include "elements/shape.h"
 #include "platform/stream.h"
 
@@ -157,12 +158,10 @@ TKreis::TRadii TKreis::Radii() const {
     return {lo, hi};
 }
 
-template <class F> void TKreis::ForEachPoint(F f) {
-    for (TRPoint& p : Outline)
-        f(p);
-    f(Center);
-    f(StartGrip);
-    f(StopGrip);
+template <class F> void TKreis::ForEachPointArray(F f) {
+    f(std::span<TRPoint>(Outline));
+    for (TRPoint* p : {&Center, &StartGrip, &StopGrip})
+        f(std::span<TRPoint>(p, 1));
 }
 
 void TKreis::SetRadiusX(double r) {
@@ -173,10 +172,10 @@ void TKreis::SetRadiusX(double r) {
     if (!(current > 0)) return;
     const TRPoint c = Center;
     const double turn = AngleOf(c, Outline[0]); // brings point 0 onto the x axis
-    ForEachPoint([&](TRPoint& p) {
-        RotatePoint(p, c, turn);
-        ScalePoint(p, c, r / current, 1);
-        RotatePoint(p, c, -turn);
+    ForEachPointArray([&](std::span<TRPoint> p) {
+        RotatePoints(p, c, turn);
+        ScalePoints(p, c, r / current, 1);
+        RotatePoints(p, c, -turn);
     });
     AfterTransform(false);
 }
@@ -189,10 +188,10 @@ void TKreis::SetRadiusY(double r) {
     if (!(current > 0)) return;
     const TRPoint c = Center;
     const double turn = AngleOf(c, Outline[8]) - kPi / 2; // brings point 8 onto the y axis
-    ForEachPoint([&](TRPoint& p) {
-        RotatePoint(p, c, turn);
-        ScalePoint(p, c, 1, r / current);
-        RotatePoint(p, c, -turn);
+    ForEachPointArray([&](std::span<TRPoint> p) {
+        RotatePoints(p, c, turn);
+        ScalePoints(p, c, 1, r / current);
+        RotatePoints(p, c, -turn);
     });
     AfterTransform(false);
 }
@@ -238,32 +237,32 @@ void TKreis::AfterTransform(bool reversed) {
 }
 
 void TKreis::MoveBy(TRPoint v) {
-    ForEachPoint([v](TRPoint& p) { MovePoint(p, v); });
+    ForEachPointArray([v](std::span<TRPoint> p) { MovePoints(p, v); });
 }
 
 void TKreis::ScaleAt(TRPoint c, double fx, double fy) {
-    ForEachPoint([&](TRPoint& p) { ScalePoint(p, c, fx, fy); });
+    ForEachPointArray([&](std::span<TRPoint> p) { ScalePoints(p, c, fx, fy); });
     AfterTransform(fx * fy < 0);
 }
 
 void TKreis::ShearAt(TRPoint c, double sx, double sy) {
     if (ShearIsNoop(sx, sy)) return;
-    ForEachPoint([&](TRPoint& p) { ShearPoint(p, c, sx, sy); });
+    ForEachPointArray([&](std::span<TRPoint> p) { ShearPoints(p, c, sx, sy); });
     AfterTransform(1 - sx * sy < 0);
 }
 
 void TKreis::RotateAt(TRPoint c, double radians) {
-    ForEachPoint([&](TRPoint& p) { RotatePoint(p, c, radians); });
+    ForEachPointArray([&](std::span<TRPoint> p) { RotatePoints(p, c, radians); });
     AfterTransform(false);
 }
 
 void TKreis::MirrorX(TRPoint axis) {
-    ForEachPoint([&](TRPoint& p) { MirrorPointX(p, axis); });
+    ForEachPointArray([&](std::span<TRPoint> p) { MirrorPointsX(p, axis); });
     AfterTransform(true);
 }
 
 void TKreis::MirrorY(TRPoint axis) {
-    ForEachPoint([&](TRPoint& p) { MirrorPointY(p, axis); });
+    ForEachPointArray([&](std::span<TRPoint> p) { MirrorPointsY(p, axis); });
     AfterTransform(true);
 }
 

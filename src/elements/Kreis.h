@@ -77,7 +77,8 @@ public:
     bool HitRect(const TView& view, const TIRect& rect, bool enclose) const override;
 
 private:
-    template <class F> void ForEachPoint(F f);
+    // The outline, then centre and grips as arrays of one: what every transform moves.
+    template <class F> void ForEachPointArray(F f);
     template <class Map> void TraceOutline(Map map, QPainterPath& path) const;
     // After a transform: orientation-reversing ones swap the arc ends so the same arc stays drawn.
     void AfterTransform(bool reversed);

@@ -2,6 +2,7 @@
 
 #include "elements/MyD2D.h"
 #include "elements/elementdump.h"
+#include "elements/pointtransform.h"
 #include "elements/registers.h"
 #include "platform/stream.h"
 
@@ -547,28 +548,22 @@ void TPixelBitmap::Draw(TDrawContext& dc) {
 }
 
 void TPixelBitmap::MoveBy(TRPoint v) {
-    for (TRPoint& c : Corners)
-        MovePoint(c, v);
+    MovePoints(Corners, v);
 }
 void TPixelBitmap::ScaleAt(TRPoint c, double fx, double fy) {
-    for (TRPoint& p : Corners)
-        ScalePoint(p, c, fx, fy);
+    ScalePoints(Corners, c, fx, fy);
 }
 void TPixelBitmap::ShearAt(TRPoint c, double sx, double sy) {
-    for (TRPoint& p : Corners)
-        ShearPoint(p, c, sx, sy);
+    ShearPoints(Corners, c, sx, sy);
 }
 void TPixelBitmap::RotateAt(TRPoint c, double radians) {
-    for (TRPoint& p : Corners)
-        RotatePoint(p, c, radians);
+    RotatePoints(Corners, c, radians);
 }
 void TPixelBitmap::MirrorX(TRPoint axis) {
-    for (TRPoint& p : Corners)
-        MirrorPointX(p, axis);
+    MirrorPointsX(Corners, axis);
 }
 void TPixelBitmap::MirrorY(TRPoint axis) {
-    for (TRPoint& p : Corners)
-        MirrorPointY(p, axis);
+    MirrorPointsY(Corners, axis);
 }
 
 TRRect TPixelBitmap::GetBounds() const {

@@ -2,6 +2,7 @@
 
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
+#include "elements/pointtransform.h"
 #include "platform/stream.h"
 
 #include <QPainter>
@@ -60,28 +61,22 @@ TLineStyle TLineBase::Style() const {
 }
 
 void TLineBase::MoveBy(TRPoint v) {
-    for (TRPoint& p : Points)
-        MovePoint(p, v);
+    MovePoints(Points, v);
 }
 void TLineBase::ScaleAt(TRPoint c, double fx, double fy) {
-    for (TRPoint& p : Points)
-        ScalePoint(p, c, fx, fy);
+    ScalePoints(Points, c, fx, fy);
 }
 void TLineBase::ShearAt(TRPoint c, double sx, double sy) {
-    for (TRPoint& p : Points)
-        ShearPoint(p, c, sx, sy);
+    ShearPoints(Points, c, sx, sy);
 }
 void TLineBase::RotateAt(TRPoint c, double radians) {
-    for (TRPoint& p : Points)
-        RotatePoint(p, c, radians);
+    RotatePoints(Points, c, radians);
 }
 void TLineBase::MirrorX(TRPoint axis) {
-    for (TRPoint& p : Points)
-        MirrorPointX(p, axis);
+    MirrorPointsX(Points, axis);
 }
 void TLineBase::MirrorY(TRPoint axis) {
-    for (TRPoint& p : Points)
-        MirrorPointY(p, axis);
+    MirrorPointsY(Points, axis);
 }
 
 void TLineBase::AddGrips(std::vector<TRPoint*>& grips) {

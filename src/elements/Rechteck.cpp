@@ -2,6 +2,7 @@
 
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
+#include "elements/pointtransform.h"
 #include "elements/shape.h"
 #include "platform/stream.h"
 
@@ -245,51 +246,39 @@ void TRechteck::AfterTransform() {
     UpdateCenter();
 }
 
+template <class F> void TRechteck::ForEachPointArray(F f) {
+    f(std::span<TRPoint>(Corners));
+    f(std::span<TRPoint>(&Center, 1));
+    f(std::span<TRPoint>(&RoundGrip, 1));
+}
+
 void TRechteck::MoveBy(TRPoint v) {
-    for (TRPoint& p : Corners)
-        MovePoint(p, v);
-    MovePoint(Center, v);
-    MovePoint(RoundGrip, v);
+    ForEachPointArray([&](std::span<TRPoint> p) { MovePoints(p, v); });
 }
 
 void TRechteck::ScaleAt(TRPoint c, double fx, double fy) {
-    for (TRPoint& p : Corners)
-        ScalePoint(p, c, fx, fy);
-    ScalePoint(Center, c, fx, fy);
-    ScalePoint(RoundGrip, c, fx, fy);
+    ForEachPointArray([&](std::span<TRPoint> p) { ScalePoints(p, c, fx, fy); });
     AfterTransform();
 }
 
 void TRechteck::ShearAt(TRPoint c, double sx, double sy) {
     if (ShearIsNoop(sx, sy)) return;
-    for (TRPoint& p : Corners)
-        ShearPoint(p, c, sx, sy);
-    ShearPoint(Center, c, sx, sy);
-    ShearPoint(RoundGrip, c, sx, sy);
+    ForEachPointArray([&](std::span<TRPoint> p) { ShearPoints(p, c, sx, sy); });
     AfterTransform();
 }
 
 void TRechteck::RotateAt(TRPoint c, double radians) {
-    for (TRPoint& p : Corners)
-        RotatePoint(p, c, radians);
-    RotatePoint(Center, c, radians);
-    RotatePoint(RoundGrip, c, radians);
+    ForEachPointArray([&](std::span<TRPoint> p) { RotatePoints(p, c, radians); });
     AfterTransform();
 }
 
 void TRechteck::MirrorX(TRPoint axis) {
-    for (TRPoint& p : Corners)
-        MirrorPointX(p, axis);
-    MirrorPointX(Center, axis);
-    MirrorPointX(RoundGrip, axis);
+    ForEachPointArray([&](std::span<TRPoint> p) { MirrorPointsX(p, axis); });
     AfterTransform();
 }
 
 void TRechteck::MirrorY(TRPoint axis) {
-    for (TRPoint& p : Corners)
-        MirrorPointY(p, axis);
-    MirrorPointY(Center, axis);
-    MirrorPointY(RoundGrip, axis);
+    ForEachPointArray([&](std::span<TRPoint> p) { MirrorPointsY(p, axis); });
     AfterTransform();
 }
 

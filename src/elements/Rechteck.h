@@ -73,6 +73,8 @@ private:
     TScreenPolygon HitPolygon(const TView& view) const;
     TRPointArray SnapCandidates() const;
     void AfterTransform();
+    // The corners, then centre and corner grip as arrays of one: what every transform moves.
+    template <class F> void ForEachPointArray(F f);
     std::array<TRPoint, 8> m_chamferPoints{}; // behind the pointers AddSnapPoints hands out
 };
 

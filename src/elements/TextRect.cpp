@@ -3,6 +3,7 @@
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
 #include "elements/glyphs.h"
+#include "elements/pointtransform.h"
 #include "elements/textsettings.h"
 #include "platform/messages.h"
 #include "platform/stream.h"
@@ -321,15 +322,13 @@ void TTextRect::AddSnapPoints(std::vector<TRPoint*>& points) {
 // ---------------------------------------------------------------------------------- transforms
 
 void TTextRect::MoveBy(TRPoint v) {
-    for (TRPoint& p : Corners)
-        MovePoint(p, v);
+    MovePoints(Corners, v);
     for (const auto& t : LineTexts)
         t->MoveBy(v);
 }
 
 void TTextRect::ScaleAt(TRPoint c, double fx, double fy) {
-    for (TRPoint& p : Corners)
-        ScalePoint(p, c, fx, fy);
+    ScalePoints(Corners, c, fx, fy);
     if (WordWrap)
         LayoutLines();
     else
@@ -337,29 +336,25 @@ void TTextRect::ScaleAt(TRPoint c, double fx, double fy) {
 }
 
 void TTextRect::ShearAt(TRPoint c, double sx, double sy) {
-    for (TRPoint& p : Corners)
-        ShearPoint(p, c, sx, sy);
+    ShearPoints(Corners, c, sx, sy);
     PlaceLines();
 }
 
 void TTextRect::RotateAt(TRPoint c, double radians) {
     if (g_TextTransform.ShiftHeld) return;
-    for (TRPoint& p : Corners)
-        RotatePoint(p, c, radians);
+    RotatePoints(Corners, c, radians);
     PlaceLines();
 }
 
 void TTextRect::MirrorX(TRPoint axis) {
-    for (TRPoint& p : Corners)
-        MirrorPointX(p, axis);
+    MirrorPointsX(Corners, axis);
     std::swap(Corners[0], Corners[1]);
     std::swap(Corners[2], Corners[3]);
     PlaceLines();
 }
 
 void TTextRect::MirrorY(TRPoint axis) {
-    for (TRPoint& p : Corners)
-        MirrorPointY(p, axis);
+    MirrorPointsY(Corners, axis);
     std::swap(Corners[0], Corners[3]);
     std::swap(Corners[1], Corners[2]);
     PlaceLines();

@@ -27,13 +27,6 @@ std::unique_ptr<TText> NewLabel(const TTextStyle& style, bool designator) {
     return t;
 }
 
-// Scoped switch: the parts of a component draw as parts of a group.
-struct TInsideGroup {
-    bool was = g_ElementSwitches.DrawingInsideGroup;
-    TInsideGroup() { g_ElementSwitches.DrawingInsideGroup = true; }
-    ~TInsideGroup() { g_ElementSwitches.DrawingInsideGroup = was; }
-};
-
 void CollectContacts(const TElementList& list, std::vector<TKontakt*>& out) {
     for (const TElementPtr& e : list) {
         if (e->TypeCode == etKontakt)
@@ -59,7 +52,7 @@ std::vector<TKontakt*> FindContacts(const TElementList& list) {
 }
 
 TBauteil::TBauteil()
-    : TElement(etBauteil), Body(std::make_unique<TGruppe>()),
+    : TCompound(etBauteil), Body(std::make_unique<TGruppe>()),
       DesignatorLabel(NewLabel(g_TextSettings.TextBez, true)),
       ValueLabel(NewLabel(g_TextSettings.TextWert, false)), ComponentId(DrawComponentId()) {
     LiveComponents().insert(this);
@@ -74,12 +67,6 @@ TBauteil::~TBauteil() {
         child->setContactParents(nullptr);
     }
     Children.clear();
-}
-
-template <class F> void TBauteil::forParts(F f) const {
-    f(static_cast<TElement&>(*Body));
-    f(static_cast<TElement&>(*DesignatorLabel));
-    f(static_cast<TElement&>(*ValueLabel));
 }
 
 // ------------------------------------------------------------------------- numbering, parents
@@ -164,21 +151,7 @@ void TBauteil::Done() {
         child->setContactParents(nullptr);
     }
     Children.clear();
-    Body->Done();
-    DesignatorLabel->Done();
-    ValueLabel->Done();
-}
-
-bool TBauteil::HitPoint(const TView& view, QPoint screen) const {
-    return Body->HitPoint(view, screen) ||
-           (DesignatorVisible && DesignatorLabel->HitPoint(view, screen)) ||
-           (ValueVisible && ValueLabel->HitPoint(view, screen));
-}
-
-bool TBauteil::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
-    return Body->HitRect(view, rect, enclose) ||
-           (DesignatorVisible && DesignatorLabel->HitRect(view, rect, enclose)) ||
-           (ValueVisible && ValueLabel->HitRect(view, rect, enclose));
+    TCompound::Done();
 }
 
 void TBauteil::Draw(TDrawContext& dc) {
@@ -187,7 +160,7 @@ void TBauteil::Draw(TDrawContext& dc) {
     Body->Draw(dc);
     bool changed = false;
     {
-        TInsideGroup scope;
+        TDrawingInsideGroup scope;
         for (auto [label, visible] : {std::pair{DesignatorLabel.get(), DesignatorVisible},
                                       std::pair{ValueLabel.get(), ValueVisible}}) {
             if (!visible) continue;
@@ -225,41 +198,6 @@ TRRect TBauteil::GetBounds() const {
     return r;
 }
 
-void TBauteil::MoveBy(TRPoint v) {
-    forParts([&](TElement& e) { e.MoveBy(v); });
-}
-void TBauteil::ScaleAt(TRPoint c, double fx, double fy) {
-    forParts([&](TElement& e) { e.ScaleAt(c, fx, fy); });
-}
-void TBauteil::ShearAt(TRPoint c, double sx, double sy) {
-    forParts([&](TElement& e) { e.ShearAt(c, sx, sy); });
-}
-void TBauteil::RotateAt(TRPoint c, double radians) {
-    forParts([&](TElement& e) { e.RotateAt(c, radians); });
-}
-void TBauteil::MirrorX(TRPoint axis) {
-    forParts([&](TElement& e) { e.MirrorX(axis); });
-}
-void TBauteil::MirrorY(TRPoint axis) {
-    forParts([&](TElement& e) { e.MirrorY(axis); });
-}
-
-void TBauteil::SetSelected(bool on) {
-    Selected = on;
-    forParts([&](TElement& e) { e.SetSelected(on); });
-}
-void TBauteil::SetVisible(bool on) {
-    Visible = on;
-    forParts([&](TElement& e) { e.SetVisible(on); });
-}
-void TBauteil::SetFormLayer(bool on) {
-    FormLayer = on;
-    forParts([&](TElement& e) { e.SetFormLayer(on); });
-}
-void TBauteil::SetColor(qint32 color) {
-    forParts([&](TElement& e) { e.SetColor(color); });
-}
-
 TRPoint TBauteil::GetRefPoint() const {
     return Body->GetRefPoint();
 }
@@ -281,19 +219,7 @@ void TBauteil::AddSnapPoints(std::vector<TRPoint*>& points) {
     Body->AddSnapPoints(points);
 }
 
-void TBauteil::WriteSvg(TSVG& svg) const {
-    Body->WriteSvg(svg);
-    if (DesignatorVisible) DesignatorLabel->WriteSvg(svg);
-    if (ValueVisible) ValueLabel->WriteSvg(svg);
-}
-
-void TBauteil::AppendChildren(std::vector<TElement*>& out) {
-    out.push_back(Body.get());
-    out.push_back(DesignatorLabel.get());
-    out.push_back(ValueLabel.get());
-}
-
-const TElement* TBauteil::ChildAt(size_t index) const {
+TElement* TBauteil::PartAt(size_t index) const {
     switch (index) {
     case 0:
         return Body.get();
@@ -304,6 +230,12 @@ const TElement* TBauteil::ChildAt(size_t index) const {
     default:
         return nullptr;
     }
+}
+
+bool TBauteil::PartShown(size_t index) const {
+    if (index == 1) return DesignatorVisible;
+    if (index == 2) return ValueVisible;
+    return true;
 }
 
 // ------------------------------------------------------------------------------------- records

@@ -4,7 +4,7 @@
 // numbering and parts lists, and the identities that tie a child component (a relay contact) to
 // its parent (the coil).
 
-#include "elements/element.h"
+#include "elements/compound.h"
 #include "elements/registers.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ class TGruppe;
 class TKontakt;
 class TText;
 
-class TBauteil : public TElement, public TComponentLinks {
+class TBauteil : public TCompound, public TComponentLinks {
 public:
     // An empty body, two empty labels (designator and value presets), a fresh identity.
     TBauteil();
@@ -71,40 +71,30 @@ public:
     void AddChild(TComponentLinks& child) override;
     bool BodyIsEmpty() const override;
 
+    // Lets go of parent and children, then the parts.
     void Done() override;
-    bool HitPoint(const TView& view, QPoint screen) const override;
     void Draw(TDrawContext& dc) override;
-    void MoveBy(TRPoint v) override;
     TRRect GetBounds() const override;
-    void ScaleAt(TRPoint c, double fx, double fy) override;
-    void ShearAt(TRPoint c, double sx, double sy) override;
-    void RotateAt(TRPoint c, double radians) override;
-    void MirrorX(TRPoint axis) override;
-    void MirrorY(TRPoint axis) override;
     // No common header: body, both labels, then the component's own fields.
     void SaveToStream(TStreamWriter& s) const override;
     void LoadFromStream(TStreamReader& s) override;
-    void SetSelected(bool on) override;
-    void SetVisible(bool on) override;
     TRPoint GetRefPoint() const override;
-    void SetFormLayer(bool on) override;
-    void SetColor(qint32 color) override;
     // Unless FixedSymbol, only the ends of the body's lines: body, then the visible labels.
     bool SnapToPoint(const TView& view, TRPoint& p) const override;
+    // The body's only.
     void AddSnapPoints(std::vector<TRPoint*>& points) override;
-    // Body, then the visible designator and value labels.
-    void WriteSvg(TSVG& svg) const override;
-    bool HitRect(const TView& view, const TIRect& rect, bool enclose) const override;
 
-    void AppendChildren(std::vector<TElement*>& out) override;
-    const TElement* ChildAt(size_t index) const override;
     bool DumpTypeFields(QJsonObject& out) const override;
+
+protected:
+    // Body, designator label, value label; a hidden label is neither hit nor exported.
+    TElement* PartAt(size_t index) const override;
+    bool PartShown(size_t index) const override;
 
 private:
     // Forgets the parent link at run time; the stored ParentId stays.
     void detachParent();
     void setContactParents(TBauteil* parent);
-    template <class F> void forParts(F f) const;
 };
 
 // True while a component exists at that address (run-time references check it).

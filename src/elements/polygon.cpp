@@ -2,6 +2,7 @@
 
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
+#include "elements/pointtransform.h"
 #include "elements/shape.h"
 #include "platform/stream.h"
 
@@ -79,8 +80,7 @@ void TPolygon::WriteSvg(TSVG& svg) const {
 }
 
 void TPolygon::MoveBy(TRPoint v) {
-    for (TRPoint& p : Points)
-        MovePoint(p, v);
+    MovePoints(Points, v);
 }
 
 TRRect TPolygon::GetBounds() const {
@@ -93,28 +93,23 @@ void TPolygon::AddGrips(std::vector<TRPoint*>& grips) {
 }
 
 void TPolygon::ScaleAt(TRPoint c, double fx, double fy) {
-    for (TRPoint& p : Points)
-        ScalePoint(p, c, fx, fy);
+    ScalePoints(Points, c, fx, fy);
 }
 
 void TPolygon::ShearAt(TRPoint c, double sx, double sy) {
-    for (TRPoint& p : Points)
-        ShearPoint(p, c, sx, sy);
+    ShearPoints(Points, c, sx, sy);
 }
 
 void TPolygon::RotateAt(TRPoint c, double radians) {
-    for (TRPoint& p : Points)
-        RotatePoint(p, c, radians);
+    RotatePoints(Points, c, radians);
 }
 
 void TPolygon::MirrorX(TRPoint axis) {
-    for (TRPoint& p : Points)
-        MirrorPointX(p, axis);
+    MirrorPointsX(Points, axis);
 }
 
 void TPolygon::MirrorY(TRPoint axis) {
-    for (TRPoint& p : Points)
-        MirrorPointY(p, axis);
+    MirrorPointsY(Points, axis);
 }
 
 TRPoint TPolygon::GetRefPoint() const {

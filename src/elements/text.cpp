@@ -3,6 +3,7 @@
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
 #include "elements/glyphs.h"
+#include "elements/pointtransform.h"
 #include "elements/textsettings.h"
 #include "platform/cp1252.h"
 #include "platform/messages.h"
@@ -372,8 +373,7 @@ void TText::SetHeight(double h) {
     const double f = h / CurrentHeight();
     if (!std::isfinite(f) || RoundHalfEven(f * 1000) == 1000) return;
     const TRPoint c = Corners[0];
-    for (TRPoint& p : Corners)
-        ScalePoint(p, c, f, f);
+    ScalePoints(Corners, c, f, f);
 }
 
 void TText::StretchWidth(double f, qint32 alignment) {
@@ -615,13 +615,11 @@ void TText::AddSnapPoints(std::vector<TRPoint*>& points) {
 // ---------------------------------------------------------------------------------- transforms
 
 void TText::MoveBy(TRPoint v) {
-    for (TRPoint& p : Corners)
-        MovePoint(p, v);
+    MovePoints(Corners, v);
 }
 
 void TText::ScaleAt(TRPoint c, double fx, double fy) {
-    for (TRPoint& p : Corners)
-        ScalePoint(p, c, fx, fy);
+    ScalePoints(Corners, c, fx, fy);
     const TRRect b = GetBounds();
     if (b.Width() < 0.01 || b.Height() < 0.01) {
         // A collapsed box could never be scaled back; keep it open.
@@ -636,13 +634,11 @@ void TText::ScaleAt(TRPoint c, double fx, double fy) {
 }
 
 void TText::ShearAt(TRPoint c, double sx, double sy) {
-    for (TRPoint& p : Corners)
-        ShearPoint(p, c, sx, sy);
+    ShearPoints(Corners, c, sx, sy);
 }
 
 void TText::RotateCorners(TRPoint c, double radians) {
-    for (TRPoint& p : Corners)
-        RotatePoint(p, c, radians);
+    RotatePoints(Corners, c, radians);
 }
 
 void TText::RotateAt(TRPoint c, double radians) {
@@ -659,8 +655,7 @@ void TText::RotateAt(TRPoint c, double radians) {
 }
 
 void TText::MirrorX(TRPoint axis) {
-    for (TRPoint& p : Corners)
-        MirrorPointX(p, axis);
+    MirrorPointsX(Corners, axis);
     const TTextTransformState& t = g_TextTransform;
     if (!(g_TextSettings.TexteSpiegeln || t.ShiftHeld || t.SingleElement)) {
         std::swap(Corners[0], Corners[1]);
@@ -674,8 +669,7 @@ void TText::MirrorX(TRPoint axis) {
 }
 
 void TText::MirrorY(TRPoint axis) {
-    for (TRPoint& p : Corners)
-        MirrorPointY(p, axis);
+    MirrorPointsY(Corners, axis);
     const TTextTransformState& t = g_TextTransform;
     if (!(g_TextSettings.TexteSpiegeln || t.ShiftHeld || t.SingleElement)) {
         std::swap(Corners[0], Corners[3]);
