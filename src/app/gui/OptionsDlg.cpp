@@ -128,8 +128,7 @@ TOptionsDlg::~TOptionsDlg() = default;
 void TOptionsDlg::BuildPages() {
     // Page 0
     {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TS_Grundeinstellungen"));
+        auto* page = Named(new QWidget, "TS_Grundeinstellungen");
         auto* l = new QVBoxLayout(page);
         CB_BlattSeitennummer = Named(new QCheckBox, "CB_BlattSeitennummer");
         CB_BauteilSeitennummer = Named(new QCheckBox, "CB_BauteilSeitennummer");
@@ -157,8 +156,7 @@ void TOptionsDlg::BuildPages() {
     }
     // Page 1
     {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TS_Anzeige"));
+        auto* page = Named(new QWidget, "TS_Anzeige");
         auto* l = new QVBoxLayout(page);
         L_Skalierung = Named(new QLabel, "L_Skalierung");
         CB_Skalierung = Named(new QComboBox, "CB_Skalierung");
@@ -202,8 +200,7 @@ void TOptionsDlg::BuildPages() {
     }
     // Page 2
     {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TS_Verzeichnisse"));
+        auto* page = Named(new QWidget, "TS_Verzeichnisse");
         auto* l = new QVBoxLayout(page);
         L_Arbeitsverzeichnisse = Named(new QLabel, "L_Arbeitsverzeichnisse");
         auto* grid = new QGridLayout;
@@ -241,8 +238,7 @@ void TOptionsDlg::BuildPages() {
     }
     // Page 3
     {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TS_Bibliothek"));
+        auto* page = Named(new QWidget, "TS_Bibliothek");
         auto* l = new QVBoxLayout(page);
         L_BiboDir = Named(new QLabel, "L_BiboDir");
         E_BiboDir = Named(new QLineEdit, "E_BiboDir");
@@ -279,8 +275,7 @@ void TOptionsDlg::BuildPages() {
     }
     // Page 4
     {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TS_Raster"));
+        auto* page = Named(new QWidget, "TS_Raster");
         auto* l = new QVBoxLayout(page);
         auto* form = new QFormLayout;
         L_Kontrast = Named(new QLabel, "L_Kontrast");
@@ -310,8 +305,7 @@ void TOptionsDlg::BuildPages() {
     }
     // Page 5
     {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TS_Autospeichern"));
+        auto* page = Named(new QWidget, "TS_Autospeichern");
         auto* l = new QVBoxLayout(page);
         CB_Autospeichern = Named(new QCheckBox, "CB_Autospeichern");
         L_Intervall = Named(new QLabel, "L_Intervall");
@@ -337,8 +331,7 @@ void TOptionsDlg::BuildPages() {
     }
     // Page 6
     {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TS_NeuesBlatt"));
+        auto* page = Named(new QWidget, "TS_NeuesBlatt");
         auto* l = new QVBoxLayout(page);
         L_NeuesBlatt = Named(new QLabel, "L_NeuesBlatt");
         CB_Format = Named(new QComboBox, "CB_Format");
@@ -403,8 +396,7 @@ void TOptionsDlg::BuildPages() {
     }
     // Page 7
     {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TS_Hotkeys"));
+        auto* page = Named(new QWidget, "TS_Hotkeys");
         auto* l = new QVBoxLayout(page);
         LV_Hotkeys = Named(new QTreeWidget, "LV_Hotkeys");
         LV_Hotkeys->setColumnCount(2);

@@ -16,8 +16,8 @@ TSpracheDlg::TSpracheDlg(QWidget* parent) : QDialog(parent) {
     RB_Englisch = Named(new QRadioButton(QStringLiteral("English")), "RB_Englisch");
     RB_Franzoesisch = Named(new QRadioButton(QStringLiteral("Français")), "RB_Franzoesisch");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("B_OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("B_Abbrechen"));
+    Named(buttons->button(QDialogButtonBox::Ok), "B_OK");
+    Named(buttons->button(QDialogButtonBox::Cancel), "B_Abbrechen");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* l = new QVBoxLayout(this);

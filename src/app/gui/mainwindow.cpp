@@ -283,15 +283,13 @@ QIcon SwitchIcon(const QString& name) {
 }
 
 QLabel* StatusLabel(const char* name, int minWidth) {
-    auto* l = new QLabel;
-    l->setObjectName(QString::fromLatin1(name));
+    auto* l = Named(new QLabel, name);
     l->setMinimumWidth(minWidth);
     return l;
 }
 
 QLabel* KeyLabel(const char* name, const QString& text) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QString::fromLatin1(name));
+    auto* l = Named(new QLabel(text), name);
     // Opaque, so the key colours of the hints show.
     l->setAutoFillBackground(true);
     l->setAlignment(Qt::AlignCenter);
@@ -396,34 +394,27 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::BuildMenus() {
-    Datei1 = menuBar()->addMenu(QString());
-    Datei1->setObjectName(QStringLiteral("Datei1"));
+    Datei1 = Named(menuBar()->addMenu(QString()), "Datei1");
     BuildFileMenu();
     MruSeparator = Datei1->addSeparator();
-    Beenden1 = Datei1->addAction(QString());
-    Beenden1->setObjectName(QStringLiteral("Beenden1"));
+    Beenden1 = Named(Datei1->addAction(QString()), "Beenden1");
     connect(Beenden1, &QAction::triggered, this, &QWidget::close);
     connect(Datei1, &QMenu::aboutToShow, this, [this] {
         Document->PruneRecentFiles();
         RebuildRecentFiles();
     });
 
-    Einstellungen1 = menuBar()->addMenu(QString());
-    Einstellungen1->setObjectName(QStringLiteral("Einstellungen1"));
-    Grundeinstellungen1 = Einstellungen1->addAction(QString());
-    Grundeinstellungen1->setObjectName(QStringLiteral("Grundeinstellungen1"));
+    Einstellungen1 = Named(menuBar()->addMenu(QString()), "Einstellungen1");
+    Grundeinstellungen1 = Named(Einstellungen1->addAction(QString()), "Grundeinstellungen1");
     connect(Grundeinstellungen1, &QAction::triggered, this, &TForm1::Grundeinstellungen1Click);
     Einstellungen1->addSeparator();
-    Textkonstanten1 = Einstellungen1->addAction(QString());
-    Textkonstanten1->setObjectName(QStringLiteral("Textkonstanten1"));
+    Textkonstanten1 = Named(Einstellungen1->addAction(QString()), "Textkonstanten1");
     connect(Textkonstanten1, &QAction::triggered, this, &TForm1::Textkonstanten1Click);
-    AnwenderVariablen1 = Einstellungen1->addAction(QString());
-    AnwenderVariablen1->setObjectName(QStringLiteral("AnwenderVariablen1"));
+    AnwenderVariablen1 = Named(Einstellungen1->addAction(QString()), "AnwenderVariablen1");
     connect(AnwenderVariablen1, &QAction::triggered, this, &TForm1::AnwenderVariablen1Click);
     BuildSheetMenus();
 
-    ViewerSprache1 = menuBar()->addAction(QString());
-    ViewerSprache1->setObjectName(QStringLiteral("ViewerSprache1"));
+    ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
     ViewerSprache1->setVisible(false);
     connect(ViewerSprache1, &QAction::triggered, this, &TForm1::ChangeLanguage);
 
@@ -463,8 +454,7 @@ void TForm1::BuildToolPalette() {
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     for (const TToolDef& def : ToolDefs) {
-        auto* b = new QToolButton;
-        b->setObjectName(QString::fromLatin1(def.Name));
+        auto* b = Named(new QToolButton, def.Name);
         b->setProperty("Tag", def.Tag);
         b->setCheckable(true);
         b->setAutoRaise(true);
@@ -487,8 +477,7 @@ void TForm1::BuildToolPalette() {
     TB_Modus->actions().last()->setVisible(false);
     TB_Modus->addSeparator();
     for (const TSnapDef& def : SnapDefs) {
-        auto* b = new QToolButton;
-        b->setObjectName(QString::fromLatin1(def.Name));
+        auto* b = Named(new QToolButton, def.Name);
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setIcon(SwitchIcon(b->objectName()));
@@ -557,8 +546,7 @@ void TForm1::BuildStatusBar() {
     L_Zoomfaktor->installEventFilter(this);
     L_Einheit->setText(QStringLiteral("mm"));
 
-    auto* bottom = new QWidget;
-    bottom->setObjectName(QStringLiteral("P_Bottom"));
+    auto* bottom = Named(new QWidget, "P_Bottom");
     auto* l = new QVBoxLayout(bottom);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);

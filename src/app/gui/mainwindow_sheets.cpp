@@ -99,27 +99,23 @@ const TButtonDef kToolBar1[] = {
 };
 
 QToolButton* MakeButton(const char* name, QIcon icon) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = Named(new QToolButton, name);
     b->setAutoRaise(true);
     b->setIcon(icon);
     return b;
 }
 
 QWidget* PanelFrame(const char* name, QLabel*& title, QToolButton*& free, QToolButton*& close,
-                    const char* freeName, const char* closeName) {
-    auto* frame = new QWidget;
-    frame->setObjectName(QString::fromLatin1(name));
-    title = new QLabel;
+                    const char* titleName, const char* freeName, const char* closeName) {
+    auto* frame = Named(new QWidget, name);
+    title = Named(new QLabel, titleName);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    free = new QToolButton;
-    free->setObjectName(QString::fromLatin1(freeName));
+    free = Named(new QToolButton, freeName);
     free->setText(QStringLiteral("\u2197"));
     free->setAutoRaise(true);
-    close = new QToolButton;
-    close->setObjectName(QString::fromLatin1(closeName));
+    close = Named(new QToolButton, closeName);
     close->setText(QStringLiteral("\u00D7"));
     close->setAutoRaise(true);
     auto* head = new QHBoxLayout;
@@ -147,8 +143,7 @@ QString DefaultSuffix(const QString& file, const char* suffix) {
 
 void TForm1::BuildFileMenu() {
     auto add = [](QMenu* menu, const char* name, QKeySequence key = {}) {
-        QAction* a = menu->addAction(QString());
-        a->setObjectName(QString::fromLatin1(name));
+        QAction* a = Named(menu->addAction(QString()), name);
         if (!key.isEmpty()) a->setShortcut(key);
         return a;
     };
@@ -156,10 +151,8 @@ void TForm1::BuildFileMenu() {
     Oeffnen = add(Datei1, "Oeffnen", QKeySequence(Qt::CTRL | Qt::Key_O));
     Speichern = add(Datei1, "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S));
     Speichernunter = add(Datei1, "Speichernunter");
-    Vorlage1 = Datei1->addMenu(QString());
-    Vorlage1->setObjectName(QStringLiteral("Vorlage1"));
-    NeuvonVorlage1 = Vorlage1->addMenu(QString());
-    NeuvonVorlage1->setObjectName(QStringLiteral("NeuvonVorlage1"));
+    Vorlage1 = Named(Datei1->addMenu(QString()), "Vorlage1");
+    NeuvonVorlage1 = Named(Vorlage1->addMenu(QString()), "NeuvonVorlage1");
     AlsVorlageSpeichern1 = add(Vorlage1, "AlsVorlageSpeichern1");
     Explorer2 = add(Vorlage1, "Explorer2");
     Datei1->addSeparator();
@@ -186,9 +179,7 @@ void TForm1::BuildFileMenu() {
 
 void TForm1::BuildSheetMenus() {
     auto add = [](QMenu* menu, const char* name) {
-        QAction* a = menu->addAction(QString());
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
+        return Named(menu->addAction(QString()), name);
     };
     Blatt1 = Named(new QMenu(this), "Blatt1");
     Blatteinrichten1 = add(Blatt1, "Blatteinrichten1");
@@ -197,8 +188,7 @@ void TForm1::BuildSheetMenus() {
     Blattkopieren2 = add(Blatt1, "Blattkopieren2");
     Blattlschen1 = add(Blatt1, "Blattlschen1");
     Sortieren2 = add(Blatt1, "Sortieren2");
-    GehezuBlatt1 = Blatt1->addMenu(QString());
-    GehezuBlatt1->setObjectName(QStringLiteral("GehezuBlatt1"));
+    GehezuBlatt1 = Named(Blatt1->addMenu(QString()), "GehezuBlatt1");
     Blatt1->addSeparator();
     Blattladen1 = add(Blatt1, "Blattladen1");
     Blattspeichernunter1 = add(Blatt1, "Blattspeichernunter1");
@@ -360,8 +350,7 @@ QWidget* TForm1::BuildSheetArea() {
                 }
             });
 
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("P_SheetColumn"));
+    auto* column = Named(new QWidget, "P_SheetColumn");
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -380,13 +369,12 @@ void TForm1::BuildSidePanels() {
     QToolButton* free = nullptr;
     QToolButton* close = nullptr;
     // From the sheet area outwards: search, properties, sheet list.
-    P_Suchen = PanelFrame("P_Suchen", title, free, close, "SB_SuchenFree", "SB_SuchenX");
-    title->setObjectName(QStringLiteral("L_SuchenTitel"));
+    P_Suchen = PanelFrame("P_Suchen", title, free, close, "L_SuchenTitel", "SB_SuchenFree",
+                          "SB_SuchenX");
     free->setEnabled(false);
     connect(close, &QToolButton::clicked, this, [this] { TB_Suche->setChecked(false); });
-    P_Eigenschaften = PanelFrame("P_Eigenschaften", title, free, close, "SB_EigenschaftenFree",
-                                 "SB_EigenschaftenX");
-    title->setObjectName(QStringLiteral("L_EigenschaftenTitel"));
+    P_Eigenschaften = PanelFrame("P_Eigenschaften", title, free, close, "L_EigenschaftenTitel",
+                                 "SB_EigenschaftenFree", "SB_EigenschaftenX");
     connect(free, &QToolButton::clicked, this, [this] { SetPropertiesFree(true); });
     connect(close, &QToolButton::clicked, this, [this] { TB_Eigenschaften->setChecked(false); });
     EigenschaftenPanel = new TEigenschaftenPanel;
@@ -396,8 +384,8 @@ void TForm1::BuildSidePanels() {
     connect(EigenschaftenFree, &TEigenschaftenFenster::Closed, this, &TForm1::DockProperties);
     connect(EigenschaftenPanel, &TEigenschaftenPanel::SheetPropertiesChanged, this,
             &TForm1::SheetPropertiesEdited);
-    P_Pages = PanelFrame("P_Pages", title, free, close, "SB_PagesFree", "SB_PagesX");
-    title->setObjectName(QStringLiteral("L_PagesTitel"));
+    P_Pages = PanelFrame("P_Pages", title, free, close, "L_PagesTitel", "SB_PagesFree",
+                         "SB_PagesX");
     PagesContent = new TSheetListPanel;
     P_Pages->layout()->addWidget(PagesContent);
     connect(free, &QToolButton::clicked, this, [this] { SetPagesFree(true); });

@@ -30,21 +30,17 @@ TSheetListPanel::TSheetListPanel(QWidget* parent) : QWidget(parent) {
     SG_Pages->viewport()->installEventFilter(this);
 
     Popup_Pages = Named(new QMenu(this), "Popup_Pages");
-    M_Loeschen = Popup_Pages->addAction(QString());
-    M_Loeschen->setObjectName(QStringLiteral("M_Loeschen"));
-    M_NeuesBlatt = Popup_Pages->addMenu(QString());
-    M_NeuesBlatt->setObjectName(QStringLiteral("M_NeuesBlatt"));
+    M_Loeschen = Named(Popup_Pages->addAction(QString()), "M_Loeschen");
+    M_NeuesBlatt = Named(Popup_Pages->addMenu(QString()), "M_NeuesBlatt");
     M_NeuHier = M_NeuesBlatt->addAction(QString());
     M_NeuErstes = M_NeuesBlatt->addAction(QString());
     M_NeuLetztes = M_NeuesBlatt->addAction(QString());
-    M_BlattKopieren = Popup_Pages->addMenu(QString());
-    M_BlattKopieren->setObjectName(QStringLiteral("M_BlattKopieren"));
+    M_BlattKopieren = Named(Popup_Pages->addMenu(QString()), "M_BlattKopieren");
     M_KopieHier = M_BlattKopieren->addAction(QString());
     M_KopieLetztes = M_BlattKopieren->addAction(QString());
     M_KopieMehr = M_BlattKopieren->addAction(QString());
     Popup_Pages->addSeparator();
-    M_Eigenschaften = Popup_Pages->addAction(QString());
-    M_Eigenschaften->setObjectName(QStringLiteral("M_Eigenschaften"));
+    M_Eigenschaften = Named(Popup_Pages->addAction(QString()), "M_Eigenschaften");
     connect(M_Loeschen, &QAction::triggered, this, &TSheetListPanel::DeleteRequested);
     connect(M_NeuHier, &QAction::triggered, this,
             [this] { Q_EMIT NewSheetRequested(m_current + 1); });

@@ -20,8 +20,7 @@
 
 namespace {
 QPushButton* button(QWidget* parent, const char* name) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
+    auto* b = Named(new QPushButton(parent), name);
     b->setAutoDefault(false);
     return b;
 }
