@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         AskGeometry(*e, view, (mode & 4) != 0);
         std::vector<TRPoint*> points;
-        e->AddSnapPoints(points);
+        e->AddSnapPoints(points, view.Modes);
         if (SheetSized(*e)) WriteSvgOf(*e);
     } catch (const RangeError&) {
         // Coordinates beyond the pixel range abort a hit test or an export of this element.

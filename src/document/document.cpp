@@ -41,8 +41,6 @@ std::vector<TElementList*> TDocument::ElementLists() const {
     return lists;
 }
 
-bool TDocument::IsLoading() const { return g_ElementSwitches.LoadingMark; }
-
 TSheet& TDocument::AppendSheet(std::unique_ptr<TSheet> sheet) {
     m_sheets.push_back(std::move(sheet));
     return *m_sheets.back();
@@ -176,19 +174,6 @@ TSheet& TDocument::AppendNewSheet() {
     return sheet;
 }
 
-namespace {
-class TLoadingScope {
-public:
-    TLoadingScope() : m_saved(g_ElementSwitches.LoadingMark) { g_ElementSwitches.LoadingMark = true; }
-    ~TLoadingScope() { g_ElementSwitches.LoadingMark = m_saved; }
-    TLoadingScope(const TLoadingScope&) = delete;
-    TLoadingScope& operator=(const TLoadingScope&) = delete;
-
-private:
-    bool m_saved;
-};
-} // namespace
-
 void TDocument::CopySheet(int source, int position, int count) {
     if (source < 0 || source >= SheetCount() || count < 1) return;
     position = std::clamp(position, 0, SheetCount());
@@ -200,7 +185,7 @@ void TDocument::CopySheet(int source, int position, int count) {
     }
     TSheet* last = nullptr;
     {
-        TLoadingScope loading;
+        TLoadingScope loading(*this);
         QByteArray buffer;
         {
             TStreamWriter w(&buffer);

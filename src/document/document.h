@@ -105,7 +105,18 @@ public:
     std::vector<TElementList*> ElementLists() const;
 
     // Loading mark: set while sheets of a file are read or sheets are copied.
-    bool IsLoading() const;
+    bool IsLoading() const { return m_loading > 0; }
+    // Sets the loading mark while it lives.
+    class TLoadingScope {
+    public:
+        explicit TLoadingScope(const TDocument& doc) : m_doc(doc) { ++m_doc.m_loading; }
+        ~TLoadingScope() { --m_doc.m_loading; }
+        TLoadingScope(const TLoadingScope&) = delete;
+        TLoadingScope& operator=(const TLoadingScope&) = delete;
+
+    private:
+        const TDocument& m_doc;
+    };
 
     // Creates a sheet with the defaults of the settings, appends it and makes it current;
     // while loading it is not shown. With the default form sheet, the "Formblatt" file is loaded
@@ -202,6 +213,7 @@ private:
     TSheet* m_current = nullptr;
     TSheet* m_previous = nullptr;
     std::vector<TSheet*> m_history;
+    mutable int m_loading = 0;
 };
 
 // The file-name rules of the save commands: documents are saved with ".kav8". For another

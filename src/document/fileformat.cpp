@@ -17,17 +17,6 @@ constexpr int kHeaderSize = 11;
 constexpr qint32 kMaxSheetMm = 100000;
 constexpr qint32 kMaxGrid = 100000;
 
-// The loading mark is one process-wide switch; sheets created while it is set are not shown.
-class TLoadingMark {
-public:
-    TLoadingMark() : m_saved(g_ElementSwitches.LoadingMark) { g_ElementSwitches.LoadingMark = true; }
-    ~TLoadingMark() { g_ElementSwitches.LoadingMark = m_saved; }
-    TLoadingMark(const TLoadingMark&) = delete;
-    TLoadingMark& operator=(const TLoadingMark&) = delete;
-
-private:
-    bool m_saved;
-};
 
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
@@ -377,7 +366,9 @@ TLoadReport readSheetsData(TDocument& doc, const QByteArray& data, FileKind kind
 
         qint32 current = 0;
         {
-            TLoadingMark loading;
+            // Sheets created while the document is loading are not shown.
+            TDocument::TLoadingScope loading(doc);
+            TFileReadingScope reading;
             ComponentRegister().clear();
             LoadedTextRegister().clear();
             qint64 stored = 0;
@@ -569,7 +560,7 @@ TLoadReport ReadLibraryPageData(const QByteArray& data, TSheet& page) {
         return report;
     }
     TFileVersionScope versionScope(header.Version);
-    TLoadingMark loading;
+    TFileReadingScope reading;
     ComponentRegister().clear();
     report.Passes = 1;
     const bool ok = guarded(report, TDamageStage::Elements, [&] {

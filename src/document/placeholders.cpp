@@ -234,7 +234,7 @@ TLocator* locatorOf(const TDocument& doc) {
 bool locate(const TDocument& doc, const TElement* e, TTextLocation& out) {
     out = TTextLocation();
     // While a file is read its lists are incomplete; the refresh after reading expands again.
-    if (g_ElementSwitches.LoadingMark || !e) return false;
+    if (g_FilesBeingRead > 0 || doc.IsLoading() || !e) return false;
     const TElement* box = nullptr;
     if (const auto* t = dynamic_cast<const TText*>(e); t && t->IsBoxLine && t->OwnerBox) {
         box = t->OwnerBox;
@@ -253,7 +253,7 @@ bool locate(const TDocument& doc, const TElement* e, TTextLocation& out) {
 
 bool inLibraryPage(const TText& t) {
     State& s = state();
-    if (!s.libraryPage || g_ElementSwitches.LoadingMark) return false;
+    if (!s.libraryPage || g_FilesBeingRead > 0) return false;
     const TElement* e = t.IsBoxLine && t.OwnerBox ? t.OwnerBox : &t;
     Entry en;
     return s.libraryLocator.Find({s.libraryPage}, e, en);

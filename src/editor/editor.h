@@ -88,7 +88,8 @@ public:
     QPoint WorldToClient(TRPoint p) const; // canvas pixel of a world point
     TRPoint ClientPointToWorld(QPointF client) const;
     QPoint WorldToClientPoint(TRPoint p) const;
-    // The transform elements draw with: zoom on both axes, offset minus the scroll position.
+    // The transform elements draw with (zoom on both axes, offset minus the scroll position)
+    // and the sheet's editing modes.
     TView View() const;
     // Canvas rectangle in client pixels.
     QRect CanvasClientRect() const;
@@ -139,6 +140,10 @@ public:
     // Texts of the read-out for the pointer at a client position (X and Y).
     TStatusTexts StatusAt(QPoint client) const;
 
+    // Editing modes of this sheet; its view hands them to the elements it draws and snaps.
+    bool NodeEditing = false;        // the selection shows its nodes
+    bool DragTextsOnly = false;      // only texts are dragged: they snap to text corners
+    bool SuspendElementSnap = false; // snapping to elements is suspended
     // The tool mode; the drawing tools come with their own code.
     TToolMode Mode = TToolMode::Select;
     // The interactive operation that takes the input while it runs (none: the mode's own).

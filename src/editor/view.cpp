@@ -119,6 +119,9 @@ TView TEditor::View() const {
     v.ZoomX = v.ZoomY = Zoom;
     v.OffsetX = float(-m_scroll.x());
     v.OffsetY = float(-m_scroll.y());
+    v.Modes.NodeEditing = NodeEditing;
+    v.Modes.DragTextsOnly = DragTextsOnly;
+    v.Modes.SuspendElementSnap = SuspendElementSnap;
     return v;
 }
 

@@ -438,14 +438,14 @@ void TBemassung::SetColor(qint32 color) {
 }
 
 bool TBemassung::SnapToPoint(const TView& view, TRPoint& p) const {
-    if (g_ElementSwitches.SuspendElementSnap) return false;
+    if (view.Modes.SuspendElementSnap) return false;
     TRPointArray c{A, B};
     if (Kind == bkAngle) c.push_back(C);
     const int i = NearestPoint(p, c);
     return i >= 0 && SnapWithin(view, p, c[size_t(i)], LineWidth);
 }
 
-void TBemassung::AddSnapPoints(std::vector<TRPoint*>& points) {
+void TBemassung::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     points.push_back(&A);
     points.push_back(&B);
     if (Kind == bkAngle) points.push_back(&C);

@@ -110,7 +110,7 @@ public:
     // The dimension's own colours: extension lines, dimension line and texts.
     void SetColor(qint32 color) override;
     bool SnapToPoint(const TView& view, TRPoint& p) const override;
-    void AddSnapPoints(std::vector<TRPoint*>& points) override;
+    void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) override;
     void WriteSvg(TSVG& svg) const override;
     bool HitRect(const TView& view, const TIRect& rect, bool enclose) const override;
 

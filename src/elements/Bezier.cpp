@@ -75,7 +75,7 @@ void TBezier::Draw(TDrawContext& dc) {
     AddOutline(dc.View, path);
     const qint32 color = StyledOutline(dc, path, *this, PenStyle);
     DrawEnds(dc, color);
-    if ((Selected || g_ElementSwitches.NodeEditing) && !g_ElementSwitches.DrawingInsideGroup) {
+    if ((Selected || dc.View.Modes.NodeEditing) && !dc.View.Modes.InsideGroup) {
         QPainter& p = dc.Painter;
         for (size_t i = 0; i + 1 < Points.size(); ++i) {
             const QPointF a = dc.Map(Points[i]), b = dc.Map(Points[i + 1]);
@@ -151,11 +151,11 @@ void TBezier::LoadFromStream(TStreamReader& s) {
 }
 
 bool TBezier::SnapToPoint(const TView& view, TRPoint& p) const {
-    if (g_ElementSwitches.SuspendElementSnap) return false;
+    if (view.Modes.SuspendElementSnap) return false;
     return SnapToEnds(view, p);
 }
 
-void TBezier::AddSnapPoints(std::vector<TRPoint*>& points) {
+void TBezier::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     if (Points.empty()) return;
     points.push_back(&Points.front());
     if (Points.size() > 1) points.push_back(&Points.back());

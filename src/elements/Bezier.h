@@ -24,7 +24,7 @@ public:
     void LoadFromStream(TStreamReader& s) override;
     void ApplyCurrentStyle() override { ApplyStyle(g_BezierStyle); }
     bool SnapToPoint(const TView& view, TRPoint& p) const override;
-    void AddSnapPoints(std::vector<TRPoint*>& points) override;
+    void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) override;
     void WriteSvg(TSVG& svg) const override;
     bool HitRect(const TView& view, const TIRect& rect, bool enclose) const override;
 

@@ -39,7 +39,7 @@ bool TGruppe::HitRect(const TView& view, const TIRect& rect, bool enclose) const
 
 void TGruppe::Draw(TDrawContext& dc) {
     if (!Visible) return;
-    TDrawingInsideGroup scope;
+    TDrawingInsideGroup scope(dc);
     for (TElementPtr& e : Children)
         e->Draw(dc);
 }

@@ -331,7 +331,7 @@ void TKreis::Draw(TDrawContext& dc) {
     QPainterPath path;
     AddOutline(dc.View, path);
     DrawClosedShape(dc, *this, path);
-    if (Selected && !g_ElementSwitches.DrawingInsideGroup) {
+    if (Selected && !dc.View.Modes.InsideGroup) {
         // Editor markers: the radii to both arc grips and a small cross on the centre.
         const QPointF c = dc.Map(Center);
         ConstructionLine(dc, c, dc.Map(StartGrip));
@@ -450,7 +450,7 @@ bool TKreis::SnapToPoint(const TView& view, TRPoint& p) const {
     return i >= 0 && SnapWithin(view, p, c[size_t(i)], LineWidth);
 }
 
-void TKreis::AddSnapPoints(std::vector<TRPoint*>& points) {
+void TKreis::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     if (!IsFull()) {
         m_snapStart = OutlinePointAt(AngleOf(Center, StartGrip));
         m_snapStop = OutlinePointAt(AngleOf(Center, StopGrip));

@@ -72,7 +72,7 @@ public:
     void ApplyCurrentStyle() override;
     void ResetStyle() override;
     bool SnapToPoint(const TView& view, TRPoint& p) const override;
-    void AddSnapPoints(std::vector<TRPoint*>& points) override;
+    void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) override;
     void WriteSvg(TSVG& svg) const override;
     bool HitRect(const TView& view, const TIRect& rect, bool enclose) const override;
 

@@ -571,13 +571,13 @@ TRRect TPixelBitmap::GetBounds() const {
 }
 
 bool TPixelBitmap::SnapToPoint(const TView& view, TRPoint& p) const {
-    if (g_ElementSwitches.SuspendElementSnap) return false;
+    if (view.Modes.SuspendElementSnap) return false;
     const TRPointArray corners(Corners.begin(), Corners.end());
     const int i = NearestPoint(p, corners);
     return i >= 0 && SnapWithin(view, p, corners[size_t(i)], 0);
 }
 
-void TPixelBitmap::AddSnapPoints(std::vector<TRPoint*>& points) {
+void TPixelBitmap::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     for (TRPoint& c : Corners)
         points.push_back(&c);
 }

@@ -95,7 +95,7 @@ public:
     TRPoint GetRefPoint() const override { return Corners[0]; }
     // The corners are the picture's characteristic points.
     bool SnapToPoint(const TView& view, TRPoint& p) const override;
-    void AddSnapPoints(std::vector<TRPoint*>& points) override;
+    void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) override;
     bool HitRect(const TView& view, const TIRect& rect, bool enclose) const override;
     bool DumpTypeFields(QJsonObject& out) const override;
 

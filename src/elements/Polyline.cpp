@@ -278,13 +278,13 @@ void TPolyLine::LoadFromStream(TStreamReader& s) {
 }
 
 bool TPolyLine::SnapToPoint(const TView& view, TRPoint& p) const {
-    if (g_ElementSwitches.SuspendElementSnap || Points.empty()) return false;
-    if (g_ElementSwitches.SnapEndPointsOnly) return SnapToEnds(view, p);
+    if (view.Modes.SuspendElementSnap || Points.empty()) return false;
+    if (view.Modes.SnapEndPointsOnly) return SnapToEnds(view, p);
     const int i = NearestPoint(p, Points);
     return i >= 0 && SnapWithin(view, p, Points[size_t(i)], LineWidth); // none for points far out
 }
 
-void TPolyLine::AddSnapPoints(std::vector<TRPoint*>& points) {
+void TPolyLine::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     for (TRPoint& p : Points)
         points.push_back(&p);
 }

@@ -85,7 +85,7 @@ public:
     void LoadFromStream(TStreamReader& s) override;
     void ApplyCurrentStyle() override { ApplyStyle(g_PolyLineStyle); }
     bool SnapToPoint(const TView& view, TRPoint& p) const override;
-    void AddSnapPoints(std::vector<TRPoint*>& points) override;
+    void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) override;
     int SegmentAt(const TView& view, QPoint screen) const override;
     void WriteSvg(TSVG& svg) const override;
     bool HitRect(const TView& view, const TIRect& rect, bool enclose) const override;

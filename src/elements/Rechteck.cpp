@@ -307,7 +307,7 @@ bool TRechteck::SnapToPoint(const TView& view, TRPoint& p) const {
     return i >= 0 && SnapWithin(view, p, c[size_t(i)], LineWidth);
 }
 
-void TRechteck::AddSnapPoints(std::vector<TRPoint*>& points) {
+void TRechteck::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     if (HasSharpCorners()) {
         for (TRPoint& p : Corners)
             points.push_back(&p);

@@ -262,7 +262,7 @@ void TTextRect::Draw(TDrawContext& dc) {
         p.drawPolygon(quad);
         p.setBrush(Qt::NoBrush);
     }
-    const bool dragged = dc.Overlay && !g_ElementSwitches.DrawingInsideGroup;
+    const bool dragged = dc.Overlay && !dc.View.Modes.InsideGroup;
     if ((IsBlank() || dragged) && !dc.Printing && !dc.Exporting) {
         for (int i = 0; i < 4; ++i)
             ConstructionLine(dc, quad[i], quad[(i + 1) % 4], 1);
@@ -307,14 +307,14 @@ void TTextRect::SetColor(qint32 color) {
 }
 
 bool TTextRect::SnapToPoint(const TView& view, TRPoint& p) const {
-    if (!g_ElementSwitches.DragTextsOnly || Selected || g_ElementSwitches.SuspendElementSnap)
+    if (!view.Modes.DragTextsOnly || Selected || view.Modes.SuspendElementSnap)
         return false;
     const TRPointArray c = cornerArray();
     return SnapWithin(view, p, c[size_t(NearestPoint(p, c))], 20);
 }
 
-void TTextRect::AddSnapPoints(std::vector<TRPoint*>& points) {
-    if (!g_ElementSwitches.DragTextsOnly || Selected) return;
+void TTextRect::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
+    if (!modes.DragTextsOnly || Selected) return;
     for (TRPoint& c : Corners)
         points.push_back(&c);
 }

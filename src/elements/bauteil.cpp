@@ -156,11 +156,11 @@ void TBauteil::Done() {
 
 void TBauteil::Draw(TDrawContext& dc) {
     if (!Visible) return;
-    const bool inGroup = g_ElementSwitches.DrawingInsideGroup;
+    const bool inGroup = dc.View.Modes.InsideGroup;
     Body->Draw(dc);
     bool changed = false;
     {
-        TDrawingInsideGroup scope;
+        TDrawingInsideGroup scope(dc);
         for (auto [label, visible] : {std::pair{DesignatorLabel.get(), DesignatorVisible},
                                       std::pair{ValueLabel.get(), ValueVisible}}) {
             if (!visible) continue;
@@ -172,7 +172,7 @@ void TBauteil::Draw(TDrawContext& dc) {
     if (changed && IsParent)
         for (TBauteil* child : Children)
             child->RefreshLabels();
-    if (g_ElementSwitches.NodeEditing && !inGroup && !FixedSymbol) {
+    if (dc.View.Modes.NodeEditing && !inGroup && !FixedSymbol) {
         // The grid cross: where the component snaps to the grid.
         const TRPoint a = GetGridAnchor();
         const QPointF c = dc.Map({a.X + AnchorOffset.X, a.Y + AnchorOffset.Y});
@@ -203,20 +203,16 @@ TRPoint TBauteil::GetRefPoint() const {
 }
 
 bool TBauteil::SnapToPoint(const TView& view, TRPoint& p) const {
-    bool snapped;
-    {
-        const bool was = g_ElementSwitches.SnapEndPointsOnly;
-        if (!FixedSymbol) g_ElementSwitches.SnapEndPointsOnly = true;
-        snapped = Body->SnapToPoint(view, p);
-        g_ElementSwitches.SnapEndPointsOnly = was;
-    }
+    TView body = view;
+    if (!FixedSymbol) body.Modes.SnapEndPointsOnly = true;
+    bool snapped = Body->SnapToPoint(body, p);
     if (!snapped && DesignatorVisible) snapped = DesignatorLabel->SnapToPoint(view, p);
     if (!snapped && ValueVisible) snapped = ValueLabel->SnapToPoint(view, p);
     return snapped;
 }
 
-void TBauteil::AddSnapPoints(std::vector<TRPoint*>& points) {
-    Body->AddSnapPoints(points);
+void TBauteil::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
+    Body->AddSnapPoints(points, modes);
 }
 
 TElement* TBauteil::PartAt(size_t index) const {

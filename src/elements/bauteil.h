@@ -82,7 +82,7 @@ public:
     // Unless FixedSymbol, only the ends of the body's lines: body, then the visible labels.
     bool SnapToPoint(const TView& view, TRPoint& p) const override;
     // The body's only.
-    void AddSnapPoints(std::vector<TRPoint*>& points) override;
+    void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) override;
 
     bool DumpTypeFields(QJsonObject& out) const override;
 

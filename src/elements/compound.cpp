@@ -55,8 +55,8 @@ void TCompound::SetColor(qint32 color) {
     forEachPart([&](TElement& e) { e.SetColor(color); });
 }
 
-void TCompound::AddSnapPoints(std::vector<TRPoint*>& points) {
-    forEachPart([&](TElement& e) { e.AddSnapPoints(points); });
+void TCompound::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
+    forEachPart([&](TElement& e) { e.AddSnapPoints(points, modes); });
 }
 
 void TCompound::WriteSvg(TSVG& svg) const {

@@ -3,6 +3,7 @@
 // Elements made of owned elements (groups and components): what reaches every part alike is
 // written here once; each type says which parts it owns and which of them show.
 
+#include "elements/MyD2D.h"
 #include "elements/element.h"
 
 #include <span>
@@ -28,7 +29,7 @@ public:
     void SetFormLayer(bool on) override;
     // Every part takes the colour; the element itself draws nothing of its own.
     void SetColor(qint32 color) override;
-    void AddSnapPoints(std::vector<TRPoint*>& points) override;
+    void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) override;
     // The shown parts in order.
     void WriteSvg(TSVG& svg) const override;
     // Any shown part hits, each with the same enclose rule.
@@ -59,11 +60,15 @@ protected:
 // Parts of a group or component draw as such (without editor markers) while this lives.
 class TDrawingInsideGroup {
 public:
-    TDrawingInsideGroup() { g_ElementSwitches.DrawingInsideGroup = true; }
-    ~TDrawingInsideGroup() { g_ElementSwitches.DrawingInsideGroup = m_was; }
+    explicit TDrawingInsideGroup(TDrawContext& dc)
+        : m_flag(dc.View.Modes.InsideGroup), m_was(m_flag) {
+        m_flag = true;
+    }
+    ~TDrawingInsideGroup() { m_flag = m_was; }
     TDrawingInsideGroup(const TDrawingInsideGroup&) = delete;
     TDrawingInsideGroup& operator=(const TDrawingInsideGroup&) = delete;
 
 private:
-    bool m_was = g_ElementSwitches.DrawingInsideGroup;
+    bool& m_flag;
+    bool m_was;
 };

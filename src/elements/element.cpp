@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <cmath>
 
-TElementSwitches g_ElementSwitches;
 int FileVersion = kCurrentFileVersion;
+int g_FilesBeingRead = 0;
 
 quint64 g_ElementLifeStamp = 0;
 int g_ElementLifeStampPaused = 0;

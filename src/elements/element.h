@@ -125,7 +125,7 @@ public:
     // 25: moves the point onto a nearby characteristic point
     virtual bool SnapToPoint(const TView& view, TRPoint& p) const { return false; }
     // 26
-    virtual void AddSnapPoints(std::vector<TRPoint*>& points) {}
+    virtual void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {}
     // 27: index of the segment under the point, -1 for none
     virtual int SegmentAt(const TView& view, QPoint screen) const { return -1; }
     // 28
@@ -161,17 +161,6 @@ TElementPtr ElementFactory(quint8 code);
 // Class name of a type code ("TPolyLine"); empty for codes without a type.
 const char* ElementClassName(quint8 code);
 
-// Process-wide switches, set and reset around single calls.
-struct TElementSwitches {
-    bool DrawingInsideGroup = false; // a group is drawing its children
-    bool SnapEndPointsOnly = false;  // a component is being snapped: lines offer their ends only
-    bool SuspendElementSnap = false; // the editor suspends snapping to elements
-    bool DragTextsOnly = false;
-    bool NodeEditing = false;
-    bool LoadingMark = false;
-};
-extern TElementSwitches g_ElementSwitches;
-
 // Counts every creation and destruction of an element, and every adoption of an existing element
 // into a group (TGruppe::Add), so caches that name elements by address (the placeholder locator)
 // know when an address may have been reused or an element may have entered a nested list. Text
@@ -193,6 +182,17 @@ public:
 // Version of the file or stream being read; 80 otherwise.
 extern int FileVersion;
 constexpr int kCurrentFileVersion = 80;
+
+// Set while a file's elements are read: their lists are incomplete, so nothing searches them
+// (the refresh after reading does). Like FileVersion it belongs to the one reader at work.
+extern int g_FilesBeingRead;
+class TFileReadingScope {
+public:
+    TFileReadingScope() { ++g_FilesBeingRead; }
+    ~TFileReadingScope() { --g_FilesBeingRead; }
+    TFileReadingScope(const TFileReadingScope&) = delete;
+    TFileReadingScope& operator=(const TFileReadingScope&) = delete;
+};
 
 // Sets FileVersion for the lifetime of the object and restores it afterwards.
 class TFileVersionScope {

@@ -46,11 +46,22 @@ enum class TPixelMode { Exact, Rounded, Snapped };
 
 // The view transform every element draws and hit-tests with. The sheet view owns one and passes it
 // explicitly; there is no hidden global view.
+// Modes of the sheet an element is drawn, hit or snapped on. They travel with the view, so sheets
+// in different modes (a sheet, a library view, a component editor) coexist.
+struct TSheetModes {
+    bool NodeEditing = false;        // the selection shows its nodes: shapes and texts unfilled
+    bool DragTextsOnly = false;      // texts offer their corners for snapping
+    bool SuspendElementSnap = false; // nothing snaps to elements
+    bool SnapEndPointsOnly = false;  // a component is snapped: lines offer their ends only
+    bool InsideGroup = false;        // a group or component draws its parts: no editor markers
+};
+
 struct TView {
     float ZoomX = 1, ZoomY = 1;     // pixels per world unit
     float OffsetX = 0, OffsetY = 0; // pixels
     int HitTolerance = 4;           // pixels
     TPixelMode Mode = TPixelMode::Exact;
+    TSheetModes Modes;
 
     QPointF WorldToScreen(TRPoint p) const {
         return QPointF(double(p.X) * ZoomX + OffsetX, double(p.Y) * ZoomY + OffsetY);

@@ -186,7 +186,7 @@ void TLoetpunkt::SetColor(qint32 color) {
 }
 
 bool TLoetpunkt::SnapToPoint(const TView& view, TRPoint& p) const {
-    if (g_ElementSwitches.SuspendElementSnap) return false;
+    if (view.Modes.SuspendElementSnap) return false;
     const double radius = std::clamp(10.0 / view.ZoomX, 5.0, 50.0);
     if (std::fabs(double(p.X) - Position.X) < radius &&
         std::fabs(double(p.Y) - Position.Y) < radius) {
@@ -196,7 +196,7 @@ bool TLoetpunkt::SnapToPoint(const TView& view, TRPoint& p) const {
     return false;
 }
 
-void TLoetpunkt::AddSnapPoints(std::vector<TRPoint*>& points) {
+void TLoetpunkt::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     points.push_back(&Position);
 }
 

@@ -128,7 +128,7 @@ bool TPolygon::SnapToPoint(const TView& view, TRPoint& p) const {
     return i >= 0 && SnapWithin(view, p, Points[size_t(i)], LineWidth);
 }
 
-void TPolygon::AddSnapPoints(std::vector<TRPoint*>& points) {
+void TPolygon::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     for (TRPoint& p : Points)
         points.push_back(&p);
 }

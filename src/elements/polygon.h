@@ -31,7 +31,7 @@ public:
     void ApplyCurrentStyle() override;
     void ResetStyle() override;
     bool SnapToPoint(const TView& view, TRPoint& p) const override;
-    void AddSnapPoints(std::vector<TRPoint*>& points) override;
+    void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) override;
     // Index i of the edge Pi-P(i+1) under the point; the closing edge does not count; -1 for
     // none and for fewer than three points.
     int SegmentAt(const TView& view, QPoint screen) const override;

@@ -94,7 +94,7 @@ void LoadStripeHatchFields(TStreamReader& s, TElement& e) {
 }
 
 void DrawClosedShape(TDrawContext& dc, TElement& e, const QPainterPath& outline) {
-    const bool nodeEditing = g_ElementSwitches.NodeEditing;
+    const bool nodeEditing = dc.View.Modes.NodeEditing;
     if (!e.NoFill && !nodeEditing) FillShape(dc, e, outline, e.FillStyle, e.FillColor);
     if (!e.NoLine) {
         StyledOutline(dc, outline, e, e.ShapePenStyle);

@@ -496,7 +496,7 @@ void TText::DrawText(TDrawContext& dc) {
     QPainter& p = dc.Painter;
     const qint32 color = Selected ? g_SelectionColors.Main : Font.Color;
     const qint32 background = Selected ? g_SelectionColors.Third : FillColorText;
-    const bool fillAllowed = !g_ElementSwitches.NodeEditing;
+    const bool fillAllowed = !dc.View.Modes.NodeEditing;
     const QPen oldPen = p.pen();
     const QBrush oldBrush = p.brush();
 
@@ -536,7 +536,7 @@ void TText::DrawText(TDrawContext& dc) {
     // A blank text stays visible and selectable by its frame; so does any text being dragged.
     const bool blank =
         ShownText.trimmed().isEmpty() && !IsComponentLabel() && !IsBoxLine && TypeCode != etKontakt;
-    const bool dragged = dc.Overlay && !g_ElementSwitches.DrawingInsideGroup && !IsBoxLine;
+    const bool dragged = dc.Overlay && !dc.View.Modes.InsideGroup && !IsBoxLine;
     if ((blank || dragged) && !dc.Printing && !dc.Exporting) {
         for (int i = 0; i < 4; ++i)
             ConstructionLine(dc, dc.Map(Corners[size_t(i)]), dc.Map(Corners[size_t((i + 1) % 4)]),
@@ -600,14 +600,14 @@ void TText::SetColor(qint32 color) {
 }
 
 bool TText::SnapToPoint(const TView& view, TRPoint& p) const {
-    if (!g_ElementSwitches.DragTextsOnly || Selected || g_ElementSwitches.SuspendElementSnap)
+    if (!view.Modes.DragTextsOnly || Selected || view.Modes.SuspendElementSnap)
         return false;
     const TRPointArray c = CornerArray();
     return SnapWithin(view, p, c[size_t(NearestPoint(p, c))], 20);
 }
 
-void TText::AddSnapPoints(std::vector<TRPoint*>& points) {
-    if (!g_ElementSwitches.DragTextsOnly || Selected) return;
+void TText::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
+    if (!modes.DragTextsOnly || Selected) return;
     for (TRPoint& c : Corners)
         points.push_back(&c);
 }

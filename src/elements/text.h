@@ -154,7 +154,7 @@ public:
     TRPoint GetRefPoint() const override;
     void SetColor(qint32 color) override;
     bool SnapToPoint(const TView& view, TRPoint& p) const override;
-    void AddSnapPoints(std::vector<TRPoint*>& points) override;
+    void AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) override;
     void WriteSvg(TSVG& svg) const override;
     bool HitRect(const TView& view, const TIRect& rect, bool enclose) const override;
     bool DumpTypeFields(QJsonObject& out) const override;

@@ -732,5 +732,5 @@ TEST_F(FileFormat, LibraryPageFraming) {
     const TLoadReport bad = ReadLibraryPageData(bytes.left(bytes.size() - 3), broken);
     EXPECT_EQ(bad.Outcome, TLoadOutcome::Damaged);
     EXPECT_EQ(FileVersion, 80);
-    EXPECT_FALSE(g_ElementSwitches.LoadingMark);
+    EXPECT_EQ(g_FilesBeingRead, 0);
 }

@@ -144,6 +144,30 @@ TEST_F(SheetPaint, FormSheetEditingShowsOnlyTheFormLayer) {
     EXPECT_EQ(Render().pixel(5, 5), rgbOf(0xFF, 0xEE, 0xEE));
 }
 
+// Two sheets in different editing modes draw side by side: the modes belong to each sheet.
+TEST_F(SheetPaint, EditingModesBelongToTheirSheet) {
+    AddFilled({10, 10, 50, 50}, 0x0000FF, false);
+    TEditor other;
+    other.SetClientSize(QSize(400, 300), QSize(400, 300));
+    other.SetZoom(1);
+    auto box = std::make_unique<TRechteck>(TRRect{10, 10, 50, 50});
+    box->NoLine = true;
+    box->NoFill = false;
+    box->FillColor = 0x0000FF;
+    other.Elements.push_back(std::move(box));
+    sheet.NodeEditing = true;
+    const QImage editing = Render();
+    QImage plain(400, 300, QImage::Format_RGB32);
+    {
+        QPainter p(&plain);
+        other.Paint(p, QRect(0, 0, 400, 300));
+    }
+    EXPECT_EQ(plain.pixel(30, 30), qRgb(0xFF, 0, 0)) << "filled on the sheet without node editing";
+    EXPECT_NE(editing.pixel(30, 30), qRgb(0xFF, 0, 0)) << "unfilled while its nodes are edited";
+    EXPECT_TRUE(sheet.View().Modes.NodeEditing);
+    EXPECT_FALSE(other.View().Modes.NodeEditing);
+}
+
 TEST_F(SheetPaint, ZoneGridAndMagnetLines) {
     g_SheetViewSettings.Kontrast = 0;
     sheet.ZoneGridVisible = true;

@@ -120,11 +120,13 @@ int Inked(const QImage& img, QRect r) {
     return n;
 }
 
-QImage Render(TElement& e, int w = 200, int h = 200, TRPoint shift = {50, 100}) {
+QImage Render(TElement& e, int w = 200, int h = 200, TRPoint shift = {50, 100},
+              TSheetModes modes = {}) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     TView view;
+    view.Modes = modes;
     view.OffsetX = shift.X;
     view.OffsetY = shift.Y;
     TDrawContext dc(p, view, true);
@@ -337,7 +339,6 @@ TEST(Bauteil, SnapsToLineEndsUnlessTheSymbolIsFixed) {
         TRPoint p = c.probe;
         EXPECT_EQ(r->SnapToPoint(view, p), c.snaps) << c.name;
         EXPECT_EQ(p, c.expected) << c.name;
-        EXPECT_FALSE(g_ElementSwitches.SnapEndPointsOnly) << c.name << ": switch restored";
     }
 }
 
@@ -447,11 +448,10 @@ TEST(Bauteil, GridCrossShowsWhileNodesAreEdited) {
         auto r = Resistor();
         r->AnchorOffset = {-40, -40}; // the cross sits away from the symbol
         r->FixedSymbol = c.fixed;
-        g_ElementSwitches.NodeEditing = c.nodeEditing;
-        g_ElementSwitches.DrawingInsideGroup = c.inGroup;
-        const QImage img = Render(*r);
-        g_ElementSwitches.NodeEditing = false;
-        g_ElementSwitches.DrawingInsideGroup = false;
+        TSheetModes modes;
+        modes.NodeEditing = c.nodeEditing;
+        modes.InsideGroup = c.inGroup;
+        const QImage img = Render(*r, 200, 200, {50, 100}, modes);
         // Grid anchor (0, 20) + (-40, -40) = (-40, -20): pixel (10, 80).
         EXPECT_EQ(Inked(img, QRect(4, 74, 13, 13)) > 0, c.cross) << c.name;
     }

@@ -47,7 +47,7 @@ class TProbe : public TPolyLine {
 public:
     bool DrawnInGroup = false;
     void Draw(TDrawContext& dc) override {
-        DrawnInGroup = g_ElementSwitches.DrawingInsideGroup;
+        DrawnInGroup = dc.View.Modes.InsideGroup;
         TPolyLine::Draw(dc);
     }
 };
@@ -114,7 +114,7 @@ TEST(Gruppe, SnapsToTheNearestChildResult) {
     EXPECT_FALSE(g->SnapToPoint(view, far));
     EXPECT_EQ(far, (TRPoint{50, 50}));
     std::vector<TRPoint*> pts;
-    g->AddSnapPoints(pts);
+    g->AddSnapPoints(pts, {});
     EXPECT_EQ(pts.size(), 4u); // two dots and two line vertices
 }
 
@@ -215,7 +215,7 @@ TEST(Gruppe, ChildrenDrawAsPartsOfAGroup) {
     TDrawContext dc(painter, TView{}, true);
     g.Draw(dc);
     EXPECT_TRUE(p->DrawnInGroup);
-    EXPECT_FALSE(g_ElementSwitches.DrawingInsideGroup) << "restored afterwards";
+    EXPECT_FALSE(dc.View.Modes.InsideGroup) << "restored afterwards";
     p->DrawnInGroup = false;
     g.SetVisible(false);
     g.Draw(dc);

@@ -282,7 +282,7 @@ TEST_F(ShapeTest, KreisBoundsAndSnapPoints) {
     EXPECT_TRUE(k->SnapToPoint(view, p));
     ExpectNear(p, {150, 100}, 1e-3, "start point on the outline");
     std::vector<TRPoint*> points;
-    k->AddSnapPoints(points);
+    k->AddSnapPoints(points, {});
     ASSERT_EQ(points.size(), 3u);
     ExpectNear(*points[1], {100, 50}, 1e-3, "stop point");
     std::vector<TRPoint*> grips;

@@ -427,16 +427,16 @@ TEST(Lines, SnappingToLinePoints) {
     EXPECT_TRUE(p.SnapToPoint(v, q));
     EXPECT_EQ(q, (TRPoint{50, 0}));
     q = {52, 3};
-    g_ElementSwitches.SnapEndPointsOnly = true;
+    v.Modes.SnapEndPointsOnly = true;
     EXPECT_FALSE(p.SnapToPoint(v, q)) << "only the ends while a component is snapped";
     q = {97, 3};
     EXPECT_TRUE(p.SnapToPoint(v, q));
     EXPECT_EQ(q, (TRPoint{100, 0}));
-    g_ElementSwitches.SnapEndPointsOnly = false;
-    g_ElementSwitches.SuspendElementSnap = true;
+    v.Modes.SnapEndPointsOnly = false;
+    v.Modes.SuspendElementSnap = true;
     q = {50, 1};
     EXPECT_FALSE(p.SnapToPoint(v, q));
-    g_ElementSwitches.SuspendElementSnap = false;
+    v.Modes.SuspendElementSnap = false;
 
     TBezier b;
     b.ResetStyle();
@@ -447,7 +447,7 @@ TEST(Lines, SnappingToLinePoints) {
     EXPECT_TRUE(b.SnapToPoint(v, q));
     EXPECT_EQ(q, (TRPoint{0, 0}));
     std::vector<TRPoint*> snaps;
-    b.AddSnapPoints(snaps);
+    b.AddSnapPoints(snaps, v.Modes);
     EXPECT_EQ(snaps.size(), 2u);
     std::vector<TRPoint*> grips;
     b.AddGrips(grips);

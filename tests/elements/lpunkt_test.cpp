@@ -229,7 +229,7 @@ TEST_F(JunctionTest, SnapsWithinAZoomDependentSquare) {
         EXPECT_EQ(p, c.snaps ? d.Position : c.probe) << c.name;
     }
     std::vector<TRPoint*> pts;
-    d.AddSnapPoints(pts);
+    d.AddSnapPoints(pts, {});
     ASSERT_EQ(pts.size(), 1u);
     EXPECT_EQ(pts[0], &d.Position);
 }

@@ -133,7 +133,7 @@ TEST_F(ShapeTest, RechteckSnapPointsFollowTheCorners) {
         EXPECT_EQ(r.SnapToPoint(view, p), c.snaps) << c.name;
         ExpectNear(p, c.expected, 1e-4, c.name);
         std::vector<TRPoint*> points;
-        r.AddSnapPoints(points);
+        r.AddSnapPoints(points, {});
         ASSERT_FALSE(points.empty()) << c.name;
         EXPECT_EQ(points.back(), &r.Center) << c.name;
         EXPECT_EQ(points.size(), c.rounding == 0                     ? 5u

@@ -13,11 +13,13 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Draws one element on a white canvas in the plain or the antialiased mode.
-QImage Render(TElement& e, bool smooth, int w = 220, int h = 220) {
+QImage Render(TElement& e, bool smooth, int w = 220, int h = 220, TSheetModes modes = {}) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    TDrawContext dc(p, TView{}, smooth);
+    TView view;
+    view.Modes = modes;
+    TDrawContext dc(p, view, smooth);
     e.Draw(dc);
     p.end();
     return img;
@@ -179,9 +181,9 @@ TEST_F(ShapeTest, DrawnSelectionColours) {
                   img, [](int x, int y) { return y == 100 && x > 110 && x < 140; }, Is(clMarker)),
               5); // the dashed radius towards the grip at angle 0
     // Inside a group the markers are left out.
-    g_ElementSwitches.DrawingInsideGroup = true;
-    img = Render(*k, false);
-    g_ElementSwitches.DrawingInsideGroup = false;
+    TSheetModes inside;
+    inside.InsideGroup = true;
+    img = Render(*k, false, 220, 220, inside);
     EXPECT_EQ(Count(img, Everywhere, Is(clMarker)), 0);
 }
 
@@ -195,9 +197,9 @@ TEST_F(ShapeTest, DrawnNodeEditingAndVisibility) {
     EXPECT_EQ(At(img, 100, 60), 0x00AA00);
     EXPECT_EQ(Count(img, Everywhere, Is(0x0000AA)), 0);
     // While nodes are edited: no fill, and the missing outline becomes a thin plain line.
-    g_ElementSwitches.NodeEditing = true;
-    img = Render(*t, false);
-    g_ElementSwitches.NodeEditing = false;
+    TSheetModes nodes;
+    nodes.NodeEditing = true;
+    img = Render(*t, false, 220, 220, nodes);
     EXPECT_EQ(At(img, 100, 60), clWhite);
     EXPECT_EQ(At(img, 100, 20), 0x0000AA);
     EXPECT_LT(Count(

@@ -440,17 +440,16 @@ TEST(Text, HitTestsSnapAndLinkShapes) {
     TRPoint p{101, 101};
     EXPECT_FALSE(t->SnapToPoint(v, p));
     std::vector<TRPoint*> pts;
-    t->AddSnapPoints(pts);
+    t->AddSnapPoints(pts, v.Modes);
     EXPECT_TRUE(pts.empty());
-    g_ElementSwitches.DragTextsOnly = true;
+    v.Modes.DragTextsOnly = true;
     EXPECT_TRUE(t->SnapToPoint(v, p));
     EXPECT_EQ(p, t->Corners[0]);
-    t->AddSnapPoints(pts);
+    t->AddSnapPoints(pts, v.Modes);
     EXPECT_EQ(pts.size(), 4u);
     t->Selected = true;
     p = {101, 101};
     EXPECT_FALSE(t->SnapToPoint(v, p));
-    g_ElementSwitches.DragTextsOnly = false;
 }
 
 // ------------------------------------------------------------------------------------- drawing
