@@ -1,5 +1,48 @@
 #include "editor/editor.h"
 
-TEditor::TEditor() = default;
+#include "editor/selection.h"
 
-TEditor::~TEditor() = default;
+TEditor::TEditor() : m_selection(std::make_unique<TSelection>(*this)) {}
+
+TEditor::~TEditor() {
+    // Tools and the selection refer to the sheet; they go while it is still whole.
+    m_tool.reset();
+    m_modeTool.reset();
+    m_selection.reset();
+}
+
+void TEditor::SetMode(TToolMode mode) {
+    EndTool();
+    if (m_modeTool) {
+        const std::unique_ptr<TTool> ending = std::move(m_modeTool);
+        ending->End(*this);
+    }
+    Mode = mode;
+    m_modeTool = MakeModeTool(mode);
+    if (m_modeTool) m_modeTool->Begin(*this);
+    RaiseCursor(mode == TToolMode::Zoom ? TCursorKind::Magnifier : TCursorKind::Arrow);
+}
+
+void TEditor::FinishTool() {
+    if (m_modeTool) m_modeTool->Finish(*this);
+}
+
+void TEditor::RaiseSelectionChanged() {
+    if (OnSelectionChanged) OnSelectionChanged(*this);
+}
+
+void TEditor::RaiseToolDone() {
+    if (OnToolDone) OnToolDone(*this);
+}
+
+void TEditor::RaiseBusy(bool busy) {
+    if (OnBusy) OnBusy(*this, busy);
+}
+
+void TEditor::RaiseHint(const QString& hint1, const QString& hint2) {
+    if (OnHint) OnHint(*this, hint1, hint2);
+}
+
+void TEditor::RaiseCursor(TCursorKind cursor) {
+    if (OnCursor) OnCursor(*this, cursor);
+}

@@ -15,6 +15,7 @@
 
 class QColor;
 class QPainter;
+class TSelection;
 
 // What OnStatus hands to the host. A text reading kStatusUnchanged leaves its label alone.
 inline const QString kStatusUnchanged = QStringLiteral("nc");
@@ -67,6 +68,17 @@ public:
     std::function<void(TEditor&, bool horizontal, bool vertical)> OnScrolled;
     std::function<void(TEditor&, const TStatusTexts&)> OnStatus;
     std::function<void(TEditor&, const TKeyHints&)> OnKeyHints;
+    // The selection changed: menus, tool bars and the properties panel follow.
+    std::function<void(TEditor&)> OnSelectionChanged;
+    // A tool ended by itself: the host returns to the selection tool (the zoom tool in the
+    // viewer).
+    std::function<void(TEditor&)> OnToolDone;
+    // An element came under construction or left it: the host disables its menus meanwhile.
+    std::function<void(TEditor&, bool busy)> OnBusy;
+    // The hint line: the tool's name with a colon, and what to do.
+    std::function<void(TEditor&, const QString& hint1, const QString& hint2)> OnHint;
+    // The pointer shape the sheet asks for.
+    std::function<void(TEditor&, TCursorKind)> OnCursor;
 
     // The widget showing the sheet, while it is shown (not owned).
     void SetViewPort(TSheetViewPort* port) { m_port = port; }
@@ -144,10 +156,18 @@ public:
     bool NodeEditing = false;        // the selection shows its nodes
     bool DragTextsOnly = false;      // only texts are dragged: they snap to text corners
     bool SuspendElementSnap = false; // snapping to elements is suspended
-    // The tool mode; the drawing tools come with their own code.
+    // The tool mode (read it; SetMode changes it).
     TToolMode Mode = TToolMode::Select;
-    // The interactive operation that takes the input while it runs (none: the mode's own).
+    // Chooses the tool mode: the previous tool ends, the mode's tool takes the input.
+    void SetMode(TToolMode mode);
+    // ESC or the right button: the mode's tool finishes what it builds or ends.
+    void FinishTool();
+    // The mode's tool (none while a mode has no tool of its own).
+    TTool* ModeTool() const { return m_modeTool.get(); }
+    // The interactive operation that takes the input while it runs (none: the mode's tool).
     TTool* ActiveTool() const { return m_tool.get(); }
+    TSelection& Selection() { return *m_selection; }
+    const TSelection& Selection() const { return *m_selection; }
     // An element is being drawn: the last element of the list belongs to the tool.
     bool ElementUnderConstruction = false;
 
@@ -171,11 +191,18 @@ public:
     void RaiseStatus(const TStatusTexts& t);
     void RaiseScrolled(bool h, bool v);
     void RaiseKeyHints(const TKeyHints& k);
+    void RaiseSelectionChanged();
+    void RaiseToolDone();
+    void RaiseBusy(bool busy);
+    void RaiseHint(const QString& hint1, const QString& hint2);
+    void RaiseCursor(TCursorKind cursor);
 
 private:
     void EndTool();
 
     std::unique_ptr<TTool> m_tool;
+    std::unique_ptr<TTool> m_modeTool;
+    std::unique_ptr<TSelection> m_selection;
     TSheetViewPort* m_port = nullptr;
     QSize m_client{0, 0};
     QSize m_full{0, 0};

@@ -204,6 +204,8 @@ void TEditor::Paint(QPainter& painter, const QRect& clip) const {
 }
 
 void TEditor::PaintOverlay(QPainter& painter) const {
+    if (m_modeTool) m_modeTool->PaintOverlay(*this, painter);
+    if (m_tool) m_tool->PaintOverlay(*this, painter);
     if (!m_crosshair) return;
     const QRect client(QPoint(0, 0), m_client);
     const double x = double(m_crosshair->X) * Zoom - m_scroll.x();

@@ -359,7 +359,8 @@ void TEditor::MouseDown(QPoint client, Qt::MouseButton button, Qt::MouseButtons 
                         Qt::KeyboardModifiers keys) {
     m_keys = keys;
     m_buttons = buttons | button;
-    if (m_tool) m_tool->MouseDown(*this, client, button, keys);
+    if (TTool* tool = m_tool ? m_tool.get() : m_modeTool.get())
+        tool->MouseDown(*this, client, button, keys);
 }
 
 void TEditor::MouseMove(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
@@ -369,6 +370,7 @@ void TEditor::MouseMove(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardMod
         m_tool->MouseMove(*this, client, buttons, keys);
         return;
     }
+    if (m_modeTool) m_modeTool->MouseMove(*this, client, buttons, keys);
     RaiseStatus(StatusAt(client));
 }
 
@@ -376,7 +378,8 @@ void TEditor::MouseUp(QPoint client, Qt::MouseButton button, Qt::MouseButtons bu
                       Qt::KeyboardModifiers keys) {
     m_keys = keys;
     m_buttons = buttons & ~Qt::MouseButtons(button);
-    if (m_tool) m_tool->MouseUp(*this, client, button, keys);
+    if (TTool* tool = m_tool ? m_tool.get() : m_modeTool.get())
+        tool->MouseUp(*this, client, button, keys);
 }
 
 void TEditor::MouseLeave() {
@@ -410,10 +413,11 @@ bool TEditor::KeyDown(int key, Qt::KeyboardModifiers keys, QPoint pointer) {
     default:
         break;
     }
-    return m_tool && m_tool->KeyDown(*this, key, keys);
+    TTool* tool = m_tool ? m_tool.get() : m_modeTool.get();
+    return tool && tool->KeyDown(*this, key, keys);
 }
 
 void TEditor::KeyUp(int key, Qt::KeyboardModifiers keys) {
     m_keys = keys;
-    if (m_tool) m_tool->KeyUp(*this, key, keys);
+    if (TTool* tool = m_tool ? m_tool.get() : m_modeTool.get()) tool->KeyUp(*this, key, keys);
 }

@@ -268,7 +268,7 @@ TEST_F(SheetView, ReadOutSnapsOnlyInDrawingTools) {
     sheet.SetZoom(1);
     const QPoint client(14, 16);
     EXPECT_EQ(sheet.StatusAt(client).X, "1,4");
-    sheet.Mode = TToolMode::Text;
+    sheet.SetMode(TToolMode::Text);
     EXPECT_EQ(sheet.StatusAt(client).X, "1,0");
     EXPECT_EQ(sheet.StatusAt(client).Y, "2,0");
     EXPECT_EQ(sheet.StatusAt(client).Position, QPoint(10, 20));

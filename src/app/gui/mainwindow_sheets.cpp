@@ -621,7 +621,7 @@ void TForm1::ConnectSheetHooks() {
     h.SheetCaptionsChanged = [this] { RefreshSheetControls(); };
     connect(this, &TForm1::ToolChosen, this, [this](int tag) {
         m_toolTag = tag;
-        if (TEditor* s = CurrentEditor()) s->Mode = ToolModeOfTag(tag);
+        if (TEditor* s = CurrentEditor()) s->SetMode(ToolModeOfTag(tag));
     });
 }
 
@@ -757,7 +757,7 @@ void TForm1::CurrentSheetChanged() {
         return;
     }
     if (IsViewer()) {
-        s->Mode = TToolMode::Zoom;
+        s->SetMode(TToolMode::Zoom);
         s->ZoneGridVisible = false;
     }
     // The stored zoom sizes the canvas, the stored scroll position comes back; the sheet may
@@ -800,7 +800,7 @@ void TForm1::SheetCreated(TSheet& created) {
     sheet.OnKeyHints = [this](TEditor& s, const TKeyHints& k) {
         if (&s == P_SheetArea->Sheet()) ShowKeyHints(k);
     };
-    sheet.Mode = ToolModeOfTag(m_toolTag);
+    sheet.SetMode(ToolModeOfTag(m_toolTag));
     // A sheet the user creates is shown whole; sheets of a file keep their stored view.
     m_zoomOnShow = Document->IsLoading() ? nullptr : &sheet;
 }
