@@ -454,6 +454,46 @@ TEST_F(SheetWindow, ButtonsAndKeysBesideTheTabs) {
     form->close();
 }
 
+// Tool hotkeys choose the palette's tools on the sheet; ESC returns to the selection tool, and a
+// held SPACE lends the zoom tool until it is released.
+TEST_F(SheetWindow, ToolKeysEscapeAndSpace) {
+    auto form = Start();
+    TSheetView* view = form->ScrollBox_Editor;
+    TEditor* sheet = form->CurrentEditor();
+    ASSERT_TRUE(sheet);
+    struct Case {
+        Qt::Key key;
+        TToolMode mode;
+        const char* button;
+    } cases[] = {
+        {Qt::Key_L, TToolMode::Line, "TB_Polyline"},
+        {Qt::Key_R, TToolMode::Rectangle, "TB_Rect"},
+        {Qt::Key_K, TToolMode::Ellipse, "TB_Circle"},
+        {Qt::Key_Z, TToolMode::Zoom, "TB_Zoom"},
+        {Qt::Key_T, TToolMode::Text, "TB_Text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QTest::keyClick(view, c.key);
+        EXPECT_EQ(sheet->Mode, c.mode);
+        EXPECT_TRUE(form->findChild<QToolButton*>(c.button)->isChecked());
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_EQ(sheet->Mode, TToolMode::Select);
+        EXPECT_TRUE(form->TB_Standard->isChecked());
+    }
+    QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(sheet->Mode, TToolMode::Select) << "no tool with CTRL";
+
+    QTest::keyClick(view, Qt::Key_L);
+    QTest::keyPress(view, Qt::Key_Space);
+    EXPECT_EQ(sheet->Mode, TToolMode::Zoom);
+    EXPECT_TRUE(form->findChild<QToolButton*>("TB_Zoom")->isChecked());
+    QTest::keyRelease(view, Qt::Key_Space);
+    EXPECT_EQ(sheet->Mode, TToolMode::Line);
+    EXPECT_TRUE(form->findChild<QToolButton*>("TB_Polyline")->isChecked());
+    form->close();
+}
+
 TEST_F(SheetWindow, PagesPanelReplacesTheTabs) {
     auto form = Start();
     TDocument& doc = *form->Document;

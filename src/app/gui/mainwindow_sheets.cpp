@@ -11,6 +11,8 @@
 #include "document/uservars.h"
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetArea.h"
+#include "editor/gui/cursors.h"
+#include "editor/selection.h"
 #include "editor/gui/SheetView.h"
 #include "editor/viewplan.h"
 #include "editor/viewsettings.h"
@@ -239,6 +241,9 @@ void TForm1::BuildSheetMenus() {
     connect(ZoomElemente1, &QAction::triggered, this, [this] {
         if (TEditor* s = CurrentEditor()) s->ZoomElements();
     });
+    connect(ZoomMarkierte1, &QAction::triggered, this, [this] {
+        if (TEditor* s = CurrentEditor()) s->ZoomSelection();
+    });
     connect(Popup_Zoom, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
 
     Popup_Tab = Named(new QMenu(this), "Popup_Tab");
@@ -340,8 +345,11 @@ QWidget* TForm1::BuildSheetArea() {
     });
     connect(ScrollBox_Editor, &TSheetView::UnhandledKey, this,
             [this](int key, Qt::KeyboardModifiers mods) {
+                if (!(mods & Qt::ControlModifier)) {
+                    ChooseToolByKey(key);
+                    return;
+                }
                 // CTRL+TAB and CTRL+arrows walk through the sheets.
-                if (!(mods & Qt::ControlModifier)) return;
                 const int i = Document->CurrentIndex(), n = Document->SheetCount();
                 if (key == Qt::Key_Tab || key == Qt::Key_Right) {
                     if (i + 1 < n) GotoSheet(i + 1);
@@ -800,6 +808,53 @@ void TForm1::SheetCreated(TSheet& created) {
     sheet.OnKeyHints = [this](TEditor& s, const TKeyHints& k) {
         if (&s == P_SheetArea->Sheet()) ShowKeyHints(k);
     };
+    sheet.OnToolDone = [this](TEditor& s) {
+        if (&s != P_SheetArea->Sheet()) return;
+        // The viewer's resting tool is the zoom tool, the editor's the selection tool.
+        if (IsViewer())
+            HotkeyButtons[hkZoom]->click();
+        else
+            TB_Standard->click();
+    };
+    sheet.OnBusy = [this](TEditor& s, bool busy) {
+        if (&s != P_SheetArea->Sheet()) return;
+        // While an element is under construction no command may change the sheet beneath it.
+        menuBar()->setEnabled(!busy);
+        ToolBar1->setEnabled(!busy);
+        TB_Modus->setEnabled(!busy);
+    };
+    sheet.OnHint = [this](TEditor& s, const QString& hint1, const QString& hint2) {
+        if (&s != P_SheetArea->Sheet()) return;
+        L_Hint1->setText(hint1);
+        L_Hint2->setText(hint2);
+    };
+    sheet.OnCursor = [this](TEditor& s, TCursorKind kind) {
+        if (&s != P_SheetArea->Sheet()) return;
+        ScrollBox_Editor->viewport()->setCursor(CursorFor(kind, devicePixelRatioF()));
+    };
+    sheet.OnSelectionChanged = [this](TEditor& s) {
+        if (&s != P_SheetArea->Sheet()) return;
+        UpdateCommands();
+        RefreshProperties();
+    };
+    sheet.OnModeChanged = [this](TEditor& s) {
+        if (&s != P_SheetArea->Sheet()) return;
+        // SPACE lent the zoom tool: its button shows while held, and the pointer goes back to
+        // where it was when SPACE is released.
+        if (s.Mode == TToolMode::Zoom) {
+            m_pointerBeforeZoom = QCursor::pos();
+        } else if (m_pointerBeforeZoom) {
+            QCursor::setPos(*m_pointerBeforeZoom);
+            m_pointerBeforeZoom.reset();
+        }
+        for (QToolButton* b : TB_Modus->findChildren<QToolButton*>()) {
+            const QVariant tag = b->property("Tag");
+            if (tag.isValid() && ToolModeOfTag(tag.toInt()) == s.Mode) {
+                b->setChecked(true);
+                break;
+            }
+        }
+    };
     sheet.SetMode(ToolModeOfTag(m_toolTag));
     // A sheet the user creates is shown whole; sheets of a file keep their stored view.
     m_zoomOnShow = Document->IsLoading() ? nullptr : &sheet;
@@ -871,6 +926,20 @@ void TForm1::ShowStatus(TEditor& sheet, const TStatusTexts& t) {
     L_DYCaption->setVisible(captions);
     L_Zoomfaktor->setText(ZoomLabelText(t.Zoom));
     P_SheetArea->SetRulerMarkers(t.Position);
+}
+
+bool TForm1::ChooseToolByKey(int key) {
+    // A palette button whose caption is that one letter or digit, when enabled, chooses its tool.
+    for (QToolButton* b : TB_Modus->findChildren<QToolButton*>()) {
+        if (!b->property("Tag").isValid()) continue;
+        const QString caption = b->text();
+        if (caption.size() == 1 && caption.at(0).toUpper().unicode() == key && b->isEnabled() &&
+            b->isVisibleTo(TB_Modus)) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm1::ShowKeyHints(const TKeyHints& hints) {
@@ -1122,6 +1191,7 @@ void TForm1::UpdateCommands() {
     TB_Formblatt->setChecked(editing);
     Hintergrundspeichern1->setEnabled(s && s->HasFormSheet());
     ZoomElemente1->setEnabled(s && !s->Elements.empty());
+    ZoomMarkierte1->setEnabled(s && !s->Selection().SelectedList().empty());
     for (QAction* a :
          {Blatteinrichten1, Popup_Tab->actions().value(0), PagesContent->M_Eigenschaften,
           NeuesBlatt1, Blattkopieren2, Blattlschen1, Sortieren2, Blattladen1, Blattspeichernunter1,
