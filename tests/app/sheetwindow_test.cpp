@@ -494,6 +494,25 @@ TEST_F(SheetWindow, ToolKeysEscapeAndSpace) {
     form->close();
 }
 
+// The key hints show which modifier is held (green) and which one's snap is off (grey).
+TEST_F(SheetWindow, KeyHintsFollowTheModifiersAndTheSnaps) {
+    auto form = Start();
+    const bool connectionSnap = Settings().Tools.AnschlussFang;
+    Settings().Tools.AnschlussFang = false;
+    form->CurrentEditor()->RaiseKeyHints(TKeyHints{1, 1, 1});
+    const QColor green(0x00, 0xFF, 0x00), grey(0xC0, 0xC0, 0xC0);
+    QTest::keyPress(form->ScrollBox_Editor, Qt::Key_Control);
+    EXPECT_EQ(form->L_Key_STRG->palette().color(QPalette::Window), green);
+    EXPECT_TRUE(form->L_KeyHint_STRG->font().bold());
+    EXPECT_EQ(form->L_Key_ALT->palette().color(QPalette::Window), grey) << "connection snap off";
+    EXPECT_NE(form->L_Key_SHIFT->palette().color(QPalette::Window), green);
+    QTest::keyRelease(form->ScrollBox_Editor, Qt::Key_Control);
+    EXPECT_NE(form->L_Key_STRG->palette().color(QPalette::Window), green);
+    EXPECT_FALSE(form->L_KeyHint_STRG->font().bold());
+    Settings().Tools.AnschlussFang = connectionSnap;
+    form->close();
+}
+
 TEST_F(SheetWindow, PagesPanelReplacesTheTabs) {
     auto form = Start();
     TDocument& doc = *form->Document;

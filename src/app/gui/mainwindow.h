@@ -298,6 +298,8 @@ private:
     void FillNewSheetMenu();
     void ShowStatus(TEditor& sheet, const TStatusTexts& t);
     void ShowKeyHints(const TKeyHints& hints);
+    // Key-hint labels: a pressed modifier green, one whose snap is switched off grey.
+    void UpdateKeyHintStates(Qt::KeyboardModifiers mods);
     // Tool hotkeys: true when a palette button took the key.
     bool ChooseToolByKey(int key);
     void UpdateSheetLabels();

@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -952,6 +953,7 @@ void TForm1::ShowKeyHints(const TKeyHints& hints) {
     show(L_Key_STRG, L_KeyHint_STRG, hints.Ctrl, {5170, 5171, 5172});
     show(L_Key_SHIFT, L_KeyHint_SHIFT, hints.Shift, {5173, 5174});
     show(L_Key_ALT, L_KeyHint_ALT, hints.Alt, {5175, 5176});
+    UpdateKeyHintStates(QGuiApplication::queryKeyboardModifiers());
 }
 
 void TForm1::UpdateSheetLabels() {
@@ -974,7 +976,59 @@ void TForm1::ZoomDialog() {
     P_SheetArea->RepaintRulers(true, true);
 }
 
+void TForm1::UpdateKeyHintStates(Qt::KeyboardModifiers mods) {
+    const TToolSettings& tools = Settings().Tools;
+    struct Row {
+        QLabel* key;
+        QLabel* hint;
+        Qt::KeyboardModifier modifier;
+        bool snapOn; // the snap this key suspends
+    } rows[] = {
+        {L_Key_STRG, L_KeyHint_STRG, Qt::ControlModifier, Settings().View.RasterFang},
+        {L_Key_SHIFT, L_KeyHint_SHIFT, Qt::ShiftModifier, tools.WinkelFang},
+        {L_Key_ALT, L_KeyHint_ALT, Qt::AltModifier, tools.AnschlussFang},
+    };
+    for (const Row& r : rows) {
+        QPalette pal = r.key->palette();
+        const bool pressed = (mods & r.modifier) != 0;
+        if (pressed) {
+            pal.setColor(QPalette::Window, QColor(0x00, 0xFF, 0x00));
+            pal.setColor(QPalette::WindowText, Qt::black);
+        } else if (!r.snapOn) {
+            pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+            pal.setColor(QPalette::WindowText, Qt::white);
+        } else {
+            pal = P_KeyHint->palette();
+        }
+        r.key->setPalette(pal);
+        QFont f = r.hint->font();
+        f.setBold(pressed);
+        r.hint->setFont(f);
+    }
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        Qt::KeyboardModifier changed = Qt::NoModifier;
+        switch (k->key()) {
+        case Qt::Key_Control: changed = Qt::ControlModifier; break;
+        case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
+        case Qt::Key_Alt: changed = Qt::AltModifier; break;
+        default: break;
+        }
+        if (changed != Qt::NoModifier && !k->isAutoRepeat()) {
+            Qt::KeyboardModifiers mods = k->modifiers();
+            if (event->type() == QEvent::KeyPress)
+                mods |= changed;
+            else
+                mods &= ~Qt::KeyboardModifiers(changed);
+            UpdateKeyHintStates(mods);
+            // ALT is the connection-snap key while its hint shows, not the menu key.
+            if (changed == Qt::AltModifier && L_Key_ALT->isVisible()) return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == L_Raster && !IsViewer()) {
             Popup_Raster->popup(QCursor::pos());
