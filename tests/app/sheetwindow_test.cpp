@@ -669,6 +669,10 @@ TEST_F(SheetWindow, ViewerShowsWithoutEditing) {
     EXPECT_EQ(form.windowTitle(), "Kavro 8.0 - Viewer");
     ASSERT_TRUE(form.Document->CurrentSheet());
     EXPECT_EQ(form.CurrentEditor()->Mode, TToolMode::Zoom) << "the zoom tool";
+    for (Qt::Key key : {Qt::Key_L, Qt::Key_R, Qt::Key_T, Qt::Key_P, Qt::Key_Escape}) {
+        QTest::keyClick(form.ScrollBox_Editor, key);
+        EXPECT_EQ(form.CurrentEditor()->Mode, TToolMode::Zoom) << "no drawing tool in the viewer";
+    }
     EXPECT_EQ(form.P_SheetArea->Sheet(), form.Document->CurrentSheet());
     form.close();
 }

@@ -930,6 +930,8 @@ void TForm1::ShowStatus(TEditor& sheet, const TStatusTexts& t) {
 }
 
 bool TForm1::ChooseToolByKey(int key) {
+    // The viewer keeps its zoom tool: no drawing tool may reach its documents.
+    if (IsViewer()) return false;
     // A palette button whose caption is that one letter or digit, when enabled, chooses its tool.
     for (QToolButton* b : TB_Modus->findChildren<QToolButton*>()) {
         if (!b->property("Tag").isValid()) continue;
