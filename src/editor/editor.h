@@ -166,6 +166,8 @@ public:
     TTool* ModeTool() const { return m_modeTool.get(); }
     // The interactive operation that takes the input while it runs (none: the mode's tool).
     TTool* ActiveTool() const { return m_tool.get(); }
+    // The layer hit testing and selecting work on: 1 while the form sheet is edited, else 0.
+    int ActiveLayer() const { return FormSheetEditing ? 1 : 0; }
     TSelection& Selection() { return *m_selection; }
     const TSelection& Selection() const { return *m_selection; }
     // An element is being drawn: the last element of the list belongs to the tool.

@@ -1,0 +1,438 @@
+// Selecting on a sheet without a window: hit testing, rectangles, Tab, handles and their
+// geometry, elements outside the sheet.
+#include "editor/editor.h"
+#include "editor/handles.h"
+#include "editor/selection.h"
+#include "editor/viewsettings.h"
+#include "elements/Gruppe.h"
+#include "elements/Polyline.h"
+#include "elements/Rechteck.h"
+#include "elements/lpunkt.h"
+#include "elements/polygon.h"
+#include "platform/messages.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+class TRecordingPort : public TSheetViewPort {
+public:
+    std::vector<QRect> Invalid;
+    void CanvasChanged() override {}
+    void Invalidate(const QRect& r) override { Invalid.push_back(r); }
+    void OverlayChanged() override {}
+    void SetPointer(QPoint) override {}
+};
+
+std::unique_ptr<TRechteck> box(float l, float t, float r, float b) {
+    auto e = std::make_unique<TRechteck>(TRRect{l, t, r, b});
+    e->NoFill = false;
+    return e;
+}
+
+std::unique_ptr<TPolyLine> line(TRPointArray pts) {
+    auto e = std::make_unique<TPolyLine>();
+    e->Points = std::move(pts);
+    return e;
+}
+
+// A sheet at zoom 1 without scrolling: client pixels are world units.
+class Selecting : public ::testing::Test {
+protected:
+    TEditor sheet;
+    TRecordingPort port;
+    std::map<const TElement*, std::string> names;
+    std::vector<std::string> events;
+    std::vector<TCursorKind> cursors;
+    std::vector<std::pair<QString, QString>> hints;
+    TSheetViewSettings savedSettings = g_SheetViewSettings;
+
+    void SetUp() override {
+        SetInterfaceLanguage(LangGerman);
+        g_SheetViewSettings = TSheetViewSettings();
+        sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
+        sheet.SetZoom(1);
+        sheet.SetViewPort(&port);
+        sheet.OnSelectionChanged = [this](TEditor&) { events.push_back("selection"); };
+        sheet.OnCursor = [this](TEditor&, TCursorKind c) { cursors.push_back(c); };
+        sheet.OnHint = [this](TEditor&, const QString& a, const QString& b) {
+            hints.emplace_back(a, b);
+        };
+    }
+    void TearDown() override { g_SheetViewSettings = savedSettings; }
+
+    template <class T>
+    T& add(std::string name, std::unique_ptr<T> e, TElementList* list = nullptr) {
+        T& r = *e;
+        names[&r] = std::move(name);
+        (list ? *list : sheet.Elements).push_back(std::move(e));
+        return r;
+    }
+    TGruppe& group(std::string name, TElementList* list = nullptr) {
+        return add(std::move(name), std::make_unique<TGruppe>(), list);
+    }
+    std::string nameOf(const TElement* e) const { return e ? names.at(e) : "none"; }
+    std::set<std::string> selected() const {
+        std::set<std::string> out;
+        for (TElement* e : sheet.Selection().SelectedList())
+            out.insert(nameOf(e));
+        return out;
+    }
+
+    void press(QPoint p, Qt::KeyboardModifiers k = Qt::NoModifier) {
+        sheet.MouseDown(p, Qt::LeftButton, Qt::LeftButton, k);
+    }
+    void release(QPoint p, Qt::KeyboardModifiers k = Qt::NoModifier) {
+        sheet.MouseUp(p, Qt::LeftButton, Qt::NoButton, k);
+    }
+    void click(QPoint p, Qt::KeyboardModifiers k = Qt::NoModifier) {
+        press(p, k);
+        release(p, k);
+    }
+    void dragTo(QPoint a, QPoint b, Qt::KeyboardModifiers k = Qt::NoModifier) {
+        press(a, k);
+        sheet.MouseMove(b, Qt::LeftButton, k);
+        release(b, k);
+    }
+};
+
+// Two overlapping filled boxes, a junction dot under a later line, a group holding a box and a
+// nested group, and a box on the form-sheet layer.
+class SelectingLayout : public Selecting {
+protected:
+    void SetUp() override {
+        Selecting::SetUp();
+        add("A", box(100, 100, 300, 300));
+        add("B", box(200, 200, 400, 400));
+        add("dot", std::make_unique<TLoetpunkt>(TRPoint{500, 150}));
+        add("line", line({{450, 150}, {600, 150}}));
+        TGruppe& g = group("G");
+        add("C", box(100, 450, 200, 550), &g.Children);
+        TGruppe& inner = group("G2", &g.Children);
+        add("D", box(250, 450, 350, 550), &inner.Children);
+        TElement& e = add("E", box(600, 400, 700, 500));
+        e.SetFormLayer(true);
+    }
+};
+
+TEST_F(SelectingLayout, HitTestPicksTheTopmostElementOfTheActiveLayer) {
+    struct Case {
+        const char* name;
+        QPoint p;
+        Qt::KeyboardModifiers keys;
+        bool formSheet;
+        const char* expected;
+    } cases[] = {
+        {"overlap: the later box wins", {250, 250}, Qt::NoModifier, false, "B"},
+        {"only the earlier box", {150, 150}, Qt::NoModifier, false, "A"},
+        {"junction dot before the line on top", {500, 150}, Qt::NoModifier, false, "dot"},
+        {"line away from the dot", {560, 150}, Qt::NoModifier, false, "line"},
+        {"group as one element", {150, 500}, Qt::NoModifier, false, "G"},
+        {"ALT reaches the member", {150, 500}, Qt::AltModifier, false, "C"},
+        {"ALT reaches into the nested group", {300, 500}, Qt::AltModifier, false, "D"},
+        {"form sheet not edited", {650, 450}, Qt::NoModifier, false, "none"},
+        {"form sheet edited", {650, 450}, Qt::NoModifier, true, "E"},
+        {"drawing layer while the form sheet is edited", {150, 150}, Qt::NoModifier, true, "none"},
+        {"empty space", {750, 50}, Qt::NoModifier, false, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.FormSheetEditing = c.formSheet;
+        sheet.SetKeyState(c.keys);
+        EXPECT_EQ(nameOf(sheet.Selection().HitTest(c.p)), c.expected);
+    }
+}
+
+TEST_F(SelectingLayout, SelectInRectOnlyAdds) {
+    struct Case {
+        const char* name;
+        QRect r;
+        Qt::KeyboardModifiers keys;
+        const char* preselected;
+        std::set<std::string> expected;
+    } cases[] = {
+        {"touching", QRect(QPoint(90, 90), QPoint(310, 310)), Qt::NoModifier, nullptr, {"A", "B"}},
+        {"CTRL encloses",
+         QRect(QPoint(90, 90), QPoint(310, 310)),
+         Qt::ControlModifier,
+         nullptr,
+         {"A"}},
+        {"dragged up and left",
+         QRect(QPoint(310, 310), QPoint(90, 90)),
+         Qt::ControlModifier,
+         nullptr,
+         {"A"}},
+        {"a group as a whole",
+         QRect(QPoint(90, 440), QPoint(210, 560)),
+         Qt::NoModifier,
+         nullptr,
+         {"G"}},
+        {"ALT takes the members it catches",
+         QRect(QPoint(90, 440), QPoint(210, 560)),
+         Qt::AltModifier,
+         nullptr,
+         {"C"}},
+        {"other layer", QRect(QPoint(590, 390), QPoint(710, 510)), Qt::NoModifier, nullptr, {}},
+        {"kept selection",
+         QRect(QPoint(90, 90), QPoint(150, 150)),
+         Qt::NoModifier,
+         "dot",
+         {"A", "dot"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Selection().DeselectAll(false);
+        for (auto& [e, n] : names)
+            if (c.preselected && n == c.preselected) const_cast<TElement*>(e)->SetSelected(true);
+        sheet.SetKeyState(c.keys);
+        sheet.Selection().SelectInRect(c.r);
+        EXPECT_EQ(selected(), c.expected);
+    }
+}
+
+TEST_F(SelectingLayout, SelectAllTakesTheActiveLayerUnlessAButtonIsHeld) {
+    sheet.Selection().SelectAll();
+    EXPECT_EQ(selected(), (std::set<std::string>{"A", "B", "dot", "line", "G"}));
+    EXPECT_TRUE(sheet.Selection().Handles().Shown);
+    EXPECT_EQ(events, std::vector<std::string>{"selection"});
+
+    sheet.Selection().DeselectAll(false);
+    EXPECT_FALSE(sheet.Selection().Handles().Shown);
+    sheet.FormSheetEditing = true;
+    sheet.Selection().SelectAll();
+    EXPECT_EQ(selected(), std::set<std::string>{"E"});
+
+    sheet.Selection().DeselectAll(false);
+    press({750, 50});
+    sheet.Selection().SelectAll();
+    EXPECT_TRUE(selected().empty());
+}
+
+TEST_F(SelectingLayout, SetSelectedRepaintsOnlyAChange) {
+    TElement& a = *sheet.Elements[0];
+    port.Invalid.clear();
+    sheet.Selection().SetSelected(a, true);
+    ASSERT_EQ(port.Invalid.size(), 1u);
+    EXPECT_TRUE(port.Invalid[0].contains(QRect(100, 100, 200, 200)));
+    sheet.Selection().SetSelected(a, true);
+    EXPECT_EQ(port.Invalid.size(), 1u);
+    EXPECT_TRUE(a.Selected);
+}
+
+TEST_F(Selecting, TabWalksTheActiveLayer) {
+    add("p", box(10, 10, 20, 20));
+    add("q", box(30, 10, 40, 20));
+    add("f", box(50, 10, 60, 20)).SetFormLayer(true);
+    struct Case {
+        const char* name;
+        const char* start;
+        bool backwards;
+        bool formSheet;
+        const char* expected;
+    } cases[] = {
+        {"no selection starts at the first", nullptr, false, false, "p"},
+        {"no selection backwards starts at the last", nullptr, true, false, "q"},
+        {"next", "p", false, false, "q"},
+        {"walk ends on the other layer", "q", false, false, "none"},
+        {"backwards wraps and skips the other layer", "p", true, false, "q"},
+        {"form sheet skips forwards", nullptr, false, true, "f"},
+        {"form sheet wraps to its only element", "f", false, true, "f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.FormSheetEditing = c.formSheet;
+        sheet.Selection().DeselectAll(false);
+        for (auto& [e, n] : names)
+            if (c.start && n == c.start) const_cast<TElement*>(e)->SetSelected(true);
+        sheet.Selection().SelectNext(c.backwards);
+        const std::set<std::string> s = selected();
+        EXPECT_EQ(s.empty() ? "none" : *s.begin(), c.expected);
+        EXPECT_LE(s.size(), 1u);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handles
+
+TEST(Handles, ResizeHandlesSitOutsideTheBoxByTheScaledOffset) {
+    struct Case {
+        double scale;
+        int index;
+        QRect expected;
+    } cases[] = {
+        {1, 0, QRect(QPoint(88, 88), QSize(8, 8))}, // s 4, m 8
+        {1, 1, QRect(QPoint(196, 88), QSize(8, 8))},
+        {1, 2, QRect(QPoint(304, 88), QSize(8, 8))},
+        {1, 3, QRect(QPoint(304, 146), QSize(8, 8))},
+        {1, 4, QRect(QPoint(304, 204), QSize(8, 8))},
+        {1, 5, QRect(QPoint(196, 204), QSize(8, 8))},
+        {1, 6, QRect(QPoint(88, 204), QSize(8, 8))},
+        {1, 7, QRect(QPoint(88, 146), QSize(8, 8))},
+        {2, 0, QRect(QPoint(83, 83), QSize(16, 16))}, // s 8, m 9
+        {2, 4, QRect(QPoint(301, 201), QSize(16, 16))},
+        {1.5, 0, QRect(QPoint(86, 86), QSize(12, 12))}, // s 6, m 8
+    };
+    const TView view;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " handle " << c.index);
+        THandles h;
+        h.Box = {100, 100, 300, 200};
+        h.DeviceScale = c.scale;
+        EXPECT_EQ(h.HandleRect(view, c.index), c.expected);
+    }
+}
+
+TEST(Handles, RotateHandlesLieOutsideTheCornersAndEdges) {
+    const QRect expected[8] = {
+        QRect(QPoint(86, 86), QPoint(101, 101)),   QRect(QPoint(192, 78), QPoint(207, 93)),
+        QRect(QPoint(298, 86), QPoint(313, 101)),  QRect(QPoint(306, 142), QPoint(321, 157)),
+        QRect(QPoint(298, 198), QPoint(313, 213)), QRect(QPoint(192, 206), QPoint(207, 221)),
+        QRect(QPoint(86, 198), QPoint(101, 213)),  QRect(QPoint(78, 142), QPoint(93, 157)),
+    };
+    THandles h;
+    h.Box = {100, 100, 300, 200};
+    h.Mode = THandleMode::Rotate;
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(h.HandleRect(TView(), i), expected[i]);
+    }
+}
+
+TEST(Handles, TheHighestNumberedHandleWins) {
+    THandles h;
+    h.Box = {100, 100, 100, 100}; // a point: rotate handles overlap
+    h.Mode = THandleMode::Rotate;
+    struct Case {
+        QPoint p;
+        int expected;
+    } cases[] = {{{100, 90}, 2},  {{95, 90}, 1},   {{90, 95}, 7},
+                 {{100, 100}, 6}, {{112, 112}, 4}, {{150, 150}, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x() << "," << c.p.y());
+        EXPECT_EQ(h.HandleAt(TView(), c.p), c.expected);
+    }
+}
+
+TEST(Handles, FrameIsFourPixelsEitherSideOfTheLineThroughTheHandles) {
+    THandles h;
+    h.Box = {100, 100, 300, 200}; // handle centres 92,92 and 308,208
+    struct Case {
+        QPoint p;
+        bool on;
+    } cases[] = {{{92, 150}, true},   {{88, 150}, true},  {{87, 150}, false},
+                 {{100, 150}, false}, {{200, 211}, true}, {{200, 150}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x() << "," << c.p.y());
+        EXPECT_EQ(h.OnFrame(TView(), c.p), c.on);
+    }
+    EXPECT_EQ(h.ScreenArea(TView()), QRect(QPoint(84, 84), QPoint(315, 215)));
+}
+
+TEST(NodeHandles, InsertionHandlesSitBetweenNodesAndNodesWin) {
+    TPolyLine l;
+    l.Points = {{100, 100}, {200, 100}, {200, 200}};
+    TPolygon g({{100, 300}, {200, 300}, {200, 400}});
+    TPolyLine close;
+    close.Points = {{100, 500}, {104, 500}};
+    TRechteck r(TRRect{0, 0, 10, 10});
+    struct Case {
+        const char* name;
+        TElement* e;
+        int count;
+        QPoint p;
+        int expected;
+        bool insertion;
+    } cases[] = {
+        {"node", &l, 5, {200, 100}, 1, false},
+        {"first segment middle", &l, 5, {150, 100}, 3, true},
+        {"second segment middle", &l, 5, {200, 150}, 4, true},
+        {"polygon closing segment", &g, 6, {150, 350}, 5, true},
+        {"polygon node", &g, 6, {100, 300}, 0, false},
+        {"a node beats the insertion handle on it", &close, 3, {102, 500}, 1, false},
+        {"nothing", &l, 5, {300, 300}, -1, false},
+        {"no insertion handles on other types", &r, 1, {0, 5}, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TNodeHandles n;
+        n.Fill(*c.e);
+        EXPECT_EQ(n.Count(), c.count);
+        const int at = n.HandleAt(TView(), c.p);
+        EXPECT_EQ(at, c.expected);
+        if (at >= 0) EXPECT_EQ(n.IsInsertion(at), c.insertion);
+    }
+}
+
+TEST_F(Selecting, HandlesRepaintTheirAreaWhenTheyComeAndGo) {
+    TElement& a = add("A", box(100, 100, 300, 200));
+    add("l", line({{400, 100}, {500, 100}}));
+    sheet.Selection().SetSelected(a, true);
+    port.Invalid.clear();
+    sheet.Selection().ShowAllHandles();
+    const THandles& h = sheet.Selection().Handles();
+    EXPECT_TRUE(h.Shown);
+    EXPECT_EQ(h.Box, a.GetBounds());
+    EXPECT_TRUE(sheet.Selection().NodeHandles().Shown); // the box's rounding grip
+    ASSERT_FALSE(port.Invalid.empty());
+    EXPECT_EQ(port.Invalid.front(), h.ScreenArea(sheet.View()));
+
+    port.Invalid.clear();
+    sheet.Selection().HideHandles();
+    EXPECT_FALSE(h.Shown);
+    ASSERT_FALSE(port.Invalid.empty());
+    EXPECT_EQ(port.Invalid.front(), h.ScreenArea(sheet.View()));
+
+    // One line selected: its node handles show, and their area goes when hidden.
+    sheet.Selection().DeselectAll(false);
+    sheet.Selection().SetSelected(*sheet.Elements[1], true);
+    sheet.Selection().ShowAllHandles();
+    const TNodeHandles& n = sheet.Selection().NodeHandles();
+    ASSERT_TRUE(n.Shown);
+    EXPECT_EQ(n.ScreenArea(sheet.View()), QRect(QPoint(394, 94), QPoint(505, 105)));
+    port.Invalid.clear();
+    sheet.Selection().HideHandles();
+    EXPECT_FALSE(n.Shown);
+    EXPECT_NE(std::find(port.Invalid.begin(), port.Invalid.end(), n.ScreenArea(sheet.View())),
+              port.Invalid.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Elements outside the sheet
+
+TEST_F(Selecting, OutsideElementsAreFoundAndMovedBackInside) {
+    // The sheet is 2970 x 2100 world units.
+    struct Case {
+        const char* name;
+        TRRect r;
+        bool outside;
+        TRRect moved; // bounds afterwards, one unit wider than the points
+    } cases[] = {
+        {"beyond the right edge", {3000, 100, 3100, 200}, true, {2868, 99, 2970, 201}},
+        {"beyond the bottom edge", {100, 2200, 200, 2300}, true, {99, 1998, 201, 2100}},
+        {"left of the sheet", {-300, 100, -200, 200}, true, {0, 99, 102, 201}},
+        {"above and left", {-300, -300, -200, -200}, true, {0, 0, 102, 102}},
+        {"straddling the edge", {2900, 100, 3100, 200}, false, {2899, 99, 3101, 201}},
+        {"on the sheet", {100, 100, 200, 200}, false, {99, 99, 201, 201}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Elements.clear();
+        auto& e =
+            add("e", std::make_unique<TPolygon>(TRPointArray{
+                         {c.r.Left, c.r.Top}, {c.r.Right, c.r.Top}, {c.r.Right, c.r.Bottom}}));
+        e.LineWidth = 0; // bounds widen by at least one unit
+        add("on", box(100, 100, 200, 200));
+        const std::vector<TElement*> out = CheckOutside(sheet);
+        EXPECT_EQ(out.size(), c.outside ? 1u : 0u);
+        if (c.outside) EXPECT_EQ(out.front(), &e);
+        EXPECT_TRUE(CheckOutside(sheet, sheet.Elements[1].get()).empty());
+        MoveInside(sheet, e);
+        EXPECT_EQ(e.GetBounds(), c.moved);
+    }
+}
+
+} // namespace
