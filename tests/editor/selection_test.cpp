@@ -1,8 +1,9 @@
 // Selecting on a sheet without a window: hit testing, rectangles, Tab, handles and their
-// geometry, elements outside the sheet.
+// geometry, the selection tool's clicks and hover feedback, elements outside the sheet.
 #include "editor/editor.h"
 #include "editor/handles.h"
 #include "editor/selection.h"
+#include "editor/tools/selecttool.h"
 #include "editor/viewsettings.h"
 #include "elements/Gruppe.h"
 #include "elements/Polyline.h"
@@ -98,6 +99,7 @@ protected:
         sheet.MouseMove(b, Qt::LeftButton, k);
         release(b, k);
     }
+    TSelectTool& tool() { return dynamic_cast<TSelectTool&>(*sheet.ModeTool()); }
 };
 
 // Two overlapping filled boxes, a junction dot under a later line, a group holding a box and a
@@ -223,6 +225,16 @@ TEST_F(SelectingLayout, SetSelectedRepaintsOnlyAChange) {
     EXPECT_TRUE(a.Selected);
 }
 
+TEST_F(SelectingLayout, ShiftClickOnAMemberDeselectsItAndItsGroups) {
+    sheet.SetMode(TToolMode::Select);
+    click({150, 500});
+    EXPECT_EQ(selected(), std::set<std::string>{"G"});
+    click({300, 500}, Qt::ShiftModifier | Qt::AltModifier);
+    // The member and both groups around it lose their flags; the sibling stays selected.
+    EXPECT_EQ(selected(), std::set<std::string>{"C"});
+}
+
+// Three drawing-layer elements around a form-sheet element at the end.
 TEST_F(Selecting, TabWalksTheActiveLayer) {
     add("p", box(10, 10, 20, 20));
     add("q", box(30, 10, 40, 20));
@@ -253,6 +265,20 @@ TEST_F(Selecting, TabWalksTheActiveLayer) {
         EXPECT_EQ(s.empty() ? "none" : *s.begin(), c.expected);
         EXPECT_LE(s.size(), 1u);
     }
+}
+
+TEST_F(Selecting, TabAndShiftTabReachTheSelectionThroughTheTool) {
+    add("p", box(10, 10, 20, 20));
+    add("q", box(30, 10, 40, 20));
+    sheet.SetMode(TToolMode::Select);
+    EXPECT_TRUE(sheet.KeyDown(Qt::Key_Tab, Qt::NoModifier, {}));
+    EXPECT_EQ(selected(), std::set<std::string>{"p"});
+    EXPECT_TRUE(sheet.KeyDown(Qt::Key_Backtab, Qt::ShiftModifier, {}));
+    EXPECT_EQ(selected(), std::set<std::string>{"q"});
+    EXPECT_TRUE(sheet.Selection().Handles().Shown);
+    // CTRL+Tab switches sheets in the window.
+    EXPECT_FALSE(sheet.KeyDown(Qt::Key_Tab, Qt::ControlModifier, {}));
+    EXPECT_EQ(selected(), std::set<std::string>{"q"});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,6 +424,234 @@ TEST_F(Selecting, HandlesRepaintTheirAreaWhenTheyComeAndGo) {
     EXPECT_FALSE(n.Shown);
     EXPECT_NE(std::find(port.Invalid.begin(), port.Invalid.end(), n.ScreenArea(sheet.View())),
               port.Invalid.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The selection tool
+
+TEST_F(Selecting, ClicksSelectToggleAndDeselect) {
+    TElement& a = add("A", box(100, 100, 300, 300));
+    add("B", box(400, 100, 500, 200));
+    sheet.SetMode(TToolMode::Select);
+    const THandles& h = sheet.Selection().Handles();
+    const TRRect before = a.GetBounds();
+
+    click({150, 150});
+    EXPECT_EQ(selected(), std::set<std::string>{"A"});
+    EXPECT_TRUE(h.Shown);
+    EXPECT_EQ(h.Mode, THandleMode::Resize);
+    click({150, 150});
+    EXPECT_EQ(h.Mode, THandleMode::Rotate);
+    click({150, 150});
+    EXPECT_EQ(h.Mode, THandleMode::Resize);
+    click({150, 150});
+    EXPECT_EQ(h.Mode, THandleMode::Rotate);
+    // A click on another element replaces the selection and shows resize handles.
+    click({450, 150});
+    EXPECT_EQ(selected(), std::set<std::string>{"B"});
+    EXPECT_EQ(h.Mode, THandleMode::Resize);
+    click({150, 150}, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (std::set<std::string>{"A", "B"}));
+    click({150, 150}, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), std::set<std::string>{"B"});
+    click({700, 500});
+    EXPECT_TRUE(selected().empty());
+    EXPECT_FALSE(h.Shown);
+    EXPECT_EQ(a.GetBounds(), before);
+    EXPECT_EQ(events, std::vector<std::string>(8, "selection")); // one per click
+}
+
+TEST_F(Selecting, RubberBandSelectsWhatItCatchesOnRelease) {
+    add("A", box(100, 100, 200, 200));
+    add("B", box(300, 100, 400, 200));
+    add("C", box(500, 100, 600, 200));
+    sheet.SetMode(TToolMode::Select);
+    press({50, 50});
+    sheet.MouseMove({250, 250}, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(tool().Drag(), TSelectTool::TDrag::RubberBand);
+    EXPECT_EQ(tool().RubberBand(sheet), QRect(QPoint(50, 50), QPoint(250, 250)));
+    EXPECT_TRUE(selected().empty());
+
+    // The band is drawn as a dotted blue outline over the sheet.
+    QImage img(800, 600, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        sheet.PaintOverlay(p);
+    }
+    int blue = 0;
+    for (int x = 50; x <= 250; ++x)
+        blue += img.pixel(x, 50) == qRgb(0, 0, 255);
+    EXPECT_GT(blue, 20);
+    EXPECT_LT(blue, 200); // dotted, not solid
+    EXPECT_EQ(img.pixel(150, 150), qRgb(255, 255, 255));
+
+    release({250, 250});
+    EXPECT_EQ(selected(), std::set<std::string>{"A"});
+    EXPECT_TRUE(sheet.Selection().Handles().Shown);
+    // With SHIFT the band adds to the selection.
+    dragTo({450, 250}, {650, 50}, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (std::set<std::string>{"A", "C"}));
+    // Without, a click on empty space starts afresh.
+    dragTo({250, 250}, {450, 50});
+    EXPECT_EQ(selected(), std::set<std::string>{"B"});
+}
+
+TEST_F(Selecting, PressOnHandlesAndNodesStartsTheirDragsWithoutChangingElements) {
+    TPolyLine& l = add("l", line({{100, 100}, {300, 100}, {300, 300}}));
+    sheet.SetMode(TToolMode::Select);
+    click({200, 100});
+    ASSERT_TRUE(sheet.Selection().NodeHandles().Shown);
+    const TRPointArray before = l.Points;
+    struct Case {
+        const char* name;
+        QPoint p;
+        TSelectTool::TDrag drag;
+        int index;
+    } cases[] = {
+        {"node handle", {300, 100}, TSelectTool::TDrag::Node, 1},
+        {"insertion handle", {200, 100}, TSelectTool::TDrag::Node, 3},
+        {"resize handle", {308, 308}, TSelectTool::TDrag::Handle, 4},
+        {"frame", {150, 308}, TSelectTool::TDrag::Move, -1},
+        {"selected element", {300, 250}, TSelectTool::TDrag::Move, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(c.p);
+        EXPECT_EQ(tool().Drag(), c.drag);
+        EXPECT_EQ(tool().DragIndex(), c.index);
+        sheet.MouseMove(c.p + QPoint(30, 30), Qt::LeftButton, Qt::NoModifier);
+        release(c.p + QPoint(30, 30));
+        EXPECT_EQ(tool().Drag(), TSelectTool::TDrag::None);
+        EXPECT_EQ(l.Points, before);
+        EXPECT_EQ(selected(), std::set<std::string>{"l"});
+    }
+    // ALT on a segment of the selected line takes that segment.
+    press({300, 250}, Qt::AltModifier);
+    EXPECT_EQ(tool().Drag(), TSelectTool::TDrag::Segment);
+    EXPECT_EQ(tool().DragIndex(), 1);
+    release({300, 250}, Qt::AltModifier);
+}
+
+TEST_F(Selecting, HoverShowsCursorAndHintOfTheHandleUnderThePointer) {
+    add("A", box(100, 100, 300, 200));
+    add("l", line({{400, 300}, {600, 300}}));
+    sheet.SetMode(TToolMode::Select);
+    const QString resize = GetMessage(5150) + ":";
+    struct Case {
+        const char* name;
+        QPoint select;
+        int clicks;
+        QPoint hover;
+        TCursorKind cursor;
+        QString hint1, hint2;
+    } cases[] = {
+        {"resize top middle",
+         {150, 100},
+         1,
+         {200, 92},
+         TCursorKind::SizeNS,
+         resize,
+         GetMessage(5151)},
+        {"resize corner",
+         {150, 100},
+         1,
+         {308, 92},
+         TCursorKind::SizeNESW,
+         resize,
+         GetMessage(5151)},
+        {"resize left", {150, 100}, 1, {92, 150}, TCursorKind::SizeWE, resize, GetMessage(5151)},
+        {"rotate corner",
+         {150, 100},
+         2,
+         {94, 94},
+         TCursorKind::Rotate,
+         "Drehen:",
+         "Anklicken und ziehen"},
+        {"shear top",
+         {150, 100},
+         2,
+         {200, 86},
+         TCursorKind::ShearH,
+         "Scheren:",
+         "Anklicken und ziehen"},
+        {"shear right",
+         {150, 100},
+         2,
+         {314, 150},
+         TCursorKind::ShearV,
+         "Scheren:",
+         "Anklicken und ziehen"},
+        {"node",
+         {500, 300},
+         1,
+         {600, 300},
+         TCursorKind::Changer,
+         "Knoten:",
+         "Anklicken und ziehen zum Verschieben"},
+        {"insertion",
+         {450, 300},
+         1,
+         {500, 300},
+         TCursorKind::Changer,
+         "Neuer Knoten:",
+         "Anklicken und ziehen um neuen Knoten zu erzeugen"},
+        {"rounding grip of the box",
+         {150, 100},
+         1,
+         {100, 100},
+         TCursorKind::Changer,
+         GetMessage(5147) + ":",
+         GetMessage(5145)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click({700, 550});
+        for (int i = 0; i < c.clicks; ++i)
+            click(c.select);
+        hints.clear();
+        sheet.MouseMove(c.hover, Qt::NoButton, Qt::NoModifier);
+        ASSERT_FALSE(cursors.empty());
+        EXPECT_EQ(cursors.back(), c.cursor);
+        ASSERT_FALSE(hints.empty());
+        EXPECT_EQ(hints.back().first, c.hint1);
+        EXPECT_EQ(hints.back().second, c.hint2);
+        // Leaving the handle brings the tool's own hint back.
+        sheet.MouseMove({700, 520}, Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(cursors.back(), TCursorKind::Arrow);
+        EXPECT_EQ(hints.back(), std::make_pair(QString("Standard:"), GetMessage(5100)));
+    }
+}
+
+TEST_F(Selecting, HoverHighlightsTheNodeHandleAndAltShowsTheSegmentCursor) {
+    add("l", line({{400, 300}, {600, 300}, {600, 400}}));
+    sheet.SetMode(TToolMode::Select);
+    click({450, 300});
+    const TNodeHandles& n = sheet.Selection().NodeHandles();
+    sheet.MouseMove({600, 300}, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(n.Highlighted, 1);
+    sheet.MouseMove({700, 500}, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(n.Highlighted, -1);
+    sheet.MouseMove({450, 300}, Qt::NoButton, Qt::AltModifier);
+    EXPECT_EQ(cursors.back(), TCursorKind::Cross);
+    sheet.MouseMove({450, 300}, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(cursors.back(), TCursorKind::Arrow);
+}
+
+TEST_F(Selecting, HandlesPaintIntoTheOverlay) {
+    add("A", box(100, 100, 300, 200));
+    sheet.SetMode(TToolMode::Select);
+    click({150, 100});
+    QImage img(800, 600, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        sheet.PaintOverlay(p);
+    }
+    const THandles& h = sheet.Selection().Handles();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(img.pixel(h.HandleRect(sheet.View(), i).center()), qRgb(0, 0, 0)) << i;
+    EXPECT_EQ(img.pixel(200, 150), qRgb(255, 255, 255));
 }
 
 // ---------------------------------------------------------------------------------------------
