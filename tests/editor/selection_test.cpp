@@ -1,7 +1,9 @@
 // Selecting on a sheet without a window: hit testing, rectangles, Tab, handles and their
-// geometry, the selection tool's clicks and hover feedback, elements outside the sheet.
+// geometry, the selection tool's clicks and hover feedback, elements outside the sheet and the
+// node commands.
 #include "editor/editor.h"
 #include "editor/handles.h"
+#include "editor/nodecommands.h"
 #include "editor/selection.h"
 #include "editor/tools/selecttool.h"
 #include "editor/viewsettings.h"
@@ -687,6 +689,141 @@ TEST_F(Selecting, OutsideElementsAreFoundAndMovedBackInside) {
         MoveInside(sheet, e);
         EXPECT_EQ(e.GetBounds(), c.moved);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Node commands
+
+TEST(NodeMenu, ItemsFollowTheNodeAndTheNodeCount) {
+    TPolyLine two, three;
+    two.Points = {{0, 0}, {10, 0}};
+    three.Points = {{0, 0}, {10, 0}, {10, 10}};
+    TPolygon tri({{0, 0}, {10, 0}, {10, 10}});
+    TPolygon quad({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    struct Case {
+        const char* name;
+        const TElement* e;
+        int node;
+        TNodeMenu expected;
+    } cases[] = {
+        {"line of two, first", &two, 0, {false, true, false, true}},
+        {"line of two, last", &two, 1, {false, true, false, true}},
+        {"line of three, inner", &three, 1, {true, true, true, false}},
+        {"line of three, last", &three, 2, {true, true, false, true}},
+        {"triangle", &tri, 1, {false, false, false, false}},
+        {"quadrilateral", &quad, 0, {true, false, false, false}},
+        {"no such node", &three, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NodeMenuOf(*c.e, c.node), c.expected);
+    }
+}
+
+TEST_F(Selecting, RemoveNodeKeepsTheMinimum) {
+    TPolyLine& l = add("l", line({{0, 0}, {100, 0}, {100, 100}}));
+    TPolygon& g = add(
+        "g", std::make_unique<TPolygon>(TRPointArray{{0, 200}, {100, 200}, {100, 300}, {0, 300}}));
+    EXPECT_TRUE(RemoveNode(sheet, l, 1));
+    EXPECT_EQ(l.Points, (TRPointArray{{0, 0}, {100, 100}}));
+    EXPECT_FALSE(RemoveNode(sheet, l, 0));
+    EXPECT_EQ(l.PointCount(), 2);
+    EXPECT_TRUE(RemoveNode(sheet, g, 3));
+    EXPECT_EQ(g.Points, (TRPointArray{{0, 200}, {100, 200}, {100, 300}}));
+    EXPECT_FALSE(RemoveNode(sheet, g, 0));
+    EXPECT_EQ(g.PointCount(), 3);
+}
+
+TEST_F(Selecting, AlignNodesSnapsLikeTheGrid) {
+    struct Case {
+        const char* name;
+        bool all;
+        bool snapOn;
+        Qt::KeyboardModifiers keys;
+        TRPointArray expected;
+    } cases[] = {
+        {"one node", false, true, Qt::NoModifier, {{12, 3}, {20, 30}, {33, 47}}},
+        {"all nodes", true, true, Qt::NoModifier, {{10, 0}, {20, 30}, {30, 50}}},
+        {"grid snap off", true, false, Qt::NoModifier, {{12, 3}, {18, 27}, {33, 47}}},
+        {"CTRL held", true, true, Qt::ControlModifier, {{12, 3}, {18, 27}, {33, 47}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Elements.clear();
+        TPolyLine& l = add("l", line({{12, 3}, {18, 27}, {33, 47}}));
+        g_SheetViewSettings.RasterFang = c.snapOn;
+        sheet.SetKeyState(c.keys);
+        EXPECT_TRUE(c.all ? AlignAllNodesToGrid(sheet, l) : AlignNodeToGrid(sheet, l, 1));
+        EXPECT_EQ(l.Points, c.expected);
+    }
+}
+
+TEST_F(Selecting, SplitLineCutsAtAnInnerNodeAndTheEndStyleMoves) {
+    TPolyLine& l = add("l", line({{0, 0}, {100, 0}, {100, 100}, {200, 100}}));
+    l.LineWidth = 7;
+    l.LineColor = 0x123456;
+    l.StartEnd = 1;
+    l.FinishEnd = 2;
+    l.SetFormLayer(true);
+    add("after", box(500, 500, 600, 600));
+    EXPECT_EQ(SplitLine(sheet, l, 0), nullptr);
+    EXPECT_EQ(SplitLine(sheet, l, 3), nullptr);
+    TPolyLine* tail = SplitLine(sheet, l, 2);
+    ASSERT_NE(tail, nullptr);
+    ASSERT_EQ(sheet.Elements.size(), 3u);
+    EXPECT_EQ(sheet.Elements[1].get(), tail);
+    EXPECT_EQ(l.Points, (TRPointArray{{0, 0}, {100, 0}, {100, 100}}));
+    EXPECT_EQ(tail->Points, (TRPointArray{{100, 100}, {200, 100}}));
+    EXPECT_EQ(l.StartEnd, 1);
+    EXPECT_EQ(l.FinishEnd, leNone);
+    EXPECT_EQ(tail->StartEnd, leNone);
+    EXPECT_EQ(tail->FinishEnd, 2);
+    EXPECT_EQ(tail->LineWidth, 7);
+    EXPECT_EQ(tail->LineColor, 0x123456);
+    EXPECT_TRUE(tail->FormLayer);
+}
+
+TEST_F(Selecting, JoinLinesTakesTheOtherLineFromItsMatchingEnd) {
+    struct Case {
+        const char* name;
+        TRPointArray other;
+        int node;
+        TRPointArray expected;
+    } cases[] = {
+        {"last node, other starts there",
+         {{100, 0}, {100, 50}},
+         1,
+         {{0, 0}, {100, 0}, {100, 0}, {100, 50}}},
+        {"last node, other ends there",
+         {{100, 50}, {100, 0}},
+         1,
+         {{0, 0}, {100, 0}, {100, 0}, {100, 50}}},
+        {"first node, other ends there",
+         {{-50, 0}, {0, 0}},
+         0,
+         {{-50, 0}, {0, 0}, {0, 0}, {100, 0}}},
+        {"first node, other starts there",
+         {{0, 0}, {-50, 0}},
+         0,
+         {{-50, 0}, {0, 0}, {0, 0}, {100, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Elements.clear();
+        TPolyLine& l = add("l", line({{0, 0}, {100, 0}}));
+        add("other", line(c.other));
+        EXPECT_TRUE(JoinLines(sheet, l, c.node));
+        EXPECT_EQ(l.Points, c.expected);
+        ASSERT_EQ(sheet.Elements.size(), 1u);
+        EXPECT_EQ(sheet.Elements[0].get(), &l);
+    }
+    sheet.Elements.clear();
+    TPolyLine& l = add("l", line({{0, 0}, {100, 0}, {200, 0}}));
+    add("away", line({{300, 300}, {400, 300}}));
+    EXPECT_FALSE(JoinLines(sheet, l, 2));
+    EXPECT_FALSE(JoinLines(sheet, l, 1)); // inner node: not offered
+    EXPECT_EQ(sheet.Elements.size(), 2u);
+    EXPECT_EQ(l.PointCount(), 3);
 }
 
 } // namespace
