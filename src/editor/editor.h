@@ -79,6 +79,10 @@ public:
     std::function<void(TEditor&, const QString& hint1, const QString& hint2)> OnHint;
     // The pointer shape the sheet asks for.
     std::function<void(TEditor&, TCursorKind)> OnCursor;
+    // A right click on a node of the one selected line or polygon: the node menu opens there.
+    std::function<void(TEditor&, TElement&, int node, QPoint client)> OnNodeMenu;
+    // A right click elsewhere with the selection tool: the sheet's element menu opens there.
+    std::function<void(TEditor&, QPoint client)> OnElementMenu;
 
     // The widget showing the sheet, while it is shown (not owned).
     void SetViewPort(TSheetViewPort* port) { m_port = port; }
@@ -198,6 +202,8 @@ public:
     void RaiseBusy(bool busy);
     void RaiseHint(const QString& hint1, const QString& hint2);
     void RaiseCursor(TCursorKind cursor);
+    void RaiseNodeMenu(TElement& e, int node, QPoint client);
+    void RaiseElementMenu(QPoint client);
 
 private:
     void EndTool();

@@ -48,6 +48,7 @@ public:
 
     THandles& Handles() { return m_handles; }
     const THandles& Handles() const { return m_handles; }
+    // Node handles point into their element: hide them before its points change or it goes.
     TNodeHandles& NodeHandles() { return m_nodes; }
     const TNodeHandles& NodeHandles() const { return m_nodes; }
     // The handles around the selection, when anything is selected.

@@ -640,6 +640,46 @@ TEST_F(Selecting, HoverHighlightsTheNodeHandleAndAltShowsTheSegmentCursor) {
     EXPECT_EQ(cursors.back(), TCursorKind::Arrow);
 }
 
+TEST_F(Selecting, RightClickOpensTheNodeMenuOnANodeElseTheElementMenu) {
+    TPolyLine& l = add("l", line({{100, 100}, {300, 100}, {300, 300}}));
+    add("A", box(500, 100, 600, 200));
+    std::vector<std::string> menus;
+    sheet.OnNodeMenu = [&](TEditor&, TElement& e, int node, QPoint at) {
+        menus.push_back(nameOf(&e) + " node " + std::to_string(node) + " at " +
+                        std::to_string(at.x()));
+    };
+    sheet.OnElementMenu = [&](TEditor&, QPoint at) {
+        menus.push_back("element menu at " + std::to_string(at.x()));
+    };
+    sheet.SetMode(TToolMode::Select);
+    click({200, 100});
+    auto rightClick = [&](QPoint p) {
+        sheet.MouseDown(p, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        sheet.MouseUp(p, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    };
+    rightClick({300, 100});
+    rightClick({200, 100}); // an insertion handle has no node menu
+    EXPECT_EQ(selected(), std::set<std::string>{"l"});
+    // An unselected element becomes the selection before its menu opens.
+    rightClick({550, 150});
+    EXPECT_EQ(menus, (std::vector<std::string>{"l node 1 at 300", "element menu at 200",
+                                               "element menu at 550"}));
+    EXPECT_EQ(selected(), std::set<std::string>{"A"});
+    EXPECT_EQ(sheet.Selection().Handles().Mode, THandleMode::Resize);
+    EXPECT_EQ(l.PointCount(), 3);
+}
+
+TEST_F(Selecting, ChoosingAnotherToolDeselectsAndHidesTheHandles) {
+    add("A", box(100, 100, 300, 200));
+    sheet.SetMode(TToolMode::Select);
+    click({150, 100});
+    ASSERT_TRUE(sheet.Selection().Handles().Shown);
+    sheet.SetMode(TToolMode::Line);
+    EXPECT_TRUE(selected().empty());
+    EXPECT_FALSE(sheet.Selection().Handles().Shown);
+    EXPECT_FALSE(sheet.Selection().NodeHandles().Shown);
+}
+
 TEST_F(Selecting, HandlesPaintIntoTheOverlay) {
     add("A", box(100, 100, 300, 200));
     sheet.SetMode(TToolMode::Select);

@@ -59,6 +59,12 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
     TSelection& sel = sheet.Selection();
     const TView view = sheet.View();
     if (button == Qt::RightButton) {
+        const TNodeHandles& nodes = sel.NodeHandles();
+        const int node = nodes.Shown ? nodes.HandleAt(view, client) : -1;
+        if (node >= 0 && !nodes.IsInsertion(node) && isLineOrPolygon(nodes.Element)) {
+            sheet.RaiseNodeMenu(*nodes.Element, node, client);
+            return;
+        }
         // The element menu acts on what is under the pointer.
         TElement* hit = sel.HitTest(client);
         if (hit && !hit->Selected) {
@@ -68,6 +74,7 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
             sel.ShowAllHandles();
             sheet.RaiseSelectionChanged();
         }
+        sheet.RaiseElementMenu(client);
         return;
     }
     if (button != Qt::LeftButton) return;
