@@ -151,8 +151,8 @@ TElement* TSelection::HitTest(QPoint client, const TElementList* list) const {
     return found;
 }
 
-void TSelection::SelectInRect(const QRect& client, const TElementList* list) {
-    TElementList& elements = list ? const_cast<TElementList&>(*list) : m_sheet.Elements;
+void TSelection::SelectInRect(const QRect& client, TElementList* list) {
+    TElementList& elements = list ? *list : m_sheet.Elements;
     const QRect n = client.normalized();
     const TIRect r{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
     const TView view = m_sheet.View();

@@ -41,7 +41,7 @@ public:
     TElement* HitTest(QPoint client, const TElementList* list = nullptr) const;
     // Adds the elements of the active layer the client rectangle catches (CTRL: only those it
     // encloses; ALT: members of groups one by one). Nothing is deselected.
-    void SelectInRect(const QRect& client, const TElementList* list = nullptr);
+    void SelectInRect(const QRect& client, TElementList* list = nullptr);
     // The element and every group that contains it lose their selected flags; a group keeps
     // its other members selected.
     void DeselectWithGroups(TElement& e);
