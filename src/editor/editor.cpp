@@ -17,6 +17,8 @@ void TEditor::SetMode(TToolMode mode) {
         const std::unique_ptr<TTool> ending = std::move(m_modeTool);
         ending->End(*this);
     }
+    // Other tools work on nothing selected.
+    if (mode != TToolMode::Select) m_selection->DeselectAll(false);
     Mode = mode;
     m_modeTool = MakeModeTool(mode);
     if (m_modeTool) m_modeTool->Begin(*this);
@@ -52,4 +54,12 @@ void TEditor::RaiseHint(const QString& hint1, const QString& hint2) {
 
 void TEditor::RaiseCursor(TCursorKind cursor) {
     if (OnCursor) OnCursor(*this, cursor);
+}
+
+void TEditor::RaiseNodeMenu(TElement& e, int node, QPoint client) {
+    if (OnNodeMenu) OnNodeMenu(*this, e, node, client);
+}
+
+void TEditor::RaiseElementMenu(QPoint client) {
+    if (OnElementMenu) OnElementMenu(*this, client);
 }

@@ -82,6 +82,10 @@ public:
     // The sheet changed its mode by itself (SPACE lends the zoom tool and gives it back): the
     // palette follows.
     std::function<void(TEditor&)> OnModeChanged;
+    // A right click on a node of the one selected line or polygon: the node menu opens there.
+    std::function<void(TEditor&, TElement&, int node, QPoint client)> OnNodeMenu;
+    // A right click elsewhere with the selection tool: the sheet's element menu opens there.
+    std::function<void(TEditor&, QPoint client)> OnElementMenu;
 
     // The widget showing the sheet, while it is shown (not owned).
     void SetViewPort(TSheetViewPort* port) { m_port = port; }
@@ -172,6 +176,8 @@ public:
     TTool* ModeTool() const { return m_modeTool.get(); }
     // The interactive operation that takes the input while it runs (none: the mode's tool).
     TTool* ActiveTool() const { return m_tool.get(); }
+    // The layer hit testing and selecting work on: 1 while the form sheet is edited, else 0.
+    int ActiveLayer() const { return FormSheetEditing ? 1 : 0; }
     TSelection& Selection() { return *m_selection; }
     const TSelection& Selection() const { return *m_selection; }
     // An element is being drawn: the last element of the list belongs to the tool.
@@ -203,6 +209,8 @@ public:
     void RaiseHint(const QString& hint1, const QString& hint2);
     void RaiseCursor(TCursorKind cursor);
     void RaiseModeChanged();
+    void RaiseNodeMenu(TElement& e, int node, QPoint client);
+    void RaiseElementMenu(QPoint client);
 
 private:
     void EndTool();

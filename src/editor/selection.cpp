@@ -2,8 +2,14 @@
 
 #include "editor/editor.h"
 #include "elements/Gruppe.h"
+#include "elements/Kreis.h"
+
+#include <algorithm>
 
 namespace {
+// Screen bounds are grown by this before a point or rectangle is tested.
+constexpr int kHitTolerance = 4;
+
 void collectSelected(const TElementList& list, std::vector<TElement*>& out) {
     for (const TElementPtr& e : list) {
         if (e->Selected)
@@ -24,12 +30,60 @@ bool clearSelected(TElementList& list) {
     }
     return any;
 }
+
+bool onLayer(const TElement& e, int layer) {
+    return int(e.FormLayer) == layer;
+}
+
+bool within(const TIRect& r, QPoint p) {
+    return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
+}
+
+bool pointHits(const TView& view, const TElement& e, QPoint p) {
+    try {
+        if (e.TypeCode == etKreis) {
+            // An arc is only hit inside the box of its whole ellipse.
+            const auto& k = static_cast<const TKreis&>(e);
+            const TIRect whole = view.HitRectOf(NormalizedRect(BoundsOf(k.Outline)));
+            if (!within(whole.Inflated(kHitTolerance), p)) return false;
+        }
+        return within(e.GetScreenRect(view).Inflated(kHitTolerance), p) && e.HitPoint(view, p);
+    } catch (const RangeError&) {
+        return false;
+    }
+}
+
+// The groups on the way from the list down to the element, outermost first.
+bool pathTo(const TElementList& list, const TElement& target, std::vector<TGruppe*>& path) {
+    for (const TElementPtr& e : list) {
+        if (e.get() == &target) return true;
+        if (auto* g = dynamic_cast<TGruppe*>(e.get())) {
+            path.push_back(g);
+            if (pathTo(g->Children, target, path)) return true;
+            path.pop_back();
+        }
+    }
+    return false;
+}
+
+TRRect selectionBox(const std::vector<TElement*>& list) {
+    TRRect box = NormalizedRect(list.front()->GetBounds());
+    for (size_t i = 1; i < list.size(); ++i)
+        box = UnionRect(box, NormalizedRect(list[i]->GetBounds()));
+    return box;
+}
 } // namespace
 
 std::vector<TElement*> TSelection::SelectedList() const {
     std::vector<TElement*> out;
     collectSelected(m_sheet.Elements, out);
     return out;
+}
+
+bool TSelection::SingleElementSelected() const {
+    const std::vector<TElement*> list = SelectedList();
+    return list.size() == 1 && list.front()->TypeCode != etGruppe &&
+           list.front()->TypeCode != etBauteil;
 }
 
 void TSelection::SetSelected(TElement& e, bool on) {
@@ -39,6 +93,145 @@ void TSelection::SetSelected(TElement& e, bool on) {
 }
 
 void TSelection::DeselectAll(bool notify) {
+    HideHandles();
     if (clearSelected(m_sheet.Elements)) m_sheet.Invalidate();
     if (notify) m_sheet.RaiseSelectionChanged();
+}
+
+void TSelection::SelectAll() {
+    if (m_sheet.MouseButtonHeld()) return;
+    HideHandles();
+    const int layer = m_sheet.ActiveLayer();
+    for (TElementPtr& e : m_sheet.Elements)
+        if (onLayer(*e, layer)) SetSelected(*e, true);
+    ShowAllHandles();
+    m_sheet.RaiseSelectionChanged();
+}
+
+void TSelection::SelectNext(bool backwards) {
+    TElementList& list = m_sheet.Elements;
+    const int n = int(list.size());
+    const int layer = m_sheet.ActiveLayer();
+    int first = -1;
+    for (int i = 0; i < n && first < 0; ++i)
+        if (list[size_t(i)]->Selected && onLayer(*list[size_t(i)], layer)) first = i;
+    const int step = backwards ? -1 : 1;
+    int i;
+    if (first < 0)
+        i = backwards ? n - 1 : 0;
+    else
+        i = (first + step + n) % n;
+    // The other layer is skipped only as far as the list goes: no second wrap.
+    while (i >= 0 && i < n && !onLayer(*list[size_t(i)], layer))
+        i += step;
+    DeselectAll(false);
+    if (i >= 0 && i < n) {
+        SetSelected(*list[size_t(i)], true);
+        ShowAllHandles();
+    }
+    m_sheet.RaiseSelectionChanged();
+}
+
+TElement* TSelection::HitTest(QPoint client, const TElementList* list) const {
+    const TElementList& elements = list ? *list : m_sheet.Elements;
+    const TView view = m_sheet.View();
+    const int layer = m_sheet.ActiveLayer();
+    TElement* found = nullptr;
+    // Junction dots sit on lines drawn later and must stay reachable.
+    for (auto it = elements.rbegin(); it != elements.rend() && !found; ++it)
+        if ((*it)->TypeCode == etLoetpunkt && onLayer(**it, layer) && pointHits(view, **it, client))
+            found = it->get();
+    for (auto it = elements.rbegin(); it != elements.rend() && !found; ++it)
+        if ((*it)->TypeCode != etLoetpunkt && onLayer(**it, layer) && pointHits(view, **it, client))
+            found = it->get();
+    if (found && found->TypeCode == etGruppe && (m_sheet.KeyState() & Qt::AltModifier)) {
+        if (TElement* inner = HitTest(client, &static_cast<TGruppe*>(found)->Children))
+            return inner;
+    }
+    return found;
+}
+
+void TSelection::SelectInRect(const QRect& client, TElementList* list) {
+    TElementList& elements = list ? *list : m_sheet.Elements;
+    const QRect n = client.normalized();
+    const TIRect r{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
+    const TView view = m_sheet.View();
+    const int layer = m_sheet.ActiveLayer();
+    const bool enclose = m_sheet.KeyState() & Qt::ControlModifier;
+    const bool alt = m_sheet.KeyState() & Qt::AltModifier;
+    for (TElementPtr& e : elements) {
+        if (!onLayer(*e, layer)) continue;
+        try {
+            if (!e->GetScreenRect(view).Inflated(kHitTolerance).Intersects(r)) continue;
+            if (alt && e->TypeCode == etGruppe)
+                SelectInRect(client, &static_cast<TGruppe&>(*e).Children);
+            else if (e->HitRect(view, r, enclose))
+                SetSelected(*e, true);
+        } catch (const RangeError&) {
+        }
+    }
+}
+
+void TSelection::DeselectWithGroups(TElement& e) {
+    std::vector<TGruppe*> groups;
+    pathTo(m_sheet.Elements, e, groups);
+    SetSelected(e, false);
+    for (TGruppe* g : groups) {
+        if (!g->Selected) continue;
+        // The group's own flag only: its other members stay selected one by one.
+        g->Selected = false;
+        m_sheet.InvalidateWorld(g->GetBounds());
+    }
+}
+
+void TSelection::ShowHandles() {
+    const std::vector<TElement*> list = SelectedList();
+    if (list.empty()) return;
+    m_handles.Box = selectionBox(list);
+    m_handles.Shown = true;
+    m_sheet.Invalidate(m_handles.ScreenArea(m_sheet.View()));
+}
+
+void TSelection::ShowNodeHandles() {
+    m_nodes.Clear();
+    m_nodes.Shown = false;
+    const std::vector<TElement*> list = SelectedList();
+    if (list.size() != 1) return;
+    m_nodes.Fill(*list.front());
+    if (m_nodes.NodeCount() == 0) return;
+    m_nodes.Shown = true;
+    m_sheet.Invalidate(m_nodes.ScreenArea(m_sheet.View()));
+}
+
+void TSelection::HideHandles() {
+    const TView view = m_sheet.View();
+    if (m_handles.Shown) m_sheet.Invalidate(m_handles.ScreenArea(view));
+    if (m_nodes.Shown) m_sheet.Invalidate(m_nodes.ScreenArea(view));
+    m_handles.Shown = false;
+    m_nodes.Shown = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Elements outside the sheet
+
+std::vector<TElement*> CheckOutside(const TSheet& sheet, const TElement* only) {
+    const float w = float(sheet.SheetWidth) * 10, h = float(sheet.SheetHeight) * 10;
+    std::vector<TElement*> out;
+    for (const TElementPtr& e : sheet.Elements) {
+        if (only && e.get() != only) continue;
+        const TRRect b = NormalizedRect(e->GetBounds());
+        if (b.Right < 0 || b.Bottom < 0 || b.Left > w || b.Top > h) out.push_back(e.get());
+    }
+    return out;
+}
+
+void MoveInside(const TSheet& sheet, TElement& e) {
+    const float w = float(sheet.SheetWidth) * 10, h = float(sheet.SheetHeight) * 10;
+    const TRRect b = NormalizedRect(e.GetBounds());
+    TRPoint v;
+    if (b.Right < 0) v.X = -b.Left;
+    if (b.Bottom < 0) v.Y = -b.Top;
+    if (b.Left > w) v.X = w - b.Right;
+    if (b.Top > h) v.Y = h - b.Bottom;
+    if (v.X != 0 || v.Y != 0) e.MoveBy(v);
 }

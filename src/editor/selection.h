@@ -1,10 +1,15 @@
 #pragma once
 
+#include "editor/handles.h"
 #include "elements/element.h"
 
+#include <QPoint>
+#include <QRect>
 #include <vector>
 
 class TEditor;
+class TGruppe;
+class TSheet;
 
 // The selection of a sheet. Elements carry their own selected flag; the selection derives what
 // it needs from them and keeps the handles that act on them.
@@ -16,11 +21,54 @@ public:
 
     // Selected elements in list order, descending into groups that are not selected themselves.
     std::vector<TElement*> SelectedList() const;
+    // Exactly one element is selected and it is neither a group nor a component: the host
+    // enables its single-element commands.
+    bool SingleElementSelected() const;
     // Changes an element's flag and repaints it when it changed.
     void SetSelected(TElement& e, bool on);
-    // Clears every selected flag (groups included); raises OnSelectionChanged when notify.
+    // Hides the handles and clears every selected flag (groups included); raises
+    // OnSelectionChanged when notify.
     void DeselectAll(bool notify);
+    // Selects every element of the active layer and shows the handles; refused while a mouse
+    // button is held.
+    void SelectAll();
+    // Tab and SHIFT+Tab: selects the next (previous) element of the active layer.
+    void SelectNext(bool backwards);
+
+    // The topmost element of the active layer under a client point, of the sheet's list or the
+    // given one; with ALT held a group hands the test on to its members. None when nothing is
+    // there.
+    TElement* HitTest(QPoint client, const TElementList* list = nullptr) const;
+    // Adds the elements of the active layer the client rectangle catches (CTRL: only those it
+    // encloses; ALT: members of groups one by one). Nothing is deselected.
+    void SelectInRect(const QRect& client, TElementList* list = nullptr);
+    // The element and every group that contains it lose their selected flags; a group keeps
+    // its other members selected.
+    void DeselectWithGroups(TElement& e);
+
+    THandles& Handles() { return m_handles; }
+    const THandles& Handles() const { return m_handles; }
+    // Node handles point into their element: hide them before its points change or it goes.
+    TNodeHandles& NodeHandles() { return m_nodes; }
+    const TNodeHandles& NodeHandles() const { return m_nodes; }
+    // The handles around the selection, when anything is selected.
+    void ShowHandles();
+    // The node handles of the one selected element, when it has nodes.
+    void ShowNodeHandles();
+    void ShowAllHandles() {
+        ShowHandles();
+        ShowNodeHandles();
+    }
+    // Repaints where handles and node handles were shown and marks them hidden.
+    void HideHandles();
 
 private:
     TEditor& m_sheet;
+    THandles m_handles;
+    TNodeHandles m_nodes;
 };
+
+// Elements lying wholly outside the sheet (only the given one when one is passed).
+std::vector<TElement*> CheckOutside(const TSheet& sheet, const TElement* only = nullptr);
+// Moves an element lying outside the sheet back onto it by the rules of each side.
+void MoveInside(const TSheet& sheet, TElement& e);
