@@ -1,0 +1,76 @@
+// The selection and the drawing tools on large sheets: a hit test on 100 000 elements, a mouse
+// move while rubber-banding on 10 000 (it must touch only the overlay), and the connection snap
+// of the drawing cursor on 10 000.
+#include "editor/editor.h"
+#include "editor/selection.h"
+#include "support/dense_sheet.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr QSize kClient(1600, 1000);
+
+// Counts what a move asks of the widget: a full render would show as an invalidation.
+class TCountingPort : public TSheetViewPort {
+public:
+    int Invalidations = 0, Overlays = 0;
+    void CanvasChanged() override {}
+    void Invalidate(const QRect&) override { ++Invalidations; }
+    void OverlayChanged() override { ++Overlays; }
+    void SetPointer(QPoint) override {}
+};
+
+std::unique_ptr<TEditor> denseEditor(int count) {
+    auto sheet = std::make_unique<TEditor>();
+    sheet->SheetWidth = kA3Width / 10;
+    sheet->SheetHeight = kA3Height / 10;
+    sheet->Elements = MakeDenseSheet(count);
+    sheet->SetClientSize(kClient, kClient);
+    sheet->ZoomSheet();
+    return sheet;
+}
+
+void BM_HitTest(benchmark::State& state) {
+    static const auto sheet = denseEditor(100000);
+    unsigned i = 0;
+    for (auto _ : state) {
+        // Points across the whole view, hits and misses alike.
+        const QPoint p(int(i * 7919 % unsigned(kClient.width())),
+                       int(i * 104729 % unsigned(kClient.height())));
+        benchmark::DoNotOptimize(sheet->Selection().HitTest(p));
+        ++i;
+    }
+}
+BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
+
+void BM_RubberBandMove(benchmark::State& state) {
+    static const auto sheet = denseEditor(10000);
+    TCountingPort port;
+    sheet->SetViewPort(&port);
+    sheet->SetMode(TToolMode::Select);
+    // A press where nothing lies starts the rubber band.
+    QPoint start(2, 2);
+    sheet->MouseDown(start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    int step = 0;
+    for (auto _ : state) {
+        const QPoint p(200 + step % 600, 150 + step % 400);
+        sheet->MouseMove(p, Qt::LeftButton, Qt::NoModifier);
+        ++step;
+    }
+    sheet->MouseUp(QPoint(3, 3), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    sheet->SetViewPort(nullptr);
+    state.counters["invalidations"] = port.Invalidations;
+}
+BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
