@@ -1,0 +1,456 @@
+// The drawing tools and snaps, driven through the sheet's input as the widget sends it.
+#include "editor/drawingsettings.h"
+#include "editor/editor.h"
+#include "editor/snapping.h"
+#include "elements/Bemassung.h"
+#include "elements/Bezier.h"
+#include "elements/Kreis.h"
+#include "elements/PixelBitmap.h"
+#include "elements/Polyline.h"
+#include "elements/Rechteck.h"
+#include "elements/TextRect.h"
+#include "elements/lpunkt.h"
+#include "elements/polygon.h"
+#include "elements/shape.h"
+#include "elements/text.h"
+#include "platform/messages.h"
+#include "support/sheetdriver.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Snapshots the element count the sheet had at each undo step.
+class TCountingUndo : public TUndoHistory {
+public:
+    std::vector<size_t> Steps;
+    bool HasSteps() const override { return !Steps.empty(); }
+    void Record(const TSheet& sheet) override { Steps.push_back(sheet.Elements.size()); }
+};
+
+class DrawTools : public ::testing::Test {
+protected:
+    TEditor sheet;
+    TSheetDriver d{sheet};
+    TCountingUndo* undo = nullptr;
+    std::vector<bool> busy;
+    int toolDone = 0;
+    TSheetViewSettings savedView = g_SheetViewSettings;
+    TDrawingSettings savedDrawing = g_DrawingSettings;
+    TShapeStyle savedShape = g_ShapeStyle;
+
+    void SetUp() override {
+        SetInterfaceLanguage(LangGerman);
+        g_SheetViewSettings = TSheetViewSettings();
+        g_DrawingSettings = TDrawingSettings();
+        // One pixel per world unit: client points are world points.
+        sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
+        sheet.SetZoom(1);
+        auto history = std::make_unique<TCountingUndo>();
+        undo = history.get();
+        sheet.SetUndoHistory(std::move(history));
+        sheet.OnBusy = [this](TEditor&, bool on) { busy.push_back(on); };
+        sheet.OnToolDone = [this](TEditor& s) {
+            ++toolDone;
+            s.SetMode(TToolMode::Select);
+        };
+    }
+    void TearDown() override {
+        g_SheetViewSettings = savedView;
+        g_DrawingSettings = savedDrawing;
+        g_ShapeStyle = savedShape;
+    }
+
+    template <class T> T& Last() {
+        T* e = dynamic_cast<T*>(sheet.Elements.back().get());
+        EXPECT_NE(e, nullptr);
+        return *e;
+    }
+
+    // A wire from a to b on the sheet, to snap to.
+    TPolyLine& AddLine(TRPoint a, TRPoint b) {
+        auto line = std::make_unique<TPolyLine>();
+        line->Points = {a, b};
+        TPolyLine& l = *line;
+        sheet.Elements.push_back(std::move(line));
+        return l;
+    }
+};
+
+TRRect Extent(const TRPoint* p, size_t n) {
+    TRRect r{p[0].X, p[0].Y, p[0].X, p[0].Y};
+    for (size_t i = 1; i < n; ++i) {
+        r.Left = std::min(r.Left, p[i].X);
+        r.Top = std::min(r.Top, p[i].Y);
+        r.Right = std::max(r.Right, p[i].X);
+        r.Bottom = std::max(r.Bottom, p[i].Y);
+    }
+    return r;
+}
+
+// The geometric rectangle a drag-created element was fitted into.
+TRRect Shape(const TElement& e) {
+    if (auto* r = dynamic_cast<const TRechteck*>(&e)) return Extent(r->Corners.data(), 4);
+    if (auto* k = dynamic_cast<const TKreis*>(&e))
+        return Extent(k->Outline.data(), k->Outline.size());
+    if (auto* t = dynamic_cast<const TTextRect*>(&e)) return Extent(t->Corners.data(), 4);
+    return {};
+}
+
+void ExpectRect(const TRRect& got, const TRRect& want) {
+    EXPECT_NEAR(got.Left, want.Left, 0.01);
+    EXPECT_NEAR(got.Top, want.Top, 0.01);
+    EXPECT_NEAR(got.Right, want.Right, 0.01);
+    EXPECT_NEAR(got.Bottom, want.Bottom, 0.01);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drag-created shapes
+
+struct DragCase {
+    const char* Name;
+    TToolMode Mode;
+    bool Centred;
+    TRPoint From, To;
+    Qt::KeyboardModifiers Keys;
+    bool Kept;
+    TRRect Want;
+};
+
+TEST_F(DrawTools, DraggedShapesFollowShiftCentreAndDiscardRules) {
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const DragCase cases[] = {
+        {"rectangle by corners",
+         TToolMode::Rectangle,
+         false,
+         {10, 10},
+         {50, 40},
+         none,
+         true,
+         {10, 10, 50, 40}},
+        {"rectangle dragged up-left",
+         TToolMode::Rectangle,
+         false,
+         {50, 40},
+         {10, 10},
+         none,
+         true,
+         {10, 10, 50, 40}},
+        {"SHIFT square above-right",
+         TToolMode::Rectangle,
+         false,
+         {0, 0},
+         {30, -10},
+         Qt::ShiftModifier,
+         true,
+         {0, -30, 30, 0}},
+        {"rectangle from the centre",
+         TToolMode::Rectangle,
+         true,
+         {100, 100},
+         {130, 120},
+         none,
+         true,
+         {70, 80, 130, 120}},
+        {"flat rectangle", TToolMode::Rectangle, false, {10, 10}, {50, 10}, none, false, {}},
+        {"rectangle one unit wide",
+         TToolMode::Rectangle,
+         false,
+         {10, 10},
+         {11, 30},
+         Qt::ControlModifier,
+         true,
+         {10, 10, 11, 30}},
+        {"ellipse from the centre 10 mm right",
+         TToolMode::Ellipse,
+         true,
+         {100, 100},
+         {200, 100},
+         none,
+         true,
+         {0, 100, 200, 100}},
+        {"ellipse by corners",
+         TToolMode::Ellipse,
+         false,
+         {0, 0},
+         {40, 20},
+         none,
+         true,
+         {0, 0, 40, 20}},
+        {"SHIFT circle from the centre",
+         TToolMode::Ellipse,
+         true,
+         {100, 100},
+         {130, 110},
+         Qt::ShiftModifier,
+         true,
+         {70, 70, 130, 130}},
+        {"ellipse points 1 apart",
+         TToolMode::Ellipse,
+         false,
+         {100, 100},
+         {101, 100},
+         Qt::ControlModifier,
+         false,
+         {}},
+        {"ellipse points 2 apart",
+         TToolMode::Ellipse,
+         false,
+         {100, 100},
+         {102, 100},
+         Qt::ControlModifier,
+         true,
+         {100, 100, 102, 100}},
+        {"text box", TToolMode::TextBox, false, {0, 0}, {100, 50}, none, true, {0, 0, 100, 50}},
+        {"text box ignores SHIFT",
+         TToolMode::TextBox,
+         false,
+         {0, 0},
+         {100, 50},
+         Qt::ShiftModifier,
+         true,
+         {0, 0, 100, 50}},
+        {"text box lower than 1 mm",
+         TToolMode::TextBox,
+         false,
+         {0, 0},
+         {100, 5},
+         Qt::ControlModifier,
+         false,
+         {}},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        sheet.Elements.clear();
+        undo->Steps.clear();
+        g_DrawingSettings.RectZentriert = g_DrawingSettings.CircleZentriert = c.Centred;
+        sheet.SetMode(c.Mode);
+        d.Move(c.From, c.Keys);
+        d.Press(c.From, c.Keys);
+        d.Move(c.To, c.Keys);
+        EXPECT_TRUE(sheet.DraggingNew);
+        ASSERT_EQ(sheet.Elements.size(), 1u);
+        d.Release(c.To, c.Keys);
+        EXPECT_FALSE(sheet.DraggingNew);
+        if (!c.Kept) {
+            EXPECT_TRUE(sheet.Elements.empty());
+            EXPECT_TRUE(undo->Steps.empty());
+            continue;
+        }
+        ASSERT_EQ(sheet.Elements.size(), 1u);
+        ExpectRect(Shape(*sheet.Elements.back()), c.Want);
+        EXPECT_FALSE(sheet.Elements.back()->Selected);
+        // The undo step holds the sheet without the new element.
+        EXPECT_EQ(undo->Steps, std::vector<size_t>{0});
+        EXPECT_EQ(sheet.Mode, c.Mode);
+    }
+}
+
+TEST_F(DrawTools, NewShapesTakeTheirPresetAndTheToolSelectsTheLastOnEnding) {
+    g_ShapeStyle.LineColor = 0x123456;
+    g_ShapeStyle.LineWidth = 7;
+    sheet.SetMode(TToolMode::Rectangle);
+    d.Drag({10, 10}, {50, 40});
+    d.Drag({100, 100}, {150, 140});
+    ASSERT_EQ(sheet.Elements.size(), 2u);
+    for (const auto& e : sheet.Elements) {
+        EXPECT_EQ(e->LineColor, 0x123456);
+        EXPECT_EQ(e->LineWidth, 7);
+    }
+    d.RightClick();
+    EXPECT_EQ(toolDone, 1);
+    EXPECT_EQ(sheet.Mode, TToolMode::Select);
+    EXPECT_FALSE(sheet.Elements[0]->Selected);
+    EXPECT_TRUE(sheet.Elements[1]->Selected);
+}
+
+TEST_F(DrawTools, EndingWithoutDrawingSelectsNothing) {
+    AddLine({0, 0}, {100, 0});
+    sheet.SetMode(TToolMode::Ellipse);
+    EXPECT_TRUE(d.Key(Qt::Key_Escape));
+    EXPECT_EQ(toolDone, 1);
+    EXPECT_FALSE(sheet.Elements[0]->Selected);
+}
+
+TEST_F(DrawTools, ToolChangeDuringADragDropsTheElement) {
+    sheet.SetMode(TToolMode::Rectangle);
+    d.Press({10, 10});
+    d.Move({50, 50});
+    sheet.SetMode(TToolMode::Select);
+    EXPECT_TRUE(sheet.Elements.empty());
+    EXPECT_FALSE(sheet.DraggingNew);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection snap and crosshair
+
+TEST_F(DrawTools, CrosshairSnapsToConnectionsThenGrid) {
+    AddLine({105, 105}, {205, 105});
+    struct Case {
+        const char* Name;
+        TRPoint Pointer;
+        Qt::KeyboardModifiers Keys;
+        bool Snap;
+        TRPoint Want;
+        bool OnConnection;
+    } cases[] = {
+        {"near the end", {107, 103}, Qt::NoModifier, true, {105, 105}, true},
+        {"ALT switches it off", {107, 103}, Qt::AltModifier, true, {110, 100}, false},
+        {"switched off", {107, 103}, Qt::NoModifier, false, {110, 100}, false},
+        {"from the grid point", {114, 113}, Qt::NoModifier, true, {105, 105}, true},
+        {"too far", {140, 140}, Qt::NoModifier, true, {140, 140}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        sheet.SetKeyState(c.Keys);
+        TCrosshairState s;
+        EXPECT_TRUE(PlaceCrosshair(sheet, d.Client(c.Pointer), c.Snap, s));
+        EXPECT_EQ(s.Point, c.Want);
+        EXPECT_EQ(s.OnConnection, c.OnConnection);
+        ASSERT_TRUE(sheet.Crosshair());
+        EXPECT_EQ(*sheet.Crosshair(), c.Want);
+    }
+}
+
+TEST_F(DrawTools, NearestConnectionOfTheActiveLayerWins) {
+    AddLine({100, 100}, {100, 300});
+    AddLine({106, 100}, {106, 300});
+    TPolyLine& form = AddLine({103, 101}, {0, 0});
+    form.FormLayer = true;
+    TRPoint w{104, 100};
+    EXPECT_TRUE(SnapToConnection(sheet, w));
+    EXPECT_EQ(w, (TRPoint{106, 100}));
+    // Editing the form sheet, only its elements count.
+    sheet.FormSheetEditing = true;
+    w = {104, 100};
+    EXPECT_TRUE(SnapToConnection(sheet, w));
+    EXPECT_EQ(w, (TRPoint{103, 101}));
+    // Skipped elements and the one under construction do not catch the point.
+    sheet.FormSheetEditing = false;
+    w = {104, 100};
+    EXPECT_TRUE(SnapToConnection(sheet, w, {sheet.Elements[1].get()}));
+    EXPECT_EQ(w, (TRPoint{100, 100}));
+    std::swap(sheet.Elements[1], sheet.Elements[2]);
+    sheet.ElementUnderConstruction = true;
+    w = {104, 100};
+    EXPECT_TRUE(SnapToConnection(sheet, w));
+    EXPECT_EQ(w, (TRPoint{100, 100}));
+    sheet.ElementUnderConstruction = false;
+}
+
+TEST_F(DrawTools, CrosshairStaysWhileThePointerCirclesAConnection) {
+    AddLine({105, 105}, {205, 105});
+    sheet.SetMode(TToolMode::Rectangle);
+    const QPoint at = d.Client({106, 104});
+    TCrosshairState s;
+    EXPECT_TRUE(PlaceCrosshair(sheet, at, true, s));
+    for (QPoint step : {QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1), QPoint(1, 1)}) {
+        EXPECT_FALSE(PlaceCrosshair(sheet, at + step, true, s));
+        EXPECT_EQ(s.Point, (TRPoint{105, 105}));
+    }
+    // Through the sheet's input the crosshair stays too.
+    d.MoveClient(at);
+    d.MoveClient(at + QPoint(1, 1));
+    EXPECT_EQ(*sheet.Crosshair(), (TRPoint{105, 105}));
+    // Losing the connection counts as a move even when the point would stay.
+    sheet.SetKeyState(Qt::AltModifier);
+    EXPECT_TRUE(PlaceCrosshair(sheet, at, true, s));
+    EXPECT_FALSE(s.OnConnection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Angle snap
+
+TEST_F(DrawTools, AngleSnapTolerance) {
+    EXPECT_NEAR(AngleSnapTolerance(100, 1), 24.0 / (100 * M_PI) * 180, 1e-9);
+    EXPECT_NEAR(AngleSnapTolerance(200, 1), AngleSnapTolerance(100, 2), 1e-9);
+    EXPECT_EQ(AngleSnapTolerance(10, 1), 15.0);
+}
+
+TEST_F(DrawTools, AngleSnapCodesAndGrid) {
+    const TRPoint origin{0, 0};
+    struct Case {
+        const char* Name;
+        TRPoint P;
+        Qt::KeyboardModifiers Keys;
+        int Code;
+        TRPoint Want;
+    } cases[] = {
+        {"horizontal", {103, 3}, Qt::NoModifier, asHorizontal, {100, 0}},
+        {"horizontal left", {-103, -3}, Qt::NoModifier, asHorizontal, {-100, 0}},
+        {"vertical", {3, 97}, Qt::NoModifier, asVertical, {0, 100}},
+        {"rising diagonal", {52, -48}, Qt::NoModifier, asRising, {50, -50}},
+        {"falling diagonal", {-52, -48}, Qt::NoModifier, asFalling, {-50, -50}},
+        {"falling diagonal down-right", {48, 52}, Qt::NoModifier, asFalling, {50, 50}},
+        {"outside the tolerance", {100, 40}, Qt::NoModifier, asNone, {100, 40}},
+        {"too close", {1, 1}, Qt::NoModifier, asNone, {1, 1}},
+        {"SHIFT", {103, 3}, Qt::ShiftModifier, asNone, {103, 3}},
+        {"CTRL keeps the free coordinate", {103, 3}, Qt::ControlModifier, asHorizontal, {103, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        sheet.SetKeyState(c.Keys);
+        TRPoint p = c.P;
+        EXPECT_EQ(SnapAngle(sheet, p, &origin, nullptr, nullptr), c.Code);
+        EXPECT_NEAR(p.X, c.Want.X, 0.01);
+        EXPECT_NEAR(p.Y, c.Want.Y, 0.01);
+    }
+    sheet.SetKeyState(Qt::NoModifier);
+    g_DrawingSettings.WinkelFang = false;
+    TRPoint p{103, 3};
+    EXPECT_EQ(SnapAngle(sheet, p, &origin, nullptr, nullptr), asNone);
+}
+
+TEST_F(DrawTools, AngleSnapBetweenTwoNeighbours) {
+    const TRPoint a{0, 0};
+    struct Case {
+        const char* Name;
+        TRPoint Next, P;
+        int Code;
+        TRPoint Want;
+    } cases[] = {
+        {"corner of a horizontal and a vertical", {100, 100}, {3, 97}, asVertical, {0, 100}},
+        {"same direction keeps the first", {0, 200}, {3, 104}, asVertical, {0, 100}},
+        {"only the next one snaps", {100, 100}, {40, 97}, asHorizontal, {40, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRPoint p = c.P;
+        EXPECT_EQ(SnapAngle(sheet, p, &a, nullptr, &c.Next), c.Code);
+        EXPECT_NEAR(p.X, c.Want.X, 0.01);
+        EXPECT_NEAR(p.Y, c.Want.Y, 0.01);
+    }
+    // A base aligns the free coordinate's grid to itself.
+    const TRPoint base{3, 0};
+    TRPoint p{47, 2};
+    EXPECT_EQ(SnapAngle(sheet, p, &a, &base, nullptr), asHorizontal);
+    EXPECT_NEAR(p.X, 43, 0.01);
+    EXPECT_NEAR(p.Y, 0, 0.01);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Click-built elements
+
+struct PathCase {
+    const char* Name;
+    TToolMode Mode;
+    std::vector<TRPoint> Clicks;
+    int FinishKey;             // 0: the right button
+    std::vector<TRPoint> Want; // empty: deleted
+};
+
+const std::vector<TRPoint>& PointsOf(const TElement& e) {
+    if (auto* p = dynamic_cast<const TPolygon*>(&e)) return p->Points;
+    return dynamic_cast<const TLineBase&>(e).Points;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Point tools, freehand, measuring, zoom, pictures
+
+// ---------------------------------------------------------------------------------------------
+// Hints
+
+} // namespace
