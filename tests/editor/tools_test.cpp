@@ -447,6 +447,163 @@ const std::vector<TRPoint>& PointsOf(const TElement& e) {
     return dynamic_cast<const TLineBase&>(e).Points;
 }
 
+TEST_F(DrawTools, ClickBuiltElementsKeepEnoughPoints) {
+    const PathCase cases[] = {
+        {"line",
+         TToolMode::Line,
+         {{100, 100}, {200, 100}, {200, 200}},
+         0,
+         {{100, 100}, {200, 100}, {200, 200}}},
+        {"line clicked twice at one place", TToolMode::Line, {{100, 100}, {100, 100}}, 0, {}},
+        {"line by ESC",
+         TToolMode::Line,
+         {{100, 100}, {300, 100}},
+         Qt::Key_Escape,
+         {{100, 100}, {300, 100}}},
+        {"polygon of 3",
+         TToolMode::Polygon,
+         {{100, 100}, {200, 100}, {200, 200}},
+         0,
+         {{100, 100}, {200, 100}, {200, 200}}},
+        {"polygon of 2", TToolMode::Polygon, {{100, 100}, {200, 100}}, 0, {}},
+        {"Bezier of 6 keeps 4",
+         TToolMode::Bezier,
+         {{0, 0}, {10, 50}, {40, 50}, {50, 0}, {60, 30}, {80, 30}},
+         0,
+         {{0, 0}, {10, 50}, {40, 50}, {50, 0}}},
+        {"Bezier of 7",
+         TToolMode::Bezier,
+         {{0, 0}, {10, 50}, {40, 50}, {50, 0}, {60, 30}, {80, 30}, {90, 0}},
+         Qt::Key_Escape,
+         {{0, 0}, {10, 50}, {40, 50}, {50, 0}, {60, 30}, {80, 30}, {90, 0}}},
+        {"Bezier of 3", TToolMode::Bezier, {{0, 0}, {10, 50}, {40, 50}}, 0, {}},
+        {"Bezier takes equal points",
+         TToolMode::Bezier,
+         {{0, 0}, {0, 0}, {50, 0}, {50, 0}},
+         0,
+         {{0, 0}, {0, 0}, {50, 0}, {50, 0}}},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        sheet.Elements.clear();
+        undo->Steps.clear();
+        busy.clear();
+        sheet.SetMode(c.Mode);
+        for (TRPoint p : c.Clicks)
+            d.Click(p);
+        EXPECT_TRUE(sheet.ElementUnderConstruction);
+        if (c.FinishKey)
+            d.Key(c.FinishKey);
+        else
+            d.RightClick();
+        EXPECT_FALSE(sheet.ElementUnderConstruction);
+        EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+        EXPECT_EQ(sheet.Mode, c.Mode) << "the first finish only ends the element";
+        if (c.Want.empty()) {
+            EXPECT_TRUE(sheet.Elements.empty());
+            EXPECT_TRUE(undo->Steps.empty());
+            continue;
+        }
+        ASSERT_EQ(sheet.Elements.size(), 1u);
+        EXPECT_EQ(PointsOf(*sheet.Elements[0]), c.Want);
+        EXPECT_EQ(undo->Steps, std::vector<size_t>{0});
+    }
+}
+
+TEST_F(DrawTools, FloatingPointFollowsConnectionAngleOrGrid) {
+    AddLine({305, 205}, {305, 405});
+    sheet.SetMode(TToolMode::Line);
+    d.Click({100, 100});
+    auto floating = [&] { return Last<TPolyLine>().Points.back(); };
+    d.Move({197, 104});
+    EXPECT_EQ(floating(), (TRPoint{200, 100})) << "angle snapped";
+    d.Move({303, 207});
+    EXPECT_EQ(floating(), (TRPoint{305, 205})) << "on the connection";
+    d.Move({203, 147});
+    EXPECT_EQ(floating(), (TRPoint{200, 150})) << "grid";
+    d.Move({203, 147}, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(floating(), (TRPoint{203, 147})) << "free";
+}
+
+TEST_F(DrawTools, PolygonClosingSegmentSnapsToTheFirstPoint) {
+    sheet.SetMode(TToolMode::Polygon);
+    d.Click({100, 100});
+    d.Click({200, 50});
+    d.Move({103, 203});
+    // Vertical under the first point, though no angle to the last point fits.
+    EXPECT_EQ(Last<TPolygon>().Points.back(), (TRPoint{100, 200}));
+}
+
+TEST_F(DrawTools, SpaceRoutesTheLineOrthogonally) {
+    struct Case {
+        int Spaces;
+        std::vector<TRPoint> Want;
+    } cases[] = {
+        {1, {{100, 100}, {200, 100}, {200, 150}}},
+        {2, {{100, 100}, {100, 150}, {200, 150}}},
+        {3, {{100, 100}, {200, 150}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Spaces);
+        sheet.Elements.clear();
+        sheet.SetMode(TToolMode::Line);
+        EXPECT_FALSE(d.Key(Qt::Key_Space)) << "nothing to route yet";
+        d.Click({100, 100});
+        for (int i = 0; i < c.Spaces; ++i)
+            EXPECT_TRUE(d.Key(Qt::Key_Space));
+        d.Click({203, 147});
+        d.Move({400, 300});
+        d.RightClick();
+        ASSERT_EQ(sheet.Elements.size(), 1u);
+        EXPECT_EQ(Last<TPolyLine>().Points, c.Want);
+    }
+}
+
+TEST_F(DrawTools, DimensionKindsNeedTheirClicks) {
+    struct Case {
+        int Kind;
+        int Clicks;
+    } cases[] = {{TBemassung::bkStandard, 3},
+                 {TBemassung::bkRadial, 2},
+                 {TBemassung::bkDiameter, 2},
+                 {TBemassung::bkAngle, 3}};
+    const TRPoint at[] = {{100, 100}, {300, 100}, {200, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        sheet.Elements.clear();
+        undo->Steps.clear();
+        g_DrawingSettings.DimensionKind = c.Kind;
+        sheet.SetMode(TToolMode::Dimension);
+        for (int i = 0; i < c.Clicks; ++i) {
+            d.Click(at[i]);
+            EXPECT_EQ(sheet.ElementUnderConstruction, i + 1 < c.Clicks) << "after click " << i;
+        }
+        ASSERT_EQ(sheet.Elements.size(), 1u);
+        const auto& dim = Last<TBemassung>();
+        EXPECT_EQ(dim.Kind, c.Kind);
+        EXPECT_EQ(dim.ShowDiameter, c.Kind == TBemassung::bkDiameter);
+        EXPECT_EQ(dim.B, (TRPoint{300, 100}));
+        if (c.Kind == TBemassung::bkAngle) {
+            EXPECT_EQ(dim.Suffix, QStringLiteral("°"));
+            EXPECT_EQ(dim.C, (TRPoint{100, 100}));
+            EXPECT_EQ(dim.A, (TRPoint{200, 50}));
+        } else {
+            EXPECT_EQ(dim.A, (TRPoint{100, 100}));
+        }
+        if (c.Kind == TBemassung::bkStandard) EXPECT_NEAR(std::fabs(dim.Offset), 50, 0.01);
+        EXPECT_EQ(undo->Steps, std::vector<size_t>{0});
+    }
+    // An unfinished dimension is dropped.
+    sheet.Elements.clear();
+    g_DrawingSettings.DimensionKind = TBemassung::bkStandard;
+    sheet.SetMode(TToolMode::Dimension);
+    d.Click({100, 100});
+    d.Click({300, 100});
+    d.RightClick();
+    EXPECT_TRUE(sheet.Elements.empty());
+    EXPECT_FALSE(sheet.ElementUnderConstruction);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Point tools, freehand, measuring, zoom, pictures
 

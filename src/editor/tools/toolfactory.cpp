@@ -1,3 +1,5 @@
+#include "editor/tools/dimensiontool.h"
+#include "editor/tools/pathtool.h"
 #include "editor/tools/shapedrag.h"
 #include "editor/tools/tool.h"
 
@@ -9,6 +11,14 @@ std::unique_ptr<TTool> MakeModeTool(TToolMode mode) {
         return std::make_unique<TShapeDragTool>(TShapeDragTool::TKind::Ellipse);
     case TToolMode::TextBox:
         return std::make_unique<TShapeDragTool>(TShapeDragTool::TKind::TextBox);
+    case TToolMode::Line:
+        return std::make_unique<TPathTool>(TPathTool::TKind::Line);
+    case TToolMode::Polygon:
+        return std::make_unique<TPathTool>(TPathTool::TKind::Polygon);
+    case TToolMode::Bezier:
+        return std::make_unique<TPathTool>(TPathTool::TKind::Bezier);
+    case TToolMode::Dimension:
+        return std::make_unique<TDimensionTool>();
     default:
         return nullptr;
     }
