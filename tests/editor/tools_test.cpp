@@ -2,6 +2,7 @@
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/snapping.h"
+#include "editor/tools/measuretool.h"
 #include "elements/Bemassung.h"
 #include "elements/Bezier.h"
 #include "elements/Kreis.h"
@@ -361,6 +362,12 @@ TEST_F(DrawTools, CrosshairStaysWhileThePointerCirclesAConnection) {
     EXPECT_FALSE(s.OnConnection);
 }
 
+TEST_F(DrawTools, FreehandCrosshairIsUnsnapped) {
+    sheet.SetMode(TToolMode::Freehand);
+    d.Move({103, 107});
+    EXPECT_EQ(*sheet.Crosshair(), (TRPoint{103, 107}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Angle snap
 
@@ -607,7 +614,177 @@ TEST_F(DrawTools, DimensionKindsNeedTheirClicks) {
 // ---------------------------------------------------------------------------------------------
 // Point tools, freehand, measuring, zoom, pictures
 
+TEST_F(DrawTools, JunctionDotsAndTextsArePlacedAtTheCrosshair) {
+    sheet.SetMode(TToolMode::Junction);
+    d.Click({101, 99});
+    d.Click({203, 198});
+    ASSERT_EQ(sheet.Elements.size(), 2u);
+    EXPECT_EQ(dynamic_cast<TLoetpunkt&>(*sheet.Elements[0]).Position, (TRPoint{100, 100}));
+    EXPECT_EQ(dynamic_cast<TLoetpunkt&>(*sheet.Elements[1]).Position, (TRPoint{200, 200}));
+    EXPECT_EQ(undo->Steps, (std::vector<size_t>{0, 1}));
+
+    sheet.Elements.clear();
+    g_DrawingSettings.TextTemplate = QStringLiteral("R1");
+    sheet.SetMode(TToolMode::Text);
+    d.Click({101, 99});
+    d.Click({203, 198});
+    ASSERT_EQ(sheet.Elements.size(), 2u);
+    for (const auto& e : sheet.Elements)
+        EXPECT_EQ(dynamic_cast<TText&>(*e).SourceText, QStringLiteral("R1"));
+    EXPECT_FALSE(sheet.Elements[0]->Selected);
+    EXPECT_TRUE(sheet.Elements[1]->Selected);
+    EXPECT_EQ(sheet.Mode, TToolMode::Text);
+}
+
+TEST_F(DrawTools, FreehandAddsPointsAfterSteps) {
+    g_FreehandStyle.LineColor = 0x00FF00;
+    sheet.SetMode(TToolMode::Freehand);
+    d.Move({100, 100});
+    d.Press({100, 100});
+    d.Move({104, 103}); // within max(5 / zoom, 2)
+    d.Move({106, 100});
+    d.Move({106, 121});
+    d.Release({106, 121});
+    g_FreehandStyle = TLineStyle();
+    ASSERT_EQ(sheet.Elements.size(), 1u);
+    EXPECT_EQ(Last<TPolyLine>().Points, (TRPointArray{{100, 100}, {106, 100}, {106, 121}}));
+    EXPECT_EQ(Last<TPolyLine>().LineColor, 0x00FF00);
+    // A press without moving leaves nothing.
+    d.Click({300, 300});
+    EXPECT_EQ(sheet.Elements.size(), 1u);
+}
+
+TEST_F(DrawTools, MeasuringShowsOffsetsDistanceAndAngle) {
+    sheet.SetMode(TToolMode::Measure);
+    d.Move({100, 500});
+    d.Press({100, 500});
+    d.Move({400, 100});
+    auto* tool = dynamic_cast<TMeasureTool*>(sheet.ModeTool());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->Measuring());
+    const QStringList lines = tool->BoxLines(sheet);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("dX: 30,0"));
+    EXPECT_EQ(lines[1], QStringLiteral("dY: -40,0"));
+    EXPECT_EQ(lines[2], QStringLiteral("Abstand: 50,0"));
+    EXPECT_EQ(lines[3], QStringLiteral("Winkel: 53,1°"));
+    d.Release({400, 100});
+    EXPECT_FALSE(tool->Measuring());
+    EXPECT_TRUE(sheet.Elements.empty());
+}
+
+TEST_F(DrawTools, ZoomToolZoomsInOutAndToARectangle) {
+    sheet.SetZoom(0.5f);
+    sheet.SetMode(TToolMode::Zoom);
+    d.Click({200, 200});
+    EXPECT_FLOAT_EQ(sheet.Zoom, 0.6f);
+    d.RightClick();
+    EXPECT_NEAR(sheet.Zoom, 0.5f, 1e-5);
+    EXPECT_EQ(sheet.Mode, TToolMode::Zoom) << "the right button zooms out in this tool";
+    // 400 x 300 units are 200 x 150 pixels: a quarter of the view's width and height.
+    d.Drag({0, 0}, {400, 300});
+    EXPECT_NEAR(sheet.Zoom, 2.0f, 0.01f);
+    d.Key(Qt::Key_Escape);
+    EXPECT_EQ(toolDone, 1);
+}
+
+TEST_F(DrawTools, PictureToolLoadsTheChosenFile) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("p.bmp"));
+    QImage image(4, 3, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(good, "BMP"));
+    struct Case {
+        QString File;
+        size_t Elements;
+        size_t UndoSteps;
+    } cases[] = {
+        {good, 1, 1}, {dir.filePath(QStringLiteral("missing.bmp")), 0, 1}, {QString(), 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        sheet.Elements.clear();
+        undo->Steps.clear();
+        toolDone = 0;
+        sheet.ChoosePictureFile = [&](TEditor&) { return c.File; };
+        sheet.SetMode(TToolMode::Picture);
+        EXPECT_EQ(toolDone, 1);
+        EXPECT_EQ(sheet.Mode, TToolMode::Select);
+        ASSERT_EQ(sheet.Elements.size(), c.Elements);
+        EXPECT_EQ(undo->Steps.size(), c.UndoSteps);
+        if (c.Elements) EXPECT_TRUE(Last<TPixelBitmap>().Selected);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hints
+
+TEST_F(DrawTools, EachToolShowsItsHintsAndKeyHints) {
+    struct Case {
+        TToolMode Mode;
+        const char* Hint1;
+        const char* Hint2;
+        TKeyHints Keys;
+    } cases[] = {
+        {TToolMode::Rectangle,
+         "Rechteck:",
+         "Startpunkt anklicken, Rechteck aufziehen, Maustaste loslassen",
+         {1, 2, 1}},
+        {TToolMode::Ellipse,
+         "Kreis:",
+         "Startpunkt anklicken, Kreis/Ellipse aufziehen, Maustaste loslassen",
+         {1, 2, 1}},
+        {TToolMode::Line,
+         "Linie:",
+         "Startpunkt anklicken, weitere Knotenpunkte anklicken, beenden mit RECHTER Maustaste",
+         {1, 1, 1}},
+        {TToolMode::Polygon,
+         "Polygon:",
+         "Startpunkt anklicken, weitere Knotenpunkte anklicken, beenden mit RECHTER Maustaste",
+         {1, 1, 1}},
+        {TToolMode::Text, "Text:", "Text mit Mausklick platzieren", {1, 0, 1}},
+        {TToolMode::Zoom,
+         "Zoom:",
+         "Linke/rechte Maustaste zum Zoomen oder Zoomrechteck aufziehen",
+         {0, 0, 0}},
+        {TToolMode::Junction, "Lötpunkt:", "Lötpunkt mit Mausklick platzieren", {1, 0, 1}},
+        {TToolMode::TextBox,
+         "Mengentext:",
+         "Startpunkt anklicken, Textrahmen aufziehen, Maustaste loslassen",
+         {1, 0, 1}},
+        {TToolMode::Bezier,
+         "Bezierkurve:",
+         "Alle Kontrollpunkte nacheinander anklicken, beenden mit RECHTER Maustaste",
+         {1, 0, 1}},
+        {TToolMode::Dimension,
+         "Bemaßung:",
+         "Alle Kontrollpunkte nacheinander anklicken, abbrechen mit RECHTER Maustaste",
+         {1, 0, 1}},
+        {TToolMode::Measure,
+         "Messen:",
+         "Startpunkt anklicken und gedrückt halten, Ziel anfahren",
+         {1, 0, 1}},
+        {TToolMode::Freehand,
+         "Freihandlinie:",
+         "Startpunkt anklicken, freihändig zeichnen, Maustaste loslassen",
+         {0, 0, 0}},
+    };
+    QString hint1, hint2;
+    TKeyHints keys{9, 9, 9};
+    sheet.OnHint = [&](TEditor&, const QString& a, const QString& b) { hint1 = a, hint2 = b; };
+    sheet.OnKeyHints = [&](TEditor&, const TKeyHints& k) { keys = k; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Hint1);
+        sheet.SetMode(c.Mode);
+        EXPECT_EQ(hint1, QString::fromUtf8(c.Hint1));
+        EXPECT_EQ(hint2, QString::fromUtf8(c.Hint2));
+        EXPECT_EQ(keys, c.Keys);
+    }
+    SetInterfaceLanguage(LangEnglish);
+    sheet.SetMode(TToolMode::Rectangle);
+    EXPECT_EQ(hint1, QStringLiteral("Rectangle:"));
+    EXPECT_EQ(hint2, QStringLiteral(
+                         "Click the start point, drag the rectangle, release the mouse button"));
+    SetInterfaceLanguage(LangGerman);
+}
 
 } // namespace
