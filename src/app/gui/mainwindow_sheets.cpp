@@ -602,7 +602,10 @@ void TForm1::RememberPanelSettings() {
 
 void TForm1::ConnectSheetHooks() {
     TLifecycleHooks& h = m_lifecycle->Hooks;
-    h.SetSheetColors = [] { g_SheetViewSettings = Settings().View; };
+    h.SetSheetColors = [] {
+        g_SheetViewSettings = Settings().View;
+        ShareToolSettings(Settings().Tools);
+    };
     h.RepaintSheet = [this] {
         ScrollBox_Editor->Invalidate(QRect());
         P_SheetArea->RepaintRulers(true, true);
@@ -799,6 +802,27 @@ void TForm1::SheetCreated(TSheet& created) {
     sheet.OnStatus = [this](TEditor& s, const TStatusTexts& t) { ShowStatus(s, t); };
     sheet.OnKeyHints = [this](TEditor& s, const TKeyHints& k) {
         if (&s == P_SheetArea->Sheet()) ShowKeyHints(k);
+    };
+    sheet.ChoosePictureFile = [this](TEditor&) {
+        const QString file =
+            ChooseFile(false, QStringLiteral("Bitmaps (*.BMP *.bmp *.JPG *.jpg *.JPEG *.jpeg)"),
+                       Settings().Folders.Bitmap, QString());
+        if (!file.isEmpty()) Settings().Folders.Bitmap = QFileInfo(file).absolutePath();
+        return file;
+    };
+    sheet.OnHint = [this](TEditor&, const QString& hint1, const QString& hint2) {
+        L_Hint1->setText(hint1);
+        L_Hint2->setText(hint2);
+    };
+    // A tool that ended by itself hands over to the selection tool (the zoom tool in the viewer).
+    sheet.OnToolDone = [this](TEditor&) {
+        if (IsViewer()) {
+            Q_EMIT ToolChosen(7);
+            HotkeyButtons[hkZoom]->setChecked(true);
+        } else {
+            Q_EMIT ToolChosen(0);
+            TB_Standard->setChecked(true);
+        }
     };
     sheet.SetMode(ToolModeOfTag(m_toolTag));
     // A sheet the user creates is shown whole; sheets of a file keep their stored view.
