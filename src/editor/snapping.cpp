@@ -5,27 +5,25 @@
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/viewplan.h"
+#include "elements/Bezier.h"
+#include "elements/Polyline.h"
+#include "elements/lpunkt.h"
 
 #include <algorithm>
 #include <cmath>
 
 TDrawingSettings g_DrawingSettings;
 
-bool SnapToConnection(const TEditor& sheet, TRPoint& w, const std::vector<const TElement*>& skip) {
+bool SnapToConnectionAmong(const TEditor& sheet, TRPoint& w,
+                           const std::vector<const TElement*>& candidates) {
     if (sheet.KeyState() & Qt::AltModifier) return false;
     const TView view = sheet.View();
-    // The element being built is the last one; it must not catch its own points.
-    size_t count = sheet.Elements.size();
-    if ((sheet.ElementUnderConstruction || sheet.DraggingNew) && count > 0) --count;
     bool found = false;
     double best = 0;
     TRPoint result = w;
-    for (size_t i = 0; i < count; ++i) {
-        const TElement& e = *sheet.Elements[i];
-        if (e.FormLayer != sheet.FormSheetEditing) continue;
-        if (std::find(skip.begin(), skip.end(), &e) != skip.end()) continue;
+    for (const TElement* e : candidates) {
         TRPoint p = w;
-        if (!e.SnapToPoint(view, p)) continue;
+        if (!e->SnapToPoint(view, p)) continue;
         const double d = Distance(p, w);
         if (!found || d < best) {
             found = true;
@@ -35,6 +33,30 @@ bool SnapToConnection(const TEditor& sheet, TRPoint& w, const std::vector<const 
     }
     if (found) w = result;
     return found;
+}
+
+namespace {
+// The elements of the active layer, without the one being built and those in `skip`.
+std::vector<const TElement*> activeLayer(const TEditor& sheet,
+                                         const std::vector<const TElement*>& skip) {
+    size_t count = sheet.Elements.size();
+    // The element being built is the last one; it must not catch its own points.
+    if ((sheet.ElementUnderConstruction || sheet.DraggingNew) && count > 0) --count;
+    std::vector<const TElement*> out;
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TElement* e = sheet.Elements[i].get();
+        if (e->FormLayer != sheet.FormSheetEditing) continue;
+        if (std::find(skip.begin(), skip.end(), e) != skip.end()) continue;
+        out.push_back(e);
+    }
+    return out;
+}
+} // namespace
+
+bool SnapToConnection(const TEditor& sheet, TRPoint& w, const std::vector<const TElement*>& skip) {
+    if (sheet.KeyState() & Qt::AltModifier) return false;
+    return SnapToConnectionAmong(sheet, w, activeLayer(sheet, skip));
 }
 
 bool PlaceCrosshair(TEditor& sheet, QPoint client, bool connectionSnap, TCrosshairState& state) {
@@ -188,4 +210,98 @@ int SnapAngle(const TEditor& sheet, TRPoint& p, const TRPoint* previous, const T
     if (!std::isfinite(r.Point.X) || !std::isfinite(r.Point.Y)) return asNone;
     p = r.Point;
     return r.Code;
+}
+
+TMovePlan PrepareMove(TEditor& sheet, const std::vector<TElement*>& moved, bool placing,
+                      bool fromLibrary) {
+    TMovePlan plan;
+    if (!g_DrawingSettings.Gummiband && !g_DrawingSettings.AnschlussFang) return plan;
+    plan.Moved.assign(moved.begin(), moved.end());
+    plan.TextsOnly = !moved.empty() && std::all_of(moved.begin(), moved.end(), [](TElement* e) {
+        return e->TypeCode == etText || e->TypeCode == etTextRect || e->TypeCode == etKontakt;
+    });
+    const TSheetModes modes = sheet.View().Modes;
+    for (TElement* e : moved) {
+        std::vector<TRPoint*> points;
+        e->AddSnapPoints(points, modes);
+        for (const TRPoint* p : points)
+            plan.Points.push_back(*p);
+    }
+    if (!g_DrawingSettings.Gummiband || placing || fromLibrary || plan.TextsOnly) return plan;
+    auto attached = [&](const TRPoint& p) {
+        return std::any_of(plan.Points.begin(), plan.Points.end(), [&](const TRPoint& c) {
+            return std::fabs(double(p.X) - c.X) <= 1 && std::fabs(double(p.Y) - c.Y) <= 1;
+        });
+    };
+    for (const TElement* candidate : activeLayer(sheet, plan.Moved)) {
+        // The list owns its elements; the plan changes them during the move.
+        TElement* e = const_cast<TElement*>(candidate);
+        if (e->Selected) continue;
+        std::vector<TRPoint*> ends;
+        if (auto* bezier = dynamic_cast<TBezier*>(e)) {
+            if (!bezier->Points.empty()) {
+                ends.push_back(&bezier->Points.front());
+                if (bezier->Points.size() > 1) ends.push_back(&bezier->Points.back());
+            }
+        } else if (auto* line = dynamic_cast<TLineBase*>(e)) {
+            for (TRPoint& p : line->Points)
+                ends.push_back(&p);
+        } else if (auto* dot = dynamic_cast<TLoetpunkt*>(e)) {
+            ends.push_back(&dot->Position);
+        } else if (auto* legacy = dynamic_cast<TLinie*>(e)) {
+            ends.push_back(&legacy->P1);
+            ends.push_back(&legacy->P2);
+        }
+        bool any = false;
+        for (TRPoint* p : ends)
+            if (attached(*p)) {
+                plan.RubberPoints.push_back(p);
+                any = true;
+            }
+        if (any) plan.RubberElements.push_back(e);
+    }
+    return plan;
+}
+
+bool SnapMoveToConnection(const TEditor& sheet, const TMovePlan& plan, TRPoint& d,
+                          std::vector<TRPoint>* markers) {
+    if (markers) markers->clear();
+    if (!g_DrawingSettings.AnschlussFang || plan.Points.empty()) return false;
+    // Only elements near where the moved points go are asked (100 units around each).
+    constexpr double kReach = 100;
+    std::vector<const TElement*> candidates;
+    for (const TElement* e : activeLayer(sheet, plan.Moved)) {
+        const TRRect b = NormalizedRect(e->GetBounds());
+        const bool near = std::any_of(plan.Points.begin(), plan.Points.end(), [&](TRPoint p) {
+            const double x = double(p.X) + d.X, y = double(p.Y) + d.Y;
+            return b.Left <= x + kReach && b.Right >= x - kReach && b.Top <= y + kReach &&
+                   b.Bottom >= y - kReach;
+        });
+        if (near) candidates.push_back(e);
+    }
+    bool changed = false;
+    for (const TRPoint& p : plan.Points) {
+        TRPoint w{p.X + d.X, p.Y + d.Y};
+        if (SnapToConnectionAmong(sheet, w, candidates)) {
+            const TRPoint snapped{w.X - p.X, w.Y - p.Y};
+            changed = std::fabs(snapped.X - d.X) >= 0.001f || std::fabs(snapped.Y - d.Y) >= 0.001f;
+            d = snapped;
+            break;
+        }
+    }
+    if (markers) {
+        const TView view = sheet.View();
+        for (const TRPoint& p : plan.Points) {
+            const TRPoint at{p.X + d.X, p.Y + d.Y};
+            for (const TElement* e : candidates) {
+                TRPoint q = at;
+                if (e->SnapToPoint(view, q) && std::fabs(q.X - at.X) < 0.001f &&
+                    std::fabs(q.Y - at.Y) < 0.001f) {
+                    markers->push_back(at);
+                    break;
+                }
+            }
+        }
+    }
+    return changed;
 }

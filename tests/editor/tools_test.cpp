@@ -369,6 +369,113 @@ TEST_F(DrawTools, FreehandCrosshairIsUnsnapped) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Moving with connection snap and rubber bands
+
+struct MoveFixture {
+    TLoetpunkt* Dot;
+    TPolyLine* Wire;
+    TBezier* Curve;
+    TPolyLine* Away;
+    TText* Label;
+};
+
+TEST_F(DrawTools, PrepareMoveFindsAttachedPointsWhenRubberBanding) {
+    auto add = [&](auto e) {
+        auto* raw = e.get();
+        sheet.Elements.push_back(std::move(e));
+        return raw;
+    };
+    MoveFixture f;
+    f.Dot = add(std::make_unique<TLoetpunkt>(TRPoint{100, 100}));
+    f.Wire = add(std::make_unique<TPolyLine>());
+    f.Wire->Points = {{200, 100}, {100.5f, 99.5f}, {100, 300}};
+    f.Curve = add(std::make_unique<TBezier>());
+    f.Curve->Points = {{101, 101}, {150, 50}, {160, 50}, {100, 100}};
+    f.Away = add(std::make_unique<TPolyLine>());
+    f.Away->Points = {{102, 100}, {300, 300}};
+    f.Label = add(std::make_unique<TText>());
+    f.Dot->Selected = true;
+    const std::vector<TElement*> moved{f.Dot};
+
+    struct Case {
+        const char* Name;
+        bool Rubber, Snap, Placing;
+        std::vector<TElement*> Moved;
+        size_t Points;
+        std::vector<TRPoint*> RubberPoints;
+        std::vector<TElement*> RubberElements;
+    } cases[] = {
+        {"rubber band",
+         true,
+         true,
+         false,
+         moved,
+         1,
+         {&f.Wire->Points[1], &f.Curve->Points[0], &f.Curve->Points[3]},
+         {f.Wire, f.Curve}},
+        {"without rubber band", false, true, false, moved, 1, {}, {}},
+        {"both switched off", false, false, false, moved, 0, {}, {}},
+        {"placing pasted elements", true, true, true, moved, 1, {}, {}},
+        {"texts only", true, true, false, {f.Label}, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        g_DrawingSettings.Gummiband = c.Rubber;
+        g_DrawingSettings.AnschlussFang = c.Snap;
+        const TMovePlan plan = PrepareMove(sheet, c.Moved, c.Placing, false);
+        EXPECT_EQ(plan.Points.size(), c.Points);
+        EXPECT_EQ(plan.RubberPoints, c.RubberPoints);
+        EXPECT_EQ(plan.RubberElements, c.RubberElements);
+    }
+}
+
+TEST_F(DrawTools, MoveOffsetSnapsTheFirstMovedPointThatMeetsAConnection) {
+    auto dot = std::make_unique<TLoetpunkt>(TRPoint{100, 100});
+    TElement* moved = dot.get();
+    sheet.Elements.push_back(std::move(dot));
+    AddLine({205, 103}, {300, 103});
+    const TMovePlan plan = PrepareMove(sheet, {moved}, false, false);
+    ASSERT_EQ(plan.Points.size(), 1u);
+
+    TRPoint d{100, 0};
+    std::vector<TRPoint> markers;
+    EXPECT_TRUE(SnapMoveToConnection(sheet, plan, d, &markers));
+    EXPECT_EQ(d, (TRPoint{105, 3}));
+    EXPECT_EQ(markers, (std::vector<TRPoint>{TRPoint{205, 103}}));
+    // Already on it: nothing changes, the marker stays.
+    EXPECT_FALSE(SnapMoveToConnection(sheet, plan, d, &markers));
+    EXPECT_EQ(markers.size(), 1u);
+    // The moved element does not catch its own point; ALT and the switch stop the snap.
+    d = {1, 1};
+    EXPECT_FALSE(SnapMoveToConnection(sheet, plan, d));
+    EXPECT_EQ(d, (TRPoint{1, 1}));
+    d = {100, 0};
+    sheet.SetKeyState(Qt::AltModifier);
+    EXPECT_FALSE(SnapMoveToConnection(sheet, plan, d));
+    sheet.SetKeyState(Qt::NoModifier);
+    g_DrawingSettings.AnschlussFang = false;
+    EXPECT_FALSE(SnapMoveToConnection(sheet, plan, d));
+    EXPECT_EQ(d, (TRPoint{100, 0}));
+}
+
+TEST_F(DrawTools, MoveSnapAsksOnlyElementsNearTheMovedPoints) {
+    // Far out the capture distance of a line end (8 pixels) exceeds the 100 units searched.
+    sheet.SetZoom(0.05f);
+    auto dot = std::make_unique<TLoetpunkt>(TRPoint{100, 100});
+    TElement* moved = dot.get();
+    sheet.Elements.push_back(std::move(dot));
+    AddLine({320, 100}, {400, 100});
+    const TMovePlan plan = PrepareMove(sheet, {moved}, false, false);
+    TRPoint w{200, 100};
+    EXPECT_TRUE(SnapToConnection(sheet, w)) << "within the capture distance";
+    TRPoint d{100, 0};
+    EXPECT_FALSE(SnapMoveToConnection(sheet, plan, d));
+    d = {130, 0};
+    EXPECT_TRUE(SnapMoveToConnection(sheet, plan, d));
+    EXPECT_EQ(d, (TRPoint{220, 0}));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Angle snap
 
 TEST_F(DrawTools, AngleSnapTolerance) {
