@@ -285,6 +285,18 @@ TEST_F(DrawTools, ToolChangeDuringADragDropsTheElement) {
     EXPECT_FALSE(sheet.DraggingNew);
 }
 
+TEST_F(DrawTools, DraggingAtTheViewEdgeScrollsInsteadOfResizing) {
+    sheet.SetMode(TToolMode::Rectangle);
+    d.Press({100, 100});
+    d.Move({200, 200});
+    const TRRect before = Shape(*sheet.Elements.back());
+    d.MoveClient(QPoint(795, 300));
+    EXPECT_EQ(sheet.Scroll(), QPoint(16, 0));
+    ExpectRect(Shape(*sheet.Elements.back()), before);
+    d.MoveClient(QPoint(400, 300));
+    ExpectRect(Shape(*sheet.Elements.back()), {100, 100, 420, 300});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Connection snap and crosshair
 

@@ -105,7 +105,8 @@ void TDrawTool::MouseMove(TEditor& sheet, QPoint client, Qt::MouseButtons button
                           Qt::KeyboardModifiers) {
     m_pointer = client;
     m_held = m_held && (buttons & Qt::LeftButton);
-    if (m_held) sheet.AutoScroll(client + sheet.Scroll());
+    // A move that scrolled the view at its edge changes nothing else.
+    if (m_held && sheet.AutoScroll(client + sheet.Scroll())) return;
     Replace(sheet);
     Drag(sheet, m_held);
 }
