@@ -24,7 +24,14 @@ void TEditor::SetMode(TToolMode mode) {
 }
 
 void TEditor::FinishTool() {
-    if (m_modeTool) m_modeTool->Finish(*this);
+    if (m_modeTool)
+        m_modeTool->Finish(*this);
+    else if (Mode != TToolMode::Select)
+        RaiseToolDone();
+}
+
+void TEditor::RaiseModeChanged() {
+    if (OnModeChanged) OnModeChanged(*this);
 }
 
 void TEditor::RaiseSelectionChanged() {

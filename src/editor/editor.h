@@ -79,6 +79,9 @@ public:
     std::function<void(TEditor&, const QString& hint1, const QString& hint2)> OnHint;
     // The pointer shape the sheet asks for.
     std::function<void(TEditor&, TCursorKind)> OnCursor;
+    // The sheet changed its mode by itself (SPACE lends the zoom tool and gives it back): the
+    // palette follows.
+    std::function<void(TEditor&)> OnModeChanged;
 
     // The widget showing the sheet, while it is shown (not owned).
     void SetViewPort(TSheetViewPort* port) { m_port = port; }
@@ -112,6 +115,8 @@ public:
     void ZoomSheet();
     // F6 "Zoom Elemente"; false (and nothing happens) on an empty sheet.
     bool ZoomElements();
+    // F7 "Zoom markierte Elemente"; false without a selection.
+    bool ZoomSelection();
     void CenterOn(TRPoint p);
     // Plus and minus keys with the pointer at a client position; false when refused.
     bool ZoomInAtPointer(QPoint client);
@@ -160,7 +165,8 @@ public:
     TToolMode Mode = TToolMode::Select;
     // Chooses the tool mode: the previous tool ends, the mode's tool takes the input.
     void SetMode(TToolMode mode);
-    // ESC or the right button: the mode's tool finishes what it builds or ends.
+    // ESC or the right button: the mode's tool finishes what it builds or ends; a mode without a
+    // tool of its own ends at once.
     void FinishTool();
     // The mode's tool (none while a mode has no tool of its own).
     TTool* ModeTool() const { return m_modeTool.get(); }
@@ -200,6 +206,7 @@ public:
     void RaiseBusy(bool busy);
     void RaiseHint(const QString& hint1, const QString& hint2);
     void RaiseCursor(TCursorKind cursor);
+    void RaiseModeChanged();
 
 private:
     void EndTool();
@@ -207,6 +214,8 @@ private:
     std::unique_ptr<TTool> m_tool;
     std::unique_ptr<TTool> m_modeTool;
     std::unique_ptr<TSelection> m_selection;
+    bool m_spaceZoom = false;
+    TToolMode m_modeBeforeSpace = TToolMode::Select;
     TSheetViewPort* m_port = nullptr;
     QSize m_client{0, 0};
     QSize m_full{0, 0};

@@ -1,6 +1,7 @@
 // The sheet view: canvas size, scrolling, transforms, zoom, grid snapping, origin and the
 // pointer read-out. Everything here is numbers; the sheet widget turns them into pixels.
 #include "editor/editor.h"
+#include "editor/selection.h"
 #include "editor/tools/origindrag.h"
 #include "editor/viewplan.h"
 #include "platform/messages.h"
@@ -173,6 +174,35 @@ void TEditor::ZoomSheet() {
     ZoomToRect({0, 0, float(SheetWidth * 10.0 * 1.005), float(SheetHeight * 10.0 * 1.005)});
 }
 
+namespace {
+// The box grown by a margin of its size per side and clipped to the sheet; false when nothing of
+// it is left on the sheet.
+bool marginOnSheet(const TRRect& box, double margin, const TSheet& sheet, TRRect& r) {
+    const double mx = margin * box.Width(), my = margin * box.Height();
+    r = TRRect{float(box.Left - mx), float(box.Top - my), float(box.Right + mx),
+               float(box.Bottom + my)};
+    r.Left = std::max(r.Left, 0.f);
+    r.Top = std::max(r.Top, 0.f);
+    r.Right = std::min(r.Right, float(sheet.SheetWidth) * 10);
+    r.Bottom = std::min(r.Bottom, float(sheet.SheetHeight) * 10);
+    return r.Left <= r.Right && r.Top <= r.Bottom;
+}
+} // namespace
+
+bool TEditor::ZoomSelection() {
+    bool any = false;
+    TRRect box;
+    for (const TElement* e : m_selection->SelectedList()) {
+        const TRRect b = NormalizedRect(e->GetBounds());
+        box = any ? UnionRect(box, b) : b;
+        any = true;
+    }
+    TRRect r;
+    if (!any || !marginOnSheet(box, 0.1, *this, r)) return false;
+    ZoomToRect(r);
+    return true;
+}
+
 bool TEditor::ZoomElements() {
     bool any = false;
     TRRect box;
@@ -184,15 +214,9 @@ bool TEditor::ZoomElements() {
     }
     if (!any) return false;
     const double margin = ComponentEditorSheet ? 0.2 : 0.1;
-    const double mx = margin * box.Width(), my = margin * box.Height();
-    TRRect r{float(box.Left - mx), float(box.Top - my), float(box.Right + mx),
-             float(box.Bottom + my)};
-    r.Left = std::max(r.Left, 0.f);
-    r.Top = std::max(r.Top, 0.f);
-    r.Right = std::min(r.Right, float(SheetWidth) * 10);
-    r.Bottom = std::min(r.Bottom, float(SheetHeight) * 10);
+    TRRect r;
     // Elements wholly outside the sheet leave nothing to zoom to.
-    if (!(r.Left <= r.Right && r.Top <= r.Bottom)) return false;
+    if (!marginOnSheet(box, margin, *this, r)) return false;
     ZoomToRect(r);
     return true;
 }
@@ -410,6 +434,20 @@ bool TEditor::KeyDown(int key, Qt::KeyboardModifiers keys, QPoint pointer) {
     case Qt::Key_F6:
         ZoomElements();
         return true;
+    case Qt::Key_F7:
+        ZoomSelection();
+        return true;
+    case Qt::Key_Escape:
+        FinishTool();
+        return true;
+    case Qt::Key_Space:
+        // A held SPACE lends the zoom tool; releasing it gives the tool back.
+        if (ElementUnderConstruction || Mode == TToolMode::Zoom || m_spaceZoom) break;
+        m_spaceZoom = true;
+        m_modeBeforeSpace = Mode;
+        SetMode(TToolMode::Zoom);
+        RaiseModeChanged();
+        return true;
     default:
         break;
     }
@@ -419,5 +457,11 @@ bool TEditor::KeyDown(int key, Qt::KeyboardModifiers keys, QPoint pointer) {
 
 void TEditor::KeyUp(int key, Qt::KeyboardModifiers keys) {
     m_keys = keys;
+    if (key == Qt::Key_Space && m_spaceZoom) {
+        m_spaceZoom = false;
+        SetMode(m_modeBeforeSpace);
+        RaiseModeChanged();
+        return;
+    }
     if (TTool* tool = m_tool ? m_tool.get() : m_modeTool.get()) tool->KeyUp(*this, key, keys);
 }

@@ -454,6 +454,65 @@ TEST_F(SheetWindow, ButtonsAndKeysBesideTheTabs) {
     form->close();
 }
 
+// Tool hotkeys choose the palette's tools on the sheet; ESC returns to the selection tool, and a
+// held SPACE lends the zoom tool until it is released.
+TEST_F(SheetWindow, ToolKeysEscapeAndSpace) {
+    auto form = Start();
+    TSheetView* view = form->ScrollBox_Editor;
+    TEditor* sheet = form->CurrentEditor();
+    ASSERT_TRUE(sheet);
+    struct Case {
+        Qt::Key key;
+        TToolMode mode;
+        const char* button;
+    } cases[] = {
+        {Qt::Key_L, TToolMode::Line, "TB_Polyline"},
+        {Qt::Key_R, TToolMode::Rectangle, "TB_Rect"},
+        {Qt::Key_K, TToolMode::Ellipse, "TB_Circle"},
+        {Qt::Key_Z, TToolMode::Zoom, "TB_Zoom"},
+        {Qt::Key_T, TToolMode::Text, "TB_Text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QTest::keyClick(view, c.key);
+        EXPECT_EQ(sheet->Mode, c.mode);
+        EXPECT_TRUE(form->findChild<QToolButton*>(c.button)->isChecked());
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_EQ(sheet->Mode, TToolMode::Select);
+        EXPECT_TRUE(form->TB_Standard->isChecked());
+    }
+    QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(sheet->Mode, TToolMode::Select) << "no tool with CTRL";
+
+    QTest::keyClick(view, Qt::Key_L);
+    QTest::keyPress(view, Qt::Key_Space);
+    EXPECT_EQ(sheet->Mode, TToolMode::Zoom);
+    EXPECT_TRUE(form->findChild<QToolButton*>("TB_Zoom")->isChecked());
+    QTest::keyRelease(view, Qt::Key_Space);
+    EXPECT_EQ(sheet->Mode, TToolMode::Line);
+    EXPECT_TRUE(form->findChild<QToolButton*>("TB_Polyline")->isChecked());
+    form->close();
+}
+
+// The key hints show which modifier is held (green) and which one's snap is off (grey).
+TEST_F(SheetWindow, KeyHintsFollowTheModifiersAndTheSnaps) {
+    auto form = Start();
+    const bool connectionSnap = Settings().Tools.AnschlussFang;
+    Settings().Tools.AnschlussFang = false;
+    form->CurrentEditor()->RaiseKeyHints(TKeyHints{1, 1, 1});
+    const QColor green(0x00, 0xFF, 0x00), grey(0xC0, 0xC0, 0xC0);
+    QTest::keyPress(form->ScrollBox_Editor, Qt::Key_Control);
+    EXPECT_EQ(form->L_Key_STRG->palette().color(QPalette::Window), green);
+    EXPECT_TRUE(form->L_KeyHint_STRG->font().bold());
+    EXPECT_EQ(form->L_Key_ALT->palette().color(QPalette::Window), grey) << "connection snap off";
+    EXPECT_NE(form->L_Key_SHIFT->palette().color(QPalette::Window), green);
+    QTest::keyRelease(form->ScrollBox_Editor, Qt::Key_Control);
+    EXPECT_NE(form->L_Key_STRG->palette().color(QPalette::Window), green);
+    EXPECT_FALSE(form->L_KeyHint_STRG->font().bold());
+    Settings().Tools.AnschlussFang = connectionSnap;
+    form->close();
+}
+
 TEST_F(SheetWindow, PagesPanelReplacesTheTabs) {
     auto form = Start();
     TDocument& doc = *form->Document;
@@ -610,6 +669,10 @@ TEST_F(SheetWindow, ViewerShowsWithoutEditing) {
     EXPECT_EQ(form.windowTitle(), "Kavro 8.0 - Viewer");
     ASSERT_TRUE(form.Document->CurrentSheet());
     EXPECT_EQ(form.CurrentEditor()->Mode, TToolMode::Zoom) << "the zoom tool";
+    for (Qt::Key key : {Qt::Key_L, Qt::Key_R, Qt::Key_T, Qt::Key_P, Qt::Key_Escape}) {
+        QTest::keyClick(form.ScrollBox_Editor, key);
+        EXPECT_EQ(form.CurrentEditor()->Mode, TToolMode::Zoom) << "no drawing tool in the viewer";
+    }
     EXPECT_EQ(form.P_SheetArea->Sheet(), form.Document->CurrentSheet());
     form.close();
 }

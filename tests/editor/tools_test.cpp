@@ -673,7 +673,9 @@ TEST_F(DrawTools, SpaceRoutesTheLineOrthogonally) {
         SCOPED_TRACE(c.Spaces);
         sheet.Elements.clear();
         sheet.SetMode(TToolMode::Line);
-        EXPECT_FALSE(d.Key(Qt::Key_Space)) << "nothing to route yet";
+        // Before the first click SPACE only lends the zoom tool while it is held.
+        d.Key(Qt::Key_Space);
+        EXPECT_EQ(sheet.Mode, TToolMode::Line);
         d.Click({100, 100});
         for (int i = 0; i < c.Spaces; ++i)
             EXPECT_TRUE(d.Key(Qt::Key_Space));

@@ -546,6 +546,8 @@ void TForm1::BuildStatusBar() {
         LMDStatusBar->addWidget(l);
     // A click on the grid label opens the grid menu, on the zoom label the zoom dialog.
     L_Raster->installEventFilter(this);
+    // Modifier keys colour the key hints wherever the keyboard focus is.
+    qApp->installEventFilter(this);
     L_Zoomfaktor->installEventFilter(this);
     L_Einheit->setText(QStringLiteral("mm"));
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -297,6 +298,10 @@ private:
     void FillNewSheetMenu();
     void ShowStatus(TEditor& sheet, const TStatusTexts& t);
     void ShowKeyHints(const TKeyHints& hints);
+    // Key-hint labels: a pressed modifier green, one whose snap is switched off grey.
+    void UpdateKeyHintStates(Qt::KeyboardModifiers mods);
+    // Tool hotkeys: true when a palette button took the key.
+    bool ChooseToolByKey(int key);
     void UpdateSheetLabels();
     bool RunDialog(QDialog& dialog);
     QString ChooseFile(bool save, const QString& filter, const QString& folder,
@@ -316,6 +321,7 @@ private:
     QList<QAction*> m_mruActions;
     QList<QToolButton*> m_snapButtons;
     TEditor* m_zoomOnShow = nullptr; // a new sheet is zoomed to the whole sheet when first shown
+    std::optional<QPoint> m_pointerBeforeZoom; // where SPACE found the pointer
     int m_toolTag = 0;               // the tool the sheets get
     int m_busy = 0;
 };

@@ -11,6 +11,8 @@
 #include "document/uservars.h"
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetArea.h"
+#include "editor/gui/cursors.h"
+#include "editor/selection.h"
 #include "editor/gui/SheetView.h"
 #include "editor/viewplan.h"
 #include "editor/viewsettings.h"
@@ -28,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -239,6 +242,9 @@ void TForm1::BuildSheetMenus() {
     connect(ZoomElemente1, &QAction::triggered, this, [this] {
         if (TEditor* s = CurrentEditor()) s->ZoomElements();
     });
+    connect(ZoomMarkierte1, &QAction::triggered, this, [this] {
+        if (TEditor* s = CurrentEditor()) s->ZoomSelection();
+    });
     connect(Popup_Zoom, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
 
     Popup_Tab = Named(new QMenu(this), "Popup_Tab");
@@ -340,8 +346,11 @@ QWidget* TForm1::BuildSheetArea() {
     });
     connect(ScrollBox_Editor, &TSheetView::UnhandledKey, this,
             [this](int key, Qt::KeyboardModifiers mods) {
+                if (!(mods & Qt::ControlModifier)) {
+                    ChooseToolByKey(key);
+                    return;
+                }
                 // CTRL+TAB and CTRL+arrows walk through the sheets.
-                if (!(mods & Qt::ControlModifier)) return;
                 const int i = Document->CurrentIndex(), n = Document->SheetCount();
                 if (key == Qt::Key_Tab || key == Qt::Key_Right) {
                     if (i + 1 < n) GotoSheet(i + 1);
@@ -810,18 +819,51 @@ void TForm1::SheetCreated(TSheet& created) {
         if (!file.isEmpty()) Settings().Folders.Bitmap = QFileInfo(file).absolutePath();
         return file;
     };
-    sheet.OnHint = [this](TEditor&, const QString& hint1, const QString& hint2) {
+    sheet.OnToolDone = [this](TEditor& s) {
+        if (&s != P_SheetArea->Sheet()) return;
+        // The viewer's resting tool is the zoom tool, the editor's the selection tool.
+        if (IsViewer())
+            HotkeyButtons[hkZoom]->click();
+        else
+            TB_Standard->click();
+    };
+    sheet.OnBusy = [this](TEditor& s, bool busy) {
+        if (&s != P_SheetArea->Sheet()) return;
+        // While an element is under construction no command may change the sheet beneath it.
+        menuBar()->setEnabled(!busy);
+        ToolBar1->setEnabled(!busy);
+        TB_Modus->setEnabled(!busy);
+    };
+    sheet.OnHint = [this](TEditor& s, const QString& hint1, const QString& hint2) {
+        if (&s != P_SheetArea->Sheet()) return;
         L_Hint1->setText(hint1);
         L_Hint2->setText(hint2);
     };
-    // A tool that ended by itself hands over to the selection tool (the zoom tool in the viewer).
-    sheet.OnToolDone = [this](TEditor&) {
-        if (IsViewer()) {
-            Q_EMIT ToolChosen(7);
-            HotkeyButtons[hkZoom]->setChecked(true);
-        } else {
-            Q_EMIT ToolChosen(0);
-            TB_Standard->setChecked(true);
+    sheet.OnCursor = [this](TEditor& s, TCursorKind kind) {
+        if (&s != P_SheetArea->Sheet()) return;
+        ScrollBox_Editor->viewport()->setCursor(CursorFor(kind, devicePixelRatioF()));
+    };
+    sheet.OnSelectionChanged = [this](TEditor& s) {
+        if (&s != P_SheetArea->Sheet()) return;
+        UpdateCommands();
+        RefreshProperties();
+    };
+    sheet.OnModeChanged = [this](TEditor& s) {
+        if (&s != P_SheetArea->Sheet()) return;
+        // SPACE lent the zoom tool: its button shows while held, and the pointer goes back to
+        // where it was when SPACE is released.
+        if (s.Mode == TToolMode::Zoom) {
+            m_pointerBeforeZoom = QCursor::pos();
+        } else if (m_pointerBeforeZoom) {
+            QCursor::setPos(*m_pointerBeforeZoom);
+            m_pointerBeforeZoom.reset();
+        }
+        for (QToolButton* b : TB_Modus->findChildren<QToolButton*>()) {
+            const QVariant tag = b->property("Tag");
+            if (tag.isValid() && ToolModeOfTag(tag.toInt()) == s.Mode) {
+                b->setChecked(true);
+                break;
+            }
         }
     };
     sheet.SetMode(ToolModeOfTag(m_toolTag));
@@ -897,6 +939,22 @@ void TForm1::ShowStatus(TEditor& sheet, const TStatusTexts& t) {
     P_SheetArea->SetRulerMarkers(t.Position);
 }
 
+bool TForm1::ChooseToolByKey(int key) {
+    // The viewer keeps its zoom tool: no drawing tool may reach its documents.
+    if (IsViewer()) return false;
+    // A palette button whose caption is that one letter or digit, when enabled, chooses its tool.
+    for (QToolButton* b : TB_Modus->findChildren<QToolButton*>()) {
+        if (!b->property("Tag").isValid()) continue;
+        const QString caption = b->text();
+        if (caption.size() == 1 && caption.at(0).toUpper().unicode() == key && b->isEnabled() &&
+            b->isVisibleTo(TB_Modus)) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TForm1::ShowKeyHints(const TKeyHints& hints) {
     auto show = [](QLabel* key, QLabel* hint, int code, std::initializer_list<int> messages) {
         const bool on = code > 0 && code <= int(messages.size());
@@ -907,6 +965,7 @@ void TForm1::ShowKeyHints(const TKeyHints& hints) {
     show(L_Key_STRG, L_KeyHint_STRG, hints.Ctrl, {5170, 5171, 5172});
     show(L_Key_SHIFT, L_KeyHint_SHIFT, hints.Shift, {5173, 5174});
     show(L_Key_ALT, L_KeyHint_ALT, hints.Alt, {5175, 5176});
+    UpdateKeyHintStates(QGuiApplication::queryKeyboardModifiers());
 }
 
 void TForm1::UpdateSheetLabels() {
@@ -929,7 +988,59 @@ void TForm1::ZoomDialog() {
     P_SheetArea->RepaintRulers(true, true);
 }
 
+void TForm1::UpdateKeyHintStates(Qt::KeyboardModifiers mods) {
+    const TToolSettings& tools = Settings().Tools;
+    struct Row {
+        QLabel* key;
+        QLabel* hint;
+        Qt::KeyboardModifier modifier;
+        bool snapOn; // the snap this key suspends
+    } rows[] = {
+        {L_Key_STRG, L_KeyHint_STRG, Qt::ControlModifier, Settings().View.RasterFang},
+        {L_Key_SHIFT, L_KeyHint_SHIFT, Qt::ShiftModifier, tools.WinkelFang},
+        {L_Key_ALT, L_KeyHint_ALT, Qt::AltModifier, tools.AnschlussFang},
+    };
+    for (const Row& r : rows) {
+        QPalette pal = r.key->palette();
+        const bool pressed = (mods & r.modifier) != 0;
+        if (pressed) {
+            pal.setColor(QPalette::Window, QColor(0x00, 0xFF, 0x00));
+            pal.setColor(QPalette::WindowText, Qt::black);
+        } else if (!r.snapOn) {
+            pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+            pal.setColor(QPalette::WindowText, Qt::white);
+        } else {
+            pal = P_KeyHint->palette();
+        }
+        r.key->setPalette(pal);
+        QFont f = r.hint->font();
+        f.setBold(pressed);
+        r.hint->setFont(f);
+    }
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        Qt::KeyboardModifier changed = Qt::NoModifier;
+        switch (k->key()) {
+        case Qt::Key_Control: changed = Qt::ControlModifier; break;
+        case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
+        case Qt::Key_Alt: changed = Qt::AltModifier; break;
+        default: break;
+        }
+        if (changed != Qt::NoModifier && !k->isAutoRepeat()) {
+            Qt::KeyboardModifiers mods = k->modifiers();
+            if (event->type() == QEvent::KeyPress)
+                mods |= changed;
+            else
+                mods &= ~Qt::KeyboardModifiers(changed);
+            UpdateKeyHintStates(mods);
+            // ALT is the connection-snap key while its hint shows, not the menu key.
+            if (changed == Qt::AltModifier && L_Key_ALT->isVisible()) return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == L_Raster && !IsViewer()) {
             Popup_Raster->popup(QCursor::pos());
@@ -1146,6 +1257,7 @@ void TForm1::UpdateCommands() {
     TB_Formblatt->setChecked(editing);
     Hintergrundspeichern1->setEnabled(s && s->HasFormSheet());
     ZoomElemente1->setEnabled(s && !s->Elements.empty());
+    ZoomMarkierte1->setEnabled(s && !s->Selection().SelectedList().empty());
     for (QAction* a :
          {Blatteinrichten1, Popup_Tab->actions().value(0), PagesContent->M_Eigenschaften,
           NeuesBlatt1, Blattkopieren2, Blattlschen1, Sortieren2, Blattladen1, Blattspeichernunter1,
