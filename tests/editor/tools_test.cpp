@@ -250,6 +250,17 @@ TEST_F(DrawTools, DraggedShapesFollowShiftCentreAndDiscardRules) {
     }
 }
 
+TEST_F(DrawTools, DraggedSizeShowsInTheReadOut) {
+    TStatusTexts status;
+    sheet.OnStatus = [&](TEditor&, const TStatusTexts& t) { status = t; };
+    sheet.SetMode(TToolMode::Rectangle);
+    d.Press({100, 100});
+    d.Move({350, 220});
+    EXPECT_EQ(status.DX, QStringLiteral("25,0"));
+    EXPECT_EQ(status.DY, QStringLiteral("12,0"));
+    EXPECT_EQ(status.X, kStatusUnchanged);
+}
+
 TEST_F(DrawTools, NewShapesTakeTheirPresetAndTheToolSelectsTheLastOnEnding) {
     g_ShapeStyle.LineColor = 0x123456;
     g_ShapeStyle.LineWidth = 7;
@@ -776,6 +787,8 @@ TEST_F(DrawTools, FreehandAddsPointsAfterSteps) {
 }
 
 TEST_F(DrawTools, MeasuringShowsOffsetsDistanceAndAngle) {
+    TStatusTexts status;
+    sheet.OnStatus = [&](TEditor&, const TStatusTexts& t) { status = t; };
     sheet.SetMode(TToolMode::Measure);
     d.Move({100, 500});
     d.Press({100, 500});
@@ -783,6 +796,8 @@ TEST_F(DrawTools, MeasuringShowsOffsetsDistanceAndAngle) {
     auto* tool = dynamic_cast<TMeasureTool*>(sheet.ModeTool());
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->Measuring());
+    // The read-out shows the distance from the start.
+    EXPECT_EQ(status.DX, QStringLiteral("50,0"));
     const QStringList lines = tool->BoxLines(sheet);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("dX: 30,0"));

@@ -76,6 +76,13 @@ void TShapeDragTool::Fit(TEditor& sheet) {
 void TShapeDragTool::Drag(TEditor& sheet, bool held) {
     if (!held || !sheet.DraggingNew) return;
     Fit(sheet);
+    TStatusTexts t;
+    t.X = t.Y = kStatusUnchanged;
+    t.DX = FormatReadout(double(m_rect.Right) - m_rect.Left, sheet.Scale);
+    t.DY = FormatReadout(double(m_rect.Bottom) - m_rect.Top, sheet.Scale);
+    t.Position = sheet.WorldToClientPoint(m_cross.Point);
+    t.Zoom = sheet.Zoom;
+    sheet.RaiseStatus(t);
 }
 
 bool TShapeDragTool::Degenerate() const {
