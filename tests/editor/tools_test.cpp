@@ -18,6 +18,7 @@
 #include "support/sheetdriver.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -248,6 +249,37 @@ TEST_F(DrawTools, DraggedShapesFollowShiftCentreAndDiscardRules) {
         EXPECT_EQ(undo->Steps, std::vector<size_t>{0});
         EXPECT_EQ(sheet.Mode, c.Mode);
     }
+}
+
+TEST_F(DrawTools, TheShapeBeingDraggedIsPaintedInTheOverlay) {
+    g_ShapeStyle.LineColor = clRed;
+    g_ShapeStyle.LineWidth = 10;
+    sheet.SetMode(TToolMode::Rectangle);
+    d.Press({100, 100});
+    d.Move({300, 200});
+    auto redAt = [](const QImage& img, int x, int y) {
+        const QRgb c = img.pixel(x, y);
+        return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+    };
+    QImage sheetImage(800, 600, QImage::Format_RGB32), overlay(800, 600, QImage::Format_RGB32);
+    sheetImage.fill(Qt::white);
+    overlay.fill(Qt::white);
+    {
+        QPainter p(&sheetImage);
+        sheet.Paint(p, QRect(0, 0, 800, 600));
+    }
+    {
+        QPainter p(&overlay);
+        sheet.PaintOverlay(p);
+    }
+    EXPECT_FALSE(redAt(sheetImage, 200, 100));
+    EXPECT_TRUE(redAt(overlay, 200, 100));
+    d.Release({300, 200});
+    {
+        QPainter p(&sheetImage);
+        sheet.Paint(p, QRect(0, 0, 800, 600));
+    }
+    EXPECT_TRUE(redAt(sheetImage, 200, 100)) << "committed: the sheet paints it";
 }
 
 TEST_F(DrawTools, DraggedSizeShowsInTheReadOut) {
