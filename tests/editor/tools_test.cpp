@@ -282,6 +282,36 @@ TEST_F(DrawTools, TheShapeBeingDraggedIsPaintedInTheOverlay) {
     EXPECT_TRUE(redAt(sheetImage, 200, 100)) << "committed: the sheet paints it";
 }
 
+TEST_F(DrawTools, OverlayPaintsEveryStageOfAnElementUnderConstruction) {
+    QImage image(800, 600, QImage::Format_RGB32);
+    auto paint = [&] {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        sheet.PaintOverlay(p);
+    };
+    for (int kind = TBemassung::bkStandard; kind <= TBemassung::bkAngle; ++kind)
+        for (TToolMode mode : {TToolMode::Line, TToolMode::Polygon, TToolMode::Bezier,
+                               TToolMode::Dimension, TToolMode::Freehand, TToolMode::Ellipse,
+                               TToolMode::TextBox, TToolMode::Text, TToolMode::Measure}) {
+            SCOPED_TRACE(int(mode));
+            g_DrawingSettings.DimensionKind = kind;
+            sheet.SetMode(mode);
+            // Every point still where the first click put it, then apart.
+            d.Move({100, 100});
+            d.Press({100, 100});
+            paint();
+            d.Release({100, 100});
+            paint();
+            d.Move({200, 150});
+            paint();
+            d.Click({200, 150});
+            d.Move({300, 100});
+            paint();
+            sheet.SetMode(TToolMode::Select);
+        }
+    EXPECT_FALSE(sheet.ElementUnderConstruction);
+}
+
 TEST_F(DrawTools, DraggedSizeShowsInTheReadOut) {
     TStatusTexts status;
     sheet.OnStatus = [&](TEditor&, const TStatusTexts& t) { status = t; };
