@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "document/document.h"
+#include "editor/drawingsettings.h"
 #include "elements/Bemassung.h"
 #include "elements/MyD2D.h"
 #include "elements/PixelBitmap.h"
@@ -563,4 +564,14 @@ bool WriteSettings(TMemIniFile& ini, const TSettingsTargets& t) {
 bool WriteViewerSettings(TMemIniFile& ini, const QStringList& recentFiles,
                          const TWindowPlacement& window) {
     return WriteRecentFiles(ini, recentFiles) && WriteWindowPlacement(ini, window);
+}
+
+void ShareToolSettings(const TToolSettings& tools) {
+    TDrawingSettings& d = g_DrawingSettings;
+    d.AnschlussFang = tools.AnschlussFang;
+    d.WinkelFang = tools.WinkelFang;
+    d.DrehWinkelFang = tools.DrehWinkelFang;
+    d.Gummiband = tools.Gummiband;
+    d.CircleZentriert = tools.CircleZentriert;
+    d.RectZentriert = tools.RectZentriert;
 }

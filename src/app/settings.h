@@ -45,6 +45,9 @@ struct TToolSettings {
     bool MoveBezWertmitALT = false;
     bool ShowParentChild = false;
 };
+// Hands the switches the drawing tools read to the sheets (g_DrawingSettings); called after
+// reading the settings and whenever a switch changes.
+void ShareToolSettings(const TToolSettings& tools);
 
 struct TAutosaveSettings {
     static constexpr int DefaultIntervalMs = 300000;

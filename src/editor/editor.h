@@ -182,6 +182,10 @@ public:
     const TSelection& Selection() const { return *m_selection; }
     // An element is being drawn: the last element of the list belongs to the tool.
     bool ElementUnderConstruction = false;
+    // A drag-created element is being dragged out; it too is the last element.
+    bool DraggingNew = false;
+    // The picture tool asks the host for the file to load (empty: cancelled).
+    std::function<QString(TEditor&)> ChoosePictureFile;
 
     // Painting: renders the sheet into the client rectangle `clip` (client pixels) of a painter
     // whose origin is the client area's top-left.

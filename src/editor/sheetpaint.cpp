@@ -106,7 +106,9 @@ void TEditor::Paint(QPainter& painter, const QRect& clip) const {
     TDrawContext dc = TDrawContext::FromSettings(painter, view);
     dc.ClipRect = QRectF(area);
     const bool d2d = g_RenderSettings.UseD2D;
-    const size_t count = Elements.size() - (ElementUnderConstruction && !Elements.empty() ? 1 : 0);
+    // The tool draws the element it builds in the overlay.
+    const bool building = (ElementUnderConstruction || DraggingNew) && !Elements.empty();
+    const size_t count = Elements.size() - (building ? 1 : 0);
 
     auto layer = [&](bool formLayer) {
         for (size_t i = 0; i < count; ++i) {

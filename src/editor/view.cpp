@@ -394,8 +394,10 @@ void TEditor::MouseMove(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardMod
         m_tool->MouseMove(*this, client, buttons, keys);
         return;
     }
-    if (m_modeTool) m_modeTool->MouseMove(*this, client, buttons, keys);
+    // The pointer's read-out first, so that what a tool shows of its drag (a size, a distance)
+    // is not wiped by it.
     RaiseStatus(StatusAt(client));
+    if (m_modeTool) m_modeTool->MouseMove(*this, client, buttons, keys);
 }
 
 void TEditor::MouseUp(QPoint client, Qt::MouseButton button, Qt::MouseButtons buttons,

@@ -130,6 +130,18 @@ TEST_F(SheetPaint, TheElementUnderConstructionBelongsToTheTool) {
     EXPECT_EQ(b.Draws, 0);
 }
 
+TEST_F(SheetPaint, TheElementDraggedOutBelongsToTheTool) {
+    TCountingBox& a = AddBox({10, 10, 50, 50});
+    TCountingBox& b = AddBox({60, 10, 90, 50});
+    sheet.DraggingNew = true;
+    Render();
+    EXPECT_EQ(a.Draws, 1);
+    EXPECT_EQ(b.Draws, 0);
+    sheet.DraggingNew = false;
+    Render();
+    EXPECT_EQ(b.Draws, 1);
+}
+
 TEST_F(SheetPaint, FormSheetEditingShowsOnlyTheFormLayer) {
     g_RenderSettings.UseD2D = true;
     TCountingBox& form = AddBox({10, 10, 50, 50});

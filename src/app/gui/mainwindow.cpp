@@ -484,7 +484,10 @@ void TForm1::BuildToolPalette() {
         TB_Modus->addWidget(b);
         m_snapButtons.append(b);
         auto field = def.Field;
-        connect(b, &QToolButton::toggled, this, [field](bool on) { field() = on; });
+        connect(b, &QToolButton::toggled, this, [field](bool on) {
+            field() = on;
+            ShareToolSettings(Settings().Tools);
+        });
     }
     auto* modusLayout = new QVBoxLayout(P_Modus);
     modusLayout->setContentsMargins(0, 0, 0, 0);

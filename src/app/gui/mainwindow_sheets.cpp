@@ -611,7 +611,10 @@ void TForm1::RememberPanelSettings() {
 
 void TForm1::ConnectSheetHooks() {
     TLifecycleHooks& h = m_lifecycle->Hooks;
-    h.SetSheetColors = [] { g_SheetViewSettings = Settings().View; };
+    h.SetSheetColors = [] {
+        g_SheetViewSettings = Settings().View;
+        ShareToolSettings(Settings().Tools);
+    };
     h.RepaintSheet = [this] {
         ScrollBox_Editor->Invalidate(QRect());
         P_SheetArea->RepaintRulers(true, true);
@@ -808,6 +811,13 @@ void TForm1::SheetCreated(TSheet& created) {
     sheet.OnStatus = [this](TEditor& s, const TStatusTexts& t) { ShowStatus(s, t); };
     sheet.OnKeyHints = [this](TEditor& s, const TKeyHints& k) {
         if (&s == P_SheetArea->Sheet()) ShowKeyHints(k);
+    };
+    sheet.ChoosePictureFile = [this](TEditor&) {
+        const QString file =
+            ChooseFile(false, QStringLiteral("Bitmaps (*.BMP *.bmp *.JPG *.jpg *.JPEG *.jpeg)"),
+                       Settings().Folders.Bitmap, QString());
+        if (!file.isEmpty()) Settings().Folders.Bitmap = QFileInfo(file).absolutePath();
+        return file;
     };
     sheet.OnToolDone = [this](TEditor& s) {
         if (&s != P_SheetArea->Sheet()) return;

@@ -1,0 +1,72 @@
+#include "editor/tools/dimensiontool.h"
+
+#include "editor/drawingsettings.h"
+#include "editor/editor.h"
+#include "editor/selection.h"
+#include "elements/Bemassung.h"
+
+void TDimensionTool::Press(TEditor& sheet) {
+    if (!sheet.ElementUnderConstruction) {
+        sheet.Selection().DeselectAll(false);
+        auto d = std::make_unique<TBemassung>();
+        const int kind = g_DrawingSettings.DimensionKind;
+        d->Kind = quint8(kind >= TBemassung::bkStandard && kind <= TBemassung::bkAngle ? kind : 0);
+        d->ShowDiameter = d->Kind == TBemassung::bkDiameter;
+        if (d->Kind == TBemassung::bkAngle) d->Suffix = QStringLiteral("°");
+        d->A = d->B = d->C = d->LinePos = m_cross.Point;
+        d->Offset = 0;
+        sheet.Elements.push_back(std::move(d));
+        sheet.ElementUnderConstruction = true;
+        m_clicks = 1;
+        sheet.RaiseSelectionChanged();
+        sheet.RaiseBusy(true);
+        OverlayChanged(sheet);
+        return;
+    }
+    Follow(sheet);
+    auto& d = static_cast<TBemassung&>(*sheet.Elements.back());
+    const bool twoPoints = d.Kind == TBemassung::bkRadial || d.Kind == TBemassung::bkDiameter;
+    if (m_clicks == 1 && !twoPoints) {
+        m_clicks = 2;
+        return;
+    }
+    Complete(sheet);
+}
+
+void TDimensionTool::Follow(TEditor& sheet) {
+    auto& d = static_cast<TBemassung&>(*sheet.Elements.back());
+    const TRPoint p = m_cross.Point;
+    if (m_clicks == 1) {
+        d.B = p;
+        if (d.Kind != TBemassung::bkAngle) d.LinePos = Midpoint(d.A, d.B);
+    } else if (d.Kind == TBemassung::bkAngle) {
+        d.A = p;
+    } else {
+        d.LinePos = p;
+    }
+    // A dimension of two equal points has no direction yet; the layout waits for one.
+    if (!ExactlySamePoint(d.A, d.B)) d.GripsChanged();
+    OverlayChanged(sheet);
+}
+
+void TDimensionTool::Drag(TEditor& sheet, bool) {
+    if (sheet.ElementUnderConstruction) Follow(sheet);
+}
+
+void TDimensionTool::Complete(TEditor& sheet) {
+    sheet.ElementUnderConstruction = false;
+    m_clicks = 0;
+    auto& d = static_cast<TBemassung&>(*sheet.Elements.back());
+    d.GripsChanged();
+    d.UpdateValue(sheet.Scale);
+    CommitLast(sheet);
+    sheet.RaiseBusy(false);
+}
+
+void TDimensionTool::FinishElement(TEditor& sheet) {
+    // An unfinished dimension is dropped.
+    sheet.ElementUnderConstruction = false;
+    m_clicks = 0;
+    DiscardLast(sheet);
+    sheet.RaiseBusy(false);
+}
