@@ -5,6 +5,7 @@
 #include "document/documentfile.h"
 #include "elements/elementdump.h"
 #include "platform/stream.h"
+#include "platform/systemerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,11 +106,15 @@ int ReadCliFile(const QString& path, TDocument& doc, TCliFile& file, bool kindGi
 
 bool WriteCliFile(TDocument& doc, const QString& path, FileKind kind) {
     bool ok;
+    int error = 0;
     if (kind == FileKind::LibraryPage)
-        ok = doc.CurrentSheet() && SaveLibraryPageFile(*doc.CurrentSheet(), path);
+        ok = doc.CurrentSheet() && SaveLibraryPageFile(*doc.CurrentSheet(), path, &error);
     else
-        ok = SaveDocumentFile(doc, path, kind);
-    if (!ok) CliError(QStringLiteral("cannot write %1").arg(path));
+        ok = SaveDocumentFile(doc, path, kind, false, &error);
+    if (!ok && error)
+        CliError(QStringLiteral("cannot write %1: %2").arg(path, SystemErrorText(error)));
+    else if (!ok)
+        CliError(QStringLiteral("cannot write %1").arg(path));
     return ok;
 }
 

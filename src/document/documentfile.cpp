@@ -5,6 +5,7 @@
 #include "platform/prompt.h"
 #include "platform/savefile.h"
 #include "platform/stream.h"
+#include "platform/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,9 +36,10 @@ int language() {
     return l >= 0 && l <= 2 ? l : 0;
 }
 
-void showCannotWrite(const QString& fileName) {
-    Prompts().Information(GetMessage(5004) + QStringLiteral("\r\r") +
-                          quoted(QFileInfo(fileName).absoluteFilePath()));
+void showCannotWrite(const QString& fileName, int error) {
+    Prompts().Information(WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r") +
+                                              quoted(QFileInfo(fileName).absoluteFilePath()),
+                                          error));
 }
 
 QString cannotReadText(const QString& fileName) {
@@ -60,7 +62,7 @@ QString folderOf(const QString& fileName) {
 
 // Streams the container through the one safe writer.
 template <typename F>
-bool writeContainer(const QString& fileName, bool keepPermissions, F&& write) {
+bool writeContainer(const QString& fileName, bool keepPermissions, int* error, F&& write) {
     TSafeWriteOptions options;
     options.KeepPermissions = keepPermissions;
     return WriteFileSafely(
@@ -70,7 +72,7 @@ bool writeContainer(const QString& fileName, bool keepPermissions, F&& write) {
             const bool wrote = write(w);
             return w.Flush() && wrote && w.Ok();
         },
-        options);
+        options, error);
 }
 
 TLoadReport cannotRead(const QString& reason) {
@@ -82,8 +84,8 @@ TLoadReport cannotRead(const QString& reason) {
 
 } // namespace
 
-bool SaveLibraryPageFile(const TSheet& page, const QString& fileName) {
-    return writeContainer(fileName, false, [&](TStreamWriter& w) {
+bool SaveLibraryPageFile(const TSheet& page, const QString& fileName, int* error) {
+    return writeContainer(fileName, false, error, [&](TStreamWriter& w) {
         WriteLibraryPageData(w, page);
         return true;
     });
@@ -146,17 +148,20 @@ QString RepairOfferText(const QString& path, int n, int m) {
     }
 }
 
-bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind, bool autosave) {
+bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind, bool autosave,
+                      int* error) {
     if (doc.Host && doc.CurrentSheet()) doc.Host->SyncShownSheet(*doc.CurrentSheet());
     bool ok;
+    int cause = 0;
     {
         TBusy busy(doc);
-        ok = writeContainer(fileName, doc.Settings.KeepFileInfo, [&](TStreamWriter& w) {
+        ok = writeContainer(fileName, doc.Settings.KeepFileInfo, &cause, [&](TStreamWriter& w) {
             return WriteDocumentData(w, doc, kind);
         });
     }
+    if (error) *error = cause;
     if (!ok) {
-        showCannotWrite(fileName);
+        showCannotWrite(fileName, cause);
         return false;
     }
     if (kind == FileKind::Document && !autosave) {

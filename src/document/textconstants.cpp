@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
+#include "platform/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +92,8 @@ bool SaveTextConstants(const QString& fileName, const QStringList& list, QString
     QStringList l = list;
     NormalizeTextConstants(l);
     if (!QFileInfo(fileName).absoluteDir().exists()) EnsureDataFolder();
-    if (WriteFileSafely(fileName, EncodeTextConstants(l))) return true;
-    if (error) *error = cannot(5004, fileName);
+    int cause = 0;
+    if (WriteFileSafely(fileName, EncodeTextConstants(l), {}, &cause)) return true;
+    if (error) *error = WithSystemCause(cannot(5004, fileName), cause);
     return false;
 }

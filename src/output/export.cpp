@@ -4,6 +4,7 @@
 #include "elements/SVG_Export.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
+#include "platform/systemerror.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -18,9 +19,10 @@ namespace {
 // 140 million pixels and passes).
 constexpr qint64 kMaxPixels = qint64(1) << 29;
 
-// Message 5004 with the file's full path in quotation marks, as every write failure reads.
-QString cannotWrite(const QString& path) {
-    return GetMessage(5004) + QStringLiteral("\r\r\"%1\"").arg(path);
+// Message 5004 with the file's full path in quotation marks, as every write failure reads, and
+// the system's reason when there is one.
+QString cannotWrite(const QString& path, int systemError = 0) {
+    return WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r\"%1\"").arg(path), systemError);
 }
 
 int roundSize(double v) {
@@ -70,7 +72,7 @@ const char* writerFormat(TExportFormat f) {
 }
 
 bool exportSvg(const std::vector<TElement*>& elements, const TExportRegion& region,
-               const QString& fileName, QString* error) {
+               const QString& fileName, QString* error, int* systemError) {
     const QSize size = ExportOutputSize(region, TExportFormat::SVG, 0);
     TSVG svg;
     svg.Create(size.width(), size.height(), QFileInfo(fileName).completeBaseName());
@@ -87,7 +89,8 @@ bool exportSvg(const std::vector<TElement*>& elements, const TExportRegion& regi
         if (move) e->MoveBy(o);
     }
     if (svg.SaveToFile(fileName)) return true;
-    if (error) *error = cannotWrite(fileName);
+    if (systemError) *systemError = svg.ErrorNumber;
+    if (error) *error = cannotWrite(fileName, svg.ErrorNumber);
     return false;
 }
 } // namespace
@@ -189,8 +192,11 @@ QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRe
 }
 
 bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion& region,
-                    const TExportOptions& options, const QString& fileName, QString* error) {
-    if (options.Format == TExportFormat::SVG) return exportSvg(elements, region, fileName, error);
+                    const TExportOptions& options, const QString& fileName, QString* error,
+                    int* systemError) {
+    if (systemError) *systemError = 0;
+    if (options.Format == TExportFormat::SVG)
+        return exportSvg(elements, region, fileName, error, systemError);
 
     const QImage drawn = RenderExportImage(elements, region, options, error);
     if (drawn.isNull()) return false;
@@ -203,8 +209,10 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
         if (error) *error = cannotWrite(fileName) + QStringLiteral("\r") + writer.errorString();
         return false;
     }
-    if (!WriteFileSafely(fileName, bytes)) {
-        if (error) *error = cannotWrite(fileName);
+    int cause = 0;
+    if (!WriteFileSafely(fileName, bytes, {}, &cause)) {
+        if (systemError) *systemError = cause;
+        if (error) *error = cannotWrite(fileName, cause);
         return false;
     }
     return true;

@@ -62,9 +62,12 @@ QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRe
                          const TExportOptions& options, QString* error = nullptr);
 
 // Writes the elements of the region to a file in the chosen format. The file is replaced only
-// when it was written completely; false and a message for the user otherwise.
+// when it was written completely; false and a message for the user otherwise, which ends with
+// the system's reason of a failed write. `systemError` receives that reason's number (0 when
+// none is known, e.g. for a refused size).
 bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion& region,
-                    const TExportOptions& options, const QString& fileName, QString* error);
+                    const TExportOptions& options, const QString& fileName, QString* error,
+                    int* systemError = nullptr);
 
 // The top-level elements of a list, in order.
 std::vector<TElement*> ElementPointers(const TElementList& list);

@@ -1,16 +1,20 @@
 #include "document/files.h"
+#include "support/hostilefs.h"
 #include "support/processes.h"
 
 #include "document/document.h"
 #include "document/documentfile.h"
 #include "elements/Polyline.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -187,4 +191,53 @@ TEST_F(CliDocuments, FailuresHaveTheirOwnExitCodes) {
     Write("form.dat", TBytes().i32(-1));
     EXPECT_EQ(RunCli({"check", Path("form.dat")}).code, 4);
     EXPECT_EQ(RunCli({"check", Path("form.dat"), "--kind", "form"}).code, 0);
+}
+
+// A write that fails says why in the system's words, in English; a pipe nobody reads fails at
+// once instead of waiting for a reader.
+TEST_F(CliDocuments, WriteFailuresNameTheSystemsReason) {
+    const QString plan = MakeDocument("plan.kav8");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    ASSERT_TRUE(QFile::link("/dev/full", Path("full.kav8")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.kav8")).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString target;
+        QStringList reasons;
+        rlim_t sizeLimit = RLIM_INFINITY;
+    } cases[] = {
+        {"a full device behind a link", {"convert", plan, Path("full.kav8")}, Path("full.kav8"),
+         {"No space left on device"}},
+        {"an export into a full device", {"export", plan, "-o", "/dev/full", "--format", "bmp"},
+         "/dev/full", {"No space left on device"}},
+        {"a read-only folder", {"convert", plan, Path("locked/copy.kav8")},
+         Path("locked/copy.kav8"), {"Permission denied", "Operation not permitted"}},
+        {"a file where a folder should be", {"convert", plan, Path("plan.kav8/copy.kav8")},
+         Path("plan.kav8/copy.kav8"), {"Not a directory"}},
+        {"a pipe without a reader", {"convert", plan, Path("pipe.kav8")}, Path("pipe.kav8"),
+         {"No such device or address"}},
+        {"a full disk", {"convert", plan, Path("copy.kav8")}, Path("copy.kav8"),
+         {"File too large"}, 100},
+    };
+    TReadOnlyFolder locked(Path("locked"));
+    ASSERT_TRUE(locked.Ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessResult r;
+        {
+            std::optional<TFileSizeLimit> limit;
+            if (c.sizeLimit != RLIM_INFINITY) limit.emplace(c.sizeLimit);
+            r = RunProgram(KAVRO_CLI_PATH, c.args, 30000);
+        }
+        EXPECT_EQ(r.code, 7) << r.Err().toStdString();
+        ExpectOneErrorLine(r);
+        bool named = false;
+        for (const QString& reason : c.reasons)
+            named = named || r.Err() == "kavro-cli: cannot write " + c.target + ": " + reason + "\n";
+        EXPECT_TRUE(named) << r.Err().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path("copy.kav8")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+              QStringList({"full.kav8", "pipe.kav8", "plan.kav8"}));
 }

@@ -9,6 +9,7 @@
 #include "elements/polygon.h"
 #include "output/export.h"
 #include "platform/messages.h"
+#include "platform/systemerror.h"
 #include "platform/stream.h"
 #include "support/processes.h"
 
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -317,13 +319,20 @@ TEST(Export, FailedWritesAreReported) {
         o.Resolution = 20;
         const QString name = dir.filePath(QStringLiteral("missing/out.x"));
         QString error;
-        EXPECT_FALSE(ExportElements(ElementPointers(list), PageRegion(210, 297), o, name, &error));
-        EXPECT_TRUE(error.startsWith(GetMessage(5004))) << error.toStdString();
-        EXPECT_TRUE(error.endsWith(QStringLiteral("\r\r\"%1\"").arg(name))) << error.toStdString();
+        int cause = 0;
+        EXPECT_FALSE(
+            ExportElements(ElementPointers(list), PageRegion(210, 297), o, name, &error, &cause));
+        // Message 5004 with the path, then the system's reason in the interface language.
+        EXPECT_EQ(cause, ENOENT);
+        EXPECT_EQ(error, GetMessage(5004) + QStringLiteral("\r\r\"%1\"\r\r").arg(name) +
+                             SystemErrorText(ENOENT, InterfaceLanguage()));
         EXPECT_FALSE(QFile::exists(name));
         // A device is written as it is, never replaced by a file: a full one fails.
         EXPECT_FALSE(ExportElements(ElementPointers(list), PageRegion(210, 297), o,
-                                    QStringLiteral("/dev/full"), &error));
+                                    QStringLiteral("/dev/full"), &error, &cause));
+        EXPECT_EQ(cause, ENOSPC);
+        EXPECT_TRUE(error.endsWith(SystemErrorText(ENOSPC, InterfaceLanguage())))
+            << error.toStdString();
         struct stat st {};
         ASSERT_EQ(::stat("/dev/full", &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full is still a device";
