@@ -1,6 +1,7 @@
 #include "document/documentfile.h"
 
 #include "document/document.h"
+#include "platform/filebytes.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 #include "platform/savefile.h"
@@ -210,17 +211,15 @@ bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
     } area{doc.Host, isDocument};
     if (isDocument && doc.Host) doc.Host->SetSheetAreaVisible(false);
 
-    QByteArray data;
-    {
-        QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly)) {
-            report = cannotRead(f.errorString());
-        } else {
-            data = f.readAll();
-            if (f.error() != QFileDevice::NoError)
-                report = cannotRead(f.errorString());
-        }
-    }
+    // The head decides first, so a large file of another kind costs no more than a small one.
+    TFileBytes file;
+    QByteArray head;
+    if (!file.Open(fileName) || !file.Head(kFileHeadSize, head))
+        report = cannotRead(file.Error());
+    else
+        report = CheckFileHead(head, kind);
+    if (report.Outcome == TLoadOutcome::Ok && !file.Load()) report = cannotRead(file.Error());
+    const QByteArray& data = file.Data();
     if (report.Outcome == TLoadOutcome::Ok) {
         TBusy busy(doc);
         report = ReadDocumentData(doc, data, kind, options);

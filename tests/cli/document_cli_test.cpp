@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -240,4 +241,46 @@ TEST_F(CliDocuments, WriteFailuresNameTheSystemsReason) {
     EXPECT_FALSE(QFile::exists(Path("copy.kav8")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System),
               QStringList({"full.kav8", "pipe.kav8", "plan.kav8"}));
+}
+
+// Bytes after the end of a readable file are no damage, but the next save would drop them:
+// check names them and fails, and a repaired copy is the file without them.
+TEST_F(CliDocuments, CheckReportsBytesAfterTheEndAndRepairLeavesThemOut) {
+    const QString plan = MakeDocument("plan.kav8");
+    QByteArray tail(5000, '\0');
+    QRandomGenerator random(13);
+    for (char& c : tail) c = char(random.bounded(256));
+    struct Case {
+        const char* ext;
+        const char* kind;
+        int sheets;
+    } cases[] = {
+        {"kav8", "document", 2},
+        {"blt", "sheet file", 1},
+        {"sbk", "form sheet", 1},
+        {"lib", "library page", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QString clean = Path(QStringLiteral("clean.") + c.ext);
+        ASSERT_EQ(RunCli({"convert", plan, clean}).code, 0);
+        const QString tailed = Write(QStringLiteral("tailed.") + c.ext, Read(clean) + tail);
+        const QString line = QStringLiteral("fine, but 5000 bytes follow the %1 (version 80, %2 sheets)\n")
+                                 .arg(c.kind)
+                                 .arg(c.sheets);
+
+        const ProcessResult check = RunCli({"check", tailed});
+        EXPECT_EQ(check.code, 1);
+        EXPECT_EQ(check.Out(), line);
+        EXPECT_TRUE(check.err.isEmpty()) << check.Err().toStdString();
+
+        const QString fixed = Path(QStringLiteral("fixed.") + c.ext);
+        const ProcessResult repair = RunCli({"check", tailed, "--repair", fixed});
+        EXPECT_EQ(repair.code, 1);
+        EXPECT_EQ(repair.Out(), line + "repaired: wrote " + fixed + QStringLiteral(" with %1 sheets\n").arg(c.sheets));
+        EXPECT_EQ(Read(fixed), Read(clean));
+        const ProcessResult again = RunCli({"check", fixed});
+        EXPECT_EQ(again.code, 0);
+        EXPECT_TRUE(again.Out().startsWith("fine: ")) << again.Out().toStdString();
+    }
 }

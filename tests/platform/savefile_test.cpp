@@ -1,5 +1,6 @@
 #include "platform/savefile.h"
 
+#include "platform/filebytes.h"
 #include "platform/messages.h"
 #include "platform/systemerror.h"
 #include "support/hostilefs.h"
@@ -168,4 +169,42 @@ TEST(SystemErrorText, CommonReasonsInEveryLanguageOthersInEnglish) {
     SetInterfaceLanguage(LangFrench);
     EXPECT_EQ(WithSystemCause(message, EFBIG), message + QStringLiteral("\r\rFichier trop volumineux"));
     SetInterfaceLanguage(LangGerman);
+}
+
+// A reader gets the head alone, then the whole content: a regular file mapped, a file of the
+// proc file system (no size, no mapping) read.
+TEST(FileBytes, HeadThenContentMappedOrRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.bin"));
+    const QByteArray content = QByteArray("\x07KAVRO80") + QByteArray(70000, 'x') + "end";
+    ASSERT_TRUE(WriteFileSafely(path, content));
+    TFileBytes file;
+    ASSERT_TRUE(file.Open(path));
+    QByteArray head;
+    ASSERT_TRUE(file.Head(11, head));
+    EXPECT_EQ(head, content.left(11));
+    ASSERT_TRUE(file.Load());
+    EXPECT_TRUE(file.Mapped());
+    EXPECT_EQ(file.Data(), content);
+    ASSERT_TRUE(file.Head(4, head)); // the head stays readable after loading
+    EXPECT_EQ(head, content.left(4));
+
+    TFileBytes proc;
+    ASSERT_TRUE(proc.Open(QStringLiteral("/proc/self/status")));
+    ASSERT_TRUE(proc.Head(5, head));
+    EXPECT_EQ(head, "Name:");
+    ASSERT_TRUE(proc.Load());
+    EXPECT_FALSE(proc.Mapped());
+    EXPECT_TRUE(proc.Data().startsWith("Name:"));
+    EXPECT_TRUE(proc.Data().contains("\nPid:"));
+
+    TFileBytes empty;
+    ASSERT_TRUE(WriteFileSafely(dir.filePath(QStringLiteral("empty")), QByteArray()));
+    ASSERT_TRUE(empty.Open(dir.filePath(QStringLiteral("empty"))));
+    ASSERT_TRUE(empty.Load());
+    EXPECT_TRUE(empty.Data().isEmpty());
+
+    TFileBytes missing;
+    EXPECT_FALSE(missing.Open(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(missing.Error().isEmpty());
 }
