@@ -284,3 +284,24 @@ TEST_F(CliDocuments, CheckReportsBytesAfterTheEndAndRepairLeavesThemOut) {
         EXPECT_TRUE(again.Out().startsWith("fine: ")) << again.Out().toStdString();
     }
 }
+
+// The dump is written piece by piece, yet it is the toolkit's own indented JSON of the whole
+// document, byte for byte: read back and written again by the toolkit, nothing changes.
+TEST_F(CliDocuments, DumpIsTheToolkitsIndentedJson) {
+    const QString demo = QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8");
+    for (const QString& file : {demo, MakeDocument("plan.kav8")}) {
+        SCOPED_TRACE(file.toStdString());
+        const ProcessResult dump = RunCli({"dump", file});
+        ASSERT_EQ(dump.code, 0) << dump.Err().toStdString();
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson(dump.out, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        EXPECT_GT(dump.out.size(), 1000);
+        EXPECT_EQ(dump.out.toStdString(), parsed.toJson(QJsonDocument::Indented).toStdString());
+    }
+    // A dump that cannot be written is no success.
+    const ProcessResult full =
+        RunProgram("sh", {"-c", QStringLiteral("exec '%1' dump '%2' > /dev/full").arg(KAVRO_CLI_PATH, demo)});
+    EXPECT_EQ(full.code, 7);
+    EXPECT_EQ(full.Err(), "kavro-cli: cannot write the dump: No space left on device\n");
+}
