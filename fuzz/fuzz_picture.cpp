@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
         f.write(reinterpret_cast<const char*>(data) + 1, qint64(size - 1));
+    }
+    // Pictures up to the import's limit (64 million pixels) take seconds each under the
+    // sanitizers; the fuzzing stays with sizes that keep a run moving.
+    if (QImageReader reader(path); reader.size().isValid() &&
+                                   qint64(reader.size().width()) * reader.size().height() > (1 << 22)) {
+        QFile::remove(path);
+        return 0;
     }
     TPixelBitmap picture;
     const bool loaded = picture.LoadImageFile(path);

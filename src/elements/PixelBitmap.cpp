@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <zlib.h>
 
@@ -363,6 +365,27 @@ void TPixelBitmap::RestoreImage(const QImage& image) {
     setPixels(bmp.isEmpty() ? QImage() : image, std::move(bmp));
 }
 
+namespace {
+// An uncompressed BMP file that ends before its pixels do: the reader would make the missing
+// rows up, from a file of a few bytes as large a picture as its header names.
+bool bmpCutShort(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray h = f.read(kFileHeader + kInfoHeader);
+    if (h.size() < kFileHeader + kInfoHeader || !h.startsWith("BM") ||
+        I32(h, kFileHeader) < kInfoHeader)
+        return false; // no BMP, or the old short header: the reader judges it
+    const qint64 offset = quint32(I32(h, 10));
+    const qint64 width = std::abs(qint64(I32(h, 18))), height = std::abs(qint64(I32(h, 22)));
+    const int bits = U16(h, 28);
+    const quint32 compression = quint32(I32(h, 30));
+    // Run-length data has no fixed size; 3 and 6 are uncompressed with colour masks.
+    if (compression != 0 && compression != 3 && compression != 6) return false;
+    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+    return f.size() < offset + rowBytes * height;
+}
+} // namespace
+
 bool TPixelBitmap::LoadImageFile(const QString& fileName) {
     if (!QFileInfo(fileName).isFile()) return false;
     const QString suffix = QFileInfo(fileName).suffix().toUpper();
@@ -378,6 +401,7 @@ bool TPixelBitmap::LoadImageFile(const QString& fileName) {
         reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxBitmapPixels) return false;
+    if (reader.format() == "bmp" && bmpCutShort(fileName)) return false;
     return SetImage(reader.read());
 }
 

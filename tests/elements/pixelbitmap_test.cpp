@@ -289,6 +289,9 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
     ASSERT_EQ(LE32(bmp32, 28) & 0xFFFF, 32u) << "the fixture is a 32-bit BMP";
     const QByteArray jpeg = encoded(Pattern(7, 5), "JPEG");
     const QByteArray png = encoded(Pattern(7, 5), "PNG");
+    // A header that promises 100 000 rows the file does not hold.
+    QByteArray tall = bmp32;
+    tall[22] = char(0xA0), tall[23] = char(0x86), tall[24] = char(0x01), tall[25] = 0;
     struct Case {
         const char* name;
         QString file;
@@ -302,6 +305,8 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
         {"BMP content named .jpg is no JPEG", write("f.jpg", bmp32), false},
         {"other formats by their content", write("g.png", png), true},
         {"garbage", write("h.png", QByteArray(100, 'x')), false},
+        {"a bitmap cut short", write("i.bmp", bmp32.left(bmp32.size() - 4)), false},
+        {"rows promised but missing, found by content", write("j.dat", tall), false},
         {"missing file", dir.filePath("none.bmp"), false},
     };
     for (const Case& c : cases) {
