@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <zlib.h>
 
 TBitmapSettings g_BitmapSettings;
@@ -382,6 +383,8 @@ bool bmpCutShort(const QString& fileName) {
     // Run-length data has no fixed size; 3 and 6 are uncompressed with colour masks.
     if (compression != 0 && compression != 3 && compression != 6) return false;
     const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+    // A size beyond any file ends before its pixels as well.
+    if (height > 0 && rowBytes > (std::numeric_limits<qint64>::max() - offset) / height) return true;
     return f.size() < offset + rowBytes * height;
 }
 } // namespace

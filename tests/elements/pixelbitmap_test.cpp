@@ -292,6 +292,10 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
     // A header that promises 100 000 rows the file does not hold.
     QByteArray tall = bmp32;
     tall[22] = char(0xA0), tall[23] = char(0x86), tall[24] = char(0x01), tall[25] = 0;
+    // Sides of two thousand million pixels at 15 640 bits each: no file is that large.
+    QByteArray impossible = bmp32;
+    for (int at : {18, 22}) impossible.replace(at, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    impossible.replace(28, 2, QByteArray("\x18\x3D", 2));
     struct Case {
         const char* name;
         QString file;
@@ -307,6 +311,7 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
         {"garbage", write("h.png", QByteArray(100, 'x')), false},
         {"a bitmap cut short", write("i.bmp", bmp32.left(bmp32.size() - 4)), false},
         {"rows promised but missing, found by content", write("j.dat", tall), false},
+        {"a header of impossible size", write("k.bmp", impossible), false},
         {"missing file", dir.filePath("none.bmp"), false},
     };
     for (const Case& c : cases) {
