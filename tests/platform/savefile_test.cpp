@@ -6,6 +6,7 @@
 #include "support/hostilefs.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -207,4 +208,26 @@ TEST(FileBytes, HeadThenContentMappedOrRead) {
     TFileBytes missing;
     EXPECT_FALSE(missing.Open(dir.filePath(QStringLiteral("missing"))));
     EXPECT_FALSE(missing.Error().isEmpty());
+}
+
+// Writing through a link replaces the file it points at; the link stays a link. A loop of links
+// is an error, not a new file in the link's place.
+TEST(WriteFileSafely, LinksArePassedThrough) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("real.txt"));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(WriteFileSafely(target, "old"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(WriteFileSafely(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "new");
+
+    const QString a = dir.filePath(QStringLiteral("a")), b = dir.filePath(QStringLiteral("b"));
+    ASSERT_TRUE(QFile::link(a, b) && QFile::link(b, a));
+    int error = 0;
+    EXPECT_FALSE(WriteFileSafely(a, "x", {}, &error));
+    EXPECT_EQ(error, ELOOP);
+    EXPECT_TRUE(QFileInfo(a).isSymLink());
 }
