@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QGuiApplication app(*argc, *argv);
     g_folder = QDir::tempPath() + QStringLiteral("/kavro-fuzz-picture-%1/").arg(::getpid());
     QDir().mkpath(g_folder);
+    std::atexit([] { QDir(g_folder).removeRecursively(); });
     return 0;
 }
 
