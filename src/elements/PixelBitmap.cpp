@@ -53,15 +53,32 @@ bool Is32Bit(QImage::Format f) {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
 }
 
-// The held form of new pixels: 32-bit and exotic formats become 24 bits, transparency on white.
+// Whether every pixel of a paletted image has its colour in the palette. A file may bring
+// fewer colours than its pixels use; the stored form could not say what those pixels show.
+bool PaletteComplete(const QImage& image) {
+    const int colours = int(image.colorCount());
+    if (image.depth() == 1) return colours == 2;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] >= colours) return false;
+    }
+    return true;
+}
+
+// The held form of new pixels: 32-bit and exotic formats become 24 bits, transparency on white;
+// so do paletted images whose palette lacks colours their pixels use.
 QImage HeldForm(const QImage& image) {
     switch (image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_Indexed8:
+        if (!PaletteComplete(image)) return image.convertToFormat(QImage::Format_RGB888);
+        return image;
     case QImage::Format_Grayscale8:
     case QImage::Format_RGB888:
         return image;
     case QImage::Format_MonoLSB:
+        if (!PaletteComplete(image)) return image.convertToFormat(QImage::Format_RGB888);
         return image.convertToFormat(QImage::Format_Mono);
     default:
         break;

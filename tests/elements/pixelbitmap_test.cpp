@@ -331,6 +331,46 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
     EXPECT_EQ(DecodeBmp(pic.StoredBmp()).format(), QImage::Format_RGB888);
 }
 
+// A paletted file may bring fewer colours than its pixels use: the picture keeps what the file
+// shows, and a saved and reloaded picture shows the same.
+TEST_F(BitmapTest, AnImportWithTooFewPaletteColoursKeepsItsLook) {
+    auto u32 = [](quint32 v) {
+        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        return QByteArray(b, 4);
+    };
+    auto u16 = [](quint16 v) {
+        const char b[2] = {char(v), char(v >> 8)};
+        return QByteArray(b, 2);
+    };
+    struct Case {
+        const char* name;
+        quint16 bits;
+        int rowBytes;
+    } cases[] = {{"1 bit, one colour", 1, 4}, {"8 bits, one colour", 8, 8}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 7 x 5 pixels, all of colour 0, which is red 0, green 5, blue 0.
+        const QByteArray pixels(c.rowBytes * 5, '\0');
+        const QByteArray bmp = QByteArray("BM") + u32(58 + pixels.size()) + u32(0) + u32(58) + u32(40) + u32(7) +
+                               u32(5) + u16(1) + u16(c.bits) + u32(0) + u32(pixels.size()) +
+                               u32(2835) + u32(2835) + u32(1) + u32(0) +
+                               QByteArray("\0\x05\0\0", 4) + pixels;
+        const QString file = dir.filePath(QStringLiteral("few.bmp"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bmp);
+        }
+        TPixelBitmap pic;
+        ASSERT_TRUE(pic.LoadImageFile(file));
+        EXPECT_EQ(pic.Image().pixel(3, 2), qRgb(0, 5, 0));
+        auto back = LoadRecord<TPixelBitmap>(SaveRecord(pic));
+        EXPECT_EQ(back->Image().pixel(3, 2), qRgb(0, 5, 0));
+        EXPECT_TRUE(SamePixels(back->Image(), pic.Image()));
+    }
+}
+
 TEST_F(BitmapTest, TransparentPartsOfAnImportLieOnWhite) {
     QImage img(2, 1, QImage::Format_ARGB32);
     img.setPixel(0, 0, qRgba(0, 0, 0, 0));
