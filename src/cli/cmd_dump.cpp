@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli/cli_document.h"
 #include "document/document.h"
+#include "elements/elementdump.h"
 #include "platform/jsonstream.h"
 #include "platform/systemerror.h"
 
@@ -47,6 +48,28 @@ QJsonObject zoneGrid(const TZoneGrid& z) {
     return o;
 }
 
+// An element, the parts of containers written one element at a time.
+void writeElement(TJsonStream& out, const TElement& e) {
+    std::vector<TDumpPart> parts;
+    const QJsonObject o = DumpElementApart(e, parts);
+    if (parts.empty()) {
+        out.Value(o);
+        return;
+    }
+    std::map<QString, TJsonStream::TWriter> written;
+    for (const TDumpPart& p : parts)
+        written[p.Key] = [&p](TJsonStream& j) {
+            if (p.Single) {
+                writeElement(j, *p.Single);
+                return;
+            }
+            j.BeginArray();
+            for (const auto& child : *p.List) writeElement(j, *child);
+            j.EndArray();
+        };
+    out.Object(o, written);
+}
+
 // The sheet's fields; its elements are written one by one after their neighbours in key order.
 void writeSheet(TJsonStream& out, const TSheet& s) {
     QJsonObject o;
@@ -68,7 +91,7 @@ void writeSheet(TJsonStream& out, const TSheet& s) {
     o.insert(QStringLiteral("MagnetLinesV"), floats(s.MagnetLinesV));
     out.Object(o, {{QStringLiteral("Elements"), [&](TJsonStream& j) {
                         j.BeginArray();
-                        for (const auto& e : s.Elements) j.Value(ElementJson(*e));
+                        for (const auto& e : s.Elements) writeElement(j, *e);
                         j.EndArray();
                     }}});
 }

@@ -184,6 +184,7 @@ const TElement* TGruppe::ChildAt(size_t index) const {
 }
 
 bool TGruppe::DumpTypeFields(QJsonObject& out) const {
+    if (DumpPartApart(out, QStringLiteral("Children"), Children)) return true;
     QJsonArray children;
     for (const TElementPtr& e : Children)
         children.append(DumpElement(*e));

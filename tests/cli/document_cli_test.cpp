@@ -4,6 +4,7 @@
 
 #include "document/document.h"
 #include "document/documentfile.h"
+#include "elements/Gruppe.h"
 #include "elements/Polyline.h"
 
 #include <QDir>
@@ -285,11 +286,31 @@ TEST_F(CliDocuments, CheckReportsBytesAfterTheEndAndRepairLeavesThemOut) {
     }
 }
 
-// The dump is written piece by piece, yet it is the toolkit's own indented JSON of the whole
-// document, byte for byte: read back and written again by the toolkit, nothing changes.
+// The dump is written piece by piece, groups and component bodies one element at a time, yet
+// it is the toolkit's own indented JSON of the whole document, byte for byte: read back and
+// written again by the toolkit, nothing changes. The demo holds components; the nested groups
+// below hold groups, an empty group and lines.
 TEST_F(CliDocuments, DumpIsTheToolkitsIndentedJson) {
     const QString demo = QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8");
-    for (const QString& file : {demo, MakeDocument("plan.kav8")}) {
+    {
+        TDocument doc;
+        doc.New();
+        auto line = [](float y) {
+            auto p = std::make_unique<TPolyLine>();
+            p->Points = {{0, y}, {100, y}};
+            return p;
+        };
+        auto inner = std::make_unique<TGruppe>();
+        inner->Add(line(1));
+        inner->Add(std::make_unique<TGruppe>());
+        auto outer = std::make_unique<TGruppe>();
+        outer->Add(std::move(inner));
+        outer->Add(line(2));
+        doc.Sheet(0).Elements.push_back(std::move(outer));
+        doc.Sheet(0).Elements.push_back(line(3));
+        ASSERT_TRUE(SaveDocumentFile(doc, Path("groups.kav8"), FileKind::Document));
+    }
+    for (const QString& file : {demo, MakeDocument("plan.kav8"), Path("groups.kav8")}) {
         SCOPED_TRACE(file.toStdString());
         const ProcessResult dump = RunCli({"dump", file});
         ASSERT_EQ(dump.code, 0) << dump.Err().toStdString();
