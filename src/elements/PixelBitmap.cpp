@@ -384,21 +384,37 @@ void TPixelBitmap::RestoreImage(const QImage& image) {
 }
 
 namespace {
-// An uncompressed BMP file that ends before its pixels do: the reader would make the missing
-// rows up, from a file of a few bytes as large a picture as its header names.
+// A BMP file that ends before its headers, or an uncompressed one before its pixels do, or
+// whose header has no size a BMP header has: the reader would make the missing rows up, from a
+// file of a few bytes as large a picture as its header names.
 bool bmpCutShort(const QString& fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray h = f.read(kFileHeader + kInfoHeader);
-    if (h.size() < kFileHeader + kInfoHeader || !h.startsWith("BM") ||
-        I32(h, kFileHeader) < kInfoHeader)
-        return false; // no BMP, or the old short header: the reader judges it
-    const qint64 offset = quint32(I32(h, 10));
-    const qint64 width = std::abs(qint64(I32(h, 18))), height = std::abs(qint64(I32(h, 22)));
-    const int bits = U16(h, 28);
-    const quint32 compression = quint32(I32(h, 30));
+    if (!h.startsWith("BM")) return false; // no BMP: the reader judges
+    if (h.size() < kFileHeader + 4) return true;
+    const qint64 info = quint32(I32(h, kFileHeader));
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    if (info == 12) { // the old core header: 16-bit sides
+        if (h.size() < kFileHeader + 12) return true;
+        width = U16(h, 18);
+        height = U16(h, 20);
+        bits = U16(h, 24);
+    } else if (info >= kInfoHeader && info <= 124) {
+        if (h.size() < kFileHeader + kInfoHeader) return true;
+        width = std::abs(qint64(I32(h, 18)));
+        height = std::abs(qint64(I32(h, 22)));
+        bits = U16(h, 28);
+        compression = quint32(I32(h, 30));
+    } else {
+        return true;
+    }
+    if (f.size() < kFileHeader + info) return true;
     // Run-length data has no fixed size; 3 and 6 are uncompressed with colour masks.
     if (compression != 0 && compression != 3 && compression != 6) return false;
+    const qint64 offset = quint32(I32(h, 10));
     const qint64 rowBytes = (width * bits + 31) / 32 * 4;
     // A size beyond any file ends before its pixels as well.
     if (height > 0 && rowBytes > (std::numeric_limits<qint64>::max() - offset) / height) return true;

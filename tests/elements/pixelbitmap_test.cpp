@@ -296,6 +296,9 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
     QByteArray impossible = bmp32;
     for (int at : {18, 22}) impossible.replace(at, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
     impossible.replace(28, 2, QByteArray("\x18\x3D", 2));
+    // 27 bytes whose header has a size no BMP header has: the reader made 14662 x 1952 pixels
+    // of them.
+    const QByteArray unknown = QByteArray::fromHex("424dae0000000000000000476105493a4900463960f80100180000");
     struct Case {
         const char* name;
         QString file;
@@ -312,6 +315,8 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
         {"a bitmap cut short", write("i.bmp", bmp32.left(bmp32.size() - 4)), false},
         {"rows promised but missing, found by content", write("j.dat", tall), false},
         {"a header of impossible size", write("k.bmp", impossible), false},
+        {"a header of no known size", write("l.bmp", unknown), false},
+        {"a file that ends within the headers", write("m.bmp", bmp32.left(27)), false},
         {"missing file", dir.filePath("none.bmp"), false},
     };
     for (const Case& c : cases) {
