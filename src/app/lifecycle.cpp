@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
+#include "platform/systemerror.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -204,7 +205,8 @@ void TAppLifecycle::Shutdown() {
         // A file that could not be read is not replaced by what little is known of it; an
         // object nobody changed leaves the file as it is, byte for byte.
         if (ini->ReadFailed() || (ini->Modified() && !ini->UpdateFile()))
-            Prompts().Information(GetMessage(5058) + CR + CR + ini->FileName());
+            Prompts().Information(WithSystemCause(GetMessage(5058) + CR + CR + ini->FileName(),
+                                                  ini->ReadFailed() ? 0 : ini->WriteError()));
     }
     m_mainIni.reset();
     m_viewerIni.reset();

@@ -4,9 +4,13 @@
 #include "platform/prompt.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
     SetViewerConfiguration(KAVRO_VIEWER != 0);
+    // A save beyond the file-size limit then fails with its reason ("File too large") instead of
+    // ending the program with the document unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavro"));
     QApplication::setApplicationVersion(QString::fromLatin1(KavroVersion()));

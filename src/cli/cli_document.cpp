@@ -4,7 +4,9 @@
 #include "document/document.h"
 #include "document/documentfile.h"
 #include "elements/elementdump.h"
+#include "platform/filebytes.h"
 #include "platform/stream.h"
+#include "platform/systemerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,33 +73,37 @@ QString DescribeFailure(const QString& path, const TCliFile& file) {
 }
 
 int ReadCliFile(const QString& path, TDocument& doc, TCliFile& file, bool kindGiven, bool quiet) {
-    QFile f(path);
-    QByteArray data;
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+    // The head is read first: a file of another kind is answered without reading the rest.
+    TFileBytes bytes;
+    QByteArray head;
+    auto cannotRead = [&](const QString& reason) {
         file.Report.Outcome = TLoadOutcome::CannotRead;
+        file.Report.Reason = reason;
+    };
+    if (!QFileInfo(path).isFile() || !bytes.Open(path)) {
         const QFileInfo info(path);
-        file.Report.Reason = !info.exists() ? QStringLiteral("no such file")
-                             : info.isDir() ? QStringLiteral("it is a folder")
-                                            : f.errorString();
-    } else {
-        data = f.readAll();
-        if (f.error() != QFileDevice::NoError) {
-            file.Report.Outcome = TLoadOutcome::CannotRead;
-            file.Report.Reason = f.errorString();
-        }
+        cannotRead(!info.exists() ? QStringLiteral("no such file")
+                   : info.isDir() ? QStringLiteral("it is a folder")
+                                  : bytes.Error());
+    } else if (!bytes.Head(kFileHeadSize, head)) {
+        cannotRead(bytes.Error());
     }
     if (file.Report.Outcome == TLoadOutcome::Ok) {
         const bool named = kindGiven || FileKindOfName(path, file.Kind);
-        if (!named && data.mid(1, 5) != "KAVRO") {
+        if (!named && head.mid(1, 5) != "KAVRO") {
             // Form sheets carry no header; under another name only --kind says what it is.
             file.Report.Outcome = TLoadOutcome::NotKavro;
         } else {
             if (!named) file.Kind = FileKind::Document;
-            if (file.Kind == FileKind::FormSheetFile) doc.CreateSheet(false);
-            // Texts show the file's name, folder and date as in the editor.
-            if (file.Kind == FileKind::Document) doc.FileName = QFileInfo(path).absoluteFilePath();
-            file.Report = ReadDocumentData(doc, data, file.Kind);
+            file.Report = CheckFileHead(head, file.Kind);
+            if (file.Report.Outcome == TLoadOutcome::Ok && !bytes.Load()) cannotRead(bytes.Error());
         }
+    }
+    if (file.Report.Outcome == TLoadOutcome::Ok) {
+        if (file.Kind == FileKind::FormSheetFile) doc.CreateSheet(false);
+        // Texts show the file's name, folder and date as in the editor.
+        if (file.Kind == FileKind::Document) doc.FileName = QFileInfo(path).absoluteFilePath();
+        file.Report = ReadDocumentData(doc, bytes.Data(), file.Kind);
     }
     if (file.Report.Outcome != TLoadOutcome::Ok && !quiet) CliError(DescribeFailure(path, file));
     return ExitCodeOf(file.Report.Outcome);
@@ -116,11 +122,15 @@ int ReadFileArgument(QStringList args, const QString& usage, TDocument& doc, TCl
 
 bool WriteCliFile(TDocument& doc, const QString& path, FileKind kind) {
     bool ok;
+    int error = 0;
     if (kind == FileKind::LibraryPage)
-        ok = doc.CurrentSheet() && SaveLibraryPageFile(*doc.CurrentSheet(), path);
+        ok = doc.CurrentSheet() && SaveLibraryPageFile(*doc.CurrentSheet(), path, &error);
     else
-        ok = SaveDocumentFile(doc, path, kind);
-    if (!ok) CliError(QStringLiteral("cannot write %1").arg(path));
+        ok = SaveDocumentFile(doc, path, kind, false, &error);
+    if (!ok && error)
+        CliError(QStringLiteral("cannot write %1: %2").arg(path, SystemErrorText(error)));
+    else if (!ok)
+        CliError(QStringLiteral("cannot write %1").arg(path));
     return ok;
 }
 

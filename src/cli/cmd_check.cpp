@@ -48,6 +48,19 @@ int check(const QStringList& argsIn) {
                    .arg(int(std::nearbyint(r.Version / 10.0))));
         return ExitNewerVersion;
     case TLoadOutcome::Ok:
+        if (r.Trailing > 0) {
+            // Readable, but what follows would be lost by the next save: a problem to report.
+            CliOut(QStringLiteral("fine, but %1 bytes follow the %2 (version %3, %4 sheets)\n")
+                       .arg(r.Trailing)
+                       .arg(QString::fromLatin1(FileKindName(file.Kind)))
+                       .arg(r.Version)
+                       .arg(doc.SheetCount()));
+            if (!repairTo.isEmpty()) {
+                if (!WriteCliFile(doc, repairTo, outKind)) return ExitCannotWrite;
+                CliOut(QStringLiteral("repaired: wrote %1 with %2 sheets\n").arg(repairTo).arg(doc.SheetCount()));
+            }
+            return ExitFailure;
+        }
         CliOut(QStringLiteral("fine: %1, version %2, %3 sheets\n")
                    .arg(QString::fromLatin1(FileKindName(file.Kind)))
                    .arg(r.Version)
@@ -78,7 +91,8 @@ int check(const QStringList& argsIn) {
 
 const CliCommand command("check", "check FILE [--repair OUT] [--kind document|sheet|form|library]",
                          "loads the file and tells whether it is fine, not a Kavro file, of a "
-                         "newer version or damaged (how many sheets are readable); --repair "
-                         "writes what can be reconstructed",
+                         "newer version or damaged (how many sheets are readable), or fine but "
+                         "followed by bytes no reader uses; --repair writes what can be "
+                         "reconstructed, without such bytes",
                          check);
 } // namespace

@@ -1,9 +1,13 @@
 #include "cli/cli.h"
 #include "cli/cli_document.h"
 #include "document/document.h"
+#include "elements/elementdump.h"
+#include "platform/jsonstream.h"
+#include "platform/systemerror.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -44,7 +48,30 @@ QJsonObject zoneGrid(const TZoneGrid& z) {
     return o;
 }
 
-QJsonObject sheetJson(const TSheet& s) {
+// An element, the parts of containers written one element at a time.
+void writeElement(TJsonStream& out, const TElement& e) {
+    std::vector<TDumpPart> parts;
+    const QJsonObject o = DumpElementApart(e, parts);
+    if (parts.empty()) {
+        out.Value(o);
+        return;
+    }
+    std::map<QString, TJsonStream::TWriter> written;
+    for (const TDumpPart& p : parts)
+        written[p.Key] = [&p](TJsonStream& j) {
+            if (p.Single) {
+                writeElement(j, *p.Single);
+                return;
+            }
+            j.BeginArray();
+            for (const auto& child : *p.List) writeElement(j, *child);
+            j.EndArray();
+        };
+    out.Object(o, written);
+}
+
+// The sheet's fields; its elements are written one by one after their neighbours in key order.
+void writeSheet(TJsonStream& out, const TSheet& s) {
     QJsonObject o;
     o.insert(QStringLiteral("SheetName"), s.SheetName);
     o.insert(QStringLiteral("SheetDescription"), s.SheetDescription);
@@ -62,10 +89,11 @@ QJsonObject sheetJson(const TSheet& s) {
     o.insert(QStringLiteral("ZoneGridVisible"), s.ZoneGridVisible);
     o.insert(QStringLiteral("MagnetLinesH"), floats(s.MagnetLinesH));
     o.insert(QStringLiteral("MagnetLinesV"), floats(s.MagnetLinesV));
-    QJsonArray elements;
-    for (const auto& e : s.Elements) elements.append(ElementJson(*e));
-    o.insert(QStringLiteral("Elements"), elements);
-    return o;
+    out.Object(o, {{QStringLiteral("Elements"), [&](TJsonStream& j) {
+                        j.BeginArray();
+                        for (const auto& e : s.Elements) writeElement(j, *e);
+                        j.EndArray();
+                    }}});
 }
 
 int dump(const QStringList& args) {
@@ -83,17 +111,25 @@ int dump(const QStringList& args) {
     QJsonArray vars;
     for (const TUserVariable& v : doc.UserVariables)
         vars.append(QJsonObject{{QStringLiteral("Name"), v.Name}, {QStringLiteral("Value"), v.Value}});
-    QJsonArray sheets;
-    for (int i = 0; i < doc.SheetCount(); ++i) sheets.append(sheetJson(doc.Sheet(i)));
-
     QJsonObject o;
     o.insert(QStringLiteral("kind"), QString::fromLatin1(FileKindName(file.Kind)));
     o.insert(QStringLiteral("version"), file.Report.Version);
     o.insert(QStringLiteral("options"), options);
     o.insert(QStringLiteral("UserVariables"), vars);
     o.insert(QStringLiteral("CurrentSheet"), doc.CurrentIndex());
-    o.insert(QStringLiteral("sheets"), sheets);
-    CliOut(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+    // Streamed: the text of a large document is many times its size in memory.
+    TJsonStream out(stdout);
+    out.Object(o, {{QStringLiteral("sheets"), [&](TJsonStream& j) {
+                        j.BeginArray();
+                        for (int i = 0; i < doc.SheetCount(); ++i) writeSheet(j, doc.Sheet(i));
+                        j.EndArray();
+                    }}});
+    out.EndDocument();
+    if (!out.Ok() || std::fflush(stdout) != 0) {
+        const int error = out.Ok() ? errno : out.Error();
+        CliError(QStringLiteral("cannot write the dump: %1").arg(SystemErrorText(error)));
+        return ExitCannotWrite;
+    }
     return ExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "document/sheet.h"
 #include "output/export.h"
+#include "platform/systemerror.h"
 
 #include <QFileInfo>
 
@@ -133,8 +134,13 @@ int exportCommand(const QStringList& argsIn) {
         options.SheetElements = &s.Elements;
         options.DrawingScale = s.Scale;
         QString error;
-        if (!ExportElements(elements, region, options, name, &error)) {
-            CliError(error);
+        int systemError = 0;
+        if (!ExportElements(elements, region, options, name, &error, &systemError)) {
+            // The tool speaks English whatever the interface language.
+            if (systemError)
+                CliError(QStringLiteral("cannot write %1: %2").arg(name, SystemErrorText(systemError)));
+            else
+                CliError(error);
             return ExitCannotWrite;
         }
         CliOut(QStringLiteral("%1\n").arg(name));

@@ -2,6 +2,7 @@
 #include "platform/config.h"
 
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -53,6 +54,9 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& msg
 
 int main(int argc, char** argv) {
     SetViewerConfiguration(false);
+    // A write beyond the file-size limit then fails with its reason ("File too large") instead
+    // of ending the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     qInstallMessageHandler(quietMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

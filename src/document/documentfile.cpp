@@ -1,10 +1,12 @@
 #include "document/documentfile.h"
 
 #include "document/document.h"
+#include "platform/filebytes.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 #include "platform/savefile.h"
 #include "platform/stream.h"
+#include "platform/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,9 +37,10 @@ int language() {
     return l >= 0 && l <= 2 ? l : 0;
 }
 
-void showCannotWrite(const QString& fileName) {
-    Prompts().Information(GetMessage(5004) + QStringLiteral("\r\r") +
-                          quoted(QFileInfo(fileName).absoluteFilePath()));
+void showCannotWrite(const QString& fileName, int error) {
+    Prompts().Information(WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r") +
+                                              quoted(QFileInfo(fileName).absoluteFilePath()),
+                                          error));
 }
 
 QString cannotReadText(const QString& fileName) {
@@ -60,7 +63,7 @@ QString folderOf(const QString& fileName) {
 
 // Streams the container through the one safe writer.
 template <typename F>
-bool writeContainer(const QString& fileName, bool keepPermissions, F&& write) {
+bool writeContainer(const QString& fileName, bool keepPermissions, int* error, F&& write) {
     TSafeWriteOptions options;
     options.KeepPermissions = keepPermissions;
     return WriteFileSafely(
@@ -70,7 +73,7 @@ bool writeContainer(const QString& fileName, bool keepPermissions, F&& write) {
             const bool wrote = write(w);
             return w.Flush() && wrote && w.Ok();
         },
-        options);
+        options, error);
 }
 
 TLoadReport cannotRead(const QString& reason) {
@@ -82,8 +85,8 @@ TLoadReport cannotRead(const QString& reason) {
 
 } // namespace
 
-bool SaveLibraryPageFile(const TSheet& page, const QString& fileName) {
-    return writeContainer(fileName, false, [&](TStreamWriter& w) {
+bool SaveLibraryPageFile(const TSheet& page, const QString& fileName, int* error) {
+    return writeContainer(fileName, false, error, [&](TStreamWriter& w) {
         WriteLibraryPageData(w, page);
         return true;
     });
@@ -146,17 +149,20 @@ QString RepairOfferText(const QString& path, int n, int m) {
     }
 }
 
-bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind, bool autosave) {
+bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind, bool autosave,
+                      int* error) {
     if (doc.Host && doc.CurrentSheet()) doc.Host->SyncShownSheet(*doc.CurrentSheet());
     bool ok;
+    int cause = 0;
     {
         TBusy busy(doc);
-        ok = writeContainer(fileName, doc.Settings.KeepFileInfo, [&](TStreamWriter& w) {
+        ok = writeContainer(fileName, doc.Settings.KeepFileInfo, &cause, [&](TStreamWriter& w) {
             return WriteDocumentData(w, doc, kind);
         });
     }
+    if (error) *error = cause;
     if (!ok) {
-        showCannotWrite(fileName);
+        showCannotWrite(fileName, cause);
         return false;
     }
     if (kind == FileKind::Document && !autosave) {
@@ -205,17 +211,15 @@ bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
     } area{doc.Host, isDocument};
     if (isDocument && doc.Host) doc.Host->SetSheetAreaVisible(false);
 
-    QByteArray data;
-    {
-        QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly)) {
-            report = cannotRead(f.errorString());
-        } else {
-            data = f.readAll();
-            if (f.error() != QFileDevice::NoError)
-                report = cannotRead(f.errorString());
-        }
-    }
+    // The head decides first, so a large file of another kind costs no more than a small one.
+    TFileBytes file;
+    QByteArray head;
+    if (!file.Open(fileName) || !file.Head(kFileHeadSize, head))
+        report = cannotRead(file.Error());
+    else
+        report = CheckFileHead(head, kind);
+    if (report.Outcome == TLoadOutcome::Ok && !file.Load()) report = cannotRead(file.Error());
+    const QByteArray& data = file.Data();
     if (report.Outcome == TLoadOutcome::Ok) {
         TBusy busy(doc);
         report = ReadDocumentData(doc, data, kind, options);

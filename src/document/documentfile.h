@@ -18,11 +18,12 @@ bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
 // The program's save: writes through a temporary file beside the target that replaces it only
 // when complete. A failure shows message 5004 and leaves the old file and the document as they
 // were. A Document save that is not an autosave discards the undo histories and clears Modified,
-// after success. (Saving a template uses the autosave flag too: it keeps both.)
+// after success. (Saving a template uses the autosave flag too: it keeps both.) The message ends
+// with the system's reason; `error` receives its number (0 when none is known).
 bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
-                      bool autosave = false);
+                      bool autosave = false, int* error = nullptr);
 
-bool SaveLibraryPageFile(const TSheet& page, const QString& fileName);
+bool SaveLibraryPageFile(const TSheet& page, const QString& fileName, int* error = nullptr);
 
 // File names derived from a document's name.
 QString AutosaveFileName(const QString& fileName); // extension replaced by ".bak"

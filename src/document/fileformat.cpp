@@ -8,6 +8,7 @@
 #include "platform/stream.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -312,6 +313,7 @@ TLoadReport readFormSheetData(TDocument& doc, const QByteArray& data, const TLoa
         for (const auto& e : elements) e->SetFormLayer(true);
         if (!s.AtEnd()) readZoneGrid(s, zoneGrid);
     });
+    report.Trailing = ok ? s.Remaining() : 0;
     if (!ok) {
         ComponentRegister().clear();
         return report;
@@ -433,6 +435,7 @@ TLoadReport readSheetsData(TDocument& doc, const QByteArray& data, FileKind kind
         if (version < 80) ConvertLegacyTextLinks(doc.ElementLists());
         LoadedTextRegister().clear();
         RefreshTextBoxes(doc); // their lines were laid out before the sheets were complete
+        report.Trailing = s.Remaining();
         return report;
     }
 }
@@ -440,6 +443,28 @@ TLoadReport readSheetsData(TDocument& doc, const QByteArray& data, FileKind kind
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+TLoadReport CheckFileHead(const QByteArray& head, FileKind kind) {
+    TLoadReport r;
+    if (kind == FileKind::FormSheetFile) {
+        if (head.size() < 4) return r; // the reader reports the short file
+        const qint32 first = qFromLittleEndian<qint32>(head.constData());
+        const qint64 version = first < -1 ? -qint64(first) : 40;
+        if (version > kCurrentFileVersion) {
+            r.Outcome = TLoadOutcome::NewerVersion;
+            r.Version = int(qMin<qint64>(version, 1 << 30));
+        }
+        return r;
+    }
+    const THeader header = readHeader(head);
+    if (!header.Kavro)
+        return failed(TLoadOutcome::NotKavro, TDamageStage::None, QStringLiteral("no Kavro header"), 0);
+    if (header.Version > kCurrentFileVersion) {
+        r.Outcome = TLoadOutcome::NewerVersion;
+        r.Version = header.Version;
+    }
+    return r;
+}
 
 bool FileKindOfName(const QString& fileName, FileKind& kind) {
     const QString ext = QFileInfo(fileName).suffix().toLower();
@@ -574,6 +599,7 @@ TLoadReport ReadLibraryPageData(const QByteArray& data, TSheet& page) {
             readSheetStart(s, page, header.Version, false);
             ++report.SheetsRead;
         }
+        report.Trailing = s.Remaining();
     });
     if (!ok) {
         ComponentRegister().clear();

@@ -43,6 +43,9 @@ struct TLoadReport {
     qint64 Offset = -1;   // byte offset of the failure
     int Passes = 0;       // versions 50 to 60 may read the sheets twice
     QString RecoveryFile; // set when the document was repaired into this file and opened
+    // Bytes after the end of a completely read file: no reader looks at them, and a saved copy
+    // leaves them out.
+    qint64 Trailing = 0;
 };
 
 struct TLoadOptions {
@@ -54,6 +57,13 @@ struct TLoadOptions {
     // A form-sheet file replaces the sheet's form sheet once it was read completely.
     bool ReplaceFormSheet = false;
 };
+
+// The first bytes of a file tell its kind and version: readers look at these before they load
+// the rest. The form sheet's version is its first int32.
+constexpr qint64 kFileHeadSize = 11;
+// From the head alone: NotKavro, or NewerVersion with the version, when the rest of the file
+// needs no reading; Ok when it must be read.
+TLoadReport CheckFileHead(const QByteArray& head, FileKind kind);
 
 // The parts of the container without any message or file side effect (kavro-cli, tests and the
 // sheet copy use them). The reader may still ask about conflicting user variables.

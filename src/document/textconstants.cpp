@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
+#include "platform/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,12 +44,15 @@ void NormalizeTextConstants(QStringList& list) {
 
 QStringList DecodeTextFileLines(const QByteArray& bytes) {
     QString text;
+    // The file's own mark is taken off here; a second one is a character of the first line, which
+    // the decoders would otherwise drop as well.
+    const auto keepMark = QStringDecoder::Flag::ConvertInitialBom;
     if (bytes.startsWith("\xFF\xFE")) {
-        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+        text = QStringDecoder(QStringDecoder::Utf16LE, keepMark).decode(bytes.mid(2));
     } else if (bytes.startsWith("\xFE\xFF")) {
-        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+        text = QStringDecoder(QStringDecoder::Utf16BE, keepMark).decode(bytes.mid(2));
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
+        text = QStringDecoder(QStringDecoder::Utf8, keepMark).decode(bytes.mid(3));
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8);
         text = utf8.decode(bytes);
@@ -91,7 +95,8 @@ bool SaveTextConstants(const QString& fileName, const QStringList& list, QString
     QStringList l = list;
     NormalizeTextConstants(l);
     if (!QFileInfo(fileName).absoluteDir().exists()) EnsureDataFolder();
-    if (WriteFileSafely(fileName, EncodeTextConstants(l))) return true;
-    if (error) *error = cannot(5004, fileName);
+    int cause = 0;
+    if (WriteFileSafely(fileName, EncodeTextConstants(l), {}, &cause)) return true;
+    if (error) *error = WithSystemCause(cannot(5004, fileName), cause);
     return false;
 }

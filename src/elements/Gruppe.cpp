@@ -118,6 +118,7 @@ TElement* TGruppe::PartAt(size_t index) const {
 }
 
 bool TGruppe::DumpTypeFields(QJsonObject& out) const {
+    if (DumpPartApart(out, QStringLiteral("Children"), Children)) return true;
     QJsonArray children;
     for (const TElementPtr& e : Children)
         children.append(DumpElement(*e));

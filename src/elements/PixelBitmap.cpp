@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <zlib.h>
 
 TBitmapSettings g_BitmapSettings;
@@ -51,15 +54,32 @@ bool Is32Bit(QImage::Format f) {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
 }
 
-// The held form of new pixels: 32-bit and exotic formats become 24 bits, transparency on white.
+// Whether every pixel of a paletted image has its colour in the palette. A file may bring
+// fewer colours than its pixels use; the stored form could not say what those pixels show.
+bool PaletteComplete(const QImage& image) {
+    const int colours = int(image.colorCount());
+    if (image.depth() == 1) return colours == 2;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] >= colours) return false;
+    }
+    return true;
+}
+
+// The held form of new pixels: 32-bit and exotic formats become 24 bits, transparency on white;
+// so do paletted images whose palette lacks colours their pixels use.
 QImage HeldForm(const QImage& image) {
     switch (image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_Indexed8:
+        if (!PaletteComplete(image)) return image.convertToFormat(QImage::Format_RGB888);
+        return image;
     case QImage::Format_Grayscale8:
     case QImage::Format_RGB888:
         return image;
     case QImage::Format_MonoLSB:
+        if (!PaletteComplete(image)) return image.convertToFormat(QImage::Format_RGB888);
         return image.convertToFormat(QImage::Format_Mono);
     default:
         break;
@@ -364,6 +384,45 @@ void TPixelBitmap::RestoreImage(const QImage& image) {
     setPixels(bmp.isEmpty() ? QImage() : image, std::move(bmp));
 }
 
+namespace {
+// A BMP file that ends before its headers, or an uncompressed one before its pixels do, or
+// whose header has no size a BMP header has: the reader would make the missing rows up, from a
+// file of a few bytes as large a picture as its header names.
+bool bmpCutShort(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray h = f.read(kFileHeader + kInfoHeader);
+    if (!h.startsWith("BM")) return false; // no BMP: the reader judges
+    if (h.size() < kFileHeader + 4) return true;
+    const qint64 info = quint32(I32(h, kFileHeader));
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    if (info == 12) { // the old core header: 16-bit sides
+        if (h.size() < kFileHeader + 12) return true;
+        width = U16(h, 18);
+        height = U16(h, 20);
+        bits = U16(h, 24);
+    } else if (info >= kInfoHeader && info <= 124) {
+        if (h.size() < kFileHeader + kInfoHeader) return true;
+        width = std::abs(qint64(I32(h, 18)));
+        height = std::abs(qint64(I32(h, 22)));
+        bits = U16(h, 28);
+        compression = quint32(I32(h, 30));
+    } else {
+        return true;
+    }
+    if (f.size() < kFileHeader + info) return true;
+    // Run-length data has no fixed size; 3 and 6 are uncompressed with colour masks.
+    if (compression != 0 && compression != 3 && compression != 6) return false;
+    const qint64 offset = quint32(I32(h, 10));
+    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+    // A size beyond any file ends before its pixels as well.
+    if (height > 0 && rowBytes > (std::numeric_limits<qint64>::max() - offset) / height) return true;
+    return f.size() < offset + rowBytes * height;
+}
+} // namespace
+
 bool TPixelBitmap::LoadImageFile(const QString& fileName) {
     if (!QFileInfo(fileName).isFile()) return false;
     const QString suffix = QFileInfo(fileName).suffix().toUpper();
@@ -379,6 +438,7 @@ bool TPixelBitmap::LoadImageFile(const QString& fileName) {
         reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxBitmapPixels) return false;
+    if (reader.format() == "bmp" && bmpCutShort(fileName)) return false;
     return SetImage(reader.read());
 }
 

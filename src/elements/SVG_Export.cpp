@@ -273,7 +273,8 @@ QByteArray TSVG::ToBytes() const {
 
 bool TSVG::SaveToFile(const QString& fileName) {
     ErrorString.clear();
-    if (WriteFileSafely(fileName, ToBytes())) return true;
+    ErrorNumber = 0;
+    if (WriteFileSafely(fileName, ToBytes(), {}, &ErrorNumber)) return true;
     ErrorString = QStringLiteral("cannot write %1").arg(fileName);
     return false;
 }

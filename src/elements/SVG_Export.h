@@ -60,9 +60,11 @@ public:
 
     // The whole file: UTF-8 without byte-order mark, CR LF after every line, "</svg>" last.
     QByteArray ToBytes() const;
-    // Writes ToBytes through a temporary file beside the target; false and ErrorString on failure.
+    // Writes ToBytes through a temporary file beside the target; false and ErrorString on failure
+    // (ErrorNumber then holds the system's reason, 0 when none is known).
     bool SaveToFile(const QString& fileName);
     QString ErrorString;
+    int ErrorNumber = 0;
 
 private:
     QString pointsText(int count) const;

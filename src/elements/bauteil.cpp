@@ -314,7 +314,8 @@ void TBauteil::LoadFromStream(TStreamReader& s) {
 }
 
 bool TBauteil::DumpTypeFields(QJsonObject& o) const {
-    o.insert(QStringLiteral("Body"), DumpElement(*Body));
+    if (!DumpPartApart(o, QStringLiteral("Body"), *Body))
+        o.insert(QStringLiteral("Body"), DumpElement(*Body));
     o.insert(QStringLiteral("DesignatorLabel"), DumpElement(*DesignatorLabel));
     o.insert(QStringLiteral("ValueLabel"), DumpElement(*ValueLabel));
     o.insert(QStringLiteral("AutoNum"), AutoNum);

@@ -5,7 +5,22 @@
 
 #include <QJsonArray>
 
-QJsonObject DumpElement(const TElement& e) {
+namespace {
+// The parts collected for the element DumpElementApart is dumping; none inside nested dumps.
+std::vector<TDumpPart>* g_parts = nullptr;
+
+class TPartsScope {
+public:
+    explicit TPartsScope(std::vector<TDumpPart>* parts) : m_saved(g_parts) { g_parts = parts; }
+    ~TPartsScope() { g_parts = m_saved; }
+    TPartsScope(const TPartsScope&) = delete;
+    TPartsScope& operator=(const TPartsScope&) = delete;
+
+private:
+    std::vector<TDumpPart>* m_saved;
+};
+
+QJsonObject dump(const TElement& e, std::vector<TDumpPart>* parts) {
     QJsonObject o;
     o.insert(QStringLiteral("type"), QString::fromLatin1(ElementClassName(e.TypeCode)));
     o.insert(QStringLiteral("TypeCode"), e.TypeCode);
@@ -26,7 +41,12 @@ QJsonObject DumpElement(const TElement& e) {
             QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(e.Reserved2), 3).toHex()));
     }
     o.insert(QStringLiteral("FormLayer"), e.FormLayer);
-    if (!e.DumpTypeFields(o)) {
+    bool dumped;
+    {
+        TPartsScope scope(parts);
+        dumped = e.DumpTypeFields(o);
+    }
+    if (!dumped) {
         // A type without a field dump of its own still shows everything it stores.
         QByteArray record;
         TStreamWriter w(&record);
@@ -34,6 +54,29 @@ QJsonObject DumpElement(const TElement& e) {
         o.insert(QStringLiteral("Record"), QString::fromLatin1(record.toHex()));
     }
     return o;
+}
+} // namespace
+
+QJsonObject DumpElement(const TElement& e) {
+    return dump(e, nullptr);
+}
+
+QJsonObject DumpElementApart(const TElement& e, std::vector<TDumpPart>& parts) {
+    return dump(e, &parts);
+}
+
+bool DumpPartApart(QJsonObject& out, const QString& key, const TElementList& list) {
+    if (!g_parts) return false;
+    g_parts->push_back({key, &list, nullptr});
+    out.insert(key, QJsonValue());
+    return true;
+}
+
+bool DumpPartApart(QJsonObject& out, const QString& key, const TElement& single) {
+    if (!g_parts) return false;
+    g_parts->push_back({key, nullptr, &single});
+    out.insert(key, QJsonValue());
+    return true;
 }
 
 QJsonValue DumpPoint(const TRPoint& p) {

@@ -2,25 +2,36 @@
 
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
+#include "output/rasterwriter.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
+#include "platform/systemerror.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 namespace {
-// Larger images are refused with a message instead of exhausting memory (A0 at 300 dpi has
-// 140 million pixels and passes).
+// Larger images are refused with a message (A0 at 300 dpi has 140 million pixels and passes).
 constexpr qint64 kMaxPixels = qint64(1) << 29;
+// So every BMP the limit lets through stays within the format's 4 GB (a 24-bit pixel takes at
+// most 4 bytes with the row's padding).
+static_assert(kMaxPixels * 4 + 62 < kMaxBmpFileSize);
 
-// Message 5004 with the file's full path in quotation marks, as every write failure reads.
-QString cannotWrite(const QString& path) {
-    return GetMessage(5004) + QStringLiteral("\r\r\"%1\"").arg(path);
+// Message 5004 with the file's full path in quotation marks, as every write failure reads, and
+// the system's reason when there is one.
+QString cannotWrite(const QString& path, int systemError = 0) {
+    return WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r\"%1\"").arg(path), systemError);
 }
 
 int roundSize(double v) {
@@ -30,47 +41,8 @@ int roundSize(double v) {
     return int(r);
 }
 
-QImage toFileImage(const QImage& drawn, const TExportOptions& o) {
-    switch (o.Format) {
-    case TExportFormat::BMP:
-        if (o.BlackWhite)
-            return drawn.convertToFormat(QImage::Format_Mono,
-                                         Qt::MonoOnly | Qt::ThresholdDither | Qt::AvoidDither);
-        return drawn.convertToFormat(QImage::Format_RGB888);
-    case TExportFormat::PNG:
-        if (o.Transparent) {
-            QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < a.height(); ++y) {
-                QRgb* line = reinterpret_cast<QRgb*>(a.scanLine(y));
-                for (int x = 0; x < a.width(); ++x)
-                    if ((line[x] | 0xFF000000) == kTransparentKey) line[x] = 0x00010203;
-            }
-            return a;
-        }
-        return drawn.convertToFormat(QImage::Format_RGB888);
-    case TExportFormat::JPG:
-    case TExportFormat::SVG:
-        break;
-    }
-    return drawn.convertToFormat(QImage::Format_RGB888);
-}
-
-const char* writerFormat(TExportFormat f) {
-    switch (f) {
-    case TExportFormat::BMP:
-        return "bmp";
-    case TExportFormat::JPG:
-        return "jpeg";
-    case TExportFormat::PNG:
-        return "png";
-    case TExportFormat::SVG:
-        return "svg";
-    }
-    return "png";
-}
-
 bool exportSvg(const std::vector<TElement*>& elements, const TExportRegion& region,
-               const QString& fileName, QString* error) {
+               const QString& fileName, QString* error, int* systemError) {
     const QSize size = ExportOutputSize(region, TExportFormat::SVG, 0);
     TSVG svg;
     svg.Create(size.width(), size.height(), QFileInfo(fileName).completeBaseName());
@@ -87,7 +59,8 @@ bool exportSvg(const std::vector<TElement*>& elements, const TExportRegion& regi
         if (move) e->MoveBy(o);
     }
     if (svg.SaveToFile(fileName)) return true;
-    if (error) *error = cannotWrite(fileName);
+    if (systemError) *systemError = svg.ErrorNumber;
+    if (error) *error = cannotWrite(fileName, svg.ErrorNumber);
     return false;
 }
 } // namespace
@@ -138,27 +111,129 @@ bool ExportFormatOfName(const QString& fileName, TExportFormat& format) {
     return true;
 }
 
-QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRegion& region,
-                         const TExportOptions& options, QString* error) {
-    const QSize size = ExportOutputSize(region, options.Format, options.Resolution);
-    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels) {
-        if (error)
-            *error = QStringLiteral("An image of %1 x %2 pixels cannot be made; choose a lower "
-                                    "resolution.")
-                         .arg(size.width())
-                         .arg(size.height());
-        return QImage();
+QString ExportRefusal(QSize size, const TExportOptions& options) {
+    const QString named = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
+        return QStringLiteral("An image of %1 cannot be made; choose a lower resolution.").arg(named);
+    if (options.Format == TExportFormat::JPG &&
+        (size.width() > kMaxJpegSide || size.height() > kMaxJpegSide))
+        return QStringLiteral("A JPEG image has at most %1 pixels on a side; one of %2 cannot be "
+                              "made. Choose a lower resolution or another format.")
+            .arg(kMaxJpegSide)
+            .arg(named);
+    return {};
+}
+
+int ExportBandRows(QSize size, const TExportOptions& options) {
+    const qint64 rowBytes = qint64(size.width()) * 4;
+    const qint64 rows = std::max<qint64>(1, options.MaxBandBytes / std::max<qint64>(rowBytes, 1));
+    return int(std::min<qint64>(rows, size.height()));
+}
+
+namespace {
+
+// A canvas of the whole image's size whose own memory is one band of rows: all other rows share
+// a small scratch area. Only a device of the whole image's size, drawn on without a clip, gives
+// the band exactly the pixels of the whole image: lines are cut at the device's edges before
+// they are stepped through, and a clip takes dashes, curves and blending other ways.
+class TBandCanvas {
+public:
+    TBandCanvas(QSize size, int top, int rows) {
+        const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        const size_t line = size_t(size.width()) * 4;
+        m_total = roundUp(line * size_t(size.height()), page);
+        void* base = ::mmap(nullptr, m_total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                            -1, 0);
+        if (base == MAP_FAILED) return;
+        m_base = static_cast<uchar*>(base);
+        const size_t bandBegin = line * size_t(top) / page * page;
+        const size_t bandEnd = std::min(roundUp(line * size_t(top + rows), page), m_total);
+        if (!mapAt(bandBegin, bandEnd - bandBegin, MAP_PRIVATE | MAP_ANONYMOUS, -1)) return;
+        const size_t scratch = std::min(m_total, kScratchBytes);
+        m_scratch = ::memfd_create("kavro-export-scratch", MFD_CLOEXEC);
+        if (m_scratch < 0 || ::ftruncate(m_scratch, off_t(scratch)) != 0) return;
+        for (size_t at = 0; at < bandBegin; at += scratch)
+            if (!mapAt(at, std::min(scratch, bandBegin - at), MAP_SHARED, m_scratch)) return;
+        for (size_t at = bandEnd; at < m_total; at += scratch)
+            if (!mapAt(at, std::min(scratch, m_total - at), MAP_SHARED, m_scratch)) return;
+        if (bandBegin > 0) m_scratchRanges.emplace_back(0, bandBegin);
+        if (bandEnd < m_total) m_scratchRanges.emplace_back(bandEnd, m_total - bandEnd);
+        m_image = QImage(m_base, size.width(), size.height(), qsizetype(line), QImage::Format_RGB32);
+        m_band = QImage(m_base + line * size_t(top), size.width(), rows, qsizetype(line),
+                        QImage::Format_RGB32);
     }
-    QImage img(size, QImage::Format_RGB32);
-    if (img.isNull()) {
-        if (error)
-            *error = QStringLiteral("Not enough memory for an image of %1 x %2 pixels.")
-                         .arg(size.width())
-                         .arg(size.height());
-        return img;
+    ~TBandCanvas() {
+        m_image = QImage();
+        m_band = QImage();
+        if (m_base) ::munmap(m_base, m_total);
+        if (m_scratch >= 0) ::close(m_scratch);
     }
+    TBandCanvas(const TBandCanvas&) = delete;
+    TBandCanvas& operator=(const TBandCanvas&) = delete;
+
+    // Null when the memory could not be had.
+    QImage& Whole() { return m_image; }
+    QImage& Band() { return m_band; }
+
+    // Drops the scratch pages from this process's page tables. They hold nothing of use, and
+    // the system counts every place they are mapped at as memory in use. Safe while drawing:
+    // a page written again is mapped again.
+    void Trim() {
+        for (const auto& [at, length] : m_scratchRanges)
+            ::madvise(m_base + at, length, MADV_DONTNEED);
+    }
+
+private:
+    static constexpr size_t kScratchBytes = size_t(32) << 20;
+    static size_t roundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
+    bool mapAt(size_t at, size_t length, int flags, int fd) {
+        if (length == 0) return true;
+        return ::mmap(m_base + at, length, PROT_READ | PROT_WRITE, flags | MAP_FIXED, fd, 0) !=
+               MAP_FAILED;
+    }
+
+    uchar* m_base = nullptr;
+    size_t m_total = 0;
+    std::vector<std::pair<size_t, size_t>> m_scratchRanges;
+    int m_scratch = -1;
+    QImage m_image;
+    QImage m_band;
+};
+
+// Trims a canvas every few milliseconds while it is drawn on, so even one element that covers
+// the whole image maps no more than a sliver of it at a time.
+class TTrimming {
+public:
+    explicit TTrimming(TBandCanvas& canvas)
+        : m_thread([this, &canvas] {
+              std::unique_lock lock(m_mutex);
+              while (!m_stop.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_done; }))
+                  canvas.Trim();
+          }) {}
+    ~TTrimming() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_stop.notify_one();
+        m_thread.join();
+    }
+    TTrimming(const TTrimming&) = delete;
+    TTrimming& operator=(const TTrimming&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_done = false;
+    std::thread m_thread; // last: starts when the rest is ready
+};
+
+// Draws the elements on a canvas of the whole image's size, whose rows of the band are filled
+// with the background first.
+void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elements,
+                const TExportRegion& region, const TExportOptions& options) {
     const bool transparent = options.Format == TExportFormat::PNG && options.Transparent;
-    img.fill(transparent ? QColor::fromRgb(kTransparentKey) : QColor(Qt::white));
+    band.fill(transparent ? QColor::fromRgb(kTransparentKey) : QColor(Qt::white));
 
     // The region's origin is moved to the top-left pixel through the view, so the document's
     // points stay exactly as they are.
@@ -168,12 +243,12 @@ QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRe
     view.OffsetX = float(-double(region.Origin.X) * float(zoom));
     view.OffsetY = float(-double(region.Origin.Y) * float(zoom));
 
-    QPainter painter(&img);
+    QPainter painter(&canvas);
     TDrawContext dc(painter, view, options.AntiAliased, false, options.TextAntiAliasing);
     dc.Exporting = true;
     dc.SheetElements = options.SheetElements;
     dc.DrawingScale = options.DrawingScale;
-    dc.ClipRect = QRectF(0, 0, size.width(), size.height());
+    dc.ClipRect = QRectF(0, 0, canvas.width(), canvas.height());
     for (TElement* e : elements) {
         const bool selected = e->Selected;
         e->SetSelected(false);
@@ -185,29 +260,124 @@ QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRe
         e->SetSelected(selected);
     }
     painter.end();
+}
+
+// Hands the band's rows, drawn as in the whole image, to `use`; false when the memory for them
+// could not be had.
+template <typename F>
+bool withBand(const std::vector<TElement*>& elements, const TExportRegion& region,
+              const TExportOptions& options, int top, int rows, F&& use) {
+    const QSize size = ExportOutputSize(region, options.Format, options.Resolution);
+    if (top == 0 && rows == size.height()) {
+        QImage whole(size, QImage::Format_RGB32);
+        if (whole.isNull()) return false;
+        drawExport(whole, whole, elements, region, options);
+        return use(std::as_const(whole));
+    }
+    TBandCanvas canvas(size, top, rows);
+    if (canvas.Whole().isNull()) return false;
+    {
+        TTrimming trimming(canvas);
+        drawExport(canvas.Whole(), canvas.Band(), elements, region, options);
+    }
+    canvas.Trim();
+    return use(std::as_const(canvas.Band()));
+}
+
+} // namespace
+
+QImage RenderExportBand(const std::vector<TElement*>& elements, const TExportRegion& region,
+                        const TExportOptions& options, int top, int rows) {
+    QImage out;
+    withBand(elements, region, options, top, rows, [&](const QImage& band) {
+        out = band.copy();
+        return true;
+    });
+    return out;
+}
+
+QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRegion& region,
+                         const TExportOptions& options, QString* error) {
+    const QSize size = ExportOutputSize(region, options.Format, options.Resolution);
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels) {
+        if (error) *error = ExportRefusal(size, options);
+        return QImage();
+    }
+    QImage img;
+    withBand(elements, region, options, 0, size.height(), [&](const QImage& whole) {
+        img = whole;
+        return true;
+    });
+    if (img.isNull() && error)
+        *error = QStringLiteral("Not enough memory for an image of %1 x %2 pixels.")
+                     .arg(size.width())
+                     .arg(size.height());
     return img;
 }
 
-bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion& region,
-                    const TExportOptions& options, const QString& fileName, QString* error) {
-    if (options.Format == TExportFormat::SVG) return exportSvg(elements, region, fileName, error);
+namespace {
 
-    const QImage drawn = RenderExportImage(elements, region, options, error);
-    if (drawn.isNull()) return false;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, writerFormat(options.Format));
-    if (options.Format == TExportFormat::JPG) writer.setQuality(kJpegQuality);
-    if (!writer.write(toFileImage(drawn, options))) {
-        if (error) *error = cannotWrite(fileName) + QStringLiteral("\r") + writer.errorString();
+std::unique_ptr<TRasterWriter> rasterWriter(const TExportOptions& o) {
+    switch (o.Format) {
+    case TExportFormat::BMP:
+        return MakeBmpWriter(o.BlackWhite);
+    case TExportFormat::PNG:
+        return MakePngWriter(o.Transparent, kTransparentKey);
+    case TExportFormat::JPG:
+    case TExportFormat::SVG:
+        break;
+    }
+    return MakeJpegWriter(kJpegQuality);
+}
+
+} // namespace
+
+bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion& region,
+                    const TExportOptions& options, const QString& fileName, QString* error,
+                    int* systemError) {
+    if (systemError) *systemError = 0;
+    if (options.Format == TExportFormat::SVG)
+        return exportSvg(elements, region, fileName, error, systemError);
+
+    const QSize size = ExportOutputSize(region, options.Format, options.Resolution);
+    const QString refusal = ExportRefusal(size, options);
+    if (!refusal.isEmpty()) {
+        if (error) *error = refusal;
         return false;
     }
-    if (!WriteFileSafely(fileName, bytes)) {
-        if (error) *error = cannotWrite(fileName);
-        return false;
-    }
-    return true;
+    // The image goes to the file band by band, each band drawn, encoded and freed before the
+    // next, so memory stays near one band whatever the size.
+    const std::unique_ptr<TRasterWriter> writer = rasterWriter(options);
+    const int bandRows = ExportBandRows(size, options);
+    const int bands = (size.height() + bandRows - 1) / bandRows;
+    bool outOfMemory = false;
+    int cause = 0;
+    const bool ok = WriteFileSafely(
+        fileName,
+        [&](QIODevice& out) {
+            if (!writer->Begin(out, size, options.Resolution)) return false;
+            for (int i = 0; i < bands; ++i) {
+                const int band = writer->BottomUp() ? bands - 1 - i : i;
+                const int top = band * bandRows;
+                const int rows = std::min(bandRows, size.height() - top);
+                bool written = false;
+                outOfMemory = !withBand(elements, region, options, top, rows, [&](const QImage& b) {
+                    written = writer->Rows(out, b);
+                    return true;
+                });
+                if (!written) return false;
+            }
+            return writer->End(out);
+        },
+        {}, &cause);
+    if (ok) return true;
+    if (systemError) *systemError = cause;
+    if (error)
+        *error = outOfMemory ? QStringLiteral("Not enough memory for an image of %1 x %2 pixels.")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                             : cannotWrite(fileName, cause);
+    return false;
 }
 
 std::vector<TElement*> ElementPointers(const TElementList& list) {

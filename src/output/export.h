@@ -45,6 +45,8 @@ struct TExportOptions {
     // neighbours (automatic junction dots); none keeps them as stored.
     const TElementList* SheetElements = nullptr;
     double DrawingScale = 1; // the sheet's Scale: dimensions state their values in it
+    // A larger image is drawn and written in bands of at most this many bytes of pixels.
+    qint64 MaxBandBytes = qint64(512) << 20;
 };
 
 // The background of a transparent PNG (red 1, green 2, blue 3); every pixel of exactly this
@@ -55,16 +57,29 @@ constexpr int kJpegQuality = 90;
 // File format from a file name's extension (svg, png, jpg/jpeg, bmp); false when unknown.
 bool ExportFormatOfName(const QString& fileName, TExportFormat& format);
 
+// Why an image of the size cannot be exported in the options' format (in English, naming the
+// size): beyond the pixel limit, or beyond what the format can hold. Empty when it can.
+QString ExportRefusal(QSize size, const TExportOptions& options);
+
 // Draws the elements in list order into a new image of the region at the resolution: RGB32
 // filled white (the key colour when transparent); the elements show unselected. A null image
 // and an error text when the image cannot be allocated.
 QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRegion& region,
                          const TExportOptions& options, QString* error = nullptr);
+// Rows top .. top + rows - 1 of that image, pixel for pixel as the whole image has them; a null
+// image when they cannot be allocated.
+QImage RenderExportBand(const std::vector<TElement*>& elements, const TExportRegion& region,
+                        const TExportOptions& options, int top, int rows);
+// The rows of a band of an image of the size under the options' band limit (at least one).
+int ExportBandRows(QSize size, const TExportOptions& options);
 
-// Writes the elements of the region to a file in the chosen format. The file is replaced only
-// when it was written completely; false and a message for the user otherwise.
+// Writes the elements of the region to a file in the chosen format, drawn and encoded band by
+// band (see MaxBandBytes). The file is replaced only when it was written completely; false and a message for the user otherwise, which ends with
+// the system's reason of a failed write. `systemError` receives that reason's number (0 when
+// none is known, e.g. for a refused size).
 bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion& region,
-                    const TExportOptions& options, const QString& fileName, QString* error);
+                    const TExportOptions& options, const QString& fileName, QString* error,
+                    int* systemError = nullptr);
 
 // The top-level elements of a list, in order.
 std::vector<TElement*> ElementPointers(const TElementList& list);

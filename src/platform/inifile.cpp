@@ -393,7 +393,8 @@ bool TMemIniFile::DiffersFromFile() const {
 
 bool TMemIniFile::UpdateFile() {
     const QByteArray bytes = ToBytes();
-    if (!WriteFileSafely(m_fileName, bytes)) return false;
+    m_writeError = 0;
+    if (!WriteFileSafely(m_fileName, bytes, {}, &m_writeError)) return false;
     m_fileBytes = bytes;
     m_modified = false;
     return true;

@@ -61,6 +61,8 @@ public:
     // replaces the old file only when complete. On failure the file on disk is unchanged, the
     // content in memory stays and false is returned.
     bool UpdateFile();
+    // The system's reason of the last failed UpdateFile() (an errno value; 0 when none is known).
+    int WriteError() const { return m_writeError; }
 
     // Set by every change of the content since it was read or last written.
     bool Modified() const { return m_modified; }
@@ -103,4 +105,5 @@ private:
     QByteArray m_fileBytes;          // the file as read or last written
     bool m_modified = false;
     bool m_readFailed = false;
+    int m_writeError = 0;
 };

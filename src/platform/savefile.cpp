@@ -1,61 +1,163 @@
 #include "platform/savefile.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QFileDevice::Permissions defaultPermissions() {
+// Writes straight to a descriptor and keeps the system's reason of the first failed write,
+// which QFile turns into a text in the user's locale.
+class TDescriptorDevice : public QIODevice {
+public:
+    explicit TDescriptorDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    int Error() const { return m_error; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        if (m_error) return -1;
+        qint64 done = 0;
+        while (done < len) {
+            const size_t chunk = size_t(std::min<qint64>(len - done, qint64(1) << 30));
+            const ssize_t n = ::write(m_fd, data + done, chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                m_error = n < 0 ? errno : EIO;
+                setErrorString(QStringLiteral("write failed"));
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int m_fd;
+    int m_error = 0;
+};
+
+// A pipe whose reader went away answers EPIPE and raises SIGPIPE, which would end the program:
+// the signal is held back while writing and a pending one taken away afterwards.
+class TNoPipeSignal {
+public:
+    TNoPipeSignal() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &m_saved);
+        sigset_t pending;
+        sigpending(&pending);
+        m_pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~TNoPipeSignal() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!m_pendingBefore && sigismember(&pending, SIGPIPE) == 1) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            const timespec none{};
+            sigtimedwait(&pipe, nullptr, &none);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+    }
+    TNoPipeSignal(const TNoPipeSignal&) = delete;
+    TNoPipeSignal& operator=(const TNoPipeSignal&) = delete;
+
+private:
+    sigset_t m_saved{};
+    bool m_pendingBefore = false;
+};
+
+mode_t defaultMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions p;
-    if (mode & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & S_IRGRP) p |= QFileDevice::ReadGroup;
-    if (mode & S_IWGRP) p |= QFileDevice::WriteGroup;
-    if (mode & S_IROTH) p |= QFileDevice::ReadOther;
-    if (mode & S_IWOTH) p |= QFileDevice::WriteOther;
-    return p;
+    return 0666 & ~mask;
+}
+
+bool fail(int* error, int code) {
+    if (error) *error = code;
+    return false;
+}
+
+// A device or a pipe is written in place. Opening without blocking makes a pipe with no reader
+// an error (ENXIO) at once; writing then blocks as usual while a reader takes the bytes.
+bool writeDevice(const QByteArray& path, const TWriteBody& body, int* error) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(error, errno);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(error, e);
+    }
+    bool ok;
+    int e = 0;
+    {
+        TNoPipeSignal quiet;
+        TDescriptorDevice device(fd);
+        ok = body(device) && device.Error() == 0;
+        e = device.Error();
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    return ok || fail(error, e);
 }
 
 } // namespace
 
 bool WriteFileSafely(const QString& path, const TWriteBody& body,
-                     const TSafeWriteOptions& options) {
-    if (path.isEmpty()) return false;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        // A temporary file beside a device or a pipe (/dev/stdout, a FIFO) would be moved over
-        // it and replace it with a regular file.
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-        return body(device) && device.error() == QFileDevice::NoError;
-    }
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    // Unbuffered: with a buffer, a short write in the final flush (disk full) goes unnoticed and
-    // commit() replaces the old file with a cut one.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    const bool keep = options.KeepPermissions && info.exists();
-    if (!f.setPermissions(keep ? info.permissions() : defaultPermissions())) {
-        f.cancelWriting();
-        return false;
+                     const TSafeWriteOptions& options, int* error) {
+    if (error) *error = 0;
+    if (path.isEmpty()) return fail(error, ENOENT);
+    // A link is followed, so the link stays and its target gets the new content.
+    QFileInfo info(path);
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops) info.setFile(info.symLinkTarget());
+    if (info.isSymLink()) return fail(error, ELOOP);
+    const QByteArray native = QFile::encodeName(info.filePath());
+
+    struct stat old {};
+    const bool exists = ::stat(native.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) return fail(error, EISDIR);
+    // A temporary file beside a device or a pipe (/dev/stdout, a FIFO) would be moved over it
+    // and replace it with a regular file.
+    if (exists && !S_ISREG(old.st_mode)) return writeDevice(native, body, error);
+
+    QByteArray temporary = native + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return fail(error, errno);
+    int e = 0;
+    const mode_t mode = options.KeepPermissions && exists ? (old.st_mode & 07777) : defaultMode();
+    if (::fchmod(fd, mode) != 0) e = errno;
+    if (e == 0) {
+        TDescriptorDevice device(fd);
+        const bool wrote = body(device);
+        if (device.Error())
+            e = device.Error();
+        else if (!wrote)
+            e = -1;
     }
     // fsync before the rename: after a crash the name holds either the old or the new content.
-    const bool ok =
-        body(f) && f.error() == QFileDevice::NoError && ::fsync(f.handle()) == 0;
-    if (!ok) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e == 0 && ::rename(temporary.constData(), native.constData()) != 0) e = errno;
+    if (e == 0) return true;
+    ::unlink(temporary.constData());
+    return fail(error, e < 0 ? 0 : e);
 }
 
 bool WriteFileSafely(const QString& path, const QByteArray& bytes,
-                     const TSafeWriteOptions& options) {
+                     const TSafeWriteOptions& options, int* error) {
     return WriteFileSafely(
-        path, [&bytes](QIODevice& d) { return d.write(bytes) == bytes.size(); }, options);
+        path, [&bytes](QIODevice& d) { return d.write(bytes) == bytes.size(); }, options, error);
 }

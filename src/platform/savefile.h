@@ -10,7 +10,8 @@ class QIODevice;
 // text constants, exports. A regular file (or a new one) is written to a temporary file beside
 // it, flushed to the disk and moved over the old one only when every byte was written; on
 // failure the old file is unchanged and no temporary file remains. A device or a pipe is written
-// directly (and a short write there is a failure), so it stays what it is.
+// directly (and a short write there is a failure), so it stays what it is; a pipe that nobody
+// reads fails at once instead of waiting for a reader.
 struct TSafeWriteOptions {
     // The new file takes the old file's permissions instead of the default ones.
     bool KeepPermissions = false;
@@ -19,7 +20,9 @@ struct TSafeWriteOptions {
 // Writes the file's content into the device; false fails the write.
 using TWriteBody = std::function<bool(QIODevice&)>;
 
+// On failure `error` (when given) receives the system's error number of the step that failed
+// (see SystemErrorText), or 0 when the body refused without one.
 bool WriteFileSafely(const QString& path, const TWriteBody& body,
-                     const TSafeWriteOptions& options = {});
+                     const TSafeWriteOptions& options = {}, int* error = nullptr);
 bool WriteFileSafely(const QString& path, const QByteArray& bytes,
-                     const TSafeWriteOptions& options = {});
+                     const TSafeWriteOptions& options = {}, int* error = nullptr);

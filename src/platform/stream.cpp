@@ -41,7 +41,8 @@ void TStreamReader::ReadRaw(void* dst, qint64 n) {
 
 QByteArray TStreamReader::ReadBytes(qint64 n) {
     Need(n, "bytes");
-    QByteArray b = m_data.mid(m_pos, n);
+    // A copy even of all the data: the buffer may be a mapped file that goes away after loading.
+    QByteArray b(m_bytes + m_pos, qsizetype(n));
     m_pos += n;
     return b;
 }

@@ -1,16 +1,22 @@
 #include "document/files.h"
+#include "support/hostilefs.h"
 #include "support/processes.h"
 
 #include "document/document.h"
 #include "document/documentfile.h"
+#include "elements/Gruppe.h"
 #include "elements/Polyline.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -187,4 +193,136 @@ TEST_F(CliDocuments, FailuresHaveTheirOwnExitCodes) {
     Write("form.dat", TBytes().i32(-1));
     EXPECT_EQ(RunCli({"check", Path("form.dat")}).code, 4);
     EXPECT_EQ(RunCli({"check", Path("form.dat"), "--kind", "form"}).code, 0);
+}
+
+// A write that fails says why in the system's words, in English; a pipe nobody reads fails at
+// once instead of waiting for a reader.
+TEST_F(CliDocuments, WriteFailuresNameTheSystemsReason) {
+    const QString plan = MakeDocument("plan.kav8");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    ASSERT_TRUE(QFile::link("/dev/full", Path("full.kav8")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.kav8")).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString target;
+        QStringList reasons;
+        rlim_t sizeLimit = RLIM_INFINITY;
+    } cases[] = {
+        {"a full device behind a link", {"convert", plan, Path("full.kav8")}, Path("full.kav8"),
+         {"No space left on device"}},
+        {"an export into a full device", {"export", plan, "-o", "/dev/full", "--format", "bmp"},
+         "/dev/full", {"No space left on device"}},
+        {"a read-only folder", {"convert", plan, Path("locked/copy.kav8")},
+         Path("locked/copy.kav8"), {"Permission denied", "Operation not permitted"}},
+        {"a file where a folder should be", {"convert", plan, Path("plan.kav8/copy.kav8")},
+         Path("plan.kav8/copy.kav8"), {"Not a directory"}},
+        {"a pipe without a reader", {"convert", plan, Path("pipe.kav8")}, Path("pipe.kav8"),
+         {"No such device or address"}},
+        {"a full disk", {"convert", plan, Path("copy.kav8")}, Path("copy.kav8"),
+         {"File too large"}, 100},
+    };
+    TReadOnlyFolder locked(Path("locked"));
+    ASSERT_TRUE(locked.Ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessResult r;
+        {
+            std::optional<TFileSizeLimit> limit;
+            if (c.sizeLimit != RLIM_INFINITY) limit.emplace(c.sizeLimit);
+            r = RunProgram(KAVRO_CLI_PATH, c.args, 30000);
+        }
+        EXPECT_EQ(r.code, 7) << r.Err().toStdString();
+        ExpectOneErrorLine(r);
+        bool named = false;
+        for (const QString& reason : c.reasons)
+            named = named || r.Err() == "kavro-cli: cannot write " + c.target + ": " + reason + "\n";
+        EXPECT_TRUE(named) << r.Err().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path("copy.kav8")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+              QStringList({"full.kav8", "pipe.kav8", "plan.kav8"}));
+}
+
+// Bytes after the end of a readable file are no damage, but the next save would drop them:
+// check names them and fails, and a repaired copy is the file without them.
+TEST_F(CliDocuments, CheckReportsBytesAfterTheEndAndRepairLeavesThemOut) {
+    const QString plan = MakeDocument("plan.kav8");
+    QByteArray tail(5000, '\0');
+    QRandomGenerator random(13);
+    for (char& c : tail) c = char(random.bounded(256));
+    struct Case {
+        const char* ext;
+        const char* kind;
+        int sheets;
+    } cases[] = {
+        {"kav8", "document", 2},
+        {"blt", "sheet file", 1},
+        {"sbk", "form sheet", 1},
+        {"lib", "library page", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QString clean = Path(QStringLiteral("clean.") + c.ext);
+        ASSERT_EQ(RunCli({"convert", plan, clean}).code, 0);
+        const QString tailed = Write(QStringLiteral("tailed.") + c.ext, Read(clean) + tail);
+        const QString line = QStringLiteral("fine, but 5000 bytes follow the %1 (version 80, %2 sheets)\n")
+                                 .arg(c.kind)
+                                 .arg(c.sheets);
+
+        const ProcessResult check = RunCli({"check", tailed});
+        EXPECT_EQ(check.code, 1);
+        EXPECT_EQ(check.Out(), line);
+        EXPECT_TRUE(check.err.isEmpty()) << check.Err().toStdString();
+
+        const QString fixed = Path(QStringLiteral("fixed.") + c.ext);
+        const ProcessResult repair = RunCli({"check", tailed, "--repair", fixed});
+        EXPECT_EQ(repair.code, 1);
+        EXPECT_EQ(repair.Out(), line + "repaired: wrote " + fixed + QStringLiteral(" with %1 sheets\n").arg(c.sheets));
+        EXPECT_EQ(Read(fixed), Read(clean));
+        const ProcessResult again = RunCli({"check", fixed});
+        EXPECT_EQ(again.code, 0);
+        EXPECT_TRUE(again.Out().startsWith("fine: ")) << again.Out().toStdString();
+    }
+}
+
+// The dump is written piece by piece, groups and component bodies one element at a time, yet
+// it is the toolkit's own indented JSON of the whole document, byte for byte: read back and
+// written again by the toolkit, nothing changes. The demo holds components; the nested groups
+// below hold groups, an empty group and lines.
+TEST_F(CliDocuments, DumpIsTheToolkitsIndentedJson) {
+    const QString demo = QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8");
+    {
+        TDocument doc;
+        doc.New();
+        auto line = [](float y) {
+            auto p = std::make_unique<TPolyLine>();
+            p->Points = {{0, y}, {100, y}};
+            return p;
+        };
+        auto inner = std::make_unique<TGruppe>();
+        inner->Add(line(1));
+        inner->Add(std::make_unique<TGruppe>());
+        auto outer = std::make_unique<TGruppe>();
+        outer->Add(std::move(inner));
+        outer->Add(line(2));
+        doc.Sheet(0).Elements.push_back(std::move(outer));
+        doc.Sheet(0).Elements.push_back(line(3));
+        ASSERT_TRUE(SaveDocumentFile(doc, Path("groups.kav8"), FileKind::Document));
+    }
+    for (const QString& file : {demo, MakeDocument("plan.kav8"), Path("groups.kav8")}) {
+        SCOPED_TRACE(file.toStdString());
+        const ProcessResult dump = RunCli({"dump", file});
+        ASSERT_EQ(dump.code, 0) << dump.Err().toStdString();
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson(dump.out, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        EXPECT_GT(dump.out.size(), 1000);
+        EXPECT_EQ(dump.out.toStdString(), parsed.toJson(QJsonDocument::Indented).toStdString());
+    }
+    // A dump that cannot be written is no success.
+    const ProcessResult full =
+        RunProgram("sh", {"-c", QStringLiteral("exec '%1' dump '%2' > /dev/full").arg(KAVRO_CLI_PATH, demo)});
+    EXPECT_EQ(full.code, 7);
+    EXPECT_EQ(full.Err(), "kavro-cli: cannot write the dump: No space left on device\n");
 }

@@ -1,3 +1,4 @@
+#include "support/hostilefs.h"
 #include "support/processes.h"
 
 #include "document/document.h"
@@ -222,4 +223,56 @@ TEST_F(CliExport, DemoIsReproducibleAndTheCommittedCopyIsCurrent) {
     EXPECT_EQ(a, bytes(Path("b.kav8"))) << "the demo is the same file on every run";
     EXPECT_EQ(a, bytes(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8")))
         << "examples/demo.kav8 is out of date: regenerate it with kavro-cli demo";
+}
+
+// A failed export names the system's reason and leaves nothing behind: a full device, a file
+// beyond the file-size limit (the shell's, so the program meets the limit's signal itself), a
+// folder nobody may write to. An image no format can hold is refused with its size.
+TEST_F(CliExport, FailedExportsNameTheirReasonAndLeaveNothingBehind) {
+    const QString plan = MakeDocument();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString cli = QStringLiteral(KAVRO_CLI_PATH);
+    struct Case {
+        const char* name;
+        QString command; // for sh -c
+        QString target;
+        QStringList reasons;
+    } cases[] = {
+        {"a full device", QString("exec '%1' export '%2' -o /dev/full --format png").arg(cli, plan),
+         "/dev/full", {"No space left on device"}},
+        {"beyond the file-size limit",
+         QString("ulimit -f 1 && exec '%1' export '%2' -o '%3' --dpi 300").arg(cli, plan, Path("big.bmp")),
+         Path("big.bmp"), {"File too large"}},
+        {"a read-only folder",
+         QString("exec '%1' export '%2' -o '%3'").arg(cli, plan, Path("locked/x.jpg")),
+         Path("locked/x.jpg"), {"Permission denied", "Operation not permitted"}},
+    };
+    TReadOnlyFolder locked(Path("locked"));
+    ASSERT_TRUE(locked.Ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = RunProgram("sh", {"-c", c.command});
+        EXPECT_EQ(r.code, 7) << r.Err().toStdString();
+        ExpectOneErrorLine(r);
+        QStringList lines;
+        for (const QString& reason : c.reasons)
+            lines.append("kavro-cli: cannot write " + c.target + ": " + reason + "\n");
+        EXPECT_TRUE(lines.contains(r.Err())) << r.Err().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"plan.kav8"});
+
+    // 100 m of sheet at 20 dpi is 78740 pixels wide: more than a JPEG can hold, fine as PNG.
+    TDocument doc;
+    doc.New();
+    doc.Sheet(0).SheetWidth = 100000;
+    doc.Sheet(0).SheetHeight = 50;
+    ASSERT_TRUE(SaveDocumentFile(doc, Path("wide.kav8"), FileKind::Document));
+    const ProcessResult jpg = RunCli({"export", Path("wide.kav8"), "-o", Path("wide.jpg"), "--dpi", "20"});
+    EXPECT_EQ(jpg.code, 7);
+    EXPECT_EQ(jpg.Err(), "kavro-cli: A JPEG image has at most 65500 pixels on a side; one of 78740 x "
+                         "39 pixels cannot be made. Choose a lower resolution or another format.\n");
+    EXPECT_FALSE(QFile::exists(Path("wide.jpg")));
+    const ProcessResult png = RunCli({"export", Path("wide.kav8"), "-o", Path("wide.png"), "--dpi", "20"});
+    EXPECT_EQ(png.code, 0) << png.Err().toStdString();
+    EXPECT_EQ(QImage(Path("wide.png")).size(), QSize(78740, 39));
 }

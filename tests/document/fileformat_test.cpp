@@ -6,7 +6,9 @@
 #include "platform/messages.h"
 #include "platform/stream.h"
 
+#include <QFile>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -733,4 +735,104 @@ TEST_F(FileFormat, LibraryPageFraming) {
     EXPECT_EQ(bad.Outcome, TLoadOutcome::Damaged);
     EXPECT_EQ(FileVersion, 80);
     EXPECT_EQ(g_FilesBeingRead, 0);
+}
+
+// Bytes after the end of a file are no part of it: every version reads exactly to its own end,
+// the report counts what follows, and the editor loads such a file as before, without a word.
+TEST_F(FileFormat, BytesAfterTheEndAreCountedAndLeftAlone) {
+    const QByteArray tail("\x07KAVRO80 and more", 17);
+    auto documentOf = [](int version) {
+        TDocPlan plan;
+        plan.Version = version;
+        plan.Vars = {"a|b"};
+        plan.Sheets = {TSheetPlan{}, TSheetPlan{}};
+        return DocumentFile(plan);
+    };
+    const QByteArray zone = TBytes().f32(999).f32(888).f32(7).f32(6).i32(5).i32(4).i32(3).i32(2);
+    QByteArray page;
+    {
+        TSheet sheet;
+        AddShape(sheet, 3);
+        TStreamWriter w(&page);
+        WriteLibraryPageData(w, sheet);
+    }
+    struct Case {
+        const char* name;
+        QByteArray file;
+        FileKind kind;
+    } cases[] = {
+        {"document 45", documentOf(45), FileKind::Document},
+        {"document 55", documentOf(55), FileKind::Document},
+        {"document 60", documentOf(60), FileKind::Document},
+        {"document 61", documentOf(61), FileKind::Document},
+        {"document 70", documentOf(70), FileKind::Document},
+        {"document 80", documentOf(80), FileKind::Document},
+        {"sheet file", SheetFileBytes(TDocPlan{}), FileKind::SheetFile},
+        {"form sheet 80",
+         TBytes().i32(-80).raw(UserVarBlock(80, {})).raw(ElementList({ShapeEntry(7, true)})).raw(zone),
+         FileKind::FormSheetFile},
+        {"library page", page, FileKind::LibraryPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QByteArray& after : {QByteArray(), tail}) {
+            TDocument doc;
+            doc.New();
+            const TLoadReport r = ReadDocumentData(doc, c.file + after, c.kind);
+            EXPECT_EQ(r.Outcome, TLoadOutcome::Ok) << r.Reason.toStdString();
+            EXPECT_EQ(r.Trailing, after.size());
+        }
+    }
+
+    bool ok = false;
+    TDocument doc;
+    const TLoadReport r =
+        LoadInto(doc, Write("tail.kav8", documentOf(80) + tail), FileKind::Document, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(r.Trailing, tail.size());
+    EXPECT_EQ(doc.SheetCount(), 2);
+    EXPECT_TRUE(prompts.History().isEmpty());
+}
+
+// The head decides before the rest is read: a large file that is no document, or one of a newer
+// version, is answered from its first bytes; everything else is read whole, mapped or not.
+TEST_F(FileFormat, TheHeadIsCheckedBeforeTheRest) {
+    struct Case {
+        const char* name;
+        QByteArray head;
+        FileKind kind;
+        TLoadOutcome outcome;
+        int version;
+    } cases[] = {
+        {"no header", QByteArray(11, '\0'), FileKind::Document, TLoadOutcome::NotKavro, 0},
+        {"too short", QByteArray("\x07KAV"), FileKind::SheetFile, TLoadOutcome::NotKavro, 0},
+        {"newer document", Header(93), FileKind::Document, TLoadOutcome::NewerVersion, 93},
+        {"newer library page", Header(81), FileKind::LibraryPage, TLoadOutcome::NewerVersion, 81},
+        {"current document", Header(80), FileKind::Document, TLoadOutcome::Ok, 0},
+        {"old document", Header(45), FileKind::Document, TLoadOutcome::Ok, 0},
+        {"newer form sheet", TBytes().i32(-81), FileKind::FormSheetFile, TLoadOutcome::NewerVersion, 81},
+        {"form sheet 80", TBytes().i32(-80), FileKind::FormSheetFile, TLoadOutcome::Ok, 0},
+        {"form sheet 40", TBytes().i32(3), FileKind::FormSheetFile, TLoadOutcome::Ok, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TLoadReport r = CheckFileHead(c.head, c.kind);
+        EXPECT_EQ(r.Outcome, c.outcome);
+        EXPECT_EQ(r.Version, c.version);
+    }
+
+    // 2 GB that are no document, and 2 GB of a newer version: the answer needs only the head.
+    for (const auto& [name, head, outcome] :
+         {std::tuple{"big.kav8", QByteArray(), TLoadOutcome::NotKavro},
+          std::tuple{"newer.kav8", QByteArray(Header(90)), TLoadOutcome::NewerVersion}}) {
+        SCOPED_TRACE(name);
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(head);
+        ASSERT_TRUE(f.resize(qint64(2) << 30));
+        f.close();
+        prompts.Clear();
+        TDocument doc;
+        EXPECT_EQ(LoadInto(doc, Path(name)).Outcome, outcome);
+    }
 }

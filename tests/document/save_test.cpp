@@ -3,9 +3,11 @@
 #include "fixture.h"
 
 #include "platform/messages.h"
+#include "platform/systemerror.h"
 #include "support/hostilefs.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,10 +23,16 @@ protected:
         doc.Modified = true;
         doc.Sheet(0).SetUndoHistory(std::make_unique<TFakeUndo>(1, clears));
     }
-    void ExpectFailureReported(const QString& path) {
+    // Message 5004 with the path, then the system's reason (one of `causes`) in the interface
+    // language.
+    void ExpectFailureReported(const QString& path, std::initializer_list<int> causes) {
         ASSERT_EQ(prompts.History().size(), 1);
         const TPromptRequest& r = prompts.History()[0].Request;
-        EXPECT_EQ(r.Text, GetMessage(5004) + "\r\r\"" + QFileInfo(path).absoluteFilePath() + "\"");
+        const QString message = GetMessage(5004) + "\r\r\"" + QFileInfo(path).absoluteFilePath() + "\"";
+        QStringList expected;
+        for (int cause : causes)
+            expected.append(message + "\r\r" + SystemErrorText(cause, InterfaceLanguage()));
+        EXPECT_TRUE(expected.contains(r.Text)) << r.Text.toStdString();
         EXPECT_EQ(r.Icon, TPromptIcon::Information);
     }
 };
@@ -42,7 +50,7 @@ TEST_F(Saving, AFailedWriteLeavesTheOldFileAndTheDocumentAsTheyWere) {
         ok = SaveDocumentFile(doc, path, FileKind::Document);
     }
     EXPECT_FALSE(ok);
-    ExpectFailureReported(path);
+    ExpectFailureReported(path, {EFBIG});
     EXPECT_EQ(Read(path), "the only good copy");
     EXPECT_EQ(Files(), QStringList{"plan.kav8"}); // no temporary file is left behind
     EXPECT_TRUE(doc.Modified);
@@ -75,10 +83,11 @@ TEST_F(Saving, PlacesThatCannotBeWritten) {
     struct Case {
         const char* name;
         QString path;
+        int cause;
     } cases[] = {
-        {"folder is a regular file", Path("blocker/plan.kav8")},
-        {"a device that is full", "/dev/full"},
-        {"target is a folder", Path("folder.kav8")},
+        {"folder is a regular file", Path("blocker/plan.kav8"), ENOTDIR},
+        {"a device that is full", "/dev/full", ENOSPC},
+        {"target is a folder", Path("folder.kav8"), EISDIR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +96,7 @@ TEST_F(Saving, PlacesThatCannotBeWritten) {
         int clears = 0;
         MakeDocument(doc, &clears);
         EXPECT_FALSE(SaveDocumentFile(doc, c.path, FileKind::Document));
-        ExpectFailureReported(c.path);
+        ExpectFailureReported(c.path, {c.cause});
         EXPECT_TRUE(doc.Modified);
         EXPECT_EQ(clears, 0);
     }
@@ -100,7 +109,7 @@ TEST_F(Saving, PlacesThatCannotBeWritten) {
     MakeDocument(doc, &clears);
     doc.FileName = "/old/name.kav8";
     EXPECT_FALSE(doc.SaveAs(Path("blocker/plan.kav8")));
-    ExpectFailureReported(Path("blocker/plan.kav8"));
+    ExpectFailureReported(Path("blocker/plan.kav8"), {ENOTDIR});
     EXPECT_EQ(doc.FileName, "/old/name.kav8");
     EXPECT_TRUE(doc.Settings.RecentFiles.isEmpty());
 }
@@ -121,7 +130,8 @@ TEST_F(Saving, AReadOnlyFolderKeepsTheOldFile) {
             if (!locked.Ok()) GTEST_SKIP() << "no way to make a folder read-only here";
             EXPECT_FALSE(doc.Save());
         }
-        ExpectFailureReported(path);
+        // Root is stopped only by the immutable flag.
+        ExpectFailureReported(path, {EACCES, EPERM});
         EXPECT_EQ(Read(path), "the only good copy");
         EXPECT_EQ(QDir(Path("locked")).entryList(QDir::Files), QStringList{"plan.kav8"});
         EXPECT_TRUE(doc.Modified);

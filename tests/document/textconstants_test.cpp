@@ -312,3 +312,14 @@ TEST(UserVariablesDialog, DuplicateNamesBlockOkAndOkExpandsTheTextsAgain) {
         input.UserVariableNames(),
         (QStringList{QStringLiteral("Anlage"), QStringLiteral("Kunde"), QStringLiteral("zweig")}));
 }
+
+// Only the file's own byte-order mark is taken off: a constant that begins with the mark's
+// character, in any encoding, comes back as it was saved.
+TEST(TextConstants, AMarkAtTheStartOfTheFirstLineIsText) {
+    const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("K1");
+    const QStringList list{marked, QStringLiteral("zeta")};
+    EXPECT_EQ(DecodeTextFileLines(EncodeTextConstants(list)), list);
+    EXPECT_EQ(DecodeTextFileLines(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFK1\n", 9)), QStringList{marked});
+    EXPECT_EQ(DecodeTextFileLines(QByteArray("\xFE\xFF\xFE\xFF\0K\0" "1", 8)), QStringList{marked});
+    EXPECT_EQ(DecodeTextFileLines(QByteArray("\xEF\xBB\xBFK1", 5)), QStringList{QStringLiteral("K1")});
+}

@@ -289,6 +289,16 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
     ASSERT_EQ(LE32(bmp32, 28) & 0xFFFF, 32u) << "the fixture is a 32-bit BMP";
     const QByteArray jpeg = encoded(Pattern(7, 5), "JPEG");
     const QByteArray png = encoded(Pattern(7, 5), "PNG");
+    // A header that promises 100 000 rows the file does not hold.
+    QByteArray tall = bmp32;
+    tall[22] = char(0xA0), tall[23] = char(0x86), tall[24] = char(0x01), tall[25] = 0;
+    // Sides of two thousand million pixels at 15 640 bits each: no file is that large.
+    QByteArray impossible = bmp32;
+    for (int at : {18, 22}) impossible.replace(at, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    impossible.replace(28, 2, QByteArray("\x18\x3D", 2));
+    // 27 bytes whose header has a size no BMP header has: the reader made 14662 x 1952 pixels
+    // of them.
+    const QByteArray unknown = QByteArray::fromHex("424dae0000000000000000476105493a4900463960f80100180000");
     struct Case {
         const char* name;
         QString file;
@@ -302,6 +312,11 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
         {"BMP content named .jpg is no JPEG", write("f.jpg", bmp32), false},
         {"other formats by their content", write("g.png", png), true},
         {"garbage", write("h.png", QByteArray(100, 'x')), false},
+        {"a bitmap cut short", write("i.bmp", bmp32.left(bmp32.size() - 4)), false},
+        {"rows promised but missing, found by content", write("j.dat", tall), false},
+        {"a header of impossible size", write("k.bmp", impossible), false},
+        {"a header of no known size", write("l.bmp", unknown), false},
+        {"a file that ends within the headers", write("m.bmp", bmp32.left(27)), false},
         {"missing file", dir.filePath("none.bmp"), false},
     };
     for (const Case& c : cases) {
@@ -319,6 +334,46 @@ TEST_F(BitmapTest, ImportedFilesAreReadByTheirExtension) {
     ASSERT_TRUE(pic.LoadImageFile(cases[0].file));
     EXPECT_TRUE(SamePixels(pic.Image(), Pattern(7, 5)));
     EXPECT_EQ(DecodeBmp(pic.StoredBmp()).format(), QImage::Format_RGB888);
+}
+
+// A paletted file may bring fewer colours than its pixels use: the picture keeps what the file
+// shows, and a saved and reloaded picture shows the same.
+TEST_F(BitmapTest, AnImportWithTooFewPaletteColoursKeepsItsLook) {
+    auto u32 = [](quint32 v) {
+        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        return QByteArray(b, 4);
+    };
+    auto u16 = [](quint16 v) {
+        const char b[2] = {char(v), char(v >> 8)};
+        return QByteArray(b, 2);
+    };
+    struct Case {
+        const char* name;
+        quint16 bits;
+        int rowBytes;
+    } cases[] = {{"1 bit, one colour", 1, 4}, {"8 bits, one colour", 8, 8}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 7 x 5 pixels, all of colour 0, which is red 0, green 5, blue 0.
+        const QByteArray pixels(c.rowBytes * 5, '\0');
+        const QByteArray bmp = QByteArray("BM") + u32(58 + pixels.size()) + u32(0) + u32(58) + u32(40) + u32(7) +
+                               u32(5) + u16(1) + u16(c.bits) + u32(0) + u32(pixels.size()) +
+                               u32(2835) + u32(2835) + u32(1) + u32(0) +
+                               QByteArray("\0\x05\0\0", 4) + pixels;
+        const QString file = dir.filePath(QStringLiteral("few.bmp"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bmp);
+        }
+        TPixelBitmap pic;
+        ASSERT_TRUE(pic.LoadImageFile(file));
+        EXPECT_EQ(pic.Image().pixel(3, 2), qRgb(0, 5, 0));
+        auto back = LoadRecord<TPixelBitmap>(SaveRecord(pic));
+        EXPECT_EQ(back->Image().pixel(3, 2), qRgb(0, 5, 0));
+        EXPECT_TRUE(SamePixels(back->Image(), pic.Image()));
+    }
 }
 
 TEST_F(BitmapTest, TransparentPartsOfAnImportLieOnWhite) {

@@ -1,3 +1,5 @@
+#include "document/document.h"
+#include "document/fileformat.h"
 #include "elements/Bezier.h"
 #include "elements/Gruppe.h"
 #include "elements/Kreis.h"
@@ -9,6 +11,7 @@
 #include "elements/polygon.h"
 #include "output/export.h"
 #include "platform/messages.h"
+#include "platform/systemerror.h"
 #include "platform/stream.h"
 #include "support/processes.h"
 
@@ -16,6 +19,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -317,13 +322,20 @@ TEST(Export, FailedWritesAreReported) {
         o.Resolution = 20;
         const QString name = dir.filePath(QStringLiteral("missing/out.x"));
         QString error;
-        EXPECT_FALSE(ExportElements(ElementPointers(list), PageRegion(210, 297), o, name, &error));
-        EXPECT_TRUE(error.startsWith(GetMessage(5004))) << error.toStdString();
-        EXPECT_TRUE(error.endsWith(QStringLiteral("\r\r\"%1\"").arg(name))) << error.toStdString();
+        int cause = 0;
+        EXPECT_FALSE(
+            ExportElements(ElementPointers(list), PageRegion(210, 297), o, name, &error, &cause));
+        // Message 5004 with the path, then the system's reason in the interface language.
+        EXPECT_EQ(cause, ENOENT);
+        EXPECT_EQ(error, GetMessage(5004) + QStringLiteral("\r\r\"%1\"\r\r").arg(name) +
+                             SystemErrorText(ENOENT, InterfaceLanguage()));
         EXPECT_FALSE(QFile::exists(name));
         // A device is written as it is, never replaced by a file: a full one fails.
         EXPECT_FALSE(ExportElements(ElementPointers(list), PageRegion(210, 297), o,
-                                    QStringLiteral("/dev/full"), &error));
+                                    QStringLiteral("/dev/full"), &error, &cause));
+        EXPECT_EQ(cause, ENOSPC);
+        EXPECT_TRUE(error.endsWith(SystemErrorText(ENOSPC, InterfaceLanguage())))
+            << error.toStdString();
         struct stat st {};
         ASSERT_EQ(::stat("/dev/full", &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full is still a device";
@@ -338,4 +350,103 @@ TEST(Export, FailedWritesAreReported) {
         ExportElements(ElementPointers(list), PageRegion(100000, 100000), huge, name, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(name));
+}
+
+// An image beyond the band limit is drawn and written in bands. Each band holds exactly the rows
+// of the whole image, and the file is the same, byte for byte, in every format: whatever the
+// band height, the image is the one drawn whole. The demo sheets hold every element type drawn
+// (texts, pictures, components, dimensions, hatches); the style sheet every line style.
+TEST(Export, BandsGiveThePixelsOfTheWholeImage) {
+    TDocument demo;
+    {
+        QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_EQ(ReadDocumentData(demo, f.readAll(), FileKind::Document).Outcome, TLoadOutcome::Ok);
+    }
+    TElementList styles = everyStyleSheet();
+    struct Sheet {
+        const char* name;
+        const TElementList* list;
+        TExportRegion region;
+        int dpi;
+    } sheets[] = {
+        {"demo sheet 1", &demo.Sheet(0).Elements,
+         PageRegion(demo.Sheet(0).SheetWidth, demo.Sheet(0).SheetHeight), 60},
+        {"demo sheet 2", &demo.Sheet(1).Elements,
+         PageRegion(demo.Sheet(1).SheetWidth, demo.Sheet(1).SheetHeight), 60},
+        {"every style", &styles, PageRegion(210, 297), 100},
+    };
+    QTemporaryDir dir;
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(s.name);
+        const std::vector<TElement*> elements = ElementPointers(*s.list);
+        for (bool smooth : {false, true}) {
+            SCOPED_TRACE(smooth ? "smooth" : "plain");
+            TExportOptions o;
+            o.Format = TExportFormat::PNG;
+            o.Resolution = s.dpi;
+            o.AntiAliased = smooth;
+            o.SheetElements = s.list;
+            const QImage whole = RenderExportImage(elements, s.region, o);
+            ASSERT_FALSE(whole.isNull());
+            // Every band draws the whole sheet: one-row bands only along the top.
+            for (const auto& [rows, end] : {std::pair{1, 40}, std::pair{13, 400}, std::pair{150, 100000}}) {
+                for (int top = 0; top < std::min(whole.height(), end); top += rows) {
+                    const int n = std::min(rows, whole.height() - top);
+                    const QImage band = RenderExportBand(elements, s.region, o, top, n);
+                    ASSERT_EQ(band, whole.copy(0, top, whole.width(), n))
+                        << "rows " << top << " to " << top + n - 1;
+                }
+            }
+        }
+
+        struct Format {
+            const char* name;
+            TExportFormat format;
+            bool flag; // black and white BMP, transparent PNG
+        } formats[] = {{"png", TExportFormat::PNG, false}, {"png", TExportFormat::PNG, true},
+                       {"bmp", TExportFormat::BMP, false}, {"bmp", TExportFormat::BMP, true},
+                       {"jpg", TExportFormat::JPG, false}};
+        for (const Format& f : formats) {
+            SCOPED_TRACE(std::string(f.name) + (f.flag ? " (flag)" : ""));
+            TExportOptions o;
+            o.Format = f.format;
+            o.Resolution = s.dpi;
+            o.BlackWhite = f.format == TExportFormat::BMP && f.flag;
+            o.Transparent = f.format == TExportFormat::PNG && f.flag;
+            o.SheetElements = s.list;
+            const QSize size = ExportOutputSize(s.region, o.Format, o.Resolution);
+            QString error;
+            const QString wholeName = dir.filePath(QStringLiteral("whole.") + f.name);
+            ASSERT_TRUE(ExportElements(elements, s.region, o, wholeName, &error)) << error.toStdString();
+            o.MaxBandBytes = qint64(size.width()) * 4 * 97; // bands of 97 rows, the last one shorter
+            ASSERT_EQ(ExportBandRows(size, o), 97);
+            const QString bandedName = dir.filePath(QStringLiteral("banded.") + f.name);
+            ASSERT_TRUE(ExportElements(elements, s.region, o, bandedName, &error)) << error.toStdString();
+            QFile a(wholeName), b(bandedName);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            const QByteArray wholeBytes = a.readAll();
+            EXPECT_TRUE(wholeBytes == b.readAll()) << "the banded file differs";
+            // And the file holds the drawn pixels (JPEG only near them).
+            const QImage read(wholeName);
+            ASSERT_EQ(read.size(), size);
+            if (f.format == TExportFormat::JPG) continue;
+            o.MaxBandBytes = TExportOptions().MaxBandBytes;
+            QImage drawn = RenderExportImage(elements, s.region, o);
+            if (o.BlackWhite)
+                drawn = drawn.convertToFormat(QImage::Format_Mono,
+                                              Qt::MonoOnly | Qt::ThresholdDither | Qt::AvoidDither);
+            if (o.Transparent) {
+                drawn = drawn.convertToFormat(QImage::Format_ARGB32);
+                for (int y = 0; y < drawn.height(); ++y) {
+                    QRgb* line = reinterpret_cast<QRgb*>(drawn.scanLine(y));
+                    for (int x = 0; x < drawn.width(); ++x)
+                        if ((line[x] | 0xFF000000) == kTransparentKey) line[x] = 0x00010203;
+                }
+            }
+            EXPECT_TRUE(read.convertToFormat(QImage::Format_ARGB32) ==
+                        drawn.convertToFormat(QImage::Format_ARGB32))
+                << "the file holds other pixels than were drawn";
+        }
+    }
 }

@@ -1,0 +1,153 @@
+// The memory and time of kavro-cli at the edges of size, each command in a process of its own:
+// the peak resident memory ("peak MB") is what the system counted for that process.
+#include "document/document.h"
+#include "document/documentfile.h"
+#include "elements/Polyline.h"
+#include "platform/stream.h"
+#include "support/dense_sheet.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+QTemporaryDir& Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+QString Path(const char* name) { return Folder().filePath(QLatin1String(name)); }
+
+// The demo's two sheets ten times over.
+void MakeTwentySheets(const QString& path) {
+    TDocument demo;
+    QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
+    if (!f.open(QIODevice::ReadOnly)) return;
+    ReadDocumentData(demo, f.readAll(), FileKind::Document);
+    QByteArray records;
+    {
+        TStreamWriter w(&records);
+        WriteSheetRecord(w, demo.Sheet(0));
+        WriteSheetRecord(w, demo.Sheet(1));
+    }
+    TDocument doc;
+    doc.New();
+    doc.RemoveSheet(0);
+    TStreamReader r(records);
+    for (int i = 0; i < 10; ++i) {
+        r.Seek(0);
+        ReadSheetRecord(r, doc, 80);
+        ReadSheetRecord(r, doc, 80);
+    }
+    doc.ShowSheet(0);
+    SaveDocumentFile(doc, path, FileKind::Document);
+}
+
+// 50 000 elements on ten A3 sheets, some 14 MB: dense line work and long polylines.
+void MakeFiftyThousand(const QString& path) {
+    TDocument doc;
+    doc.New();
+    std::mt19937 rng(5);
+    for (int s = 0; s < 10; ++s) {
+        TSheet& sheet = s == 0 ? doc.Sheet(0) : doc.CreateSheet(false);
+        sheet.SheetWidth = 420;
+        sheet.SheetHeight = 297;
+        sheet.Elements = MakeDenseSheet(4000, unsigned(s + 1));
+        for (int i = 0; i < 1000; ++i) {
+            auto p = std::make_unique<TPolyLine>();
+            p->ResetStyle();
+            float x = float(rng() % 4000), y = float(rng() % 2800);
+            for (int k = 0; k < 130; ++k) {
+                p->Points.push_back({x, y});
+                x += float(rng() % 21) - 10;
+                y += float(rng() % 21) - 10;
+            }
+            sheet.Elements.push_back(std::move(p));
+        }
+    }
+    doc.ShowSheet(0);
+    SaveDocumentFile(doc, path, FileKind::Document);
+}
+
+// 2 GB that are no document (sparse: it takes no room on the disk).
+void MakeTwoGigabytes(const QString& path) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.resize(qint64(2) << 30);
+}
+
+// Runs kavro-cli with its output thrown away; the peak resident memory in MB, -1 on failure.
+double RunCli(const QStringList& args, int expectedExit) {
+    std::vector<QByteArray> bytes{QByteArrayLiteral(KAVRO_CLI_PATH)};
+    for (const QString& a : args) bytes.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes) argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != expectedExit)
+        return -1;
+    return double(usage.ru_maxrss) / 1024;
+}
+
+void Measure(benchmark::State& state, const QStringList& args, int expectedExit = 0) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double peak = RunCli(args, expectedExit);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (peak < 0) state.SkipWithError("kavro-cli failed");
+        state.counters["peak MB"] = peak;
+    }
+}
+
+const QString kDemo = QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8");
+
+void BM_InfoOfTwoGigabytesOfNoDocument(benchmark::State& state) {
+    Measure(state, {"info", Path("big.kav8")}, 4);
+}
+void BM_ExportDemoAt1600Dpi(benchmark::State& state) {
+    Measure(state, {"export", kDemo, "-o", Path("demo.png"), "--dpi", "1600"});
+}
+void BM_ExportTwentySheets(benchmark::State& state) {
+    Measure(state, {"export", Path("twenty.kav8"), "--all-sheets", "-o", Path("sheet.png"), "--dpi",
+                    QString::number(state.range(0))});
+}
+void BM_DumpFiftyThousandElements(benchmark::State& state) {
+    Measure(state, {"dump", Path("fifty.kav8")});
+}
+
+} // namespace
+
+BENCHMARK(BM_InfoOfTwoGigabytesOfNoDocument)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportDemoAt1600Dpi)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTwentySheets)->Arg(150)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DumpFiftyThousandElements)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    MakeTwoGigabytes(Path("big.kav8"));
+    MakeTwentySheets(Path("twenty.kav8"));
+    MakeFiftyThousand(Path("fifty.kav8"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
