@@ -118,31 +118,44 @@ QString DamagedFileText(const QString& path) {
     }
 }
 
-QString RepairOfferText(const QString& path, int n, int m) {
+QString RepairOfferText(const QString& path, int n, int m, FileKind kind) {
     const QString N = QString::number(n), M = QString::number(m);
+    // The last sentence says what a repair does: a document's readable sheets go into a new
+    // file that is then opened; a sheet file's readable sheets stay in the open document.
+    const bool document = kind != FileKind::SheetFile;
+    const QString recovery = quoted(RecoveryFileName(path));
     switch (language()) {
     case 1:
         return DamagedFileText(path) + QStringLiteral("An analysis has shown that at least the first ") +
                N + QStringLiteral(" of a total of ") + M +
                QStringLiteral(" pages can be reconstructed.\r\rShould Kavro try to repair the "
-                              "file?\r\rA new file will be created, Kavro will be terminated and "
-                              "then restarted with the new file.");
+                              "file?\r\r") +
+               (document ? QStringLiteral("The readable pages will be saved to the new file ") +
+                               recovery + QStringLiteral(", which is then opened.")
+                         : QStringLiteral("The readable pages will be added to the document."));
     case 2:
         return DamagedFileText(path) +
                QStringLiteral("Une analyse a montr\u00E9 que au moins la premi\u00E8re ") + N +
                QStringLiteral("  peut \u00EAtre reconstruite \u00E0 partir d\u00B4un total de ") +
                M +
-               QStringLiteral(" pages\r\rSi Kavro essayer le fichier de r\u00E9paration?\r\rIci, un "
-                              "nouveau fichier est cr\u00E9\u00E9, Kavro est arr\u00EAt\u00E9, puis a "
-                              "commenc\u00E9 avec le nouveau fichier.");
+               QStringLiteral(" pages\r\rSi Kavro essayer le fichier de r\u00E9paration?\r\r") +
+               (document ? QStringLiteral("Les pages lisibles seront enregistr\u00E9es dans le "
+                                          "nouveau fichier ") +
+                               recovery + QStringLiteral(", qui sera ensuite ouvert.")
+                         : QStringLiteral("Les pages lisibles seront ajout\u00E9es au document."));
     default:
         return DamagedFileText(path) +
                QStringLiteral("Eine Analyse hat ergeben, dass zumindest die ersten ") + N +
                QStringLiteral(" von insgesamt ") + M +
                QStringLiteral(" Bl\u00E4tter rekonstruiert werden k\u00F6nnen\r\rSoll Kavro "
-                              "versuchen die Datei zu reparieren?\r\rDabei wird eine neue Datei "
-                              "erstellt, Kavro wird beendet und anschlie\u00DFend mit der neuen "
-                              "Datei wieder gestartet.");
+                              "versuchen die Datei zu reparieren?\r\r") +
+               (document ? QStringLiteral("Dabei werden die lesbaren Bl\u00E4tter in der neuen "
+                                          "Datei ") +
+                               recovery +
+                               QStringLiteral(" gespeichert, die anschlie\u00DFend ge\u00F6ffnet "
+                                              "wird.")
+                         : QStringLiteral("Dabei werden die lesbaren Bl\u00E4tter dem Dokument "
+                                          "hinzugef\u00FCgt."));
     }
 }
 
@@ -260,7 +273,7 @@ bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
             break;
         }
         if (doc.Host) doc.Host->LoadErrorShowing();
-        const TPromptResult answer = Prompts().Message(RepairOfferText(path, n, m),
+        const TPromptResult answer = Prompts().Message(RepairOfferText(path, n, m, kind),
                                                        TPromptIcon::Warning, TPromptButtons::OkCancel);
         if (kind == FileKind::SheetFile) {
             // The readable sheets of a sheet file simply stay appended; nothing else changes.

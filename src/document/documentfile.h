@@ -31,5 +31,7 @@ QString BackupFileName(const QString& fileName);   // "Backup_of_" before the na
 
 // "*** LOAD ERROR ***" ... in the interface language, without the termination sentence.
 QString DamagedFileText(const QString& path);
-// The repair offer of the damaged-file analysis.
-QString RepairOfferText(const QString& path, int sheetsRead, int sheetsStored);
+// The repair offer of the damaged-file analysis; its last sentence says where the readable
+// sheets go (for a document: the recovery file, which is then opened).
+QString RepairOfferText(const QString& path, int sheetsRead, int sheetsStored,
+                        FileKind kind = FileKind::Document);
