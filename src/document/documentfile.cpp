@@ -35,9 +35,13 @@ int language() {
     return l >= 0 && l <= 2 ? l : 0;
 }
 
-void showCannotWrite(const QString& fileName) {
-    Prompts().Information(GetMessage(5004) + QStringLiteral("\r\r") +
-                          quoted(QFileInfo(fileName).absoluteFilePath()));
+// Message 5004 with the file; after a failed rewrite in place also the safety copy that holds
+// the old content.
+void showCannotWrite(const QString& fileName, const QString& safetyCopy = QString()) {
+    QString text =
+        GetMessage(5004) + QStringLiteral("\r\r") + quoted(QFileInfo(fileName).absoluteFilePath());
+    if (!safetyCopy.isEmpty()) text += QStringLiteral("\r\r") + SafetyCopyText(safetyCopy);
+    Prompts().Information(text);
 }
 
 QString cannotReadText(const QString& fileName) {
@@ -58,11 +62,15 @@ QString folderOf(const QString& fileName) {
     return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
 }
 
-// Streams the container through the one safe writer.
+// Streams the container through the one safe writer. With the file info kept, the file stays
+// the same file (its other hard links and its owner) and a failure may leave a safety copy.
 template <typename F>
-bool writeContainer(const QString& fileName, bool keepPermissions, F&& write) {
+bool writeContainer(const QString& fileName, bool keepFileInfo, F&& write,
+                    QString* safetyCopy = nullptr) {
     TSafeWriteOptions options;
-    options.KeepPermissions = keepPermissions;
+    options.KeepPermissions = keepFileInfo;
+    options.KeepIdentity = keepFileInfo;
+    options.SafetyCopy = safetyCopy;
     return WriteFileSafely(
         fileName,
         [&](QIODevice& device) {
@@ -118,6 +126,22 @@ QString DamagedFileText(const QString& path) {
     }
 }
 
+QString SafetyCopyText(const QString& copyPath) {
+    const QString copy = quoted(QFileInfo(copyPath).absoluteFilePath());
+    switch (language()) {
+    case 1:
+        return QStringLiteral("The previous content of the file is kept in the safety copy ") +
+               copy + QLatin1Char('.');
+    case 2:
+        return QStringLiteral("L\u2019ancien contenu du fichier est conserv\u00E9 dans la copie "
+                              "de s\u00E9curit\u00E9 ") +
+               copy + QLatin1Char('.');
+    default:
+        return QStringLiteral("Der bisherige Inhalt der Datei ist in der Sicherheitskopie ") +
+               copy + QStringLiteral(" erhalten.");
+    }
+}
+
 QString RepairOfferText(const QString& path, int n, int m, FileKind kind) {
     const QString N = QString::number(n), M = QString::number(m);
     // The last sentence says what a repair does: a document's readable sheets go into a new
@@ -162,14 +186,15 @@ QString RepairOfferText(const QString& path, int n, int m, FileKind kind) {
 bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind, bool autosave) {
     if (doc.Host && doc.CurrentSheet()) doc.Host->SyncShownSheet(*doc.CurrentSheet());
     bool ok;
+    QString safetyCopy;
     {
         TBusy busy(doc);
-        ok = writeContainer(fileName, doc.Settings.KeepFileInfo, [&](TStreamWriter& w) {
-            return WriteDocumentData(w, doc, kind);
-        });
+        ok = writeContainer(
+            fileName, doc.Settings.KeepFileInfo,
+            [&](TStreamWriter& w) { return WriteDocumentData(w, doc, kind); }, &safetyCopy);
     }
     if (!ok) {
-        showCannotWrite(fileName);
+        showCannotWrite(fileName, safetyCopy);
         return false;
     }
     if (kind == FileKind::Document && !autosave) {
