@@ -95,7 +95,8 @@ int ReadCliFile(const QString& path, TDocument& doc, TCliFile& file, bool kindGi
             if (!named) file.Kind = FileKind::Document;
             if (file.Kind == FileKind::FormSheetFile) doc.CreateSheet(false);
             // Texts show the file's name, folder and date as in the editor.
-            if (file.Kind == FileKind::Document) doc.FileName = QFileInfo(path).absoluteFilePath();
+            if (file.Kind == FileKind::Document && !file.Untitled)
+                doc.FileName = QFileInfo(path).absoluteFilePath();
             file.Report = ReadDocumentData(doc, data, file.Kind);
         }
     }

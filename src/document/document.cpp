@@ -41,6 +41,12 @@ std::vector<TElementList*> TDocument::ElementLists() const {
     return lists;
 }
 
+bool TDocument::UpdateDerived() {
+    bool changed = false;
+    for (const auto& s : m_sheets) changed |= s->UpdateDerived();
+    return changed;
+}
+
 bool TDocument::IsLoading() const { return g_ElementSwitches.LoadingMark; }
 
 TSheet& TDocument::AppendSheet(std::unique_ptr<TSheet> sheet) {

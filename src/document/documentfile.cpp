@@ -1,6 +1,7 @@
 #include "document/documentfile.h"
 
 #include "document/document.h"
+#include "elements/derived.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 #include "platform/savefile.h"
@@ -91,6 +92,7 @@ TLoadReport cannotRead(const QString& reason) {
 } // namespace
 
 bool SaveLibraryPageFile(const TSheet& page, const QString& fileName) {
+    UpdateDerivedValues(page.Elements, page.Scale);
     return writeContainer(fileName, false, [&](TStreamWriter& w) {
         WriteLibraryPageData(w, page);
         return true;
@@ -185,6 +187,9 @@ QString RepairOfferText(const QString& path, int n, int m, FileKind kind) {
 
 bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind, bool autosave) {
     if (doc.Host && doc.CurrentSheet()) doc.Host->SyncShownSheet(*doc.CurrentSheet());
+    // The file stores shown values (dimension texts, dot sizes, expanded placeholders) as they
+    // are now.
+    doc.UpdateDerived();
     bool ok;
     QString safetyCopy;
     {

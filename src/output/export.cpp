@@ -2,6 +2,7 @@
 
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
+#include "elements/derived.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
 
@@ -69,8 +70,17 @@ const char* writerFormat(TExportFormat f) {
     return "png";
 }
 
+// What the elements take from their sheet is brought up to date the one way every output uses.
+void updateDerived(const std::vector<TElement*>& elements, const TExportOptions& options) {
+    if (options.SheetElements)
+        UpdateDerivedValues(*options.SheetElements, options.DrawingScale);
+    else
+        UpdateDerivedValues(elements, nullptr, options.DrawingScale);
+}
+
 bool exportSvg(const std::vector<TElement*>& elements, const TExportRegion& region,
-               const QString& fileName, QString* error) {
+               const TExportOptions& options, const QString& fileName, QString* error) {
+    updateDerived(elements, options);
     const QSize size = ExportOutputSize(region, TExportFormat::SVG, 0);
     TSVG svg;
     svg.Create(size.width(), size.height(), QFileInfo(fileName).completeBaseName());
@@ -157,6 +167,7 @@ QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRe
                          .arg(size.height());
         return img;
     }
+    updateDerived(elements, options);
     const bool transparent = options.Format == TExportFormat::PNG && options.Transparent;
     img.fill(transparent ? QColor::fromRgb(kTransparentKey) : QColor(Qt::white));
 
@@ -171,8 +182,6 @@ QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRe
     QPainter painter(&img);
     TDrawContext dc(painter, view, options.AntiAliased, false, options.TextAntiAliasing);
     dc.Exporting = true;
-    dc.SheetElements = options.SheetElements;
-    dc.DrawingScale = options.DrawingScale;
     dc.ClipRect = QRectF(0, 0, size.width(), size.height());
     for (TElement* e : elements) {
         const bool selected = e->Selected;
@@ -190,7 +199,8 @@ QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRe
 
 bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion& region,
                     const TExportOptions& options, const QString& fileName, QString* error) {
-    if (options.Format == TExportFormat::SVG) return exportSvg(elements, region, fileName, error);
+    if (options.Format == TExportFormat::SVG)
+        return exportSvg(elements, region, options, fileName, error);
 
     const QImage drawn = RenderExportImage(elements, region, options, error);
     if (drawn.isNull()) return false;
