@@ -102,7 +102,8 @@ int ReadCliFile(const QString& path, TDocument& doc, TCliFile& file, bool kindGi
     if (file.Report.Outcome == TLoadOutcome::Ok) {
         if (file.Kind == FileKind::FormSheetFile) doc.CreateSheet(false);
         // Texts show the file's name, folder and date as in the editor.
-        if (file.Kind == FileKind::Document) doc.FileName = QFileInfo(path).absoluteFilePath();
+        if (file.Kind == FileKind::Document && !file.Untitled)
+            doc.FileName = QFileInfo(path).absoluteFilePath();
         file.Report = ReadDocumentData(doc, bytes.Data(), file.Kind);
     }
     if (file.Report.Outcome != TLoadOutcome::Ok && !quiet) CliError(DescribeFailure(path, file));

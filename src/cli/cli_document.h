@@ -13,6 +13,8 @@ class TElement;
 struct TCliFile {
     FileKind Kind = FileKind::Document;
     TLoadReport Report;
+    // Read as an untitled document: texts show no file name, folder or date.
+    bool Untitled = false;
 };
 
 // Parses "--kind document|sheet|form|library" out of args (it may stand anywhere); false with a

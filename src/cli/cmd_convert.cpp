@@ -22,11 +22,11 @@ int convert(const QStringList& argsIn) {
     TDocument doc;
     TCliFile file;
     file.Kind = kind;
-    const int code = ReadCliFile(args.at(0), doc, file, kindGiven, false);
-    if (code != ExitOk) return code;
     // The copy must not depend on where its source lies: file placeholders stay as typed, as in
     // an untitled document, so converting a converted file gives the same bytes again.
-    doc.FileName.clear();
+    file.Untitled = true;
+    const int code = ReadCliFile(args.at(0), doc, file, kindGiven, false);
+    if (code != ExitOk) return code;
     return WriteCliFile(doc, args.at(1), outKind) ? ExitOk : ExitCannotWrite;
 }
 

@@ -6,7 +6,6 @@
 #include "elements/registers.h"
 #include "cli/cli_document.h"
 #include "document/document.h"
-#include "document/placeholders.h"
 #include "document/sheet.h"
 #include "elements/Bemassung.h"
 #include "elements/Bezier.h"
@@ -95,10 +94,10 @@ public:
         ref.LayoutLines(); // in its sheet, so its placeholders find their page
         return ref;
     }
-    // A junction dot, sized from the wires through it.
-    void Dot(float x, float y) {
+    // A junction dot, sized from the wires through it: M on the rails, XL on thin wires.
+    void Dot(float x, float y, int sizeIndex = 2) {
         auto d = std::make_unique<TLoetpunkt>(TRPoint{x, y});
-        d->SetAutomatic(true, 2);
+        d->SetAutomatic(true, sizeIndex);
         d->FillColor = clBlack;
         add(std::move(d));
     }
@@ -134,7 +133,7 @@ public:
         k->PlaceAt(at);
         return add(std::move(k));
     }
-    // A dimension between two points; the value follows the sheet's scale.
+    // A dimension between two points; the value follows the sheet's scale (saving states it).
     TBemassung& Dimension(quint8 kind, TRPoint a, TRPoint b, double offset, TRPoint c = {}) {
         auto d = std::make_unique<TBemassung>();
         d->Kind = kind;
@@ -145,7 +144,6 @@ public:
         d->ValueLabel->Font.Color = clBlue;
         d->ArrowLength = 30;
         d->SetOffset(offset);
-        d->UpdateValue(1);
         return add(std::move(d));
     }
     // A picture stretched over a world rectangle.
@@ -210,36 +208,51 @@ QImage logo() {
 
 constexpr int kZoneRows = 4;
 
-// Frame and title block on the form-sheet layer.
+// Frame and title block on the form-sheet layer: the zone marks stand in a strip between the
+// outer and the inner frame on all four edges; the title block sits inside the inner frame, so
+// it hides none of them.
 void drawFormSheet(TSchematic& s, size_t first, TElementList& list) {
-    s.Box(100, 100, 4100, 2870, 5);
-    s.Box(2700, 2550, 4100, 2870, 5);
-    s.Line({{2700, 2650}, {4100, 2650}}, 2);
-    s.Line({{2700, 2760}, {4100, 2760}}, 2);
-    s.Line({{3300, 2550}, {3300, 2870}}, 2);
-    s.Line({{3800, 2650}, {3800, 2870}}, 2);
-    // Zone marks along the top and bottom edges.
-    for (int i = 1; i < 8; ++i) {
-        const float x = 100 + 500.f * i;
-        s.Line({{x, 100}, {x, 160}}, 2);
-        if (x < 2700) s.Line({{x, 2810}, {x, 2870}}, 2); // not into the title block
+    constexpr float l = 100, t = 100, r = 4100, b = 2870, strip = 60;
+    s.Box(l, t, r, b, 5);
+    s.Box(l + strip, t + strip, r - strip, b - strip, 3);
+    // Columns 1 to 8 of 50 mm along the top and bottom edges.
+    for (int i = 0; i < 8; ++i) {
+        const float x = l + 500.f * i;
+        if (i > 0) {
+            s.Line({{x, t}, {x, t + strip}}, 2);
+            s.Line({{x, b - strip}, {x, b}}, 2);
+        }
+        s.Label(QString::number(i + 1), {x + 250, t + 12}, 36, taCenter);
+        s.Label(QString::number(i + 1), {x + 250, b - strip + 12}, 36, taCenter);
     }
-    s.Picture(logo(), TRRect{2730, 2570, 3270, 2630}, 4711);
-    // Title block: the sheet's name, its number among the sheets, the file and the project.
-    s.Label(QStringLiteral("<PAGENAME>"), {3320, 2562}, 70, taLeft, clBlack, true);
-    s.Label(QStringLiteral("Blatt <PAGENO> von <PAGECOUNT>"), {4080, 2675}, 36, taRight);
-    s.Label(QStringLiteral("<FILENAME>"), {3320, 2675}, 30);
-    s.Label(QStringLiteral("<VERSION>"), {3320, 2785}, 30, taLeft, clGrey);
-    s.TextBox({QStringLiteral("Projekt: <Projekt>"), QStringLiteral("Bearbeiter: <Bearbeiter>")},
-              {2715, 2660, 3290, 2865}, 32);
-    for (int i = 0; i < 8; ++i)
-        s.Label(QString::number(i + 1), {350 + 500.f * i, 110}, 36, taCenter);
-    // Row marks and letters down the left edge, matching the sheet's zone grid.
-    const float rowHeight = 2770.f / kZoneRows;
+    // Rows A to D down the left and right edges, matching the sheet's zone grid.
+    const float rowHeight = (b - t) / kZoneRows;
     for (int i = 0; i < kZoneRows; ++i) {
-        if (i > 0) s.Line({{100, 100 + rowHeight * i}, {160, 100 + rowHeight * i}}, 2);
-        s.Label(QString(QChar(u'A' + i)), {130, 100 + rowHeight * (i + 0.5f) - 18}, 36, taCenter);
+        const float y = t + rowHeight * i;
+        if (i > 0) {
+            s.Line({{l, y}, {l + strip, y}}, 2);
+            s.Line({{r - strip, y}, {r, y}}, 2);
+        }
+        const QString letter(QChar(u'A' + i));
+        s.Label(letter, {l + strip / 2, y + rowHeight / 2 - 18}, 36, taCenter);
+        s.Label(letter, {r - strip / 2, y + rowHeight / 2 - 18}, 36, taCenter);
     }
+
+    // Title block in the inner frame's bottom right corner: the maker's mark, the project, the
+    // sheet's name, its number among the sheets, the file and the program.
+    const float tl = r - strip - 1400, tt = b - strip - 320, tr = r - strip, tb = b - strip;
+    s.Box(tl, tt, tr, tb, 5);
+    s.Line({{tl, tt + 100}, {tr, tt + 100}}, 2);
+    s.Line({{tl, tt + 210}, {tr, tt + 210}}, 2);
+    s.Line({{tl + 600, tt}, {tl + 600, tb}}, 2);
+    s.Line({{tl + 1100, tt + 100}, {tl + 1100, tb}}, 2);
+    s.Picture(logo(), TRRect{tl + 30, tt + 20, tl + 570, tt + 80}, 4711);
+    s.Label(QStringLiteral("<PAGENAME>"), {tl + 620, tt + 12}, 70, taLeft, clBlack, true);
+    s.Label(QStringLiteral("Blatt <PAGENO> von <PAGECOUNT>"), {tr - 20, tt + 125}, 36, taRight);
+    s.Label(QStringLiteral("<FILENAME>"), {tl + 620, tt + 125}, 30);
+    s.Label(QStringLiteral("<VERSION>"), {tl + 620, tt + 235}, 30, taLeft, clGrey);
+    s.TextBox({QStringLiteral("Projekt: <Projekt>"), QStringLiteral("Bearbeiter: <Bearbeiter>")},
+              {tl + 15, tt + 110, tl + 590, tb - 5}, 32);
     for (size_t i = first; i < list.size(); ++i)
         list[i]->SetFormLayer(true);
 }
@@ -249,8 +262,11 @@ void drawLabels(TSchematic& s) {
     s.Label(QStringLiteral("L1"), {240, 375}, 40, taRight, clBlack, true);
     s.Label(QStringLiteral("N"), {240, 2175}, 40, taRight, clBlue, true);
     s.Label(QStringLiteral("PE"), {240, 2295}, 40, taRight, clGreen, true);
-    TText& signal = s.Label(QStringLiteral("Meldung"), {3850, 1150}, 36, taLeft, clBlue);
-    signal.RotateCorners(signal.Corners[0], -3.14159265358979323846 / 2); // reads upwards
+    // Where the signal goes, beside the arrow's end, reading upwards.
+    TText& signal = s.Label(QStringLiteral("Meldung"), {0, 0}, 36, taLeft, clBlue);
+    const float length = signal.Corners[1].X - signal.Corners[0].X;
+    signal.PlaceAt({3930, 800 + length / 2});
+    signal.RotateCorners(signal.Corners[0], -3.14159265358979323846 / 2);
     TTextRect& note =
         s.TextBox({QStringLiteral("Hinweis: Der Motor M1 läuft nur, solange K1 angezogen ist. Die "
                                   "Meldung geht an die übergeordnete Steuerung."),
@@ -332,14 +348,16 @@ TBauteil& drawCircuit(TSchematic& s) {
     box.HatchDistance = 30;
     s.Contact(QStringLiteral("A1"), QStringLiteral("A1"), {x + 10, 960});
     s.Contact(QStringLiteral("A2"), QStringLiteral("A2"), {x + 10, 1125});
-    s.Label(QStringLiteral("Kontakte: Blatt <CHILD_PAGENO>"), {x - 90, 1200}, 28, taLeft, clGrey);
+    // The labels stand left of the coil, clear of its conductor and of the linkage.
+    s.Label(QStringLiteral("Kontakte: Blatt <CHILD_PAGENO>"), {x - 110, 1140}, 28, taRight, clGrey);
     TBauteil& coil = s.Component(mark, QStringLiteral("K1"), QStringLiteral("24 V DC"),
-                                 {x + 110, 1010}, {x + 110, 1070}, 1006);
+                                 {x - 240, 1010}, {x - 240, 1070}, 1006);
     coil.IsParent = true;
     coil.ExtraText[0] = QStringLiteral("Finder 40.52");
     s.Line({{x, 1120}, {x, 2200}});
     s.Dot(x, 2200);
-    TPolyLine& link = s.Line({{x + 90, 1060}, {2640, 1060}}, 2, clGrey);
+    // The mechanical linkage to the contact ends on its blade.
+    TPolyLine& link = s.Line({{x + 90, 1050}, {2670, 1050}}, 2, clGrey);
     link.PenStyle = 2;
 
     // Branch 4: normally open contact of K1 (a child component) and a motor.
@@ -367,17 +385,23 @@ TBauteil& drawCircuit(TSchematic& s) {
     rotation.UpdateGrips();
     s.Curve({{x + 140, 1480}, {x + 180, 1530}, {x + 190, 1580}, {x + 185, 1640}}, 2).FinishEnd =
         leArrowOpen;
-    s.Component(mark, QStringLiteral("M1"), QStringLiteral("0,75 kW"), {x + 160, 1680},
-                {x + 160, 1740}, 1008);
+    s.Component(mark, QStringLiteral("M1"), QStringLiteral("0,75 kW"), {x - 300, 1560},
+                {x - 300, 1620}, 1008);
     s.Line({{x, 1720}, {x, 2200}});
     s.Dot(x, 2200);
-    s.Line({{x + 60, 1690}, {x + 60, 2320}}, 3, clGreen);
-    s.Dot(x + 60, 2320);
+    // The housing's protective earth leaves the motor's rim and crosses N without touching it.
+    s.Line({{x - 85, 1685}, {x - 85, 2320}}, 3, clGreen);
+    s.Dot(x - 85, 2320);
 
     // Branch 5: capacitor in a shielded area, and a signal going out.
     x = 3400;
+    // The signal taps the capacitor's conductor: a junction, so a dot (drawn in the conductor's
+    // colour, which comes later in the list).
+    TPolyLine& signal = s.Line({{x, 800}, {3900, 800}}, 3, clBlue);
+    signal.FinishEnd = leArrowOpen;
     s.Dot(x, 400);
     s.Line({{x, 400}, {x, 1180}});
+    s.Dot(x, 800, 4);
     mark = s.Mark();
     s.Line({{x - 90, 1180}, {x + 90, 1180}}, 8);
     s.Line({{x - 90, 1230}, {x + 90, 1230}}, 8);
@@ -385,7 +409,7 @@ TBauteil& drawCircuit(TSchematic& s) {
                 {x + 110, 1210}, 1009);
     s.Line({{x, 1230}, {x, 2200}});
     s.Dot(x, 2200);
-    TRechteck& shield = s.Box(x - 200, 1050, x + 200, 1360, 2);
+    TRechteck& shield = s.Box(x - 200, 1050, x + 300, 1360, 2);
     shield.ShapePenStyle = 3;
     shield.NoFill = false;
     shield.FillStyle = 7;
@@ -394,18 +418,16 @@ TBauteil& drawCircuit(TSchematic& s) {
     shield.HatchDistance = 40;
     shield.CornerStyle = TRechteck::csRounded;
     shield.SetRoundingPercent(25);
-    TPolyLine& signal = s.Line({{x, 800}, {3900, 800}}, 3, clBlue);
-    signal.FinishEnd = leArrowOpen;
-    signal.StartEnd = leSquareFilled;
 
-    // A cable from the motor to a connector, with a centre stripe and cross bars.
-    TBezier& cable = s.Curve({{2760, 1720},
-                              {2900, 2000},
-                              {3100, 1700},
-                              {3200, 1900},
-                              {3300, 2100},
-                              {3500, 1950},
-                              {3650, 1600}},
+    // A cable from the motor's rim to the connector's corner, with a centre stripe and cross
+    // bars; it crosses the capacitor's conductor without a connection.
+    TBezier& cable = s.Curve({{2785, 1685},
+                              {2850, 1800},
+                              {3000, 1850},
+                              {3150, 1800},
+                              {3300, 1750},
+                              {3450, 1700},
+                              {3600, 1600}},
                              10, 0x404040);
     cable.InnerStripe = true;
     cable.InnerStripeColor = clYellow;
@@ -434,13 +456,13 @@ TBauteil& drawCircuit(TSchematic& s) {
     s.Line({{1180, 2510}, {1220, 2510}}, 4);
     s.Dot(1200, 2320);
 
-    // A measuring point with a two-colour dotted leader and a bar end.
-    TPolyLine& leader = s.Line({{1300, 1700}, {1600, 1700}, {1700, 1600}}, 4, clBlack);
+    // A measuring point with a two-colour dotted leader from the LED's conductor to the probe's
+    // rim.
+    TPolyLine& leader = s.Line({{1300, 1700}, {1600, 1700}, {1737.6f, 1562.4f}}, 4, clBlack);
     leader.PenStyle = 5;
     leader.TwoColor = true;
     leader.LineColor2 = clYellow;
-    leader.StartEnd = leBar;
-    leader.FinishEnd = leCircleFilled;
+    s.Dot(1300, 1700, 4);
     TKreis& probe = s.Circle(1780, 1520, 60, 2);
     probe.ArcStyle = TKreis::asPie;
     probe.StartAngle = 0;
@@ -502,14 +524,16 @@ void drawSignals(TSchematic& s, TBauteil& coil) {
     s.Dimension(TBemassung::bkStandard, {l, b}, {r, b}, -150);
     s.Dimension(TBemassung::bkStandard, {r, t + 150}, {r, b}, 100);
     s.Dimension(TBemassung::bkStandard, {l + 100, b - 100}, {r - 100, b - 100}, -60);
+    // The small holes are dimensioned once, from outside, above the plate: the arrows point in
+    // from outside and the value stands beside them.
     TBemassung& hole =
-        s.Dimension(TBemassung::bkDiameter, {l + 70, t + 100}, {l + 130, t + 100}, 60);
-    hole.ShowDiameter = true;
-    hole.UpdateValue(1);
-    TBemassung& radius =
-        s.Dimension(TBemassung::bkRadial, {r - 100, b - 100}, {r - 121.2f, b - 121.2f}, 0);
+        s.Dimension(TBemassung::bkDiameter, {l + 70, t + 100}, {l + 130, t + 100}, 160);
+    hole.Prefix = QStringLiteral("4x \u00D8");
+    // A cable entry of 30 mm, its radius written inside it.
+    const TRPoint entry{3250, 1400};
+    s.Circle(entry.X, entry.Y, 150, 2);
+    TBemassung& radius = s.Dimension(TBemassung::bkRadial, entry, {entry.X + 150, entry.Y}, 0);
     radius.Prefix = QStringLiteral("R");
-    radius.UpdateValue(1);
     s.Dimension(TBemassung::bkAngle, {r - 300, t}, {r, t + 150}, 0, {r - 150, t});
 }
 
@@ -548,10 +572,7 @@ int demo(const QStringList& args) {
     drawFormSheet(s2, 0, second.Elements);
     drawSignals(s2, coil);
     doc.ShowSheet(0);
-    // Labels and texts show what they will show on the screen; dots take their size.
-    RefreshPageDependentLabels(doc, true);
-    for (TSheet* sheet : {&first, &second})
-        UpdateAutoJunctions(sheet->Elements, TView{});
+    // Saving states the dimension values, sizes the dots and expands the placeholders.
     return WriteCliFile(doc, args.at(0), FileKind::Document) ? ExitOk : ExitCannotWrite;
 }
 

@@ -41,6 +41,12 @@ std::vector<TElementList*> TDocument::ElementLists() const {
     return lists;
 }
 
+bool TDocument::UpdateDerived() {
+    bool changed = false;
+    for (const auto& s : m_sheets) changed |= s->UpdateDerived();
+    return changed;
+}
+
 TSheet& TDocument::AppendSheet(std::unique_ptr<TSheet> sheet) {
     m_sheets.push_back(std::move(sheet));
     return *m_sheets.back();

@@ -104,6 +104,9 @@ public:
     // Every sheet's element list, in document order (scope of re-linking and searches).
     std::vector<TElementList*> ElementLists() const;
 
+    // Every sheet's TSheet::UpdateDerived; true when anything changed.
+    bool UpdateDerived();
+
     // Loading mark: set while sheets of a file are read or sheets are copied.
     bool IsLoading() const { return m_loading > 0; }
     // Sets the loading mark while it lives.

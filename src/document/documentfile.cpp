@@ -2,6 +2,7 @@
 
 #include "document/document.h"
 #include "platform/filebytes.h"
+#include "elements/derived.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 #include "platform/savefile.h"
@@ -37,10 +38,14 @@ int language() {
     return l >= 0 && l <= 2 ? l : 0;
 }
 
-void showCannotWrite(const QString& fileName, int error) {
-    Prompts().Information(WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r") +
-                                              quoted(QFileInfo(fileName).absoluteFilePath()),
-                                          error));
+// Message 5004 with the file and the system's reason; after a failed rewrite in place also the
+// safety copy that holds the old content.
+void showCannotWrite(const QString& fileName, int error, const QString& safetyCopy = QString()) {
+    QString text = WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r") +
+                                       quoted(QFileInfo(fileName).absoluteFilePath()),
+                                   error);
+    if (!safetyCopy.isEmpty()) text += QStringLiteral("\r\r") + SafetyCopyText(safetyCopy);
+    Prompts().Information(text);
 }
 
 QString cannotReadText(const QString& fileName) {
@@ -61,11 +66,15 @@ QString folderOf(const QString& fileName) {
     return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
 }
 
-// Streams the container through the one safe writer.
+// Streams the container through the one safe writer. With the file info kept, the file stays
+// the same file (its other hard links and its owner) and a failure may leave a safety copy.
 template <typename F>
-bool writeContainer(const QString& fileName, bool keepPermissions, int* error, F&& write) {
+bool writeContainer(const QString& fileName, bool keepFileInfo, int* error, F&& write,
+                    QString* safetyCopy = nullptr) {
     TSafeWriteOptions options;
-    options.KeepPermissions = keepPermissions;
+    options.KeepPermissions = keepFileInfo;
+    options.KeepIdentity = keepFileInfo;
+    options.SafetyCopy = safetyCopy;
     return WriteFileSafely(
         fileName,
         [&](QIODevice& device) {
@@ -86,6 +95,7 @@ TLoadReport cannotRead(const QString& reason) {
 } // namespace
 
 bool SaveLibraryPageFile(const TSheet& page, const QString& fileName, int* error) {
+    UpdateDerivedValues(page.Elements, page.Scale);
     return writeContainer(fileName, false, error, [&](TStreamWriter& w) {
         WriteLibraryPageData(w, page);
         return true;
@@ -121,48 +131,81 @@ QString DamagedFileText(const QString& path) {
     }
 }
 
-QString RepairOfferText(const QString& path, int n, int m) {
+QString SafetyCopyText(const QString& copyPath) {
+    const QString copy = quoted(QFileInfo(copyPath).absoluteFilePath());
+    switch (language()) {
+    case 1:
+        return QStringLiteral("The previous content of the file is kept in the safety copy ") +
+               copy + QLatin1Char('.');
+    case 2:
+        return QStringLiteral("L\u2019ancien contenu du fichier est conserv\u00E9 dans la copie "
+                              "de s\u00E9curit\u00E9 ") +
+               copy + QLatin1Char('.');
+    default:
+        return QStringLiteral("Der bisherige Inhalt der Datei ist in der Sicherheitskopie ") +
+               copy + QStringLiteral(" erhalten.");
+    }
+}
+
+QString RepairOfferText(const QString& path, int n, int m, FileKind kind) {
     const QString N = QString::number(n), M = QString::number(m);
+    // The last sentence says what a repair does: a document's readable sheets go into a new
+    // file that is then opened; a sheet file's readable sheets stay in the open document.
+    const bool document = kind != FileKind::SheetFile;
+    const QString recovery = quoted(RecoveryFileName(path));
     switch (language()) {
     case 1:
         return DamagedFileText(path) + QStringLiteral("An analysis has shown that at least the first ") +
                N + QStringLiteral(" of a total of ") + M +
                QStringLiteral(" pages can be reconstructed.\r\rShould Kavro try to repair the "
-                              "file?\r\rA new file will be created, Kavro will be terminated and "
-                              "then restarted with the new file.");
+                              "file?\r\r") +
+               (document ? QStringLiteral("The readable pages will be saved to the new file ") +
+                               recovery + QStringLiteral(", which is then opened.")
+                         : QStringLiteral("The readable pages will be added to the document."));
     case 2:
         return DamagedFileText(path) +
                QStringLiteral("Une analyse a montr\u00E9 que au moins la premi\u00E8re ") + N +
                QStringLiteral("  peut \u00EAtre reconstruite \u00E0 partir d\u00B4un total de ") +
                M +
-               QStringLiteral(" pages\r\rSi Kavro essayer le fichier de r\u00E9paration?\r\rIci, un "
-                              "nouveau fichier est cr\u00E9\u00E9, Kavro est arr\u00EAt\u00E9, puis a "
-                              "commenc\u00E9 avec le nouveau fichier.");
+               QStringLiteral(" pages\r\rSi Kavro essayer le fichier de r\u00E9paration?\r\r") +
+               (document ? QStringLiteral("Les pages lisibles seront enregistr\u00E9es dans le "
+                                          "nouveau fichier ") +
+                               recovery + QStringLiteral(", qui sera ensuite ouvert.")
+                         : QStringLiteral("Les pages lisibles seront ajout\u00E9es au document."));
     default:
         return DamagedFileText(path) +
                QStringLiteral("Eine Analyse hat ergeben, dass zumindest die ersten ") + N +
                QStringLiteral(" von insgesamt ") + M +
                QStringLiteral(" Bl\u00E4tter rekonstruiert werden k\u00F6nnen\r\rSoll Kavro "
-                              "versuchen die Datei zu reparieren?\r\rDabei wird eine neue Datei "
-                              "erstellt, Kavro wird beendet und anschlie\u00DFend mit der neuen "
-                              "Datei wieder gestartet.");
+                              "versuchen die Datei zu reparieren?\r\r") +
+               (document ? QStringLiteral("Dabei werden die lesbaren Bl\u00E4tter in der neuen "
+                                          "Datei ") +
+                               recovery +
+                               QStringLiteral(" gespeichert, die anschlie\u00DFend ge\u00F6ffnet "
+                                              "wird.")
+                         : QStringLiteral("Dabei werden die lesbaren Bl\u00E4tter dem Dokument "
+                                          "hinzugef\u00FCgt."));
     }
 }
 
 bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind, bool autosave,
                       int* error) {
     if (doc.Host && doc.CurrentSheet()) doc.Host->SyncShownSheet(*doc.CurrentSheet());
+    // The file stores shown values (dimension texts, dot sizes, expanded placeholders) as they
+    // are now.
+    doc.UpdateDerived();
     bool ok;
     int cause = 0;
+    QString safetyCopy;
     {
         TBusy busy(doc);
-        ok = writeContainer(fileName, doc.Settings.KeepFileInfo, &cause, [&](TStreamWriter& w) {
-            return WriteDocumentData(w, doc, kind);
-        });
+        ok = writeContainer(
+            fileName, doc.Settings.KeepFileInfo, &cause,
+            [&](TStreamWriter& w) { return WriteDocumentData(w, doc, kind); }, &safetyCopy);
     }
     if (error) *error = cause;
     if (!ok) {
-        showCannotWrite(fileName, cause);
+        showCannotWrite(fileName, cause, safetyCopy);
         return false;
     }
     if (kind == FileKind::Document && !autosave) {
@@ -264,7 +307,7 @@ bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
             break;
         }
         if (doc.Host) doc.Host->LoadErrorShowing();
-        const TPromptResult answer = Prompts().Message(RepairOfferText(path, n, m),
+        const TPromptResult answer = Prompts().Message(RepairOfferText(path, n, m, kind),
                                                        TPromptIcon::Warning, TPromptButtons::OkCancel);
         if (kind == FileKind::SheetFile) {
             // The readable sheets of a sheet file simply stay appended; nothing else changes.

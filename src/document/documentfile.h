@@ -17,9 +17,11 @@ bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
 
 // The program's save: writes through a temporary file beside the target that replaces it only
 // when complete. A failure shows message 5004 and leaves the old file and the document as they
-// were. A Document save that is not an autosave discards the undo histories and clears Modified,
-// after success. (Saving a template uses the autosave flag too: it keeps both.) The message ends
-// with the system's reason; `error` receives its number (0 when none is known).
+// were. With KeepFileInfo a file with other hard links or another owner is rewritten in place
+// behind a safety copy instead (WriteFileSafely); a failure then names the copy that holds the
+// old content. A Document save that is not an autosave discards the undo histories and clears
+// Modified, after success. (Saving a template uses the autosave flag too: it keeps both.) The
+// message ends with the system's reason; `error` receives its number (0 when none is known).
 bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
                       bool autosave = false, int* error = nullptr);
 
@@ -32,5 +34,9 @@ QString BackupFileName(const QString& fileName);   // "Backup_of_" before the na
 
 // "*** LOAD ERROR ***" ... in the interface language, without the termination sentence.
 QString DamagedFileText(const QString& path);
-// The repair offer of the damaged-file analysis.
-QString RepairOfferText(const QString& path, int sheetsRead, int sheetsStored);
+// The sentence naming the safety copy a failed rewrite in place ("Dateiinfo") leaves behind.
+QString SafetyCopyText(const QString& copyPath);
+// The repair offer of the damaged-file analysis; its last sentence says where the readable
+// sheets go (for a document: the recovery file, which is then opened).
+QString RepairOfferText(const QString& path, int sheetsRead, int sheetsStored,
+                        FileKind kind = FileKind::Document);

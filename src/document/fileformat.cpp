@@ -434,7 +434,6 @@ TLoadReport readSheetsData(TDocument& doc, const QByteArray& data, FileKind kind
         if (doc.Host) doc.Host->SheetsChanged();
         if (version < 80) ConvertLegacyTextLinks(doc.ElementLists());
         LoadedTextRegister().clear();
-        RefreshTextBoxes(doc); // their lines were laid out before the sheets were complete
         report.Trailing = s.Remaining();
         return report;
     }
@@ -551,20 +550,27 @@ bool WriteDocumentData(TStreamWriter& s, const TDocument& doc, FileKind kind) {
 
 TLoadReport ReadDocumentData(TDocument& doc, const QByteArray& data, FileKind kind,
                              const TLoadOptions& options) {
+    TLoadReport report;
     switch (kind) {
     case FileKind::FormSheetFile:
-        return readFormSheetData(doc, data, options);
+        report = readFormSheetData(doc, data, options);
+        break;
     case FileKind::LibraryPage: {
         TSheet& sheet = doc.CreateSheet(false);
-        TLoadReport r = ReadLibraryPageData(data, sheet);
-        if (r.Outcome != TLoadOutcome::Ok) doc.RemoveSheet(doc.IndexOf(&sheet));
-        return r;
+        report = ReadLibraryPageData(data, sheet);
+        if (report.Outcome != TLoadOutcome::Ok) doc.RemoveSheet(doc.IndexOf(&sheet));
+        break;
     }
     case FileKind::Document:
     case FileKind::SheetFile:
+        report = readSheetsData(doc, data, kind);
         break;
     }
-    return readSheetsData(doc, data, kind);
+    // The stored values shown (dimension values, dot sizes, placeholder texts, text box lines
+    // laid out before their sheets were complete) may be stale: every reader of the document
+    // sees them as the screen will show them.
+    doc.UpdateDerived();
+    return report;
 }
 
 void WriteLibraryPageData(TStreamWriter& s, const TSheet& page) {

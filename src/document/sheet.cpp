@@ -1,5 +1,7 @@
 #include "document/sheet.h"
 
+#include "elements/derived.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -13,6 +15,10 @@ TSheet::~TSheet() = default;
 void TSheet::StoreZoom(float zoom) {
     if (std::isnan(zoom)) zoom = 0.2f;
     Zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+}
+
+bool TSheet::UpdateDerived() {
+    return UpdateDerivedValues(Elements, Scale);
 }
 
 bool TSheet::HasFormSheet() const {

@@ -108,6 +108,10 @@ public:
     // The zoom of a command; the interactive sheet resizes its view.
     virtual void SetZoom(float zoom) { StoreZoom(zoom); }
 
+    // Brings what elements take from the sheet and from each other up to date (dimension
+    // values in Scale, automatic junction dots, placeholder texts); true when anything changed.
+    bool UpdateDerived();
+
     // Form-sheet layer.
     bool HasFormSheet() const;
     // Moves the form-sheet elements, in their order, into one block at the start of the list.

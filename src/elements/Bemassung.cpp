@@ -310,7 +310,7 @@ std::vector<TRPointArray> TBemassung::strokes() const {
 
 void TBemassung::Draw(TDrawContext& dc) {
     if (!Visible) return;
-    UpdateValue(dc.DrawingScale);
+    if (dc.DrawingScale > 0) UpdateValue(dc.DrawingScale);
     Layout();
     if (!dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     const qint32 selected = dc.AntiAliased ? kSelectedD2D : g_SelectionColors.Main;

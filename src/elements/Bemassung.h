@@ -89,7 +89,7 @@ public:
     double OffsetOf(TRPoint p) const;
 
     bool HitPoint(const TView& view, QPoint screen) const override;
-    // Computes the value with the context's drawing scale first.
+    // Computes the value first when the context names a drawing scale.
     void Draw(TDrawContext& dc) override;
     void MoveBy(TRPoint v) override;
     TRRect GetBounds() const override;

@@ -177,7 +177,8 @@ void TBezier::WriteSvg(TSVG& svg) const {
         svg.EndPath();
     };
     const int w = std::max(LineWidth, 1);
-    if (TwoColor && !NoLine && PenStyle != 0) layer(w, 0, LineColor2);
+    // Open lines are drawn whatever NoLine says, the two-colour underlay included.
+    if (TwoColor && PenStyle != 0) layer(w, 0, LineColor2);
     layer(w, PenStyle, LineColor);
     if (InnerStripe) layer(int(RoundHalfEven(LineWidth / 3.0)), 0, InnerStripeColor);
     if (CrossStripes) layer(int(RoundHalfEven(LineWidth / 1.2)), 7, CrossStripeColor);

@@ -77,11 +77,12 @@ public:
     // Node editing: the element whose vertex NodeEditIndex is marked (-1: none).
     const TElement* NodeEditElement = nullptr;
     int NodeEditIndex = -1;
-    // The top-level elements of the sheet being drawn, for elements that take their look from
-    // their neighbours (automatic junction dots); none keeps them as they are.
+    // Outputs bring their sheet up to date before drawing (UpdateDerivedValues) and leave these
+    // two unset. A caller drawing single elements may name the sheet's top-level elements (an
+    // automatic junction dot then sizes itself from their wires) and the sheet's drawing scale
+    // 1:Scale (a dimension then states its value in it); 0 draws the value last computed.
     const std::vector<std::unique_ptr<TElement>>* SheetElements = nullptr;
-    // The sheet's drawing scale (1:Scale), in which dimensions state their values.
-    double DrawingScale = 1;
+    double DrawingScale = 0;
 
     // Switches mode and keeps View.Mode and the painter's antialiasing hint in step.
     void SetMode(bool antiAliased, bool gdiPoints);

@@ -305,7 +305,8 @@ void TPolyLine::WriteSvg(TSVG& svg) const {
     const int n = PointCount();
     for (int i = 0; i < n; ++i)
         svg.SetPoint(i, svgPoint(Points[size_t(i)]));
-    if (TwoColor && !NoLine && PenStyle != 0) svg.AddPolyline(n, LineWidth, 0, LineColor2);
+    // Open lines are drawn whatever NoLine says, the two-colour underlay included.
+    if (TwoColor && PenStyle != 0) svg.AddPolyline(n, LineWidth, 0, LineColor2);
     svg.AddPolyline(n, LineWidth, PenStyle, LineColor);
     if (InnerStripe) svg.AddPolyline(n, int(RoundHalfEven(LineWidth / 3.0)), 0, InnerStripeColor);
     if (CrossStripes) svg.AddPolyline(n, int(RoundHalfEven(LineWidth / 1.2)), 7, CrossStripeColor);

@@ -143,6 +143,15 @@ QString TSVG::pointsText(int count) const {
     return s;
 }
 
+QString TSVG::fillText(bool fill, qint32 color, TSvgFillRule rule) const {
+    if (!fill) return QStringLiteral("fill=\"none\"");
+    QString s = QStringLiteral("fill=") + ColorText(color);
+    if (rule == TSvgFillRule::EvenOdd)
+        s += m_clipDepth > 0 ? QStringLiteral(" clip-rule=\"evenodd\"")
+                             : QStringLiteral(" fill-rule=\"evenodd\"");
+    return s;
+}
+
 static QString widthText(int width) {
     return num(width == 0 ? 1 : width);
 }
@@ -170,11 +179,10 @@ void TSVG::AddPolyline(int count, int width, int dashStyle, qint32 color) {
 
 void TSVG::AddPolygon(int count, int width, bool stroke, bool fill, qint32 fillColor,
                       qint32 strokeColor, int dashStyle) {
-    QString s =
-        QStringLiteral("<polygon points=\"") + pointsText(count) + QStringLiteral("\" fill=") +
-        (fill ? ColorText(fillColor) : QStringLiteral("\"none\"")) + QStringLiteral(" stroke=") +
-        (stroke ? ColorText(strokeColor) : QStringLiteral("\"none\"")) +
-        QStringLiteral(" stroke-width=\"") + widthText(width) + QLatin1Char('"');
+    QString s = QStringLiteral("<polygon points=\"") + pointsText(count) + QStringLiteral("\" ") +
+                fillText(fill, fillColor, TSvgFillRule::EvenOdd) + QStringLiteral(" stroke=") +
+                (stroke ? ColorText(strokeColor) : QStringLiteral("\"none\"")) +
+                QStringLiteral(" stroke-width=\"") + widthText(width) + QLatin1Char('"');
     if (dashStyle > 0) s += QLatin1Char(' ') + DashAttribute(dashStyle, width);
     s += QStringLiteral("/>");
     SvgLines << s;
@@ -194,9 +202,8 @@ void TSVG::AddCircle(QPoint centre, int radius, bool stroke, bool fill, qint32 f
 }
 
 void TSVG::BeginPath(int width, int dashStyle, const QString& extra, bool stroke, bool fill,
-                     qint32 fillColor, qint32 strokeColor) {
-    PathText = QStringLiteral("<path fill=") +
-               (fill ? ColorText(fillColor) : QStringLiteral("\"none\"")) +
+                     qint32 fillColor, qint32 strokeColor, TSvgFillRule rule) {
+    PathText = QStringLiteral("<path ") + fillText(fill, fillColor, rule) +
                QStringLiteral(" stroke=") +
                (stroke ? ColorText(strokeColor) : QStringLiteral("\"none\"")) +
                QStringLiteral(" stroke-width=\"") + num(width) + QLatin1Char('"');
@@ -254,11 +261,13 @@ QString TSVG::BeginClipPath() {
     SvgLines << QStringLiteral("<defs>")
              << QStringLiteral("<clipPath id=\"") + name + QStringLiteral("\">");
     ++ClipCount;
+    ++m_clipDepth;
     return name;
 }
 
 void TSVG::EndClipPath() {
     SvgLines << QStringLiteral("</clipPath>") << QStringLiteral("</defs>");
+    if (m_clipDepth > 0) --m_clipDepth;
 }
 
 QByteArray TSVG::ToBytes() const {

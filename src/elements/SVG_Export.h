@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <vector>
 
+// How a filled outline is filled where it crosses itself. The renderer fills shapes even-odd and
+// glyphs non-zero; the writer says so on every filled element (non-zero is SVG's default).
+enum class TSvgFillRule { EvenOdd, NonZero };
+
 class TSVG {
 public:
     TSVG();
@@ -39,13 +43,14 @@ public:
 
     void AddLine(QPoint a, QPoint b, qint32 color, int width, const QString& clipName = QString());
     void AddPolyline(int count, int width, int dashStyle, qint32 color);
+    // A filled polygon is filled even-odd, as the renderer fills shapes.
     void AddPolygon(int count, int width, bool stroke, bool fill, qint32 fillColor,
                     qint32 strokeColor, int dashStyle);
     void AddCircle(QPoint centre, int radius, bool stroke, bool fill, qint32 fillColor,
                    qint32 strokeColor, int dashStyle, int width);
 
     void BeginPath(int width, int dashStyle, const QString& extra, bool stroke, bool fill,
-                   qint32 fillColor, qint32 strokeColor);
+                   qint32 fillColor, qint32 strokeColor, TSvgFillRule rule = TSvgFillRule::EvenOdd);
     void PathMoveTo(QPoint p);
     void PathLineTo(int count); // the first count points of PointBuffer
     void PathQuadTo(QPoint control, QPoint end);
@@ -68,6 +73,9 @@ public:
 
 private:
     QString pointsText(int count) const;
+    // fill="..." and, for a fill, its rule (inside a clip path the clip rule instead).
+    QString fillText(bool fill, qint32 color, TSvgFillRule rule) const;
+    int m_clipDepth = 0; // inside <clipPath> while above 0
 };
 
 // Escapes &, <, >, " and ' for XML text and attribute values.

@@ -143,7 +143,8 @@ bool TLoetpunkt::HitRect(const TView& view, const TIRect& rect, bool enclose) co
 
 void TLoetpunkt::Draw(TDrawContext& dc) {
     if (!Visible) return;
-    if (dc.SheetElements && IsAutomatic()) UpdateAutoSize(*dc.SheetElements, dc.View);
+    // Sized in world units, as every other output sizes it, whatever the zoom.
+    if (dc.SheetElements && IsAutomatic()) UpdateAutoSize(*dc.SheetElements, TView{});
     if (!dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     qint32 fill = FillColor;
     if (Selected) fill = dc.AntiAliased ? 0xFF00FF : g_SelectionColors.Main;

@@ -715,7 +715,8 @@ void TText::WriteSvgClipped(TSVG& svg, const QString& clipName) const {
     }
     const QTransform t = GlyphTransform();
     if (!polys.isEmpty()) {
-        svg.BeginPath(0, 0, clip, false, true, Font.Color, Font.Color);
+        // Glyphs are filled non-zero, as on the screen.
+        svg.BeginPath(0, 0, clip, false, true, Font.Color, Font.Color, TSvgFillRule::NonZero);
         for (const QPolygonF& poly : polys) {
             qsizetype n = poly.size();
             if (n > 1 && poly.first() == poly.last()) --n;

@@ -1,6 +1,7 @@
 #include "output/export.h"
 
 #include "elements/MyD2D.h"
+#include "elements/derived.h"
 #include "elements/SVG_Export.h"
 #include "output/rasterwriter.h"
 #include "platform/messages.h"
@@ -41,8 +42,18 @@ int roundSize(double v) {
     return int(r);
 }
 
+// What the elements take from their sheet is brought up to date the one way every output uses.
+void updateDerived(const std::vector<TElement*>& elements, const TExportOptions& options) {
+    if (options.SheetElements)
+        UpdateDerivedValues(*options.SheetElements, options.DrawingScale);
+    else
+        UpdateDerivedValues(elements, nullptr, options.DrawingScale);
+}
+
 bool exportSvg(const std::vector<TElement*>& elements, const TExportRegion& region,
-               const QString& fileName, QString* error, int* systemError) {
+               const TExportOptions& options, const QString& fileName, QString* error,
+               int* systemError) {
+    updateDerived(elements, options);
     const QSize size = ExportOutputSize(region, TExportFormat::SVG, 0);
     TSVG svg;
     svg.Create(size.width(), size.height(), QFileInfo(fileName).completeBaseName());
@@ -246,8 +257,6 @@ void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elem
     QPainter painter(&canvas);
     TDrawContext dc(painter, view, options.AntiAliased, false, options.TextAntiAliasing);
     dc.Exporting = true;
-    dc.SheetElements = options.SheetElements;
-    dc.DrawingScale = options.DrawingScale;
     dc.ClipRect = QRectF(0, 0, canvas.width(), canvas.height());
     for (TElement* e : elements) {
         const bool selected = e->Selected;
@@ -288,6 +297,7 @@ bool withBand(const std::vector<TElement*>& elements, const TExportRegion& regio
 
 QImage RenderExportBand(const std::vector<TElement*>& elements, const TExportRegion& region,
                         const TExportOptions& options, int top, int rows) {
+    updateDerived(elements, options);
     QImage out;
     withBand(elements, region, options, top, rows, [&](const QImage& band) {
         out = band.copy();
@@ -337,7 +347,8 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                     int* systemError) {
     if (systemError) *systemError = 0;
     if (options.Format == TExportFormat::SVG)
-        return exportSvg(elements, region, fileName, error, systemError);
+        return exportSvg(elements, region, options, fileName, error, systemError);
+    updateDerived(elements, options);
 
     const QSize size = ExportOutputSize(region, options.Format, options.Resolution);
     const QString refusal = ExportRefusal(size, options);

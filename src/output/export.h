@@ -42,7 +42,8 @@ struct TExportOptions {
     bool AntiAliased = false;
     bool TextAntiAliasing = true;
     // The whole sheet the elements come from, for elements that take their look from their
-    // neighbours (automatic junction dots); none keeps them as stored.
+    // neighbours (automatic junction dots); none keeps them as stored. Either way the export
+    // first brings the elements up to date (UpdateDerivedValues), as the screen does.
     const TElementList* SheetElements = nullptr;
     double DrawingScale = 1; // the sheet's Scale: dimensions state their values in it
     // A larger image is drawn and written in bands of at most this many bytes of pixels.

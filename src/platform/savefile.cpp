@@ -1,5 +1,6 @@
 #include "platform/savefile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -114,7 +115,60 @@ bool writeDevice(const QByteArray& path, const TWriteBody& body, int* error) {
     return ok || fail(error, e);
 }
 
+// True when replacing the file by a new one would change its identity: it has other names, or
+// the new file would belong to someone else.
+bool replacingChangesIdentity(const struct stat& st) {
+    return S_ISREG(st.st_mode) && (st.st_nlink > 1 || st.st_uid != ::geteuid());
+}
+
+// Rewrites the file in place behind a safety copy of its old content.
+bool rewriteInPlace(const QByteArray& native, const TWriteBody& body,
+                    const TSafeWriteOptions& options, int* error) {
+    // The new content is complete before the file is touched.
+    QByteArray content;
+    {
+        QBuffer buffer(&content);
+        buffer.open(QIODevice::WriteOnly);
+        if (!body(buffer)) return fail(error, 0);
+    }
+    const QString path = QFile::decodeName(native);
+    QByteArray old;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return fail(error, EACCES);
+        old = f.readAll();
+        if (f.error() != QFileDevice::NoError) return fail(error, EIO);
+    }
+    const QString copy = SafetyCopyName(path);
+    TSafeWriteOptions copyOptions;
+    copyOptions.KeepPermissions = true;
+    if (!WriteFileSafely(copy, old, copyOptions, error)) return false;
+
+    const int fd = ::open(native.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int e = fd < 0 ? errno : 0;
+    if (e == 0) {
+        TDescriptorDevice device(fd);
+        if (device.write(content) != content.size()) e = device.Error() ? device.Error() : EIO;
+    }
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (fd >= 0 && ::close(fd) != 0 && e == 0) e = errno;
+    if (e != 0) {
+        if (options.SafetyCopy) *options.SafetyCopy = copy;
+        return fail(error, e);
+    }
+    QFile::remove(copy);
+    return true;
+}
+
 } // namespace
+
+QString SafetyCopyName(const QString& path) {
+    const QString base = path + QStringLiteral(".safety");
+    QString name = base;
+    for (int i = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++i)
+        name = base + QString::number(i);
+    return name;
+}
 
 bool WriteFileSafely(const QString& path, const TWriteBody& body,
                      const TSafeWriteOptions& options, int* error) {
@@ -132,6 +186,8 @@ bool WriteFileSafely(const QString& path, const TWriteBody& body,
     // A temporary file beside a device or a pipe (/dev/stdout, a FIFO) would be moved over it
     // and replace it with a regular file.
     if (exists && !S_ISREG(old.st_mode)) return writeDevice(native, body, error);
+    if (options.KeepIdentity && exists && replacingChangesIdentity(old))
+        return rewriteInPlace(native, body, options, error);
 
     QByteArray temporary = native + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

@@ -15,7 +15,20 @@ class QIODevice;
 struct TSafeWriteOptions {
     // The new file takes the old file's permissions instead of the default ones.
     bool KeepPermissions = false;
+    // The file stays the same file: a replacement would be a new file, cutting it off from its
+    // other hard links and giving it this user as owner. So an existing file with several links
+    // or another owner is rewritten in place instead: its old content is first written in full
+    // to a safety copy beside it, then the file is truncated, written and flushed, and the
+    // safety copy removed. Any other file is replaced as usual.
+    bool KeepIdentity = false;
+    // When an in-place rewrite fails after the safety copy was made, the copy stays (it holds
+    // the old content) and its path is stored here.
+    QString* SafetyCopy = nullptr;
 };
+
+// Name of the safety copy beside a file: "NAME.safety", or "NAME.safety2" and up while that is
+// taken.
+QString SafetyCopyName(const QString& path);
 
 // Writes the file's content into the device; false fails the write.
 using TWriteBody = std::function<bool(QIODevice&)>;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QJsonDocument>
@@ -109,9 +110,13 @@ TEST_F(CliDocuments, ConvertingTwiceGivesTheSameBytesAndTheSameDump) {
     ASSERT_EQ(RunCli({"demo", Path("demo.kav8")}).code, 0);
     const QStringList sources = {MakeDocument("new.kav8"), Write("old.kav", DocumentFile(old)),
                                  Path("demo.kav8")};
+    // The copies take their source's file name in folders of their own: the dump shows the
+    // texts as the editor would, with the file's name.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("b") && QDir(dir.path()).mkpath("c"));
     for (const QString& a : sources) {
         SCOPED_TRACE(a.toStdString());
-        const QString b = a + ".b.kav8", c = a + ".c.kav8";
+        const QString name = QFileInfo(a).completeBaseName() + ".kav8";
+        const QString b = Path("b/" + name), c = Path("c/" + name);
         ASSERT_EQ(RunCli({"convert", a, b}).code, 0);
         ASSERT_EQ(RunCli({"convert", b, c}).code, 0);
         EXPECT_EQ(Read(b).toHex(), Read(c).toHex());

@@ -184,3 +184,42 @@ TEST_F(Damaged, DamagedSheetFiles) {
         EXPECT_FALSE(QFileInfo::exists(Path("two_RECOVER.kav8")));
     }
 }
+
+// The offer keeps its analysis and ends with what a repair now does: the readable sheets go into
+// the recovery file, which is opened (the program goes on, it does not end and restart); those
+// of a sheet file stay in the open document.
+TEST_F(Damaged, TheRepairOfferSaysWhereTheReadableSheetsGo) {
+    const int saved = InterfaceLanguage();
+    const QString path = Path("plan.kav8");
+    const QString recovery = "\"" + Path("plan_RECOVER.kav8") + "\"";
+    struct Case {
+        int language;
+        const char* analysis;
+        const char* opened;
+        const char* sheetFile;
+        const char* gone; // the old ending
+    } cases[] = {
+        {LangGerman, "dass zumindest die ersten 2 von insgesamt 7 Bl\u00E4tter", "ge\u00F6ffnet",
+         "dem Dokument hinzugef\u00FCgt", "beendet"},
+        {LangEnglish, "at least the first 2 of a total of 7 pages", "which is then opened",
+         "added to the document", "terminated"},
+        {LangFrench, "au moins la premi\u00E8re 2", "ensuite ouvert", "ajout\u00E9es au document",
+         "arr\u00EAt\u00E9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetInterfaceLanguage(c.language);
+        const QString document = RepairOfferText(path, 2, 7);
+        EXPECT_TRUE(document.startsWith(DamagedFileText(path)));
+        EXPECT_TRUE(document.contains(QString::fromUtf8(c.analysis)));
+        const QString last = document.section(QStringLiteral("\r\r"), -1);
+        EXPECT_TRUE(last.contains(recovery)) << last.toStdString();
+        EXPECT_TRUE(last.contains(QString::fromUtf8(c.opened))) << last.toStdString();
+        EXPECT_FALSE(document.contains(QString::fromUtf8(c.gone)));
+        const QString sheets = RepairOfferText(path, 2, 7, FileKind::SheetFile);
+        EXPECT_TRUE(sheets.contains(QString::fromUtf8(c.analysis)));
+        EXPECT_TRUE(sheets.endsWith(QString::fromUtf8(c.sheetFile) + QLatin1Char('.')));
+        EXPECT_FALSE(sheets.contains("_RECOVER"));
+    }
+    SetInterfaceLanguage(saved);
+}

@@ -169,3 +169,71 @@ TEST_F(Saving, KeepFileInfoKeepsThePermissionsOfTheOldFile) {
         EXPECT_EQ(st.st_mode & 0777, keep ? 0640u : (0666u & ~mask));
     }
 }
+
+// "Dateiinfo" keeps the file itself: a document with a second name shows the saved content
+// under both names. Without it the save is the atomic replacement, and the second name keeps
+// the old content.
+TEST_F(Saving, KeepFileInfoKeepsBothNamesOfAHardLinkedDocument) {
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "KeepFileInfo on" : "KeepFileInfo off");
+        const QString path = Write(keep ? "kept.kav8" : "new.kav8", "old");
+        const QString other = Path(keep ? "kept-link.kav8" : "new-link.kav8");
+        ASSERT_EQ(::link(path.toLocal8Bit().constData(), other.toLocal8Bit().constData()), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &before), 0);
+        TDocument doc;
+        doc.New();
+        doc.Settings.KeepFileInfo = keep;
+        ASSERT_TRUE(SaveDocumentFile(doc, path, FileKind::Document));
+        struct stat after {};
+        ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, keep);
+        EXPECT_TRUE(Read(path).startsWith("\x07KAVRO80"));
+        EXPECT_EQ(Read(other), keep ? Read(path) : QByteArray("old"));
+    }
+    EXPECT_EQ(Files(), (QStringList{"kept-link.kav8", "kept.kav8", "new-link.kav8", "new.kav8"}));
+}
+
+// A rewrite in place that fails names the safety copy holding the old content, in every
+// interface language.
+TEST_F(Saving, AFailedSaveInPlaceNamesTheSafetyCopy) {
+    const int saved = InterfaceLanguage();
+    for (int language : {LangGerman, LangEnglish, LangFrench}) {
+        SCOPED_TRACE(language);
+        SetInterfaceLanguage(language);
+        prompts.Clear();
+        const QString path = Write(QStringLiteral("plan%1.kav8").arg(language), "the only good copy");
+        const QString link = Path(QStringLiteral("link%1.kav8").arg(language));
+        ASSERT_EQ(::link(path.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+        TDocument doc;
+        int clears = 0;
+        MakeDocument(doc, &clears);
+        doc.Settings.KeepFileInfo = true;
+        bool ok;
+        {
+            TFileSizeLimit limit(4096);
+            ok = SaveDocumentFile(doc, path, FileKind::Document);
+        }
+        EXPECT_FALSE(ok);
+        const QString copy = path + ".safety";
+        EXPECT_EQ(Read(copy), "the only good copy");
+        ASSERT_EQ(prompts.History().size(), 1);
+        // The message, the system's reason, then where the old content is kept.
+        EXPECT_EQ(prompts.History()[0].Request.Text,
+                  GetMessage(5004) + "\r\r\"" + path + "\"\r\r" +
+                      SystemErrorText(EFBIG, InterfaceLanguage()) + "\r\r" + SafetyCopyText(copy));
+        EXPECT_TRUE(SafetyCopyText(copy).contains("\"" + copy + "\""));
+        EXPECT_TRUE(doc.Modified);
+        EXPECT_EQ(clears, 0);
+    }
+    SetInterfaceLanguage(saved);
+    // The three sentences differ: each language has its own.
+    QStringList texts;
+    for (int language : {LangGerman, LangEnglish, LangFrench}) {
+        SetInterfaceLanguage(language);
+        texts << SafetyCopyText("/x");
+    }
+    SetInterfaceLanguage(saved);
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), 3);
+}

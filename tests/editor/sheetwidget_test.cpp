@@ -6,7 +6,11 @@
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
 #include "editor/viewsettings.h"
+#include "elements/Bemassung.h"
 #include "elements/Kreis.h"
+#include "elements/Polyline.h"
+#include "elements/lpunkt.h"
+#include "elements/text.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -280,3 +284,50 @@ TEST_F(SheetWidget, FormSheetBar) {
 }
 
 } // namespace
+
+// The screen brings what elements take from their sheet up to date before it renders: a
+// dimension states its value in the sheet's scale, an automatic dot takes its wires' size and
+// colour, and a change of them re-renders the whole view, not only the rectangle invalidated.
+TEST_F(SheetWidget, TheScreenShowsWhatElementsTakeFromTheirSheet) {
+    sheet.Scale = 2;
+    auto dim = std::make_unique<TBemassung>();
+    dim->A = {100, 250};
+    dim->B = {354, 250};
+    dim->SetOffset(-20);
+    dim->ValueLabel->SetSourceText(QStringLiteral("?"));
+    TBemassung& d = *dim;
+    sheet.Elements.push_back(std::move(dim));
+    for (int i = 0; i < 2; ++i) {
+        auto w = std::make_unique<TPolyLine>();
+        w->ResetStyle();
+        w->Points = i ? TRPointArray{{200, 20}, {200, 180}} : TRPointArray{{20, 100}, {380, 100}};
+        w->LineWidth = i ? 6 : 2;
+        w->LineColor = i ? 0xFF0000 : 0x0000FF;
+        sheet.Elements.push_back(std::move(w));
+    }
+    auto& later = static_cast<TPolyLine&>(*sheet.Elements.back());
+    auto dot = std::make_unique<TLoetpunkt>(TRPoint{200, 100});
+    dot->SetAutomatic(true, 2);
+    dot->FillColor = 0xFF00FF;
+    TLoetpunkt& j = *dot;
+    sheet.Elements.push_back(std::move(dot));
+
+    TSheetView view;
+    view.resize(500, 400);
+    view.SetSheet(&sheet);
+    view.show();
+    sheet.SetZoom(1);
+    view.RenderNow();
+    EXPECT_EQ(d.ValueLabel->ShownText, QStringLiteral("50.8"));
+    EXPECT_EQ(j.Diameter, 30);
+    const QPoint at(200 - sheet.Scroll().x(), 100 - sheet.Scroll().y());
+    const QPoint rim = at + QPoint(7, 7); // inside the dot, off both wires
+    EXPECT_EQ(view.viewport()->grab().toImage().pixel(rim), qRgb(0, 0, 255));
+
+    later.LineColor = 0x008000;
+    const int full = view.FullRenders();
+    view.Invalidate(QRect(0, 0, 4, 4)); // an edit far from the dot
+    view.RenderNow();
+    EXPECT_EQ(view.FullRenders(), full + 1);
+    EXPECT_EQ(view.viewport()->grab().toImage().pixel(rim), qRgb(0, 128, 0));
+}

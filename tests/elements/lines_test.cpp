@@ -575,7 +575,8 @@ TEST(Lines, SvgOutput) {
     EXPECT_TRUE(
         svg.SvgLines[4].startsWith("<polygon points=\"48.50 -11.80 1.23 2.00 49.14 13.39\""));
     EXPECT_TRUE(svg.SvgLines[4].contains(
-        "fill=\"rgb(255,255,255)\" stroke=\"rgb(0,0,0)\" stroke-width=\"6\"/>"));
+        "fill=\"rgb(255,255,255)\" fill-rule=\"evenodd\" stroke=\"rgb(0,0,0)\" "
+        "stroke-width=\"6\"/>"));
     EXPECT_EQ(svg.SvgLines[5], "<polyline points=\"101.35 13.47 100.65 -14.52\" fill=\"none\" "
                                "stroke=\"rgb(0,0,0)\" stroke-width=\"6\"/>");
 
@@ -599,6 +600,46 @@ TEST(Lines, SvgOutput) {
         bs.SvgLines[0],
         "<path fill=\"none\" stroke=\"rgb(0,0,0)\" stroke-width=\"1\" d=\" M 0 1 C 10 20 30 40 "
         "50 60 C 70 80 90 100 110 120\" />");
+}
+
+// Open lines are drawn whatever NoLine says: the SVG writes the two-colour underlay between the
+// dashes as the screen draws it, for both line types.
+TEST(Lines, TwoColourLinesWithTheOutlineFlagHiddenLookTheSameInSvg) {
+    auto polyline = std::make_unique<TPolyLine>();
+    auto bezier = std::make_unique<TBezier>();
+    polyline->Points = {{10, 20}, {190, 20}};
+    bezier->Points = {{10, 20}, {70, 20}, {130, 20}, {190, 20}};
+    for (TElement* e : std::initializer_list<TElement*>{polyline.get(), bezier.get()}) {
+        e->ResetStyle();
+        e->LineWidth = 6;
+        e->LineColor = 0x000000;
+        e->PenStyle = 2;
+        e->TwoColor = true;
+        e->LineColor2 = 0x0000FF;
+        e->InnerStripe = e->CrossStripes = false;
+        for (bool noLine : {false, true}) {
+            SCOPED_TRACE(std::string(ElementClassName(e->TypeCode)) + (noLine ? " NoLine" : ""));
+            e->NoLine = noLine;
+            QImage img(200, 40, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            {
+                QPainter painter(&img);
+                TDrawContext dc(painter, TView{}, false);
+                e->Draw(dc);
+            }
+            int red = 0;
+            for (int x = 10; x < 190; ++x)
+                red += img.pixel(x, 20) == qRgb(255, 0, 0);
+            EXPECT_GT(red, 40) << "the screen shows the second colour between the dashes";
+            TSVG svg;
+            e->WriteSvg(svg);
+            ASSERT_EQ(svg.SvgLines.size(), 2);
+            EXPECT_TRUE(svg.SvgLines[0].contains("stroke=\"rgb(255,0,0)\""));
+            EXPECT_FALSE(svg.SvgLines[0].contains("stroke-dasharray"));
+            EXPECT_TRUE(svg.SvgLines[1].contains("stroke=\"rgb(0,0,0)\""));
+            EXPECT_TRUE(svg.SvgLines[1].contains("stroke-dasharray"));
+        }
+    }
 }
 
 TEST(Lines, DamagedGeometryIsHarmless) {

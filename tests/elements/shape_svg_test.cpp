@@ -43,14 +43,14 @@ TEST_F(ShapeTest, SvgPolygonLayers) {
              t.FillColor = 0x0000FF;
              t.LineWidth = 0;
          },
-         {Polygon("fill=\"rgb(255,0,0)\" stroke=\"rgb(0,0,0)\" stroke-width=\"1\"")}},
+         {Polygon("fill=\"rgb(255,0,0)\" fill-rule=\"evenodd\" stroke=\"rgb(0,0,0)\" stroke-width=\"1\"")}},
         {"fill without outline",
          [](TPolygon& t) {
              t.NoFill = false;
              t.NoLine = true;
              t.InnerStripe = true;
          },
-         {Polygon("fill=\"rgb(255,255,255)\" stroke=\"none\" stroke-width=\"2\"")}},
+         {Polygon("fill=\"rgb(255,255,255)\" fill-rule=\"evenodd\" stroke=\"none\" stroke-width=\"2\"")}},
         {"neither: nothing",
          [](TPolygon& t) {
              t.NoLine = true;
@@ -84,7 +84,7 @@ TEST_F(ShapeTest, SvgPolygonLayers) {
              t.TwoColor = true;
              t.ShapePenStyle = 1;
          },
-         {Polygon("fill=\"rgb(0,255,0)\" stroke=\"none\" stroke-width=\"1\""),
+         {Polygon("fill=\"rgb(0,255,0)\" fill-rule=\"evenodd\" stroke=\"none\" stroke-width=\"1\""),
           Polygon("fill=\"none\" stroke=\"rgb(255,0,0)\" stroke-width=\"2\""),
           Polygon(
               "fill=\"none\" stroke=\"rgb(0,0,0)\" stroke-width=\"2\" stroke-dasharray=\"4,8\"")}},

@@ -92,8 +92,9 @@ TEST(SvgWriter, PrimitiveLines) {
     svg.AddPolygon(3, 0, false, true, 0x00FF00, clBlack, 1);
     EXPECT_EQ(
         last(svg),
-        QStringLiteral("<polygon points=\"1 2 30 40 -5 6\" fill=\"rgb(0,255,0)\" stroke=\"none\" "
-                       "stroke-width=\"1\" stroke-dasharray=\"2,4\"/>"));
+        QStringLiteral("<polygon points=\"1 2 30 40 -5 6\" fill=\"rgb(0,255,0)\" "
+                       "fill-rule=\"evenodd\" stroke=\"none\" stroke-width=\"1\" "
+                       "stroke-dasharray=\"2,4\"/>"));
 
     svg.CoordFactor = 100;
     svg.AddCircle({1234, -5}, 250, true, true, clWhite, clRed, 0, 2);

@@ -163,6 +163,9 @@ void TSheetView::RenderBackground() {
 
 void TSheetView::RenderNow() {
     if (!m_sheet) return;
+    // What elements take from others (a dot's size, a dimension's value) may change outside
+    // the rectangles that were invalidated.
+    if (m_sheet->UpdateDerived()) m_backgroundValid = false;
     const QSize size = viewport()->size();
     const qreal dpr = viewport()->devicePixelRatioF();
     if (m_background.size() != size * dpr || m_background.devicePixelRatio() != dpr) {

@@ -1,0 +1,65 @@
+#include "elements/derived.h"
+
+#include "elements/Bemassung.h"
+#include "elements/TextRect.h"
+#include "elements/lpunkt.h"
+#include "elements/text.h"
+
+#include <cmath>
+
+namespace {
+
+// Depth first, an element before its children: a dimension sets its label's text before the
+// label itself is looked at.
+void walk(TElement& e, double scale, std::vector<TLoetpunkt*>& dots, bool& changed) {
+    try {
+        if (e.TypeCode == etBemassung) {
+            changed |= static_cast<TBemassung&>(e).UpdateValue(scale);
+        } else if (e.TypeCode == etLoetpunkt) {
+            dots.push_back(&static_cast<TLoetpunkt&>(e));
+        } else if (auto* box = dynamic_cast<TTextRect*>(&e)) {
+            changed |= box->RefreshShownTexts();
+        } else if (auto* text = dynamic_cast<TText*>(&e)) {
+            changed |= text->RefreshShownText();
+        }
+    } catch (const RangeError&) {
+        // An element too far out for its layout keeps what it shows; drawing leaves it out.
+    }
+    std::vector<TElement*> children;
+    e.AppendChildren(children);
+    for (TElement* c : children)
+        walk(*c, scale, dots, changed);
+}
+
+} // namespace
+
+bool UpdateDerivedValues(const std::vector<TElement*>& elements, const TElementList* sheet,
+                         double drawingScale) {
+    // A scale that is no positive number would give no value at all; the sheet's default is 1.
+    const double scale = std::isfinite(drawingScale) && drawingScale > 0 ? drawingScale : 1.0;
+    std::vector<TLoetpunkt*> dots;
+    bool changed = false;
+    for (TElement* e : elements)
+        if (e) walk(*e, scale, dots, changed);
+    if (sheet && !dots.empty()) {
+        std::vector<const TElement*> wires;
+        wires.reserve(sheet->size());
+        for (const TElementPtr& e : *sheet)
+            wires.push_back(e.get());
+        for (TLoetpunkt* d : dots) {
+            try {
+                changed |= d->UpdateAutoSize(wires, TView{});
+            } catch (const RangeError&) {
+            }
+        }
+    }
+    return changed;
+}
+
+bool UpdateDerivedValues(const TElementList& sheet, double drawingScale) {
+    std::vector<TElement*> all;
+    all.reserve(sheet.size());
+    for (const TElementPtr& e : sheet)
+        all.push_back(e.get());
+    return UpdateDerivedValues(all, &sheet, drawingScale);
+}
