@@ -219,6 +219,14 @@ void TSheetView::mousePressEvent(QMouseEvent* event) {
     m_sheet->MouseDown(m_lastPointer, event->button(), event->buttons(), event->modifiers());
 }
 
+void TSheetView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_sheet)
+        m_sheet->MouseDoubleClick(event->position().toPoint(), event->button(),
+                                  event->modifiers());
+    // The second press of the double click follows as a press of its own.
+    mousePressEvent(event);
+}
+
 void TSheetView::mouseMoveEvent(QMouseEvent* event) {
     // During a drag from outside the moves come through ExternalDragMove.
     if (m_externalDrag) return;
@@ -239,7 +247,8 @@ void TSheetView::PointerMoved(QPoint client, Qt::MouseButtons buttons, Qt::Keybo
     m_lastButtons = buttons;
     const bool dragging =
         buttons != Qt::NoButton || m_externalDrag || m_sheet->ElementUnderConstruction;
-    if (dragging) {
+    // Panning moves the view itself; the edges do not scroll it further.
+    if (dragging && !m_sheet->Panning()) {
         m_sheet->SetKeyState(keys);
         // A move that scrolled the view changes nothing else; while the pointer stays at the
         // edge the timer keeps scrolling.
