@@ -426,8 +426,7 @@ void TEditor::MouseUp(QPoint client, Qt::MouseButton button, Qt::MouseButtons bu
         tool->MouseUp(*this, client, button, keys);
 }
 
-void TEditor::MouseDoubleClick(QPoint client, Qt::MouseButton button,
-                               Qt::KeyboardModifiers keys) {
+void TEditor::MouseDoubleClick(QPoint client, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
     m_keys = keys;
     m_afterDoubleClick = TAfterDoubleClick::None;
     if (button != Qt::LeftButton || Mode != TToolMode::Select || m_tool) return;

@@ -80,6 +80,10 @@ private:
     bool m_externalDrag = false;
     QPoint m_lastPointer;
     Qt::MouseButtons m_lastButtons = Qt::NoButton;
+    // The last press that may begin a double click.
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    ulong m_pressTime = 0;
+    QPoint m_pressPointer;
     int m_fullRenders = 0;
     int m_partialRenders = 0;
 };
