@@ -63,3 +63,7 @@ void TEditor::RaiseNodeMenu(TElement& e, int node, QPoint client) {
 void TEditor::RaiseElementMenu(QPoint client) {
     if (OnElementMenu) OnElementMenu(*this, client);
 }
+
+void TEditor::RaiseShowProperties(TElement& e) {
+    if (OnShowProperties) OnShowProperties(*this, e);
+}

@@ -86,6 +86,9 @@ public:
     std::function<void(TEditor&, TElement&, int node, QPoint client)> OnNodeMenu;
     // A right click elsewhere with the selection tool: the sheet's element menu opens there.
     std::function<void(TEditor&, QPoint client)> OnElementMenu;
+    // A double click on an element, or ALT+Enter on the one selected element: the host shows
+    // that element's properties.
+    std::function<void(TEditor&, TElement&)> OnShowProperties;
 
     // The widget showing the sheet, while it is shown (not owned).
     void SetViewPort(TSheetViewPort* port) { m_port = port; }
@@ -150,6 +153,12 @@ public:
     void MouseMove(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
     void MouseUp(QPoint client, Qt::MouseButton button, Qt::MouseButtons buttons,
                  Qt::KeyboardModifiers keys);
+    // The second click of a double click, before its own MouseDown. With the selection tool
+    // and the left button: on an element its properties are asked for (and that MouseDown is
+    // dropped, so the element does not start moving); on empty space the view pans while the
+    // button stays down.
+    void MouseDoubleClick(QPoint client, Qt::MouseButton button, Qt::KeyboardModifiers keys);
+    bool Panning() const { return m_afterDoubleClick == TAfterDoubleClick::Pan; }
     // The pointer left the sheet: the overlay goes.
     void MouseLeave();
     // Keyboard input; `pointer` is the pointer's client position. True when the sheet used the
@@ -215,8 +224,11 @@ public:
     void RaiseModeChanged();
     void RaiseNodeMenu(TElement& e, int node, QPoint client);
     void RaiseElementMenu(QPoint client);
+    void RaiseShowProperties(TElement& e);
 
 private:
+    enum class TAfterDoubleClick { None, DropDown, Pan };
+
     void EndTool();
 
     std::unique_ptr<TTool> m_tool;
@@ -232,6 +244,8 @@ private:
     Qt::KeyboardModifiers m_keys = Qt::NoModifier;
     Qt::MouseButtons m_buttons = Qt::NoButton;
     std::optional<TRPoint> m_crosshair;
+    TAfterDoubleClick m_afterDoubleClick = TAfterDoubleClick::None;
+    QPoint m_panPointer;
 };
 
 // The interactive sheet of a sheet a window's host made; null for a plain sheet.

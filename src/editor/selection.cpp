@@ -203,6 +203,15 @@ void TSelection::ShowNodeHandles() {
     m_sheet.Invalidate(m_nodes.ScreenArea(m_sheet.View()));
 }
 
+void TSelection::SetDeviceScale(double scale) {
+    if (m_handles.DeviceScale == scale && m_nodes.DeviceScale == scale) return;
+    const bool handles = m_handles.Shown, nodes = m_nodes.Shown;
+    HideHandles();
+    m_handles.DeviceScale = m_nodes.DeviceScale = scale;
+    if (handles) ShowHandles();
+    if (nodes) ShowNodeHandles();
+}
+
 void TSelection::HideHandles() {
     const TView view = m_sheet.View();
     if (m_handles.Shown) m_sheet.Invalidate(m_handles.ScreenArea(view));
@@ -234,4 +243,31 @@ void MoveInside(const TSheet& sheet, TElement& e) {
     if (b.Left > w) v.X = w - b.Right;
     if (b.Top > h) v.Y = h - b.Bottom;
     if (v.X != 0 || v.Y != 0) e.MoveBy(v);
+}
+
+void DeleteElements(TEditor& sheet, const std::vector<TElement*>& elements) {
+    if (elements.empty()) return;
+    sheet.RecordUndo();
+    TSelection& sel = sheet.Selection();
+    sel.DeselectAll(false);
+    for (TElement* e : elements)
+        sheet.InvalidateWorld(e->GetBounds());
+    std::erase_if(sheet.Elements, [&](const TElementPtr& item) {
+        return std::find(elements.begin(), elements.end(), item.get()) != elements.end();
+    });
+    sheet.RaiseSelectionChanged();
+}
+
+void MoveElementsInside(TEditor& sheet, const std::vector<TElement*>& elements) {
+    if (elements.empty()) return;
+    sheet.RecordUndo();
+    TSelection& sel = sheet.Selection();
+    sel.DeselectAll(false);
+    for (TElement* e : elements) {
+        MoveInside(sheet, *e);
+        sheet.InvalidateWorld(e->GetBounds());
+        sel.SetSelected(*e, true);
+    }
+    sel.ShowAllHandles();
+    sheet.RaiseSelectionChanged();
 }

@@ -61,6 +61,9 @@ public:
     }
     // Repaints where handles and node handles were shown and marks them hidden.
     void HideHandles();
+    // Device pixels per 96-dpi pixel of the screen showing the sheet; shown handles are redrawn
+    // at their new size.
+    void SetDeviceScale(double scale);
 
 private:
     TEditor& m_sheet;
@@ -72,3 +75,7 @@ private:
 std::vector<TElement*> CheckOutside(const TSheet& sheet, const TElement* only = nullptr);
 // Moves an element lying outside the sheet back onto it by the rules of each side.
 void MoveInside(const TSheet& sheet, TElement& e);
+// The answers of the question about the elements outside the sheet, each one undo step:
+// the elements go, or they are moved onto the sheet and become the selection.
+void DeleteElements(TEditor& sheet, const std::vector<TElement*>& elements);
+void MoveElementsInside(TEditor& sheet, const std::vector<TElement*>& elements);

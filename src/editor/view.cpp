@@ -383,6 +383,14 @@ void TEditor::MouseDown(QPoint client, Qt::MouseButton button, Qt::MouseButtons 
                         Qt::KeyboardModifiers keys) {
     m_keys = keys;
     m_buttons = buttons | button;
+    if (m_afterDoubleClick == TAfterDoubleClick::DropDown) {
+        m_afterDoubleClick = TAfterDoubleClick::None;
+        return;
+    }
+    if (m_afterDoubleClick == TAfterDoubleClick::Pan) {
+        m_panPointer = client;
+        return;
+    }
     if (TTool* tool = m_tool ? m_tool.get() : m_modeTool.get())
         tool->MouseDown(*this, client, button, keys);
 }
@@ -390,6 +398,12 @@ void TEditor::MouseDown(QPoint client, Qt::MouseButton button, Qt::MouseButtons 
 void TEditor::MouseMove(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
     m_keys = keys;
     m_buttons = buttons;
+    if (m_afterDoubleClick == TAfterDoubleClick::Pan) {
+        // The sheet follows the pointer.
+        ScrollTo(m_scroll - (client - m_panPointer));
+        m_panPointer = client;
+        return;
+    }
     if (m_tool) {
         m_tool->MouseMove(*this, client, buttons, keys);
         return;
@@ -404,8 +418,28 @@ void TEditor::MouseUp(QPoint client, Qt::MouseButton button, Qt::MouseButtons bu
                       Qt::KeyboardModifiers keys) {
     m_keys = keys;
     m_buttons = buttons & ~Qt::MouseButtons(button);
+    if (m_afterDoubleClick == TAfterDoubleClick::Pan) {
+        if (button != Qt::LeftButton) return;
+        m_afterDoubleClick = TAfterDoubleClick::None;
+        RaiseCursor(TCursorKind::Arrow);
+        return;
+    }
     if (TTool* tool = m_tool ? m_tool.get() : m_modeTool.get())
         tool->MouseUp(*this, client, button, keys);
+}
+
+void TEditor::MouseDoubleClick(QPoint client, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+    m_keys = keys;
+    m_afterDoubleClick = TAfterDoubleClick::None;
+    if (button != Qt::LeftButton || Mode != TToolMode::Select || m_tool) return;
+    if (TElement* hit = m_selection->HitTest(client)) {
+        m_afterDoubleClick = TAfterDoubleClick::DropDown;
+        RaiseShowProperties(*hit);
+        return;
+    }
+    m_afterDoubleClick = TAfterDoubleClick::Pan;
+    m_panPointer = client;
+    RaiseCursor(TCursorKind::SizeAll);
 }
 
 void TEditor::MouseLeave() {
@@ -442,6 +476,15 @@ bool TEditor::KeyDown(int key, Qt::KeyboardModifiers keys, QPoint pointer) {
     case Qt::Key_Escape:
         FinishTool();
         return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!(keys & Qt::AltModifier)) break;
+        if (const std::vector<TElement*> selected = m_selection->SelectedList();
+            selected.size() == 1) {
+            RaiseShowProperties(*selected.front());
+            return true;
+        }
+        break;
     case Qt::Key_Space:
         // A held SPACE lends the zoom tool; releasing it gives the tool back.
         if (ElementUnderConstruction || Mode == TToolMode::Zoom || m_spaceZoom) break;

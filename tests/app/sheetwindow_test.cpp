@@ -10,10 +10,15 @@
 #include "document/gui/SheetTabs.h"
 #include "document/gui/TextKonstantenDlg.h"
 #include "document/textconstants.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/ElementeAusserhalbDlg.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
+#include "editor/selection.h"
 #include "editor/viewplan.h"
+#include "elements/Polyline.h"
 #include "elements/Rechteck.h"
+#include "elements/polygon.h"
 #include "elements/text.h"
 #include "output/gui/PageSelectDlg.h"
 #include "output/gui/WertEingabeDlg.h"
@@ -32,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -675,6 +681,268 @@ TEST_F(SheetWindow, ViewerShowsWithoutEditing) {
     }
     EXPECT_EQ(form.P_SheetArea->Sheet(), form.Document->CurrentSheet());
     form.close();
+}
+
+} // namespace
+
+namespace {
+
+// Right click on a node of the one selected line or polygon: the node menu opens with the items
+// that node allows, and each item changes the sheet.
+TEST_F(SheetWindow, NodeMenuOffersAndRunsTheNodeCommands) {
+    auto form = Start();
+    TEditor& sheet = *form->CurrentEditor();
+    QMenu* menu = form->findChild<QMenu*>("Knoten_Popup");
+    ASSERT_EQ(menu, form->Knoten_Popup);
+    QAction* remove = form->KnotenEntfernen1;
+    QAction* split = form->LinieAuftrennen1;
+    QAction* join = form->LinienVerbinden1;
+    EXPECT_EQ(remove->text(), "Knoten entfernen");
+    EXPECT_EQ(form->KnotenAmRaster1->text(), "Knoten am Raster ausrichten");
+    EXPECT_EQ(form->AlleKnotenAmRaster1->text(), "Alle Knoten am Raster ausrichten");
+    EXPECT_EQ(split->text(), "Linie auftrennen");
+    EXPECT_EQ(join->text(), "Linien verbinden");
+
+    struct Case {
+        const char* name;
+        bool polygon;
+        int node;
+        bool other; // a second line starts where the first one ends
+        QAction* item;
+        bool removeOn, lineItems, splitOn, joinOn;
+        int elements, points; // afterwards: elements on the sheet, points of the first
+    } cases[] = {
+        {"remove an inner node", false, 1, false, remove, true, true, true, false, 1, 2},
+        {"split at an inner node", false, 1, false, split, true, true, true, false, 2, 2},
+        {"join at the last node", false, 2, true, join, true, true, false, true, 1, 5},
+        {"join without a match", false, 0, false, join, true, true, false, true, 1, 3},
+        {"remove on a polygon", true, 3, false, remove, true, false, false, false, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Selection().DeselectAll(false);
+        sheet.Elements.clear();
+        TElement* e;
+        if (c.polygon) {
+            e = new TPolygon(TRPointArray{{500, 500}, {900, 500}, {900, 900}, {500, 900}});
+        } else {
+            auto* l = new TPolyLine;
+            l->Points = {{500, 500}, {900, 500}, {900, 900}};
+            e = l;
+        }
+        sheet.Elements.emplace_back(e);
+        if (c.other) {
+            auto other = std::make_unique<TPolyLine>();
+            other->Points = {{900, 900}, {1300, 900}};
+            sheet.Elements.push_back(std::move(other));
+        }
+        sheet.Selection().SetSelected(*e, true);
+        sheet.Selection().ShowAllHandles();
+        const int shownBefore = int(Prompt.History().size());
+        form->Document->Modified = false;
+
+        const QPoint at =
+            sheet.WorldToClientPoint(sheet.Selection().NodeHandles().HandlePoint(c.node));
+        sheet.MouseDown(at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        sheet.MouseUp(at, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_EQ(remove->isEnabled(), c.removeOn);
+        EXPECT_TRUE(form->KnotenAmRaster1->isEnabled());
+        EXPECT_EQ(split->isVisible(), c.lineItems);
+        EXPECT_EQ(join->isVisible(), c.lineItems);
+        if (c.lineItems) {
+            EXPECT_EQ(split->isEnabled(), c.splitOn);
+            EXPECT_EQ(join->isEnabled(), c.joinOn);
+        }
+        c.item->trigger();
+        menu->hide();
+
+        ASSERT_EQ(int(sheet.Elements.size()), c.elements);
+        const TElement& first = *sheet.Elements[0];
+        EXPECT_EQ(c.polygon ? dynamic_cast<const TPolygon&>(first).Points.size()
+                            : dynamic_cast<const TPolyLine&>(first).Points.size(),
+                  size_t(c.points));
+        const bool found = c.elements != 1 || c.points != 3 || c.polygon;
+        EXPECT_EQ(form->Document->Modified, found);
+        if (found) {
+            EXPECT_EQ(Prompt.History().size(), shownBefore);
+        } else {
+            ASSERT_EQ(Prompt.History().size(), shownBefore + 1);
+            EXPECT_EQ(Prompt.History().back().Request.Text, "Keine Linie zum Verbinden gefunden");
+            EXPECT_EQ(Prompt.History().back().Request.Caption, "Kavro");
+        }
+        EXPECT_TRUE(sheet.Selection().NodeHandles().Shown) << "handles come back";
+    }
+    form->close();
+}
+
+// TB_CheckAusserhalb shows while elements lie outside the sheet; its dialog deletes them, moves
+// them back or leaves them.
+TEST_F(SheetWindow, ElementsOutsideTheSheetThroughTheirButtonAndDialog) {
+    auto form = Start();
+    TEditor& sheet = *form->CurrentEditor();
+    const float w = float(sheet.SheetWidth) * 10;
+    auto visible = [&] {
+        EXPECT_EQ(form->TB_CheckAusserhalbSeparator->isVisible(),
+                  form->TB_CheckAusserhalbAction->isVisible());
+        // The bar may put the button into its overflow menu: its action tells whether it shows.
+        return form->TB_CheckAusserhalbAction->isVisible();
+    };
+    EXPECT_FALSE(visible());
+    EXPECT_EQ(form->TB_CheckAusserhalb->toolTip(), "Elemente außerhalb");
+
+    enum Answer { Delete, Move, Cancel };
+    struct Case {
+        const char* name;
+        int outside;
+        Answer answer;
+        const char* count;
+        int elements; // afterwards
+        bool stillShown;
+    } cases[] = {
+        {"one is moved back", 1, Move, "1 Element befindet sich außerhalb des sichtbaren Blattes.",
+         2, false},
+        {"two are deleted", 2, Delete, "2 Elemente befinden sich außerhalb des sichtbaren Blattes.",
+         1, false},
+        {"cancel keeps them", 2, Cancel,
+         "2 Elemente befinden sich außerhalb des sichtbaren Blattes.", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Selection().DeselectAll(false);
+        sheet.Elements.clear();
+        sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 400, 300}));
+        for (int i = 0; i < c.outside; ++i)
+            sheet.Elements.push_back(std::make_unique<TRechteck>(
+                TRRect{w + 100, 100.f + 500 * i, w + 400, 300.f + 500 * i}));
+        // The host checks again whenever the selection changes.
+        sheet.RaiseSelectionChanged();
+        ASSERT_TRUE(visible());
+        form->Document->Modified = false;
+        form->DialogHook = [&](QDialog& d) {
+            auto& dlg = dynamic_cast<TElementeAusserhalbDlg&>(d);
+            EXPECT_EQ(dlg.L_Anzahl->text(), c.count);
+            EXPECT_EQ(dlg.L_Frage->text(), "Was soll mit diesen Elementen geschehen?");
+            EXPECT_EQ(dlg.B_Loeschen->text(), "Elemente löschen");
+            EXPECT_EQ(dlg.B_Verschieben->text(),
+                      "Elemente in den sichtbaren Blattbereich verschieben");
+            EXPECT_EQ(dlg.B_Abbrechen->text(), "Abbrechen");
+            QPushButton* buttons[] = {dlg.B_Loeschen, dlg.B_Verschieben, dlg.B_Abbrechen};
+            buttons[c.answer]->click();
+        };
+        form->TB_CheckAusserhalb->click();
+        EXPECT_EQ(int(sheet.Elements.size()), c.elements);
+        EXPECT_EQ(visible(), c.stillShown);
+        EXPECT_EQ(form->Document->Modified, c.answer != Cancel);
+        EXPECT_EQ(CheckOutside(sheet).size(), c.stillShown ? size_t(c.outside) : 0u);
+        if (c.answer == Move) {
+            EXPECT_EQ(NormalizedRect(sheet.Elements[1]->GetBounds()).Right, w);
+            EXPECT_TRUE(sheet.Elements[1]->Selected);
+            EXPECT_TRUE(sheet.Selection().Handles().Shown);
+        }
+    }
+
+    // A smaller sheet leaves an element outside: the button comes with the size change.
+    sheet.Elements.clear();
+    sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{2500, 100, 2600, 300}));
+    sheet.RaiseSelectionChanged();
+    EXPECT_FALSE(visible());
+    form->Blatteinrichten1->trigger();
+    TSheetProperties values = form->EigenschaftenPanel->SheetValues();
+    values.Width = 210;
+    values.Height = 297;
+    Q_EMIT form->EigenschaftenPanel->SheetPropertiesChanged(values);
+    ASSERT_EQ(sheet.SheetWidth, 210);
+    EXPECT_TRUE(visible());
+    form->close();
+}
+
+// Double clicks on the sheet view: on an element the properties panel comes up and the element
+// stays where it is; on empty space the view follows the pointer while the button is held.
+TEST_F(SheetWindow, DoubleClickOpensPropertiesOrPansAndAltEnterOpensProperties) {
+    auto form = Start();
+    TEditor& sheet = *form->CurrentEditor();
+    TSheetView* view = form->ScrollBox_Editor;
+    QWidget* port = view->viewport();
+    sheet.SetZoom(1);
+    sheet.ScrollTo({200, 200});
+    ASSERT_EQ(sheet.Scroll(), QPoint(200, 200));
+    sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{300, 300, 500, 400}));
+    TElement& box = *sheet.Elements.back();
+    dynamic_cast<TRechteck&>(box).NoFill = false;
+    ulong time = 100000;
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(port->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+        e.setTimestamp(time += 10);
+        QApplication::sendEvent(port, &e);
+    };
+    // As Qt delivers a double click: press, release, press, double click, release.
+    auto doubleClick = [&](QPoint at, bool release) {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        if (release) send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    form->TB_Eigenschaften->setChecked(false);
+    ASSERT_FALSE(form->P_Eigenschaften->isVisible());
+
+    const QPoint onBox = sheet.WorldToClientPoint({400, 350});
+    doubleClick(onBox, true);
+    EXPECT_TRUE(form->P_Eigenschaften->isVisible());
+    EXPECT_TRUE(box.Selected);
+    EXPECT_EQ(sheet.Selection().Handles().Mode, THandleMode::Resize)
+        << "the second press does not toggle the handles";
+
+    form->TB_Eigenschaften->click();
+    ASSERT_FALSE(form->P_Eigenschaften->isVisible());
+    // Two single clicks further apart than the double-click time stay single clicks.
+    send(QEvent::MouseButtonPress, onBox, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, onBox, Qt::NoButton);
+    time += 5000;
+    send(QEvent::MouseButtonPress, onBox, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, onBox, Qt::NoButton);
+    EXPECT_FALSE(form->P_Eigenschaften->isVisible());
+    EXPECT_EQ(sheet.Selection().Handles().Mode, THandleMode::Resize) << "toggled twice";
+
+    // ALT+Enter shows the one selected element's properties.
+    QTest::keyClick(view, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(form->P_Eigenschaften->isVisible());
+
+    const QPoint empty(40, 40);
+    doubleClick(empty, false);
+    EXPECT_EQ(port->cursor().shape(), Qt::SizeAllCursor);
+    send(QEvent::MouseMove, empty + QPoint(30, 20), Qt::LeftButton);
+    EXPECT_EQ(sheet.Scroll(), QPoint(170, 180));
+    send(QEvent::MouseButtonRelease, empty + QPoint(30, 20), Qt::NoButton);
+    send(QEvent::MouseMove, empty, Qt::NoButton);
+    EXPECT_EQ(sheet.Scroll(), QPoint(170, 180));
+    EXPECT_NE(port->cursor().shape(), Qt::SizeAllCursor);
+    form->close();
+}
+
+// Handles take the size of the screen the sheet is shown on, on every sheet shown.
+TEST_F(SheetWindow, HandlesTakeTheScreensScale) {
+    auto form = Start();
+    const QScreen* screen = form->ScrollBox_Editor->screen();
+    ASSERT_TRUE(screen);
+    const double scale = screen->devicePixelRatio() * screen->logicalDotsPerInchX() / 96.0;
+    TDocument& doc = *form->Document;
+    doc.CreateSheet(false);
+    ASSERT_EQ(doc.SheetCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EditorOf(&doc.Sheet(i))->Selection().SetDeviceScale(scale + 1);
+    const int other = 1 - doc.CurrentIndex();
+    for (int i : {other, 1 - other}) {
+        form->GotoSheet(i);
+        ASSERT_EQ(form->CurrentEditor(), EditorOf(&doc.Sheet(i)));
+        const TSelection& sel = form->CurrentEditor()->Selection();
+        EXPECT_EQ(sel.Handles().DeviceScale, scale) << i;
+        EXPECT_EQ(sel.NodeHandles().DeviceScale, scale) << i;
+    }
+    form->close();
 }
 
 } // namespace

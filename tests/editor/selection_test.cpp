@@ -669,6 +669,84 @@ TEST_F(Selecting, RightClickOpensTheNodeMenuOnANodeElseTheElementMenu) {
     EXPECT_EQ(l.PointCount(), 3);
 }
 
+// A double click arrives as press, release, double click, press, release.
+TEST_F(Selecting, DoubleClickShowsPropertiesOnAnElementAndPansOnEmptySpace) {
+    add("A", box(100, 100, 300, 200));
+    std::vector<std::string> shown;
+    sheet.OnShowProperties = [&](TEditor&, TElement& e) { shown.push_back(nameOf(&e)); };
+    sheet.SetMode(TToolMode::Select);
+    auto doubleClick = [&](QPoint p) {
+        click(p);
+        sheet.MouseDoubleClick(p, Qt::LeftButton, Qt::NoModifier);
+        sheet.MouseDown(p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    };
+
+    const TRRect before = sheet.Elements[0]->GetBounds();
+    doubleClick({200, 150});
+    EXPECT_EQ(shown, std::vector<std::string>{"A"});
+    // The second press is dropped: moving with the button held does not drag the element.
+    auto* tool = dynamic_cast<TSelectTool*>(sheet.ModeTool());
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->Drag(), TSelectTool::TDrag::None);
+    sheet.MouseMove({260, 180}, Qt::LeftButton, Qt::NoModifier);
+    sheet.MouseUp({260, 180}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(sheet.Elements[0]->GetBounds(), before);
+    // Only that one press: the next click works as usual.
+    click({500, 500});
+    EXPECT_TRUE(selected().empty());
+
+    // On empty space the view follows the pointer until the button is released.
+    sheet.ScrollTo({300, 300});
+    ASSERT_EQ(sheet.Scroll(), QPoint(300, 300));
+    doubleClick({500, 400});
+    EXPECT_TRUE(sheet.Panning());
+    EXPECT_EQ(cursors.back(), TCursorKind::SizeAll);
+    sheet.MouseMove({520, 390}, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(sheet.Scroll(), QPoint(280, 310));
+    sheet.MouseMove({470, 350}, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(sheet.Scroll(), QPoint(330, 350));
+    EXPECT_EQ(tool->Drag(), TSelectTool::TDrag::None) << "no rubber band while panning";
+    sheet.MouseUp({470, 350}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(sheet.Panning());
+    sheet.MouseMove({400, 300}, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(sheet.Scroll(), QPoint(330, 350));
+    EXPECT_EQ(shown.size(), 1u);
+
+    // Other tools leave double clicks to their own presses.
+    sheet.SetMode(TToolMode::Zoom);
+    sheet.MouseDoubleClick({200, 150}, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(sheet.Panning());
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(Selecting, AltEnterShowsThePropertiesOfTheOneSelectedElement) {
+    add("A", box(100, 100, 300, 200));
+    add("B", box(400, 100, 500, 200));
+    std::vector<std::string> shown;
+    sheet.OnShowProperties = [&](TEditor&, TElement& e) { shown.push_back(nameOf(&e)); };
+    sheet.SetMode(TToolMode::Select);
+    const struct {
+        std::vector<QPoint> clicks; // the second one with SHIFT
+        Qt::KeyboardModifiers keys;
+        bool used;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {{{450, 150}}, Qt::AltModifier, true, {"B"}},
+        {{{450, 150}}, Qt::NoModifier, false, {}},
+        {{{150, 150}, {450, 150}}, Qt::AltModifier, false, {}},
+        {{}, Qt::AltModifier, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicks.size());
+        shown.clear();
+        sheet.Selection().DeselectAll(false);
+        for (size_t i = 0; i < c.clicks.size(); ++i)
+            click(c.clicks[i], i ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(sheet.KeyDown(Qt::Key_Return, c.keys, {}), c.used);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST_F(Selecting, ChoosingAnotherToolDeselectsAndHidesTheHandles) {
     add("A", box(100, 100, 300, 200));
     sheet.SetMode(TToolMode::Select);
@@ -729,6 +807,80 @@ TEST_F(Selecting, OutsideElementsAreFoundAndMovedBackInside) {
         MoveInside(sheet, e);
         EXPECT_EQ(e.GetBounds(), c.moved);
     }
+}
+
+// Keeps the bounds of the sheet's elements as they were when a step was recorded.
+class TSnapshotHistory : public TUndoHistory {
+public:
+    std::vector<std::vector<TRRect>> Steps;
+    bool HasSteps() const override { return !Steps.empty(); }
+    void Record(const TSheet& sheet) override {
+        std::vector<TRRect> step;
+        for (const TElementPtr& e : sheet.Elements)
+            step.push_back(e->GetBounds());
+        Steps.push_back(step);
+    }
+};
+
+TEST_F(Selecting, OutsideElementsAreDeletedOrMovedInsideAsOneUndoStep) {
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move inside" : "delete");
+        sheet.Elements.clear();
+        events.clear();
+        auto history = std::make_unique<TSnapshotHistory>();
+        TSnapshotHistory& steps = *history;
+        sheet.SetUndoHistory(std::move(history));
+        add("on", box(100, 100, 200, 200));
+        add("right", box(3000, 100, 3100, 200));
+        add("below", box(100, 2200, 200, 2300));
+        std::vector<TRRect> before;
+        for (const TElementPtr& e : sheet.Elements)
+            before.push_back(e->GetBounds());
+        sheet.SetMode(TToolMode::Select);
+        click({150, 150});
+        const std::vector<TElement*> out = CheckOutside(sheet);
+        ASSERT_EQ(out.size(), 2u);
+        if (move)
+            MoveElementsInside(sheet, out);
+        else
+            DeleteElements(sheet, out);
+        ASSERT_EQ(steps.Steps.size(), 1u);
+        EXPECT_EQ(steps.Steps[0], before) << "recorded before the change";
+        EXPECT_TRUE(CheckOutside(sheet).empty());
+        EXPECT_EQ(events.back(), "selection");
+        if (move) {
+            EXPECT_EQ(sheet.Elements.size(), 3u);
+            EXPECT_EQ(selected(), (std::set<std::string>{"right", "below"}));
+            EXPECT_TRUE(sheet.Selection().Handles().Shown);
+            EXPECT_EQ(NormalizedRect(sheet.Elements[1]->GetBounds()).Right, 2970);
+            EXPECT_EQ(NormalizedRect(sheet.Elements[2]->GetBounds()).Bottom, 2100);
+        } else {
+            ASSERT_EQ(sheet.Elements.size(), 1u);
+            EXPECT_EQ(nameOf(sheet.Elements[0].get()), "on");
+            EXPECT_TRUE(selected().empty());
+            EXPECT_FALSE(sheet.Selection().Handles().Shown);
+        }
+    }
+}
+
+TEST_F(Selecting, DeviceScaleResizesShownHandles) {
+    add("l", line({{100, 100}, {300, 100}, {300, 300}}));
+    sheet.SetMode(TToolMode::Select);
+    click({200, 100});
+    const TView view = sheet.View();
+    TSelection& sel = sheet.Selection();
+    ASSERT_TRUE(sel.Handles().Shown && sel.NodeHandles().Shown);
+    const int size = sel.Handles().HandleRect(view, 0).width();
+    const int nodeSize = sel.NodeHandles().HandleRect(view, 0).width();
+    port.Invalid.clear();
+    sel.SetDeviceScale(2);
+    EXPECT_TRUE(sel.Handles().Shown && sel.NodeHandles().Shown);
+    EXPECT_GT(sel.Handles().HandleRect(view, 0).width(), size);
+    EXPECT_GT(sel.NodeHandles().HandleRect(view, 0).width(), nodeSize);
+    EXPECT_FALSE(port.Invalid.empty()) << "the old and the new handles are repainted";
+    port.Invalid.clear();
+    sel.SetDeviceScale(2);
+    EXPECT_TRUE(port.Invalid.empty());
 }
 
 // ---------------------------------------------------------------------------------------------

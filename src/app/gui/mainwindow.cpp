@@ -7,6 +7,7 @@
 #include "document/gui/SheetDialogs.h"
 #include "document/gui/SheetTabs.h"
 #include "document/gui/TextKonstantenDlg.h"
+#include "editor/gui/ElementeAusserhalbDlg.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
 #include "editor/viewplan.h"
@@ -48,6 +49,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <cmath>
 
@@ -386,6 +388,7 @@ void TForm1::FormCreate() {
     BlattSortierenDlg = new TBlattSortierenDlg(this);
     TextKonstantenDlg = new TTextKonstantenDlg(this);
     AnwenderVariablenDlg = new TAnwenderVariablenDlg(*Document, this);
+    ElementeAusserhalbDlg = new TElementeAusserhalbDlg(this);
     // 19.
     if (viewer) HideEditingInterface();
     // 20.
@@ -413,6 +416,7 @@ void TForm1::BuildMenus() {
     AnwenderVariablen1 = Named(Einstellungen1->addAction(QString()), "AnwenderVariablen1");
     connect(AnwenderVariablen1, &QAction::triggered, this, &TForm1::AnwenderVariablen1Click);
     BuildSheetMenus();
+    BuildNodeMenu();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
     ViewerSprache1->setVisible(false);
@@ -638,6 +642,9 @@ void TForm1::showEvent(QShowEvent* event) {
         m_shownOnce = true;
         m_lifecycle->SetPhase(TAppLifecycle::TPhase::Shown);
         SplashTimer->start();
+        // Handles keep their size on the screen the window moves to.
+        if (QWindow* w = windowHandle())
+            connect(w, &QWindow::screenChanged, this, &TForm1::ApplyDeviceScale);
     }
     ScrollBox_Editor->setFocus();
 }

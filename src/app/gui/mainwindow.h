@@ -27,6 +27,7 @@ class TBlattSortierenDlg;
 class TEigenschaftenDlg;
 class TEigenschaftenFenster;
 class TEigenschaftenPanel;
+class TElementeAusserhalbDlg;
 class TOptionsDlg;
 class TPageSelectDlg;
 class TPagesPanel;
@@ -129,6 +130,16 @@ public:
     void Blatteinrichten1Click();
     // Fills the properties panel from the current sheet.
     void RefreshProperties();
+    // A double click or ALT+Enter on an element: the properties panel comes up for it.
+    void ShowElementProperties(TEditor& sheet, TElement& element);
+    // The node menu of a polyline or polygon, opened at a client point of the sheet view.
+    void ShowNodeMenu(TEditor& sheet, TElement& element, int node, QPoint client);
+    // TB_CheckAusserhalb: asks what to do with the elements outside the current sheet.
+    void TB_CheckAusserhalbClick();
+    // TB_CheckAusserhalb and its separator show while elements lie outside the current sheet.
+    void UpdateCheckOutside();
+    // The handles of the current sheet take the size of the screen showing it.
+    void ApplyDeviceScale();
     // Shows a sheet by index (tabs, menus, pages panel).
     void GotoSheet(int index);
     // The zoom dialog of L_Zoomfaktor.
@@ -195,6 +206,14 @@ public:
     QToolButton* TB_Eigenschaften;
     QToolButton* TB_Pages;
     QToolButton* TB_CheckAusserhalb;
+    QAction* TB_CheckAusserhalbAction = nullptr; // the button's place in ToolBar2
+    QAction* TB_CheckAusserhalbSeparator = nullptr;
+    QMenu* Knoten_Popup;
+    QAction* KnotenEntfernen1;
+    QAction* KnotenAmRaster1;
+    QAction* AlleKnotenAmRaster1;
+    QAction* LinieAuftrennen1;
+    QAction* LinienVerbinden1;
     QSplitter* SplitterPanels;
     QWidget* P_Suchen;
     QWidget* P_Eigenschaften;
@@ -241,6 +260,7 @@ public:
     TBlattSortierenDlg* BlattSortierenDlg;
     TTextKonstantenDlg* TextKonstantenDlg;
     TAnwenderVariablenDlg* AnwenderVariablenDlg;
+    TElementeAusserhalbDlg* ElementeAusserhalbDlg = nullptr;
 
     // File-dialog filters built at start-up (Qt filter syntax).
     QString FilterOpenDocument;
@@ -280,6 +300,8 @@ private:
     // The sheet area and the document's controls (mainwindow_sheets.cpp).
     void BuildFileMenu();
     void BuildSheetMenus();
+    void BuildNodeMenu();
+    void RunNodeCommand(QAction* item);
     void BuildDocumentToolButtons();
     QWidget* BuildSheetArea();
     void BuildSidePanels();
@@ -324,4 +346,8 @@ private:
     std::optional<QPoint> m_pointerBeforeZoom; // where SPACE found the pointer
     int m_toolTag = 0;               // the tool the sheets get
     int m_busy = 0;
+    // What the open node menu acts on.
+    TEditor* m_nodeSheet = nullptr;
+    TElement* m_nodeElement = nullptr;
+    int m_node = -1;
 };

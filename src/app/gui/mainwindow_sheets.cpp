@@ -10,12 +10,15 @@
 #include "document/sheetproperties.h"
 #include "document/uservars.h"
 #include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/ElementeAusserhalbDlg.h"
 #include "editor/gui/SheetArea.h"
-#include "editor/gui/cursors.h"
-#include "editor/selection.h"
 #include "editor/gui/SheetView.h"
+#include "editor/gui/cursors.h"
+#include "editor/nodecommands.h"
+#include "editor/selection.h"
 #include "editor/viewplan.h"
 #include "editor/viewsettings.h"
+#include "elements/Polyline.h"
 #include "output/gui/PageSelectDlg.h"
 #include "output/gui/WertEingabeDlg.h"
 #include "platform/config.h"
@@ -37,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -180,6 +184,20 @@ void TForm1::BuildFileMenu() {
     connect(Datei1, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
 }
 
+void TForm1::BuildNodeMenu() {
+    Knoten_Popup = Named(new QMenu(this), "Knoten_Popup");
+    const std::pair<QAction**, const char*> items[] = {
+        {&KnotenEntfernen1, "KnotenEntfernen1"},       {&KnotenAmRaster1, "KnotenAmRaster1"},
+        {&AlleKnotenAmRaster1, "AlleKnotenAmRaster1"}, {&LinieAuftrennen1, "LinieAuftrennen1"},
+        {&LinienVerbinden1, "LinienVerbinden1"},
+    };
+    for (auto [item, name] : items) {
+        *item = Named(Knoten_Popup->addAction(QString()), name);
+        QAction* a = *item;
+        connect(a, &QAction::triggered, this, [this, a] { RunNodeCommand(a); });
+    }
+}
+
 void TForm1::BuildSheetMenus() {
     auto add = [](QMenu* menu, const char* name) {
         return Named(menu->addAction(QString()), name);
@@ -317,11 +335,16 @@ void TForm1::BuildDocumentToolButtons() {
     TB_Pages = MakeButton("TB_Pages", TextIcon(QStringLiteral("\u2263")));
     TB_Pages->setProperty("Hint", 4032);
     TB_CheckAusserhalb = MakeButton("TB_CheckAusserhalb", TextIcon(QStringLiteral("!")));
+    TB_CheckAusserhalb->setProperty("Hint", 8520);
     for (QToolButton* b : {TB_Suche, TB_Eigenschaften, TB_Pages}) {
         b->setCheckable(true);
         ToolBar2->addWidget(b);
     }
-    ToolBar2->addWidget(TB_CheckAusserhalb)->setVisible(false);
+    TB_CheckAusserhalbSeparator = ToolBar2->addSeparator();
+    TB_CheckAusserhalbAction = ToolBar2->addWidget(TB_CheckAusserhalb);
+    TB_CheckAusserhalbSeparator->setVisible(false);
+    TB_CheckAusserhalbAction->setVisible(false);
+    connect(TB_CheckAusserhalb, &QToolButton::clicked, this, &TForm1::TB_CheckAusserhalbClick);
     // The search panel comes with its feature.
     TB_Suche->setEnabled(false);
 }
@@ -505,6 +528,94 @@ void TForm1::RefreshProperties() {
     EigenschaftenPanel->ShowSheet(ReadSheetProperties(*s), s->ComponentEditorSheet);
 }
 
+void TForm1::ShowElementProperties(TEditor& sheet, TElement&) {
+    if (&sheet != P_SheetArea->Sheet()) return;
+    // The panel has no element categories yet: it comes up with the sheet's own.
+    Blatteinrichten1Click();
+}
+
+void TForm1::ShowNodeMenu(TEditor& sheet, TElement& element, int node, QPoint client) {
+    if (&sheet != P_SheetArea->Sheet() || IsViewer()) return;
+    const TNodeMenu m = NodeMenuOf(element, node);
+    KnotenEntfernen1->setEnabled(m.Remove);
+    LinieAuftrennen1->setVisible(m.LineItems);
+    LinieAuftrennen1->setEnabled(m.Split);
+    LinienVerbinden1->setVisible(m.LineItems);
+    LinienVerbinden1->setEnabled(m.Join);
+    m_nodeSheet = &sheet;
+    m_nodeElement = &element;
+    m_node = node;
+    Knoten_Popup->popup(ScrollBox_Editor->viewport()->mapToGlobal(client));
+}
+
+void TForm1::RunNodeCommand(QAction* item) {
+    TEditor* s = m_nodeSheet;
+    // The menu acts on the node it was opened for, as long as that element still shows its nodes.
+    if (!s || s != CurrentEditor() || !m_nodeElement ||
+        s->Selection().NodeHandles().Element != m_nodeElement)
+        return;
+    TElement& e = *m_nodeElement;
+    bool changed = false;
+    if (item == KnotenEntfernen1) {
+        changed = RemoveNode(*s, e, m_node);
+    } else if (item == KnotenAmRaster1) {
+        changed = AlignNodeToGrid(*s, e, m_node);
+    } else if (item == AlleKnotenAmRaster1) {
+        changed = AlignAllNodesToGrid(*s, e);
+    } else if (item == LinieAuftrennen1 && e.TypeCode == etPolyLine) {
+        changed = SplitLine(*s, static_cast<TPolyLine&>(e), m_node) != nullptr;
+    } else if (item == LinienVerbinden1 && e.TypeCode == etPolyLine) {
+        changed = JoinLines(*s, static_cast<TPolyLine&>(e), m_node);
+        if (!changed) Prompts().Information(GetMessage(2505));
+    }
+    if (changed) Document->Modified = true;
+    s->Selection().ShowAllHandles();
+    UpdateCommands();
+    RefreshProperties();
+    UpdateCheckOutside();
+}
+
+void TForm1::UpdateCheckOutside() {
+    if (!TB_CheckAusserhalbAction) return; // before the tool bars are built
+    const TEditor* s = CurrentEditor();
+    const bool outside = s && !IsViewer() && !CheckOutside(*s).empty();
+    TB_CheckAusserhalbSeparator->setVisible(outside);
+    TB_CheckAusserhalbAction->setVisible(outside);
+}
+
+void TForm1::TB_CheckAusserhalbClick() {
+    TEditor* s = CurrentEditor();
+    if (!s || IsViewer()) return;
+    const std::vector<TElement*> outside = CheckOutside(*s);
+    if (outside.empty()) {
+        UpdateCheckOutside();
+        Prompts().Information(GetMessage(8534));
+        return;
+    }
+    ElementeAusserhalbDlg->Prepare(int(outside.size()));
+    if (!RunDialog(*ElementeAusserhalbDlg)) return;
+    switch (ElementeAusserhalbDlg->Choice) {
+    case TElementeAusserhalbDlg::TChoice::Delete:
+        DeleteElements(*s, outside);
+        break;
+    case TElementeAusserhalbDlg::TChoice::MoveInside:
+        MoveElementsInside(*s, outside);
+        break;
+    case TElementeAusserhalbDlg::TChoice::None:
+        return;
+    }
+    Document->Modified = true;
+    UpdateCheckOutside();
+}
+
+void TForm1::ApplyDeviceScale() {
+    TEditor* s = CurrentEditor();
+    const QScreen* screen = ScrollBox_Editor->screen();
+    if (!s || !screen) return;
+    s->Selection().SetDeviceScale(screen->devicePixelRatio() * screen->logicalDotsPerInchX() /
+                                  96.0);
+}
+
 void TForm1::SheetPropertiesEdited(const TSheetProperties& values) {
     TEditor* s = CurrentEditor();
     if (!s || IsViewer()) return;
@@ -515,6 +626,7 @@ void TForm1::SheetPropertiesEdited(const TSheetProperties& values) {
         P_SheetArea->RepaintRulers(true, true);
     }
     if (changed & SheetChangedScale) UpdateSheetLabels();
+    if (changed & SheetChangedSize) UpdateCheckOutside();
     // The panel shows what the sheet took (values kept within their limits).
     RefreshProperties();
 }
@@ -664,6 +776,11 @@ void TForm1::TranslateDocumentCommands() {
         {ZoomBlatt1, 2600},
         {ZoomElemente1, 2601},
         {ZoomMarkierte1, 2602},
+        {KnotenEntfernen1, 2500},
+        {KnotenAmRaster1, 2501},
+        {AlleKnotenAmRaster1, 2502},
+        {LinieAuftrennen1, 2503},
+        {LinienVerbinden1, 2504},
     };
     for (auto [a, id] : items)
         a->setText(GetMessage(id));
@@ -691,6 +808,7 @@ void TForm1::TranslateDocumentCommands() {
     PageSelectDlg->Translate();
     BlattEinfuegenDlg->Translate();
     BlattSortierenDlg->Translate();
+    ElementeAusserhalbDlg->Translate();
     UpdateSheetLabels();
 }
 
@@ -766,6 +884,7 @@ void TForm1::CurrentSheetChanged() {
     TEditor* s = CurrentEditor();
     if (!s) {
         P_SheetArea->SetSheet(nullptr);
+        UpdateCheckOutside();
         return;
     }
     if (IsViewer()) {
@@ -788,6 +907,8 @@ void TForm1::CurrentSheetChanged() {
     UpdateSheetLabels();
     RefreshSheetControls();
     RefreshProperties();
+    ApplyDeviceScale();
+    UpdateCheckOutside();
 }
 
 void TForm1::PageLabelsChanged() {
@@ -847,7 +968,12 @@ void TForm1::SheetCreated(TSheet& created) {
         if (&s != P_SheetArea->Sheet()) return;
         UpdateCommands();
         RefreshProperties();
+        UpdateCheckOutside();
     };
+    sheet.OnNodeMenu = [this](TEditor& s, TElement& e, int node, QPoint client) {
+        ShowNodeMenu(s, e, node, client);
+    };
+    sheet.OnShowProperties = [this](TEditor& s, TElement& e) { ShowElementProperties(s, e); };
     sheet.OnModeChanged = [this](TEditor& s) {
         if (&s != P_SheetArea->Sheet()) return;
         // SPACE lent the zoom tool: its button shows while held, and the pointer goes back to
@@ -878,6 +1004,7 @@ void TForm1::SyncShownSheet(TSheet& sheet) {
 
 void TForm1::SheetDeleting(TSheet& sheet) {
     if (P_SheetArea->Sheet() == &sheet) P_SheetArea->SetSheet(nullptr);
+    if (m_nodeSheet == &sheet) m_nodeSheet = nullptr;
     if (m_zoomOnShow == &sheet) m_zoomOnShow = nullptr;
 }
 

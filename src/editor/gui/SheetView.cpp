@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
@@ -219,7 +220,27 @@ void TSheetView::mousePressEvent(QMouseEvent* event) {
     if (!m_sheet) return;
     m_lastPointer = event->position().toPoint();
     m_lastButtons = event->buttons();
+    // Qt reports a double click after its second press; the sheet wants to hear of it before
+    // that press, so that it can take the press over.
+    const bool second = event->button() == m_pressButton &&
+                        event->timestamp() - m_pressTime <=
+                            ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
+                        (m_lastPointer - m_pressPointer).manhattanLength() <=
+                            QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    if (second) {
+        m_pressButton = Qt::NoButton; // a third press starts afresh
+        m_sheet->MouseDoubleClick(m_lastPointer, event->button(), event->modifiers());
+    } else {
+        m_pressButton = event->button();
+        m_pressTime = event->timestamp();
+        m_pressPointer = m_lastPointer;
+    }
     m_sheet->MouseDown(m_lastPointer, event->button(), event->buttons(), event->modifiers());
+}
+
+void TSheetView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The press that came with it was taken as the second click already (mousePressEvent).
+    event->accept();
 }
 
 void TSheetView::mouseMoveEvent(QMouseEvent* event) {
@@ -242,7 +263,8 @@ void TSheetView::PointerMoved(QPoint client, Qt::MouseButtons buttons, Qt::Keybo
     m_lastButtons = buttons;
     const bool dragging =
         buttons != Qt::NoButton || m_externalDrag || m_sheet->ElementUnderConstruction;
-    if (dragging) {
+    // Panning moves the view itself; the edges do not scroll it further.
+    if (dragging && !m_sheet->Panning()) {
         m_sheet->SetKeyState(keys);
         // A move that scrolled the view changes nothing else; while the pointer stays at the
         // edge the timer keeps scrolling.

@@ -53,6 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -79,6 +80,10 @@ private:
     bool m_externalDrag = false;
     QPoint m_lastPointer;
     Qt::MouseButtons m_lastButtons = Qt::NoButton;
+    // The last press that may begin a double click.
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    ulong m_pressTime = 0;
+    QPoint m_pressPointer;
     int m_fullRenders = 0;
     int m_partialRenders = 0;
 };
