@@ -538,7 +538,11 @@ TEST_F(Selecting, PressOnHandlesAndNodesStartsTheirDragsWithoutChangingElements)
 TEST_F(Selecting, HoverShowsCursorAndHintOfTheHandleUnderThePointer) {
     add("A", box(100, 100, 300, 200));
     add("l", line({{400, 300}, {600, 300}}));
+    sheet.SetMode(TToolMode::Line);
+    hints.clear();
     sheet.SetMode(TToolMode::Select);
+    ASSERT_FALSE(hints.empty()) << "the selection tool replaces the hint of the tool before";
+    EXPECT_EQ(hints.back().second, GetMessage(5100));
     const QString resize = GetMessage(5150) + ":";
     struct Case {
         const char* name;

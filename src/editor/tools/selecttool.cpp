@@ -41,6 +41,9 @@ TCursorKind handleCursor(THandleMode mode, int index) {
 void TSelectTool::Begin(TEditor& sheet) {
     sheet.Selection().Handles().Mode = THandleMode::Resize;
     sheet.Selection().ShowAllHandles();
+    // The hint line and the key hints leave the tool before.
+    defaultHint(sheet);
+    sheet.RaiseKeyHints(TKeyHints{});
 }
 
 void TSelectTool::End(TEditor& sheet) {
