@@ -1,8 +1,9 @@
-// The selection and the drawing tools on large sheets: a hit test on 100 000 elements, a mouse
-// move while rubber-banding on 10 000 (it must touch only the overlay), and the connection snap
-// of the drawing cursor on 10 000.
+// The selection and the drawing tools on large sheets: a hit test on 100 000 elements, mouse
+// moves while rubber-banding and while drawing a line on 10 000 (they must touch only the
+// overlay), and the connection snap of the drawing cursor on 10 000.
 #include "editor/editor.h"
 #include "editor/selection.h"
+#include "editor/snapping.h"
 #include "support/dense_sheet.h"
 
 #include <QGuiApplication>
@@ -64,6 +65,38 @@ void BM_RubberBandMove(benchmark::State& state) {
     state.counters["invalidations"] = port.Invalidations;
 }
 BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
+
+void BM_ConnectionSnap(benchmark::State& state) {
+    static const auto sheet = denseEditor(10000);
+    unsigned i = 0;
+    for (auto _ : state) {
+        TRPoint w{float(i * 7919 % kA3Width), float(i * 104729 % kA3Height)};
+        benchmark::DoNotOptimize(SnapToConnection(*sheet, w));
+        ++i;
+    }
+}
+BENCHMARK(BM_ConnectionSnap)->Unit(benchmark::kMicrosecond);
+
+// A line being drawn: each move places the crosshair (grid and connection snap) and moves the
+// floating point; only the overlay may change.
+void BM_DrawingMove(benchmark::State& state) {
+    static const auto sheet = denseEditor(10000);
+    TCountingPort port;
+    sheet->SetViewPort(&port);
+    sheet->SetMode(TToolMode::Line);
+    sheet->MouseDown(QPoint(300, 300), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    sheet->MouseUp(QPoint(300, 300), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    int step = 0;
+    for (auto _ : state) {
+        sheet->MouseMove(QPoint(320 + step % 700, 310 + step % 500), Qt::NoButton, Qt::NoModifier);
+        ++step;
+    }
+    sheet->FinishTool();
+    sheet->SetMode(TToolMode::Select);
+    sheet->SetViewPort(nullptr);
+    state.counters["invalidations"] = port.Invalidations;
+}
+BENCHMARK(BM_DrawingMove)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
