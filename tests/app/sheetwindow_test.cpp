@@ -12,6 +12,7 @@
 #include "document/textconstants.h"
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/ElementeAusserhalbDlg.h"
+#include "editor/drawingsettings.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
 #include "editor/selection.h"
@@ -497,6 +498,45 @@ TEST_F(SheetWindow, ToolKeysEscapeAndSpace) {
     QTest::keyRelease(view, Qt::Key_Space);
     EXPECT_EQ(sheet->Mode, TToolMode::Line);
     EXPECT_TRUE(form->findChild<QToolButton*>("TB_Polyline")->isChecked());
+    form->close();
+}
+
+// The corner triangle of the rectangle, ellipse and dimension buttons opens their options;
+// a click elsewhere on the button only chooses the tool.
+TEST_F(SheetWindow, ToolOptionMenusFromTheButtonCorner) {
+    auto form = Start();
+    const bool rect = Settings().Tools.RectZentriert, circle = Settings().Tools.CircleZentriert;
+    const int kind = g_DrawingSettings.DimensionKind;
+    struct Case {
+        const char* button;
+        const char* menu;
+        int item;
+        std::function<bool()> took;
+    } cases[] = {
+        {"TB_Rect", "Pop_Rectangle", 0,
+         [] { return Settings().Tools.RectZentriert && g_DrawingSettings.RectZentriert; }},
+        {"TB_Circle", "Pop_Circle", 1,
+         [] { return !Settings().Tools.CircleZentriert && !g_DrawingSettings.CircleZentriert; }},
+        {"TB_Bemassung", "Pop_Bemassung", 2, [] { return g_DrawingSettings.DimensionKind == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* b = form->findChild<QToolButton*>(c.button);
+        auto* menu = form->findChild<QMenu*>(c.menu);
+        ASSERT_TRUE(b && menu);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 3, b->height() / 3));
+        EXPECT_FALSE(menu->isVisible());
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 2, b->height() - 2));
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_FALSE(menu->actions()[c.item]->text().isEmpty());
+        menu->actions()[c.item]->trigger();
+        menu->hide();
+        EXPECT_TRUE(c.took());
+    }
+    Settings().Tools.RectZentriert = rect;
+    Settings().Tools.CircleZentriert = circle;
+    ShareToolSettings(Settings().Tools);
+    g_DrawingSettings.DimensionKind = kind;
     form->close();
 }
 

@@ -10,6 +10,7 @@
 #include "editor/gui/ElementeAusserhalbDlg.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
+#include "editor/drawingsettings.h"
 #include "editor/viewplan.h"
 #include "elements/MyD2D.h"
 #include "elements/PixelBitmap.h"
@@ -479,6 +480,7 @@ void TForm1::BuildToolPalette() {
     }
     // The contact tool exists only inside the component editor.
     TB_Modus->actions().last()->setVisible(false);
+    BuildToolOptionMenus();
     TB_Modus->addSeparator();
     for (const TSnapDef& def : SnapDefs) {
         auto* b = Named(new QToolButton, def.Name);
@@ -565,6 +567,58 @@ void TForm1::BuildStatusBar() {
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(bottom, 1);
     statusBar()->setContentsMargins(0, 0, 0, 0);
+}
+
+void TForm1::BuildToolOptionMenus() {
+    // "Mittelpunkt" (tag 0) or "Ecke" (tag 1): where rectangles and ellipses are drawn from.
+    auto centreMenu = [this](const char* name, bool TToolSettings::*field) {
+        auto* menu = Named(new QMenu(this), name);
+        for (int tag : {0, 1}) menu->addAction(QString())->setData(tag);
+        connect(menu, &QMenu::aboutToShow, this, [menu, field] {
+            const QList<QAction*> items = menu->actions();
+            const bool centred = Settings().Tools.*field;
+            for (QAction* a : items) {
+                a->setText(GetMessage(2810 + a->data().toInt()));
+                a->setCheckable(true);
+                a->setChecked((a->data().toInt() == 0) == centred);
+            }
+        });
+        connect(menu, &QMenu::triggered, this, [this, field](QAction* a) {
+            Settings().Tools.*field = a->data().toInt() == 0;
+            ShareToolSettings(Settings().Tools);
+            ApplyHotkeys(); // the button's picture shows the choice
+        });
+        return menu;
+    };
+    Pop_Rectangle = centreMenu("Pop_Rectangle", &TToolSettings::RectZentriert);
+    Pop_Circle = centreMenu("Pop_Circle", &TToolSettings::CircleZentriert);
+    // The dimension kind lives as long as the program (tags 1 to 4).
+    Pop_Bemassung = Named(new QMenu(this), "Pop_Bemassung");
+    for (int tag = 1; tag <= 4; ++tag) Pop_Bemassung->addAction(QString())->setData(tag);
+    connect(Pop_Bemassung, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : Pop_Bemassung->actions()) {
+            const int tag = a->data().toInt();
+            a->setText(GetMessage(2800 + tag - 1));
+            a->setCheckable(true);
+            a->setChecked(g_DrawingSettings.DimensionKind == tag - 1);
+        }
+    });
+    connect(Pop_Bemassung, &QMenu::triggered, this,
+            [](QAction* a) { g_DrawingSettings.DimensionKind = a->data().toInt() - 1; });
+    for (int hk : {hkRect, hkCircle, hkDimension}) HotkeyButtons[hk]->installEventFilter(this);
+}
+
+QMenu* TForm1::ToolOptionMenuAt(QObject* button, QPoint at) const {
+    QMenu* menu = button == HotkeyButtons[hkRect]        ? Pop_Rectangle
+                  : button == HotkeyButtons[hkCircle]    ? Pop_Circle
+                  : button == HotkeyButtons[hkDimension] ? Pop_Bemassung
+                                                         : nullptr;
+    if (!menu) return nullptr;
+    // Only the triangle in the button's lower-right corner opens the menu.
+    const auto* w = static_cast<const QWidget*>(button);
+    const int s = int(std::lround(14 * w->logicalDpiX() / 96.0));
+    const int dx = at.x() - (w->width() - s), dy = at.y() - (w->height() - s);
+    return dx >= 0 && dy >= 0 && dx + dy >= s ? menu : nullptr;
 }
 
 void TForm1::HideEditingInterface() {

@@ -181,6 +181,10 @@ public:
     QAction* Hintergrundspeichern1;
     QAction* Formblattentfernen1;
     QMenu* Popup_Zoom;
+    // Options of the rectangle, ellipse and dimension tools, from their buttons' corner.
+    QMenu* Pop_Rectangle = nullptr;
+    QMenu* Pop_Circle = nullptr;
+    QMenu* Pop_Bemassung = nullptr;
     QAction* ZoomBlatt1;
     QAction* ZoomElemente1;
     QAction* ZoomMarkierte1;
@@ -322,6 +326,9 @@ private:
     void ShowKeyHints(const TKeyHints& hints);
     // Key-hint labels: a pressed modifier green, one whose snap is switched off grey.
     void UpdateKeyHintStates(Qt::KeyboardModifiers mods);
+    void BuildToolOptionMenus();
+    // The option menu a click at a button's point opens; none outside its corner triangle.
+    QMenu* ToolOptionMenuAt(QObject* button, QPoint at) const;
     // Tool hotkeys: true when a palette button took the key.
     bool ChooseToolByKey(int key);
     void UpdateSheetLabels();

@@ -1169,6 +1169,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     }
     if (event->type() == QEvent::MouseButtonPress) {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::LeftButton) {
+            if (QMenu* menu = ToolOptionMenuAt(watched, m->position().toPoint())) {
+                const auto* b = static_cast<QWidget*>(watched);
+                menu->popup(b->mapToGlobal(QPoint(b->width(), b->height())));
+                return true;
+            }
+        }
         if (watched == L_Raster && !IsViewer()) {
             Popup_Raster->popup(QCursor::pos());
             return true;
