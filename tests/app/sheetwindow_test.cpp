@@ -727,6 +727,26 @@ TEST_F(SheetWindow, ViewerShowsWithoutEditing) {
 
 namespace {
 
+// The node menu takes the release of the right button; the sheet hears of it all the same and
+// does not go on swallowing keys.
+TEST_F(SheetWindow, TheNodeMenuLeavesNoButtonHeld) {
+    auto form = Start();
+    TEditor& sheet = *form->CurrentEditor();
+    auto* l = new TPolyLine;
+    l->Points = {{500, 500}, {900, 500}, {900, 900}};
+    sheet.Elements.emplace_back(l);
+    sheet.Selection().SetSelected(*l, true);
+    sheet.Selection().ShowAllHandles();
+    const QPoint at = sheet.WorldToClientPoint(sheet.Selection().NodeHandles().HandlePoint(1));
+    sheet.MouseDown(at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    ASSERT_TRUE(form->Knoten_Popup->isVisible());
+    EXPECT_TRUE(sheet.MouseButtonHeld());
+    form->Knoten_Popup->hide();
+    EXPECT_FALSE(sheet.MouseButtonHeld());
+    form->Document->Modified = false;
+    form->close();
+}
+
 // Right click on a node of the one selected line or polygon: the node menu opens with the items
 // that node allows, and each item changes the sheet.
 TEST_F(SheetWindow, NodeMenuOffersAndRunsTheNodeCommands) {

@@ -545,6 +545,17 @@ void TForm1::ShowNodeMenu(TEditor& sheet, TElement& element, int node, QPoint cl
     m_nodeSheet = &sheet;
     m_nodeElement = &element;
     m_node = node;
+    // The menu takes the release of the right button that opened it; the sheet must still
+    // learn that the button is up, or it goes on swallowing keys as if it were held.
+    connect(
+        Knoten_Popup, &QMenu::aboutToHide, this,
+        [this, client] {
+            if (TEditor* s = m_nodeSheet; s && s == P_SheetArea->Sheet())
+                s->MouseUp(client, Qt::RightButton,
+                           QGuiApplication::mouseButtons() & ~Qt::RightButton,
+                           QGuiApplication::keyboardModifiers());
+        },
+        Qt::SingleShotConnection);
     Knoten_Popup->popup(ScrollBox_Editor->viewport()->mapToGlobal(client));
 }
 
