@@ -165,8 +165,10 @@ void TSheetView::RenderBackground() {
 void TSheetView::RenderNow() {
     if (!m_sheet) return;
     // What elements take from others (a dot's size, a dimension's value) may change outside
-    // the rectangles that were invalidated.
-    if (m_sheet->UpdateDerived()) m_backgroundValid = false;
+    // the rectangles that were invalidated. It changes only with the elements, and every change
+    // invalidates something: a render for the overlay or a scroll alone skips the pass.
+    const bool elementsMayHaveChanged = !m_backgroundValid || !m_dirty.isEmpty();
+    if (elementsMayHaveChanged && m_sheet->UpdateDerived()) m_backgroundValid = false;
     const QSize size = viewport()->size();
     const qreal dpr = viewport()->devicePixelRatioF();
     if (m_background.size() != size * dpr || m_background.devicePixelRatio() != dpr) {
