@@ -418,6 +418,15 @@ void TForm1::BuildMenus() {
     connect(AnwenderVariablen1, &QAction::triggered, this, &TForm1::AnwenderVariablen1Click);
     BuildSheetMenus();
     BuildNodeMenu();
+    // Menu-bar order: "&Datei", "Bearbeiten", "B&latt", "&Formblatt", "&Funktionen", "B&auteil",
+    // then the settings.
+    Bearbeiten1 = Named(new QMenu(this), "Bearbeiten1");
+    menuBar()->insertMenu(Blatt1->menuAction(), Bearbeiten1);
+    Funktionen1 = Named(new QMenu(this), "Funktionen1");
+    menuBar()->insertMenu(Einstellungen1->menuAction(), Funktionen1);
+    Bauteil1 = Named(new QMenu(this), "Bauteil1");
+    menuBar()->insertMenu(Einstellungen1->menuAction(), Bauteil1);
+    HideEmptyMenus();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
     ViewerSprache1->setVisible(false);
@@ -431,6 +440,11 @@ void TForm1::BuildMenus() {
         connect(a, &QAction::triggered, this, [this, tag] { GridChosen(tag); });
     }
     connect(Popup_Raster, &QMenu::aboutToShow, this, &TForm1::FillGridMenu);
+}
+
+void TForm1::HideEmptyMenus() {
+    for (QMenu* m : {Bearbeiten1, Funktionen1, Bauteil1})
+        if (m->isEmpty()) m->menuAction()->setVisible(false);
 }
 
 void TForm1::BuildToolPalette() {
@@ -644,6 +658,9 @@ void TForm1::Translate() {
     InstallToolkitTexts();
     Datei1->setTitle(GetMessage(1000));
     Beenden1->setText(GetMessage(1013));
+    Bearbeiten1->setTitle(GetMessage(1100));
+    Funktionen1->setTitle(GetMessage(1400));
+    Bauteil1->setTitle(GetMessage(1600));
     Einstellungen1->setTitle(GetMessage(1500));
     Grundeinstellungen1->setText(GetMessage(1501));
     Textkonstanten1->setText(GetMessage(1504));

@@ -166,6 +166,10 @@ public:
     QAction* Drucken1;
     QAction* Beenden1;
     QAction* MruSeparator;
+    // Edit, functions and component menus; each feature adds its items.
+    QMenu* Bearbeiten1;
+    QMenu* Funktionen1;
+    QMenu* Bauteil1;
     QMenu* Blatt1;
     QAction* Blatteinrichten1;
     QAction* NeuesBlatt1;
@@ -287,6 +291,8 @@ protected:
 private:
     void FormCreate();
     void BuildMenus();
+    // Menus without an item stay out of the menu bar.
+    void HideEmptyMenus();
     void BuildToolPalette();
     void BuildStatusBar();
     void HideEditingInterface();

@@ -824,7 +824,7 @@ void TForm1::TranslateDocumentCommands() {
 }
 
 void TForm1::HideDocumentEditing() {
-    for (QMenu* m : {Blatt1, Formblatt1}) {
+    for (QMenu* m : {Bearbeiten1, Blatt1, Formblatt1, Funktionen1, Bauteil1}) {
         m->menuAction()->setVisible(false);
         m->menuAction()->setEnabled(false);
     }
