@@ -46,6 +46,19 @@ void BM_HitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 
+// The same points through the walk over the whole list, which the index replaces on large sheets.
+void BM_HitTestWalk(benchmark::State& state) {
+    static const auto sheet = denseEditor(100000);
+    unsigned i = 0;
+    for (auto _ : state) {
+        const QPoint p(int(i * 7919 % unsigned(kClient.width())),
+                       int(i * 104729 % unsigned(kClient.height())));
+        benchmark::DoNotOptimize(sheet->Selection().HitTest(p, &sheet->Elements));
+        ++i;
+    }
+}
+BENCHMARK(BM_HitTestWalk)->Unit(benchmark::kMicrosecond);
+
 void BM_RubberBandMove(benchmark::State& state) {
     static const auto sheet = denseEditor(10000);
     TCountingPort port;

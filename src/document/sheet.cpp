@@ -18,7 +18,9 @@ void TSheet::StoreZoom(float zoom) {
 }
 
 bool TSheet::UpdateDerived() {
-    return UpdateDerivedValues(Elements, Scale);
+    if (!UpdateDerivedValues(Elements, Scale)) return false;
+    NoteChange();
+    return true;
 }
 
 bool TSheet::HasFormSheet() const {
@@ -29,6 +31,7 @@ bool TSheet::HasFormSheet() const {
 void TSheet::GatherFormLayer() {
     std::stable_partition(Elements.begin(), Elements.end(),
                           [](const TElementPtr& e) { return e->FormLayer; });
+    NoteChange();
 }
 
 void TSheet::SetFormSheetEditing(bool on) {
@@ -38,6 +41,7 @@ void TSheet::SetFormSheetEditing(bool on) {
 
 void TSheet::DeleteFormSheetElements() {
     std::erase_if(Elements, [](const TElementPtr& e) { return e->FormLayer; });
+    NoteChange();
 }
 
 void TSheet::SetUndoHistory(std::unique_ptr<TUndoHistory> history) {

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -112,6 +113,11 @@ public:
     // values in Scale, automatic junction dots, placeholder texts); true when anything changed.
     bool UpdateDerived();
 
+    // Counts changes to the elements (everything that repaints them counts), so what is worked
+    // out from them can tell when to work it out again.
+    std::uint64_t ChangeStamp() const { return m_changeStamp; }
+    void NoteChange() { ++m_changeStamp; }
+
     // Form-sheet layer.
     bool HasFormSheet() const;
     // Moves the form-sheet elements, in their order, into one block at the start of the list.
@@ -129,4 +135,5 @@ public:
 
 private:
     std::unique_ptr<TUndoHistory> m_undo;
+    std::uint64_t m_changeStamp = 0;
 };

@@ -1,6 +1,7 @@
 #include "editor/selection.h"
 
 #include "editor/editor.h"
+#include "editor/hitindex.h"
 #include "elements/Gruppe.h"
 #include "elements/Kreis.h"
 
@@ -132,18 +133,35 @@ void TSelection::SelectNext(bool backwards) {
     m_sheet.RaiseSelectionChanged();
 }
 
+TSelection::TSelection(TEditor& sheet) : m_sheet(sheet), m_hitIndex(std::make_unique<THitIndex>()) {}
+
+TSelection::~TSelection() = default;
+
 TElement* TSelection::HitTest(QPoint client, const TElementList* list) const {
     const TElementList& elements = list ? *list : m_sheet.Elements;
     const TView view = m_sheet.View();
     const int layer = m_sheet.ActiveLayer();
-    TElement* found = nullptr;
+    std::vector<int> near;
+    const bool indexed =
+        !list && m_hitIndex->Candidates(m_sheet, client, kHitTolerance, near);
+    auto hits = [&](const TElement& e, bool dots) {
+        return (e.TypeCode == etLoetpunkt) == dots && onLayer(e, layer) &&
+               pointHits(view, e, client);
+    };
+    // Topmost first; the index hands over the few elements whose rectangle holds the point.
+    auto topmost = [&](bool dots) -> TElement* {
+        if (indexed) {
+            for (int i : near)
+                if (hits(*elements[i], dots)) return elements[i].get();
+            return nullptr;
+        }
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+            if (hits(**it, dots)) return it->get();
+        return nullptr;
+    };
     // Junction dots sit on lines drawn later and must stay reachable.
-    for (auto it = elements.rbegin(); it != elements.rend() && !found; ++it)
-        if ((*it)->TypeCode == etLoetpunkt && onLayer(**it, layer) && pointHits(view, **it, client))
-            found = it->get();
-    for (auto it = elements.rbegin(); it != elements.rend() && !found; ++it)
-        if ((*it)->TypeCode != etLoetpunkt && onLayer(**it, layer) && pointHits(view, **it, client))
-            found = it->get();
+    TElement* found = topmost(true);
+    if (!found) found = topmost(false);
     if (found && found->TypeCode == etGruppe && (m_sheet.KeyState() & Qt::AltModifier)) {
         if (TElement* inner = HitTest(client, &static_cast<TGruppe*>(found)->Children))
             return inner;

@@ -5,17 +5,20 @@
 
 #include <QPoint>
 #include <QRect>
+#include <memory>
 #include <vector>
 
 class TEditor;
 class TGruppe;
+class THitIndex;
 class TSheet;
 
 // The selection of a sheet. Elements carry their own selected flag; the selection derives what
 // it needs from them and keeps the handles that act on them.
 class TSelection {
 public:
-    explicit TSelection(TEditor& sheet) : m_sheet(sheet) {}
+    explicit TSelection(TEditor& sheet);
+    ~TSelection();
     TSelection(const TSelection&) = delete;
     TSelection& operator=(const TSelection&) = delete;
 
@@ -69,6 +72,7 @@ private:
     TEditor& m_sheet;
     THandles m_handles;
     TNodeHandles m_nodes;
+    std::unique_ptr<THitIndex> m_hitIndex;
 };
 
 // Elements lying wholly outside the sheet (only the given one when one is passed).

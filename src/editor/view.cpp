@@ -39,10 +39,12 @@ void TEditor::RaiseKeyHints(const TKeyHints& k) {
 }
 
 void TEditor::Invalidate(const QRect& r) {
+    NoteChange();
     if (m_port) m_port->Invalidate(r);
 }
 
 void TEditor::InvalidateWorld(const TRRect& r) {
+    NoteChange();
     if (!m_port) return;
     try {
         const QRect client = View().RepaintRect(NormalizedRect(r)).Inflated(2).ToQRect();

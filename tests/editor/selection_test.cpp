@@ -151,6 +151,68 @@ TEST_F(SelectingLayout, HitTestPicksTheTopmostElementOfTheActiveLayer) {
     }
 }
 
+// Large sheets hit-test through an index of screen rectangles; it must find exactly what the
+// walk over the whole list finds, in every view and after elements moved or went.
+TEST_F(Selecting, HitTestOnALargeSheetAgreesWithTheWalk) {
+    std::srand(7);
+    auto rnd = [](int n) { return float(std::rand() % n); };
+    for (int i = 0; i < 1500; ++i) {
+        const float x = rnd(780), y = rnd(580);
+        switch (i % 4) {
+        case 0:
+            add("box", box(x, y, x + 5 + rnd(60), y + 5 + rnd(40)));
+            break;
+        case 1:
+            add("line", line({{x, y}, {x + rnd(200), y + rnd(100)}, {x + rnd(50), y}}));
+            break;
+        case 2:
+            add("dot", std::make_unique<TLoetpunkt>(TRPoint{x, y}));
+            break;
+        default: {
+            // A big element lies over many cells of the index.
+            if (i % 40 == 3) {
+                add("big", box(x - 400, y - 300, x + 400, y + 300));
+                break;
+            }
+            TGruppe& g = group("group");
+            add("member", box(x, y, x + 20, y + 20), &g.Children);
+            add("member", line({{x, y + 30}, {x + 40, y + 30}}), &g.Children);
+        }
+        }
+    }
+    for (int i = 0; i < 1500; i += 10) sheet.Elements[i]->FormLayer = true;
+    auto agree = [&](const char* when) {
+        int hits = 0;
+        for (int y = 0; y < 600; y += 7)
+            for (int x = 0; x < 800; x += 7) {
+                const QPoint p(x, y);
+                TElement* walked = sheet.Selection().HitTest(p, &sheet.Elements);
+                ASSERT_EQ(sheet.Selection().HitTest(p), walked) << when << " at " << x << "," << y;
+                hits += walked != nullptr;
+            }
+        EXPECT_GT(hits, 100) << when;
+    };
+    agree("zoom 1");
+    sheet.SetZoom(2.5f);
+    sheet.ScrollTo(QPoint(300, 200));
+    agree("zoomed in and scrolled");
+    for (int i = 0; i < 1500; i += 3) {
+        sheet.Elements[i]->MoveBy({13, -7});
+        sheet.InvalidateWorld(sheet.Elements[i]->GetBounds());
+    }
+    agree("after moves");
+    sheet.Elements.erase(sheet.Elements.begin() + 10, sheet.Elements.begin() + 20);
+    sheet.Invalidate();
+    agree("after deleting");
+    sheet.SetZoom(0.4f);
+    sheet.ScrollTo(QPoint(0, 0));
+    sheet.SetKeyState(Qt::AltModifier);
+    agree("zoomed out, reaching into groups");
+    sheet.SetKeyState(Qt::NoModifier);
+    sheet.SetFormSheetEditing(true);
+    agree("on the form layer");
+}
+
 TEST_F(SelectingLayout, SelectInRectOnlyAdds) {
     struct Case {
         const char* name;
