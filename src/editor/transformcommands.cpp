@@ -142,8 +142,8 @@ void TEditor::NudgeSelection(int direction) {
     if (list.empty()) {
         // Selected magnet lines would move here; they come with the magnet lines themselves.
         constexpr int kScrollStep = 40;
-        static const QPoint steps[] = {{kScrollStep, 0}, {-kScrollStep, 0}, {0, kScrollStep},
-                                       {0, -kScrollStep}};
+        static const QPoint steps[] = {
+            {kScrollStep, 0}, {-kScrollStep, 0}, {0, kScrollStep}, {0, -kScrollStep}};
         ScrollTo(Scroll() + steps[direction - 1]);
         return;
     }

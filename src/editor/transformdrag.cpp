@@ -144,8 +144,8 @@ TTransformDrag::TTransformDrag(TEditor& sheet, TKind kind, int index, TElement* 
         m_mode = sheet.Selection().Handles().Mode;
         m_startBox = SelectionBounds(m_selected, true);
         m_fixed = handlePoint(m_startBox, (index + 4) % 8);
-        m_pivot = sheet.SnapToGrid(
-            {(m_box.Left + m_box.Right) / 2, (m_box.Top + m_box.Bottom) / 2});
+        m_pivot =
+            sheet.SnapToGrid({(m_box.Left + m_box.Right) / 2, (m_box.Top + m_box.Bottom) / 2});
         m_startAngle = AngleOf(m_pivot, m_pressWorld);
         if (m_mode == THandleMode::Rotate && index % 2 == 1) m_f1 = m_f2 = 0;
     }
@@ -541,11 +541,9 @@ void TTransformDrag::releaseMove(TEditor& sheet) {
 
 void TTransformDrag::releaseNode(TEditor& sheet) {
     invalidate(sheet, *m_element);
-    if (m_inserted && !m_recorded && std::fabs(m_offset.X) < 0.1f &&
-        std::fabs(m_offset.Y) < 0.1f) {
+    if (m_inserted && !m_recorded && std::fabs(m_offset.X) < 0.1f && std::fabs(m_offset.Y) < 0.1f) {
         // A click on an insertion handle without dragging changes nothing.
-        if (TRPointArray* pts = pointsOf(m_element))
-            pts->erase(pts->begin() + m_index);
+        if (TRPointArray* pts = pointsOf(m_element)) pts->erase(pts->begin() + m_index);
         return;
     }
     std::vector<TRPoint*> grips;
@@ -587,6 +585,55 @@ void TTransformDrag::releaseHandle(TEditor& sheet, Qt::KeyboardModifiers keys) {
     if (m_mode == THandleMode::Rotate) sheet.RaiseCheckOutside();
 }
 
+bool TTransformDrag::paintMoveImage(const TEditor& sheet, QPainter& painter) const {
+    const TView view = sheet.View();
+    TMoveImage& m = m_image;
+    const bool sameView = m.ZoomX == view.ZoomX && m.ZoomY == view.ZoomY &&
+                          m.OffsetX == view.OffsetX && m.OffsetY == view.OffsetY;
+    if (!m.Tried || !sameView) {
+        m = TMoveImage{};
+        m.Tried = true;
+        m.ZoomX = view.ZoomX;
+        m.ZoomY = view.ZoomY;
+        m.OffsetX = view.OffsetX;
+        m.OffsetY = view.OffsetY;
+        QRect box;
+        try {
+            box = view.RepaintRect(m_box).ToQRect().adjusted(-4, -4, 4, 4);
+        } catch (const RangeError&) {
+            return false;
+        }
+        // A selection far larger than the view is drawn element by element instead.
+        const QSize client = sheet.ClientSize();
+        if (box.isEmpty() || double(box.width()) * box.height() >
+                                 4.0 * std::max(1, client.width()) * std::max(1, client.height()))
+            return false;
+        const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+        QImage image(box.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return false;
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            TView at = view;
+            at.OffsetX -= box.left();
+            at.OffsetY -= box.top();
+            TDrawContext dc = TDrawContext::FromSettings(p, at);
+            for (TElement* e : m_selected) {
+                e->SetVisible(true);
+                drawElement(sheet, dc, *e);
+                e->SetVisible(false);
+            }
+        }
+        m.Image = std::move(image);
+        m.TopLeft = box.topLeft();
+    }
+    if (m.Image.isNull()) return false;
+    painter.drawImage(
+        QPointF(m.TopLeft) + QPointF(m_offset.X * view.ZoomX, m_offset.Y * view.ZoomY), m.Image);
+    return true;
+}
+
 void TTransformDrag::PaintOverlay(const TEditor& sheet, QPainter& painter) const {
     if (!m_started) return;
     painter.save();
@@ -609,19 +656,22 @@ void TTransformDrag::PaintOverlay(const TEditor& sheet, QPainter& painter) const
         }
         for (size_t i = 0; i < saved.size(); ++i)
             *m_plan.RubberPoints[i] = saved[i];
-        TView moved = view;
-        moved.OffsetX += m_offset.X * view.ZoomX;
-        moved.OffsetY += m_offset.Y * view.ZoomY;
-        TDrawContext shifted = TDrawContext::FromSettings(painter, moved);
-        const QRectF clip(QPointF(0, 0), QSizeF(sheet.ClientSize()));
-        for (TElement* e : m_selected) {
-            const TIRect r = screenRect(sheet, *e);
-            if (!clip.intersects(QRectF(r.ToQRect()).translated(m_offset.X * view.ZoomX,
-                                                              m_offset.Y * view.ZoomY)))
-                continue;
-            e->SetVisible(true);
-            drawElement(sheet, shifted, *e);
-            e->SetVisible(false);
+        if (!paintMoveImage(sheet, painter)) {
+            TView moved = view;
+            moved.OffsetX += m_offset.X * view.ZoomX;
+            moved.OffsetY += m_offset.Y * view.ZoomY;
+            TDrawContext shifted = TDrawContext::FromSettings(painter, moved);
+            const QRectF clip(QPointF(0, 0), QSizeF(sheet.ClientSize()));
+            for (TElement* e : m_selected) {
+                const TIRect r = screenRect(sheet, *e);
+                if (!clip.intersects(
+                        QRectF(r.ToQRect())
+                            .translated(m_offset.X * view.ZoomX, m_offset.Y * view.ZoomY)))
+                    continue;
+                e->SetVisible(true);
+                drawElement(sheet, shifted, *e);
+                e->SetVisible(false);
+            }
         }
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(QColor(255, 0, 0), 0));

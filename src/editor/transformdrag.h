@@ -4,6 +4,7 @@
 #include "editor/snapping.h"
 #include "elements/geometry.h"
 
+#include <QImage>
 #include <QPoint>
 #include <Qt>
 #include <memory>
@@ -85,9 +86,18 @@ private:
     TRRect m_startBox; // geometric bounds
     TRPoint m_fixed, m_pivot;
     double m_startAngle = 0;
-    double m_angle = 0;       // degrees, as shown
+    double m_angle = 0;        // degrees, as shown
     double m_f1 = 1, m_f2 = 1; // resize factors, or shear factors sx, sy
     bool m_shearX = false, m_shearY = false;
+    // The moved selection drawn once at the view of the drag's start; later moves only place it.
+    struct TMoveImage {
+        QImage Image;
+        QPoint TopLeft;
+        float ZoomX = 0, ZoomY = 0, OffsetX = 0, OffsetY = 0;
+        bool Tried = false;
+    };
+    mutable TMoveImage m_image;
+    bool paintMoveImage(const TEditor& sheet, QPainter& painter) const;
 };
 
 // A copy of an element made through its stored record; the drag previews draw copies.

@@ -60,7 +60,7 @@ bool near(TRPoint a, TRPoint b, double tol = 0.01) {
     return std::fabs(a.X - b.X) <= tol && std::fabs(a.Y - b.Y) <= tol;
 }
 #define EXPECT_NEAR_PT(a, b, tol)                                                                  \
-    EXPECT_TRUE(near(a, b, tol)) << "(" << (a).X << ", " << (a).Y << ") vs (" << (b).X << ", "    \
+    EXPECT_TRUE(near(a, b, tol)) << "(" << (a).X << ", " << (a).Y << ") vs (" << (b).X << ", "     \
                                  << (b).Y << ")"
 
 TRPoint rotated(TRPoint p, TRPoint c, double degrees) {
@@ -222,18 +222,53 @@ TEST_F(Transforming, HandleDragsScaleShearAndKeepOneUnit) {
         TRPoint topLeft; // where the first point ends
     } cases[] = {
         {"corner scales both axes by the smaller factor about the opposite corner",
-         {100, 100, 200, 150}, THandleMode::Resize, 4, {50, 10}, Qt::NoModifier,
-         {100, 100, 220, 160}, {100, 100}},
-        {"ALT doubles the offset about the centre", {100, 100, 200, 150}, THandleMode::Resize,
-         4, {50, 10}, Qt::AltModifier, {80, 90, 220, 160}, {80, 90}},
-        {"edge keeps at least one unit", {100, 100, 200, 150}, THandleMode::Resize, 3,
-         {-200, 0}, Qt::NoModifier, {100, 100, 101, 150}, {100, 100}},
-        {"top-left corner towards the inside", {100, 100, 200, 150}, THandleMode::Resize, 0,
-         {50, 50}, Qt::NoModifier, {198, 149, 200, 150}, {198, 149}},
-        {"top shear handle moves the top edge only", {100, 100, 200, 140}, THandleMode::Rotate,
-         1, {20, 0}, Qt::NoModifier, {100, 100, 220, 140}, {120, 100}},
-        {"right shear handle moves the right edge only", {100, 100, 200, 140},
-         THandleMode::Rotate, 3, {0, 30}, Qt::NoModifier, {100, 100, 200, 170}, {100, 100}},
+         {100, 100, 200, 150},
+         THandleMode::Resize,
+         4,
+         {50, 10},
+         Qt::NoModifier,
+         {100, 100, 220, 160},
+         {100, 100}},
+        {"ALT doubles the offset about the centre",
+         {100, 100, 200, 150},
+         THandleMode::Resize,
+         4,
+         {50, 10},
+         Qt::AltModifier,
+         {80, 90, 220, 160},
+         {80, 90}},
+        {"edge keeps at least one unit",
+         {100, 100, 200, 150},
+         THandleMode::Resize,
+         3,
+         {-200, 0},
+         Qt::NoModifier,
+         {100, 100, 101, 150},
+         {100, 100}},
+        {"top-left corner towards the inside",
+         {100, 100, 200, 150},
+         THandleMode::Resize,
+         0,
+         {50, 50},
+         Qt::NoModifier,
+         {198, 149, 200, 150},
+         {198, 149}},
+        {"top shear handle moves the top edge only",
+         {100, 100, 200, 140},
+         THandleMode::Rotate,
+         1,
+         {20, 0},
+         Qt::NoModifier,
+         {100, 100, 220, 140},
+         {120, 100}},
+        {"right shear handle moves the right edge only",
+         {100, 100, 200, 140},
+         THandleMode::Rotate,
+         3,
+         {0, 30},
+         Qt::NoModifier,
+         {100, 100, 200, 170},
+         {100, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,10 +286,9 @@ TEST_F(Transforming, HandleDragsScaleShearAndKeepOneUnit) {
         EXPECT_EQ(e.Points, before) << "nothing changes before the release";
         release(from + c.by, c.keys);
         const TRRect b = BoundsOf(e.Points);
-        EXPECT_NEAR_PT((TRPoint{b.Left, b.Top}), (TRPoint{c.expected.Left, c.expected.Top}),
+        EXPECT_NEAR_PT((TRPoint{b.Left, b.Top}), (TRPoint{c.expected.Left, c.expected.Top}), 0.01);
+        EXPECT_NEAR_PT((TRPoint{b.Right, b.Bottom}), (TRPoint{c.expected.Right, c.expected.Bottom}),
                        0.01);
-        EXPECT_NEAR_PT((TRPoint{b.Right, b.Bottom}),
-                       (TRPoint{c.expected.Right, c.expected.Bottom}), 0.01);
         EXPECT_NEAR_PT(e.Points[0], c.topLeft, 0.01);
         EXPECT_EQ(history->Records, 1);
     }
@@ -436,10 +470,9 @@ TEST_F(Transforming, ScalingKeepsTheGeometricCentreAndBringsBackOnlyWhatLeftTheS
         select(e);
         sheet.ScaleSelection(c.percent);
         const TRRect b = BoundsOf(e.Points);
-        EXPECT_NEAR_PT((TRPoint{b.Left, b.Top}), (TRPoint{c.expected.Left, c.expected.Top}),
+        EXPECT_NEAR_PT((TRPoint{b.Left, b.Top}), (TRPoint{c.expected.Left, c.expected.Top}), 0.01);
+        EXPECT_NEAR_PT((TRPoint{b.Right, b.Bottom}), (TRPoint{c.expected.Right, c.expected.Bottom}),
                        0.01);
-        EXPECT_NEAR_PT((TRPoint{b.Right, b.Bottom}),
-                       (TRPoint{c.expected.Right, c.expected.Bottom}), 0.01);
     }
 }
 
@@ -581,9 +614,9 @@ TEST_F(Transforming, TextsTurnAloneOrKeepTheirOrientationInAGroup) {
         sheet.RotateSelection(90);
         const double edgeAfter = AngleOf(t->Corners[0], t->Corners[1]);
         if (c.turns)
-            EXPECT_NEAR(std::remainder(edgeAfter - edgeBefore + std::numbers::pi / 2,
-                                       2 * std::numbers::pi),
-                        0, 1e-3);
+            EXPECT_NEAR(
+                std::remainder(edgeAfter - edgeBefore + std::numbers::pi / 2, 2 * std::numbers::pi),
+                0, 1e-3);
         else
             EXPECT_NEAR(edgeAfter, edgeBefore, 1e-3);
     }

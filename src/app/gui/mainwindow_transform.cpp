@@ -82,8 +82,7 @@ void TForm1::UpdateTransformCommands() {
 
 void TForm1::Rotieren3Click() {
     TEditor* s = CurrentEditor();
-    if (!s || IsViewer() || s->Selection().SelectedList().empty() || s->MouseButtonHeld())
-        return;
+    if (!s || IsViewer() || s->Selection().SelectedList().empty() || s->MouseButtonHeld()) return;
     s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
     s->RotateSelection(90);
     m_rotierenQuarters = (m_rotierenQuarters + 1) % 4;
