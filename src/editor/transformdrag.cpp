@@ -8,6 +8,7 @@
 #include "elements/Polyline.h"
 #include "elements/element.h"
 #include "elements/polygon.h"
+#include "elements/registers.h"
 #include "elements/textsettings.h"
 #include "platform/messages.h"
 #include "platform/stream.h"
@@ -95,8 +96,20 @@ std::unique_ptr<TElement> CopyElement(const TElement& e) {
     }
     std::unique_ptr<TElement> copy = ElementFactory(e.TypeCode);
     if (!copy) return nullptr;
+    // Reading nested lists enters components and texts into the registers of a file load; a
+    // copy that lives for one drawing must leave no entry behind.
+    const size_t components = ComponentRegister().size();
+    const size_t texts = LoadedTextRegister().size();
     TStreamReader r(bytes);
-    copy->LoadFromStream(r);
+    try {
+        copy->LoadFromStream(r);
+    } catch (...) {
+        ComponentRegister().resize(components);
+        LoadedTextRegister().resize(texts);
+        return nullptr;
+    }
+    ComponentRegister().resize(std::min(components, ComponentRegister().size()));
+    LoadedTextRegister().resize(std::min(texts, LoadedTextRegister().size()));
     copy->Selected = e.Selected;
     return copy;
 }
@@ -304,10 +317,10 @@ void TTransformDrag::moveSelection(TEditor& sheet, QPoint client, Qt::KeyboardMo
 void TTransformDrag::moveNode(TEditor& sheet, QPoint client, Qt::KeyboardModifiers) {
     const quint8 type = m_element->TypeCode;
     const TRPoint raw = sheet.ClientPointToWorld(client);
-    TRPoint d;
-    if (type == etKreis || type == etRechteck) {
-        d = minus(raw, m_startPoint);
-    } else {
+    TRPoint d = minus(raw, m_startPoint);
+    m_markers.clear();
+    // Arc ends and corner rounding follow the pointer unsnapped.
+    if (type != etKreis && type != etRechteck) {
         TRPoint p = raw;
         const std::vector<const TElement*> skip{m_element};
         bool connected = false;
@@ -318,34 +331,32 @@ void TTransformDrag::moveNode(TEditor& sheet, QPoint client, Qt::KeyboardModifie
                 connected = SnapToConnection(sheet, p, skip);
             }
         }
+        d = minus(p, m_startPoint);
         if (connected) {
-            d = minus(p, m_startPoint);
-        } else {
-            bool angled = false;
-            if (type == etPolyLine || type == etPolygon) {
-                const TRPointArray* pts = pointsOf(m_element);
-                const int n = pts ? int(pts->size()) : 0;
-                const bool closed = type == etPolygon;
-                const TRPoint* prev = nullptr;
-                const TRPoint* next = nullptr;
-                if (n > 1) {
-                    if (m_index > 0)
-                        prev = &(*pts)[size_t(m_index - 1)];
-                    else if (closed)
-                        prev = &(*pts)[size_t(n - 1)];
-                    if (m_index + 1 < n)
-                        next = &(*pts)[size_t(m_index + 1)];
-                    else if (closed)
-                        next = &(*pts)[0];
-                }
-                TRPoint q = raw;
-                if (SnapAngle(sheet, q, prev, &m_startPoint, next) != asNone) {
-                    d = minus(q, m_startPoint);
-                    angled = true;
-                }
+            m_markers.push_back(p);
+        } else if (type == etPolyLine || type == etPolygon) {
+            const TRPointArray* pts = pointsOf(m_element);
+            const int n = pts ? int(pts->size()) : 0;
+            const bool closed = type == etPolygon;
+            const TRPoint* prev = nullptr;
+            const TRPoint* next = nullptr;
+            if (n > 1) {
+                if (m_index > 0)
+                    prev = &(*pts)[size_t(m_index - 1)];
+                else if (closed)
+                    prev = &(*pts)[size_t(n - 1)];
+                if (m_index + 1 < n)
+                    next = &(*pts)[size_t(m_index + 1)];
+                else if (closed)
+                    next = &(*pts)[0];
             }
-            if (!angled) d = sheet.SnapDelta(minus(raw, m_startPoint));
-            if (type == etBezier || type == etBemassung) d = sheet.SnapDelta(d);
+            TRPoint q = raw;
+            if (SnapAngle(sheet, q, prev, &m_startPoint, next) != asNone)
+                d = minus(q, m_startPoint);
+            else
+                d = sheet.SnapDelta(minus(raw, m_startPoint));
+        } else if (type == etBezier || type == etBemassung) {
+            d = sheet.SnapDelta(d);
         }
     }
     if (!differ(d, m_offset)) return;
@@ -368,6 +379,8 @@ void TTransformDrag::moveSegment(TEditor& sheet, QPoint client) {
     }
     if (!differ(d, m_offset)) return;
     m_offset = d;
+    TRPoint marked = d;
+    SnapMoveToConnection(sheet, m_plan, marked, &m_markers);
     overlayChanged(sheet);
 }
 
@@ -702,6 +715,13 @@ void TTransformDrag::PaintOverlay(const TEditor& sheet, QPainter& painter) const
         }
         copy->SetVisible(true);
         drawElement(sheet, dc, *copy);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(255, 0, 0), 0));
+        painter.setBrush(Qt::NoBrush);
+        for (const TRPoint& m : m_markers) {
+            const QPoint c = sheet.WorldToClientPoint(m);
+            painter.drawRect(QRect(c - QPoint(4, 4), QSize(8, 8)));
+        }
         break;
     }
     case TKind::Handle: {

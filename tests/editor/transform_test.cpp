@@ -398,6 +398,36 @@ TEST_F(Transforming, MoveIsLockedToOneAxisWithShiftAndClampedToTheSheet) {
     }
 }
 
+TEST_F(Transforming, MoveSnapsAConnectionPointOntoAnotherElsewhereTheGrid) {
+    struct Case {
+        const char* name;
+        bool connectionSnap;
+        Qt::KeyboardModifiers keys;
+        TRPoint end;
+    } cases[] = {
+        {"connection snap", true, Qt::NoModifier, {303, 152}},
+        {"connection snap off: grid", false, Qt::NoModifier, {300, 150}},
+        {"ALT: grid", true, Qt::AltModifier, {300, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        g_DrawingSettings.AnschlussFang = c.connectionSnap;
+        auto& moved = add(std::make_unique<TPolyLine>());
+        moved.Points = {{100, 100}, {200, 100}};
+        auto& other = add(std::make_unique<TPolyLine>());
+        other.Points = {{303, 152}, {400, 152}};
+        select(moved);
+        // Away from the insertion handle in the middle of the line.
+        press(QPoint(120, 100));
+        move(QPoint(223, 147), c.keys);
+        release(QPoint(223, 147), c.keys);
+        ASSERT_EQ(moved.Points.size(), 2u);
+        EXPECT_NEAR_PT(moved.Points[1], c.end, 0.01);
+        EXPECT_EQ(other.Points[0], (TRPoint{303, 152}));
+    }
+}
+
 TEST_F(Transforming, InsertionHandleAddsANodeOnlyWhenDragged) {
     struct Case {
         const char* name;
