@@ -194,8 +194,6 @@ void TTransformDrag::start(TEditor& sheet, Qt::KeyboardModifiers) {
             m_plan.Points.clear();
             m_pointsDropped = true;
         }
-        for (const TRPoint* p : m_plan.RubberPoints)
-            m_rubberStart.push_back(*p);
         sheet.RaiseKeyHints(TKeyHints{1, 0, 1});
         sheet.RaiseHint(GetMessage(5160), QString());
         break;

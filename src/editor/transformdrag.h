@@ -79,7 +79,6 @@ private:
     TRPoint m_offset;
     TMovePlan m_plan;
     bool m_pointsDropped = false;
-    std::vector<TRPoint> m_rubberStart;
     std::vector<TRPoint> m_markers;
     // Handle drags.
     THandleMode m_mode = THandleMode::Resize;

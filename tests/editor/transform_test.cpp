@@ -612,6 +612,25 @@ TEST_F(Transforming, NudgeDragsRubberBandLinesAlongAndMergesTheirPoints) {
     EXPECT_EQ(history->Records, 1);
 }
 
+TEST_F(Transforming, AttachedLinesFollowAMovedSelectionAtTheRelease) {
+    g_DrawingSettings.Gummiband = true;
+    auto& e = add(polygon(100, 100, 200, 200));
+    auto& attached = add(std::make_unique<TPolyLine>());
+    attached.Points = {{0, 100}, {100, 100}};
+    auto& loose = add(std::make_unique<TPolyLine>());
+    loose.Points = {{0, 300}, {100, 300}};
+    select(e);
+    press(QPoint(150, 150));
+    move(QPoint(200, 150));
+    EXPECT_EQ(attached.Points[1], (TRPoint{100, 100})) << "the line waits for the release";
+    EXPECT_FALSE(attached.Visible) << "drawn over the kept background meanwhile";
+    release(QPoint(200, 150));
+    EXPECT_TRUE(attached.Visible);
+    EXPECT_EQ(attached.Points, (TRPointArray{{0, 100}, {150, 100}}));
+    EXPECT_EQ(loose.Points, (TRPointArray{{0, 300}, {100, 300}}));
+    EXPECT_EQ(history->Records, 1);
+}
+
 TEST_F(Transforming, TextsTurnAloneOrKeepTheirOrientationInAGroup) {
     struct Case {
         const char* name;
