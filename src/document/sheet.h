@@ -63,6 +63,10 @@ public:
     virtual void Clear() {}
     // Takes a snapshot of the sheet before a change.
     virtual void Record(const class TSheet& sheet) {}
+    // Takes the state now, for a change whose step is recorded later.
+    virtual void PreRecord(const class TSheet& sheet) {}
+    // The interaction ended without a change: the pre-recorded state goes.
+    virtual void ClearPreRecorded() {}
 };
 
 // Zoom limits of every zoom command; stored zooms are kept inside them too.
@@ -130,6 +134,8 @@ public:
     bool HasUndoSteps() const { return m_undo->HasSteps(); }
     void ClearUndo() { m_undo->Clear(); }
     void RecordUndo() { m_undo->Record(*this); }
+    void PreRecordUndo() { m_undo->PreRecord(*this); }
+    void ClearPreRecordedUndo() { m_undo->ClearPreRecorded(); }
     TUndoHistory& UndoHistory() { return *m_undo; }
     void SetUndoHistory(std::unique_ptr<TUndoHistory> history);
 

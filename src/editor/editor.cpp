@@ -67,3 +67,11 @@ void TEditor::RaiseElementMenu(QPoint client) {
 void TEditor::RaiseShowProperties(TElement& e) {
     if (OnShowProperties) OnShowProperties(*this, e);
 }
+
+void TEditor::RaiseRefreshProperties() {
+    if (OnRefreshProperties) OnRefreshProperties(*this);
+}
+
+void TEditor::RaiseCheckOutside() {
+    if (OnCheckOutside) OnCheckOutside(*this);
+}

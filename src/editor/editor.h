@@ -89,6 +89,15 @@ public:
     // A double click on an element, or ALT+Enter on the one selected element: the host shows
     // that element's properties.
     std::function<void(TEditor&, TElement&)> OnShowProperties;
+    // The properties panel shows the selection again (its values changed).
+    std::function<void(TEditor&)> OnRefreshProperties;
+    // Elements may have left the sheet (after node, rotate and shear drags): the host updates
+    // its outside-elements button.
+    std::function<void(TEditor&)> OnCheckOutside;
+    // The value dialog: a number between the limits, or nothing when cancelled.
+    std::function<std::optional<double>(TEditor&, const QString& caption, double value,
+                                        double lower, double upper)>
+        AskNumber;
 
     // The widget showing the sheet, while it is shown (not owned).
     void SetViewPort(TSheetViewPort* port) { m_port = port; }
@@ -225,6 +234,26 @@ public:
     void RaiseNodeMenu(TElement& e, int node, QPoint client);
     void RaiseElementMenu(QPoint client);
     void RaiseShowProperties(TElement& e);
+    void RaiseRefreshProperties();
+    void RaiseCheckOutside();
+
+    // ---- Commands on the selection (transformcommands.cpp). Each is refused while a mouse
+    // button is held and does nothing without a selection; each change is one undo step.
+    // Arrow keys: 1 right, 2 left, 3 down, 4 up, by a grid step (CTRL or grid snap off: one
+    // unit); refused at the sheet edge. Without a selection the view scrolls by 40 pixels.
+    void NudgeSelection(int direction);
+    // Turns the selection about the centre of its box snapped to the grid; positive degrees
+    // turn clockwise on the screen.
+    void RotateSelection(double degrees);
+    // The value dialogs of rotating (-360 to 360 degrees) and scaling (20 to 500 percent).
+    void AskRotate();
+    void AskScale();
+    // Scales the selection about its geometric centre; a selection left wholly beside the
+    // sheet is moved back to its edge.
+    void ScaleSelection(double percent);
+    // Left and right (top and bottom) exchange about the pivot of RotateSelection.
+    void MirrorHorizontal();
+    void MirrorVertical();
 
 private:
     enum class TAfterDoubleClick { None, DropDown, Pan };

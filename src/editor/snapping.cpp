@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 TDrawingSettings g_DrawingSettings;
 
@@ -44,10 +46,15 @@ std::vector<const TElement*> activeLayer(const TEditor& sheet,
     if ((sheet.ElementUnderConstruction || sheet.DraggingNew) && count > 0) --count;
     std::vector<const TElement*> out;
     out.reserve(count);
+    // A large selection being moved is skipped through a set, not a search per element.
+    std::unordered_set<const TElement*> skipped;
+    if (skip.size() > 16) skipped.insert(skip.begin(), skip.end());
     for (size_t i = 0; i < count; ++i) {
         const TElement* e = sheet.Elements[i].get();
         if (e->FormLayer != sheet.FormSheetEditing) continue;
-        if (std::find(skip.begin(), skip.end(), e) != skip.end()) continue;
+        if (skipped.empty() ? std::find(skip.begin(), skip.end(), e) != skip.end()
+                            : skipped.count(e) != 0)
+            continue;
         out.push_back(e);
     }
     return out;
@@ -228,10 +235,30 @@ TMovePlan PrepareMove(TEditor& sheet, const std::vector<TElement*>& moved, bool 
             plan.Points.push_back(*p);
     }
     if (!g_DrawingSettings.Gummiband || placing || fromLibrary || plan.TextsOnly) return plan;
+    // The moved points by cells of one unit: a point is compared with those of its own and the
+    // eight cells around it only.
+    auto cellOf = [](double x, double y) {
+        return (quint64(quint32(qint32(std::floor(x)))) << 32) | quint32(qint32(std::floor(y)));
+    };
+    std::unordered_multimap<quint64, TRPoint> cells;
+    for (const TRPoint& c : plan.Points)
+        if (std::isfinite(c.X) && std::isfinite(c.Y) && std::fabs(c.X) < 1e9f &&
+            std::fabs(c.Y) < 1e9f)
+            cells.emplace(cellOf(c.X, c.Y), c);
     auto attached = [&](const TRPoint& p) {
-        return std::any_of(plan.Points.begin(), plan.Points.end(), [&](const TRPoint& c) {
-            return std::fabs(double(p.X) - c.X) <= 1 && std::fabs(double(p.Y) - c.Y) <= 1;
-        });
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) >= 1e9f ||
+            std::fabs(p.Y) >= 1e9f)
+            return false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const auto [from, to] =
+                    cells.equal_range(cellOf(double(p.X) + dx, double(p.Y) + dy));
+                for (auto it = from; it != to; ++it)
+                    if (std::fabs(double(p.X) - it->second.X) <= 1 &&
+                        std::fabs(double(p.Y) - it->second.Y) <= 1)
+                        return true;
+            }
+        return false;
     };
     for (const TElement* candidate : activeLayer(sheet, plan.Moved)) {
         // The list owns its elements; the plan changes them during the move.

@@ -561,7 +561,7 @@ TEST_F(Selecting, RubberBandSelectsWhatItCatchesOnRelease) {
     EXPECT_EQ(selected(), std::set<std::string>{"B"});
 }
 
-TEST_F(Selecting, PressOnHandlesAndNodesStartsTheirDragsWithoutChangingElements) {
+TEST_F(Selecting, PressOnHandlesAndNodesStartsTheirDragsThatChangeElementsAtTheRelease) {
     TPolyLine& l = add("l", line({{100, 100}, {300, 100}, {300, 300}}));
     sheet.SetMode(TToolMode::Select);
     click({200, 100});
@@ -585,10 +585,17 @@ TEST_F(Selecting, PressOnHandlesAndNodesStartsTheirDragsWithoutChangingElements)
         EXPECT_EQ(tool().Drag(), c.drag);
         EXPECT_EQ(tool().DragIndex(), c.index);
         sheet.MouseMove(c.p + QPoint(30, 30), Qt::LeftButton, Qt::NoModifier);
+        if (c.index == 3)
+            EXPECT_EQ(l.Points.size(), 4u) << "the new node comes with the first movement";
+        else
+            EXPECT_EQ(l.Points, before) << "elements change at the release";
         release(c.p + QPoint(30, 30));
         EXPECT_EQ(tool().Drag(), TSelectTool::TDrag::None);
-        EXPECT_EQ(l.Points, before);
+        EXPECT_NE(l.Points, before);
         EXPECT_EQ(selected(), std::set<std::string>{"l"});
+        l.Points = before;
+        sheet.Selection().HideHandles();
+        sheet.Selection().ShowAllHandles();
     }
     // ALT on a segment of the selected line takes that segment.
     press({300, 250}, Qt::AltModifier);

@@ -426,6 +426,7 @@ void TForm1::BuildMenus() {
     menuBar()->insertMenu(Einstellungen1->menuAction(), Funktionen1);
     Bauteil1 = Named(new QMenu(this), "Bauteil1");
     menuBar()->insertMenu(Einstellungen1->menuAction(), Bauteil1);
+    BuildTransformMenu();
     HideEmptyMenus();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
@@ -660,6 +661,7 @@ void TForm1::Translate() {
     Beenden1->setText(GetMessage(1013));
     Bearbeiten1->setTitle(GetMessage(1100));
     Funktionen1->setTitle(GetMessage(1400));
+    TranslateTransformCommands();
     Bauteil1->setTitle(GetMessage(1600));
     Einstellungen1->setTitle(GetMessage(1500));
     Grundeinstellungen1->setText(GetMessage(1501));

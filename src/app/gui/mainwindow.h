@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "editor/editor.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -149,6 +150,23 @@ public:
     // Refreshes tabs, pages panel and the status labels of the current sheet.
     void RefreshSheetControls();
 
+    // "&Funktionen": rotating, scaling and mirroring the selection (mainwindow_transform.cpp).
+    void Rotieren3Click(); // TB_Rotieren and CTRL+R: 90 degrees; the button's picture turns
+    void Rotieren1Click();
+    void Skalieren2Click();
+    void Horizontalspiegeln1Click();
+    void Vertikalspiegeln1Click();
+    // Arrow keys that move the selection (or scroll the view); false for keys of others.
+    bool NudgeByKey(int key, Qt::KeyboardModifiers modifiers);
+    QAction* Rotieren3 = nullptr; // hidden item: only its key
+    QAction* Rotieren1 = nullptr;
+    QAction* Skalieren2 = nullptr;
+    QAction* Horizontalspiegeln1 = nullptr;
+    QAction* Vertikalspiegeln1 = nullptr;
+    QToolButton* TB_Rotieren = nullptr;
+    QToolButton* TB_SpiegelnH = nullptr;
+    QToolButton* TB_SpiegelnV = nullptr;
+
     // Menus and controls, named as in the design.
     QMenu* Datei1;
     QAction* Neu1;
@@ -291,6 +309,13 @@ protected:
 private:
     void FormCreate();
     void BuildMenus();
+    void BuildTransformMenu();
+    void ConnectTransformButtons();
+    void ConnectTransformHooks(TEditor& sheet);
+    void TranslateTransformCommands();
+    void UpdateTransformCommands();
+    int m_rotierenQuarters = 0; // turns of TB_Rotieren's picture
+    QIcon m_rotierenIcon;
     // Menus without an item stay out of the menu bar.
     void HideEmptyMenus();
     void BuildToolPalette();

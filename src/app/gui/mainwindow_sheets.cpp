@@ -313,6 +313,7 @@ void TForm1::BuildDocumentToolButtons() {
     TB_Raster->setPopupMode(QToolButton::InstantPopup);
     TB_ZoomFunction->setMenu(Popup_Zoom);
     TB_ZoomFunction->setPopupMode(QToolButton::InstantPopup);
+    ConnectTransformButtons();
 
     TB_Formblatt = MakeButton("TB_Formblatt", TextIcon(QStringLiteral("FB")));
     TB_Formblatt->setProperty("Hint", 4023);
@@ -369,6 +370,7 @@ QWidget* TForm1::BuildSheetArea() {
     });
     connect(ScrollBox_Editor, &TSheetView::UnhandledKey, this,
             [this](int key, Qt::KeyboardModifiers mods) {
+                if (NudgeByKey(key, mods)) return;
                 if (!(mods & Qt::ControlModifier)) {
                     ChooseToolByKey(key);
                     return;
@@ -1003,6 +1005,7 @@ void TForm1::SheetCreated(TSheet& created) {
             }
         }
     };
+    ConnectTransformHooks(sheet);
     sheet.SetMode(ToolModeOfTag(m_toolTag));
     // A sheet the user creates is shown whole; sheets of a file keep their stored view.
     m_zoomOnShow = Document->IsLoading() ? nullptr : &sheet;
@@ -1410,4 +1413,5 @@ void TForm1::UpdateCommands() {
           Hintergrundbearbeiten, Hintergrundladen1, Formblattentfernen1})
         a->setEnabled(s != nullptr && !IsViewer());
     TB_Eigenschaften->setEnabled(!IsViewer());
+    UpdateTransformCommands();
 }

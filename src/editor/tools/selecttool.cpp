@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "editor/selection.h"
+#include "editor/transformdrag.h"
 #include "platform/messages.h"
 
 #include <QPainter>
@@ -38,6 +39,33 @@ TCursorKind handleCursor(THandleMode mode, int index) {
 }
 } // namespace
 
+TSelectTool::TSelectTool() = default;
+TSelectTool::~TSelectTool() = default;
+
+void TSelectTool::beginTransform(TEditor& sheet, QPoint client) {
+    using K = TTransformDrag::TKind;
+    K kind = K::Move;
+    switch (m_drag) {
+    case TDrag::Move:
+        kind = K::Move;
+        break;
+    case TDrag::Node:
+        kind = K::Node;
+        break;
+    case TDrag::Segment:
+        kind = K::Segment;
+        break;
+    case TDrag::Handle:
+        kind = K::Handle;
+        break;
+    default:
+        m_transform.reset();
+        return;
+    }
+    if (kind == K::Move && sheet.Selection().SelectedList().empty()) return;
+    m_transform = std::make_unique<TTransformDrag>(sheet, kind, m_index, m_element, client);
+}
+
 void TSelectTool::Begin(TEditor& sheet) {
     sheet.Selection().Handles().Mode = THandleMode::Resize;
     sheet.Selection().ShowAllHandles();
@@ -48,6 +76,11 @@ void TSelectTool::Begin(TEditor& sheet) {
 
 void TSelectTool::End(TEditor& sheet) {
     if (m_drag == TDrag::RubberBand) overlayChanged(sheet);
+    if (m_transform) {
+        m_transform->Abandon(sheet);
+        m_transform.reset();
+        overlayChanged(sheet);
+    }
     m_drag = TDrag::None;
     sheet.Selection().HideHandles();
 }
@@ -87,22 +120,26 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
     m_index = -1;
     m_element = nullptr;
     m_drag = TDrag::None;
+    m_transform.reset();
 
     TNodeHandles& nodes = sel.NodeHandles();
     THandles& handles = sel.Handles();
     if (nodes.Shown && (m_index = nodes.HandleAt(view, client)) >= 0) {
         m_drag = TDrag::Node;
         m_element = nodes.Element;
+        beginTransform(sheet, client);
         return;
     }
     if (handles.Shown && (m_index = handles.HandleAt(view, client)) >= 0) {
         m_drag = TDrag::Handle;
         sheet.RaiseKeyHints(handles.Mode == THandleMode::Resize ? TKeyHints{1, 0, 2}
                                                                 : TKeyHints{1, 0, 0});
+        beginTransform(sheet, client);
         return;
     }
     if (handles.Shown && handles.OnFrame(view, client)) {
         m_drag = TDrag::Move;
+        beginTransform(sheet, client);
         return;
     }
 
@@ -134,6 +171,7 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
             m_drag = TDrag::RubberBand;
         }
     }
+    beginTransform(sheet, client);
     sheet.RaiseSelectionChanged();
 }
 
@@ -145,14 +183,22 @@ void TSelectTool::MouseMove(TEditor& sheet, QPoint client, Qt::MouseButtons butt
     }
     m_current = sheet.ClientPointToWorld(client);
     if (m_drag == TDrag::RubberBand) overlayChanged(sheet);
+    if (m_transform) m_transform->Move(sheet, client, keys);
 }
 
 void TSelectTool::MouseUp(TEditor& sheet, QPoint client, Qt::MouseButton button,
-                          Qt::KeyboardModifiers) {
+                          Qt::KeyboardModifiers keys) {
     if (button != Qt::LeftButton) return;
     TSelection& sel = sheet.Selection();
     const TDrag drag = m_drag;
     m_drag = TDrag::None;
+    if (const std::unique_ptr<TTransformDrag> transform = std::move(m_transform)) {
+        const bool started = transform->Started();
+        transform->Release(sheet, client, keys);
+        if (started) defaultHint(sheet);
+    }
+    m_index = -1;
+    m_element = nullptr;
     if (drag == TDrag::RubberBand) {
         m_current = sheet.ClientPointToWorld(client);
         const std::vector<TElement*> before = sel.SelectedList();
@@ -160,7 +206,7 @@ void TSelectTool::MouseUp(TEditor& sheet, QPoint client, Qt::MouseButton button,
         overlayChanged(sheet);
         if (sel.SelectedList() != before) sheet.RaiseSelectionChanged();
     }
-    if (drag == TDrag::Handle) sheet.RaiseKeyHints(TKeyHints{});
+    if (drag != TDrag::None && drag != TDrag::RubberBand) sheet.RaiseKeyHints(TKeyHints{});
     sel.HideHandles();
     sel.ShowAllHandles();
 }
@@ -233,6 +279,7 @@ void TSelectTool::PaintOverlay(const TEditor& sheet, QPainter& painter) const {
     const TView view = sheet.View();
     sheet.Selection().Handles().Paint(view, painter);
     sheet.Selection().NodeHandles().Paint(view, painter);
+    if (m_transform) m_transform->PaintOverlay(sheet, painter);
     if (m_drag != TDrag::RubberBand) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -3,7 +3,10 @@
 #include "editor/tools/tool.h"
 #include "elements/geometry.h"
 
+#include <memory>
+
 class TElement;
+class TTransformDrag;
 
 // The selection tool: picks elements by click, SHIFT-click and rubber band, toggles the handle
 // mode, shows the handles after every click and gives hover feedback over them.
@@ -11,6 +14,9 @@ class TSelectTool : public TTool {
 public:
     // What the held left button is doing.
     enum class TDrag { None, Move, Handle, Node, Segment, RubberBand };
+
+    TSelectTool();
+    ~TSelectTool() override;
 
     void Begin(TEditor& sheet) override;
     void MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton button,
@@ -31,10 +37,13 @@ public:
     TRPoint StartPoint() const { return m_start; }
     // The rubber band in client pixels, normalised.
     QRect RubberBand(const TEditor& sheet) const;
+    // The drag that changes elements, while one runs.
+    const TTransformDrag* Transform() const { return m_transform.get(); }
 
 private:
     void hover(TEditor& sheet, QPoint client, Qt::KeyboardModifiers keys);
     void defaultHint(TEditor& sheet);
+    void beginTransform(TEditor& sheet, QPoint client);
 
     TDrag m_drag = TDrag::None;
     int m_index = -1;
@@ -43,4 +52,5 @@ private:
     TRPoint m_start;
     TRPoint m_current;
     bool m_hinting = false;
+    std::unique_ptr<TTransformDrag> m_transform;
 };

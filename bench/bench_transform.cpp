@@ -1,0 +1,137 @@
+// Moving a large selection: the release that moves 5 000 selected elements of a 10 000-element
+// sheet, the first movement that prepares the move, and a mouse move during the drag, which may
+// touch only the overlay (alone, and with the overlay painted).
+#include "editor/drawingsettings.h"
+#include "editor/editor.h"
+#include "editor/handles.h"
+#include "editor/selection.h"
+#include "editor/tools/selecttool.h"
+#include "support/dense_sheet.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr QSize kClient(1600, 1000);
+
+class TCountingPort : public TSheetViewPort {
+public:
+    int Invalidations = 0, Overlays = 0;
+    void CanvasChanged() override {}
+    void Invalidate(const QRect&) override { ++Invalidations; }
+    void OverlayChanged() override { ++Overlays; }
+    void SetPointer(QPoint) override {}
+};
+
+// 10 000 elements, every second one selected, handles shown.
+std::unique_ptr<TEditor> halfSelected() {
+    auto sheet = std::make_unique<TEditor>();
+    sheet->SheetWidth = kA3Width / 10;
+    sheet->SheetHeight = kA3Height / 10;
+    sheet->Elements = MakeDenseSheet(10000);
+    sheet->SetClientSize(kClient, kClient);
+    sheet->ZoomSheet();
+    sheet->SetMode(TToolMode::Select);
+    for (size_t i = 0; i < sheet->Elements.size(); i += 2)
+        sheet->Elements[i]->Selected = true;
+    sheet->Selection().ShowAllHandles();
+    return sheet;
+}
+
+// A point on the frame of the handles, between two handles: pressing there moves the selection.
+QPoint framePoint(const TEditor& sheet) {
+    const THandles& h = sheet.Selection().Handles();
+    const QPoint a = h.HandleRect(sheet.View(), 0).center();
+    const QPoint b = h.HandleRect(sheet.View(), 4).center();
+    return QPoint(a.x() + (b.x() - a.x()) / 4, a.y());
+}
+
+bool moving(const TEditor& sheet) {
+    const auto* tool = dynamic_cast<const TSelectTool*>(sheet.ModeTool());
+    return tool && tool->Drag() == TSelectTool::TDrag::Move;
+}
+
+// The release only; the drag goes 20 pixels down and comes back the next time, so the selection
+// stays where the sheet's edges let it move.
+void BM_MoveRelease(benchmark::State& state) {
+    const auto sheet = halfSelected();
+    TCountingPort port;
+    sheet->SetViewPort(&port);
+    bool down = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QPoint from = framePoint(*sheet);
+        const QPoint to = from + QPoint(0, down ? 20 : -20);
+        down = !down;
+        sheet->MouseDown(from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        if (!moving(*sheet)) state.SkipWithError("the press did not start a move");
+        sheet->MouseMove(to, Qt::LeftButton, Qt::NoModifier);
+        state.ResumeTiming();
+        sheet->MouseUp(to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    }
+    sheet->SetViewPort(nullptr);
+}
+BENCHMARK(BM_MoveRelease)->Unit(benchmark::kMillisecond);
+
+// The first movement: the move plan (connection points, attached lines) and hiding the
+// selection from the kept background.
+void BM_MoveStart(benchmark::State& state) {
+    const auto sheet = halfSelected();
+    TCountingPort port;
+    sheet->SetViewPort(&port);
+    g_DrawingSettings.Gummiband = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QPoint from = framePoint(*sheet);
+        sheet->MouseDown(from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        state.ResumeTiming();
+        sheet->MouseMove(from + QPoint(0, 1), Qt::LeftButton, Qt::NoModifier);
+        state.PauseTiming();
+        sheet->MouseUp(from + QPoint(0, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        state.ResumeTiming();
+    }
+    g_DrawingSettings.Gummiband = false;
+    sheet->SetViewPort(nullptr);
+}
+BENCHMARK(BM_MoveStart)->Arg(0)->Arg(1)->ArgName("Gummiband")->Unit(benchmark::kMillisecond);
+
+// Mouse moves while dragging; with `paint` the overlay is drawn after each, as the widget does.
+void BM_MoveDragStep(benchmark::State& state) {
+    const bool paint = state.range(0) != 0;
+    const auto sheet = halfSelected();
+    TCountingPort port;
+    sheet->SetViewPort(&port);
+    QImage image(kClient, QImage::Format_ARGB32_Premultiplied);
+    const QPoint from = framePoint(*sheet);
+    sheet->MouseDown(from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    if (!moving(*sheet)) state.SkipWithError("the press did not start a move");
+    sheet->MouseMove(from + QPoint(0, 1), Qt::LeftButton, Qt::NoModifier);
+    const int startInvalidations = port.Invalidations;
+    int step = 0;
+    for (auto _ : state) {
+        sheet->MouseMove(from + QPoint(step % 40 - 20, step % 30 - 15), Qt::LeftButton,
+                         Qt::NoModifier);
+        if (paint) {
+            QPainter p(&image);
+            sheet->PaintOverlay(p);
+        }
+        ++step;
+    }
+    state.counters["invalidations"] = port.Invalidations - startInvalidations;
+    sheet->MouseUp(from, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    sheet->SetViewPort(nullptr);
+}
+BENCHMARK(BM_MoveDragStep)->Arg(0)->Arg(1)->ArgName("paint")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,743 @@
+#include "editor/transformdrag.h"
+
+#include "editor/drawingsettings.h"
+#include "editor/editor.h"
+#include "editor/selection.h"
+#include "editor/transformcommands.h"
+#include "elements/MyD2D.h"
+#include "elements/Polyline.h"
+#include "elements/element.h"
+#include "elements/polygon.h"
+#include "elements/registers.h"
+#include "elements/textsettings.h"
+#include "platform/messages.h"
+#include "platform/stream.h"
+
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+TRPoint plus(TRPoint a, TRPoint b) {
+    return {a.X + b.X, a.Y + b.Y};
+}
+TRPoint minus(TRPoint a, TRPoint b) {
+    return {a.X - b.X, a.Y - b.Y};
+}
+bool differ(TRPoint a, TRPoint b) {
+    return a.X != b.X || a.Y != b.Y;
+}
+
+void overlayChanged(const TEditor& sheet) {
+    if (TSheetViewPort* port = sheet.ViewPort()) port->OverlayChanged();
+}
+
+// The point of handle h on a box: 0 top-left, clockwise to 7 left-middle.
+TRPoint handlePoint(const TRRect& b, int h) {
+    const float cx = (b.Left + b.Right) / 2, cy = (b.Top + b.Bottom) / 2;
+    switch (h) {
+    case 0:
+        return {b.Left, b.Top};
+    case 1:
+        return {cx, b.Top};
+    case 2:
+        return {b.Right, b.Top};
+    case 3:
+        return {b.Right, cy};
+    case 4:
+        return {b.Right, b.Bottom};
+    case 5:
+        return {cx, b.Bottom};
+    case 6:
+        return {b.Left, b.Bottom};
+    default:
+        return {b.Left, cy};
+    }
+}
+
+// The points of a line or polygon, or none.
+TRPointArray* pointsOf(TElement* e) {
+    if (auto* line = dynamic_cast<TLineBase*>(e)) return &line->Points;
+    if (auto* polygon = dynamic_cast<TPolygon*>(e)) return &polygon->Points;
+    return nullptr;
+}
+
+TIRect screenRect(const TEditor& sheet, const TElement& e) {
+    try {
+        return e.GetScreenRect(sheet.View());
+    } catch (const RangeError&) {
+        return {};
+    }
+}
+
+void invalidate(TEditor& sheet, const TElement& e) {
+    sheet.InvalidateWorld(e.GetBounds());
+}
+
+void drawElement(const TEditor& sheet, TDrawContext& dc, TElement& e) {
+    try {
+        e.Draw(dc);
+    } catch (const RangeError&) {
+        // Too far out for pixels at this zoom: not drawn.
+    }
+    (void)sheet;
+}
+
+} // namespace
+
+std::unique_ptr<TElement> CopyElement(const TElement& e) {
+    QByteArray bytes;
+    {
+        TStreamWriter w(&bytes);
+        e.SaveToStream(w);
+    }
+    std::unique_ptr<TElement> copy = ElementFactory(e.TypeCode);
+    if (!copy) return nullptr;
+    // Reading nested lists enters components and texts into the registers of a file load; a
+    // copy that lives for one drawing must leave no entry behind.
+    const size_t components = ComponentRegister().size();
+    const size_t texts = LoadedTextRegister().size();
+    TStreamReader r(bytes);
+    try {
+        copy->LoadFromStream(r);
+    } catch (...) {
+        ComponentRegister().resize(components);
+        LoadedTextRegister().resize(texts);
+        return nullptr;
+    }
+    ComponentRegister().resize(std::min(components, ComponentRegister().size()));
+    LoadedTextRegister().resize(std::min(texts, LoadedTextRegister().size()));
+    copy->Selected = e.Selected;
+    return copy;
+}
+
+TRRect SelectionBounds(const std::vector<TElement*>& list, bool geometric) {
+    if (list.empty()) return {};
+    const bool saved = g_BoundsWithoutWidth;
+    g_BoundsWithoutWidth = geometric;
+    TRRect box = NormalizedRect(list.front()->GetBounds());
+    for (size_t i = 1; i < list.size(); ++i)
+        box = UnionRect(box, NormalizedRect(list[i]->GetBounds()));
+    g_BoundsWithoutWidth = saved;
+    return box;
+}
+
+void TidyRubberBand(TEditor& sheet, const std::vector<TElement*>& elements) {
+    for (TElement* e : elements) {
+        if (e->TypeCode != etPolyLine) continue;
+        auto* line = static_cast<TLineBase*>(e);
+        TRPointArray& pts = line->Points;
+        for (size_t i = 0; i + 1 < pts.size();) {
+            if (std::fabs(double(pts[i].X) - pts[i + 1].X) < 1 &&
+                std::fabs(double(pts[i].Y) - pts[i + 1].Y) < 1)
+                pts.erase(pts.begin() + std::ptrdiff_t(i));
+            else
+                ++i;
+        }
+        if (pts.size() >= 2) continue;
+        invalidate(sheet, *e);
+        auto it = std::find_if(sheet.Elements.begin(), sheet.Elements.end(),
+                               [e](const TElementPtr& p) { return p.get() == e; });
+        if (it != sheet.Elements.end()) sheet.Elements.erase(it);
+    }
+}
+
+TTransformDrag::TTransformDrag(TEditor& sheet, TKind kind, int index, TElement* element,
+                               QPoint client)
+    : m_kind(kind), m_index(index), m_element(element) {
+    m_pressCanvas = client + sheet.Scroll();
+    m_pressWorld = sheet.ClientPointToWorld(client);
+    m_selected = sheet.Selection().SelectedList();
+    m_single = sheet.Selection().SingleElementSelected();
+    m_box = SelectionBounds(m_selected, false);
+    if (kind == TKind::Handle) {
+        m_mode = sheet.Selection().Handles().Mode;
+        m_startBox = SelectionBounds(m_selected, true);
+        m_fixed = handlePoint(m_startBox, (index + 4) % 8);
+        m_pivot =
+            sheet.SnapToGrid({(m_box.Left + m_box.Right) / 2, (m_box.Top + m_box.Bottom) / 2});
+        m_startAngle = AngleOf(m_pivot, m_pressWorld);
+        if (m_mode == THandleMode::Rotate && index % 2 == 1) m_f1 = m_f2 = 0;
+    }
+}
+
+TTransformDrag::~TTransformDrag() = default;
+
+TRPoint TTransformDrag::rawOffset(const TEditor& sheet, QPoint client) const {
+    const QPoint d = client + sheet.Scroll() - m_pressCanvas;
+    return {float(d.x() / double(sheet.Zoom)), float(d.y() / double(sheet.Zoom))};
+}
+
+void TTransformDrag::setVisible(bool on) const {
+    if (m_kind == TKind::Node || m_kind == TKind::Segment) {
+        if (m_element) m_element->SetVisible(on);
+        return;
+    }
+    for (TElement* e : m_selected)
+        e->SetVisible(on);
+    if (m_kind == TKind::Move)
+        for (TElement* e : m_plan.RubberElements)
+            e->SetVisible(on);
+}
+
+void TTransformDrag::start(TEditor& sheet, Qt::KeyboardModifiers) {
+    m_started = true;
+    TSelection& sel = sheet.Selection();
+    sel.HideHandles();
+    switch (m_kind) {
+    case TKind::Move:
+        m_plan = PrepareMove(sheet, m_selected, false, false);
+        if (m_plan.TooManyPoints()) {
+            m_plan.Points.clear();
+            m_pointsDropped = true;
+        }
+        sheet.RaiseKeyHints(TKeyHints{1, 0, 1});
+        sheet.RaiseHint(GetMessage(5160), QString());
+        break;
+    case TKind::Node: {
+        const quint8 type = m_element->TypeCode;
+        if (type == etKreis || type == etRechteck)
+            sheet.RaiseKeyHints(TKeyHints{2, 0, 0});
+        else if (type == etPolyLine || type == etPolygon)
+            sheet.RaiseKeyHints(TKeyHints{1, 1, 1});
+        else
+            sheet.RaiseKeyHints(TKeyHints{1, 0, 1});
+        TNodeHandles& nodes = sel.NodeHandles();
+        const int n = nodes.NodeCount();
+        TRPointArray* pts = pointsOf(m_element);
+        if (m_index >= n && pts) {
+            // An insertion handle: the new point goes between its segment's ends.
+            sheet.PreRecordUndo();
+            const int segment = m_index - n + 1; // ends at node `segment` (n: the closing one)
+            const TRPoint a = (*pts)[size_t(segment - 1)];
+            const TRPoint b = (*pts)[size_t(segment % n)];
+            pts->insert(pts->begin() + segment, Midpoint(a, b));
+            m_index = segment;
+            m_inserted = true;
+        }
+        std::vector<TRPoint*> grips;
+        m_element->AddGrips(grips);
+        if (m_index >= 0 && m_index < int(grips.size())) m_startPoint = *grips[size_t(m_index)];
+        nodes.Clear();
+        break;
+    }
+    case TKind::Segment: {
+        sheet.RecordUndo();
+        m_recorded = true;
+        m_startPoint = m_pressWorld;
+        m_plan.Moved = {m_element};
+        if (TRPointArray* pts = pointsOf(m_element); pts && !pts->empty()) {
+            m_plan.Points.push_back((*pts)[size_t(m_index)]);
+            m_plan.Points.push_back((*pts)[(size_t(m_index) + 1) % pts->size()]);
+        }
+        sheet.RaiseKeyHints(TKeyHints{1, 0, 1});
+        break;
+    }
+    case TKind::Handle:
+        break;
+    }
+    for (TElement* e : m_kind == TKind::Move || m_kind == TKind::Handle
+                           ? m_selected
+                           : std::vector<TElement*>{m_element})
+        invalidate(sheet, *e);
+    for (TElement* e : m_plan.RubberElements)
+        invalidate(sheet, *e);
+    setVisible(false);
+}
+
+void TTransformDrag::firstChange(TEditor& sheet) {
+    if (m_recorded) return;
+    m_recorded = true;
+    sheet.RecordUndo();
+}
+
+TRPoint TTransformDrag::snapMove(const TEditor& sheet, TRPoint d) const {
+    if (g_DrawingSettings.AnschlussFang) {
+        // With too many points to try the move stays unsnapped.
+        if (m_pointsDropped) return d;
+        TRPoint s = d;
+        if (SnapMoveToConnection(sheet, m_plan, s)) return s;
+        s = sheet.SnapDelta(d);
+        SnapMoveToConnection(sheet, m_plan, s);
+        return s;
+    }
+    return sheet.SnapDelta(d);
+}
+
+void TTransformDrag::Move(TEditor& sheet, QPoint client, Qt::KeyboardModifiers keys) {
+    if (!m_started) {
+        if (client + sheet.Scroll() == m_pressCanvas) return;
+        start(sheet, keys);
+    }
+    switch (m_kind) {
+    case TKind::Move:
+        moveSelection(sheet, client, keys);
+        break;
+    case TKind::Node:
+        moveNode(sheet, client, keys);
+        break;
+    case TKind::Segment:
+        moveSegment(sheet, client);
+        break;
+    case TKind::Handle:
+        moveHandle(sheet, client, keys);
+        break;
+    }
+}
+
+void TTransformDrag::moveSelection(TEditor& sheet, QPoint client, Qt::KeyboardModifiers keys) {
+    TRPoint d = rawOffset(sheet, client);
+    if (keys & Qt::ShiftModifier) {
+        const QPoint p = client + sheet.Scroll() - m_pressCanvas;
+        if (std::abs(p.y()) >= std::abs(p.x()))
+            d.X = 0;
+        else
+            d.Y = 0;
+    }
+    // The selection box stays on the sheet; a box larger than the sheet ends at its right and
+    // bottom edges.
+    const float w = float(sheet.SheetWidth) * 10, h = float(sheet.SheetHeight) * 10;
+    if (m_box.Left + d.X < 0) d.X = -m_box.Left;
+    if (m_box.Top + d.Y < 0) d.Y = -m_box.Top;
+    if (m_box.Right + d.X > w) d.X = w - m_box.Right;
+    if (m_box.Bottom + d.Y > h) d.Y = h - m_box.Bottom;
+    d = snapMove(sheet, d);
+    if (!differ(d, m_offset)) return;
+    firstChange(sheet);
+    m_offset = d;
+    if (!m_pointsDropped) SnapMoveToConnection(sheet, m_plan, d, &m_markers);
+    overlayChanged(sheet);
+}
+
+void TTransformDrag::moveNode(TEditor& sheet, QPoint client, Qt::KeyboardModifiers) {
+    const quint8 type = m_element->TypeCode;
+    const TRPoint raw = sheet.ClientPointToWorld(client);
+    TRPoint d = minus(raw, m_startPoint);
+    m_markers.clear();
+    // Arc ends and corner rounding follow the pointer unsnapped.
+    if (type != etKreis && type != etRechteck) {
+        TRPoint p = raw;
+        const std::vector<const TElement*> skip{m_element};
+        bool connected = false;
+        if (g_DrawingSettings.AnschlussFang) {
+            connected = SnapToConnection(sheet, p, skip);
+            if (!connected) {
+                p = sheet.SnapToGrid(raw);
+                connected = SnapToConnection(sheet, p, skip);
+            }
+        }
+        d = minus(p, m_startPoint);
+        if (connected) {
+            m_markers.push_back(p);
+        } else if (type == etPolyLine || type == etPolygon) {
+            const TRPointArray* pts = pointsOf(m_element);
+            const int n = pts ? int(pts->size()) : 0;
+            const bool closed = type == etPolygon;
+            const TRPoint* prev = nullptr;
+            const TRPoint* next = nullptr;
+            if (n > 1) {
+                if (m_index > 0)
+                    prev = &(*pts)[size_t(m_index - 1)];
+                else if (closed)
+                    prev = &(*pts)[size_t(n - 1)];
+                if (m_index + 1 < n)
+                    next = &(*pts)[size_t(m_index + 1)];
+                else if (closed)
+                    next = &(*pts)[0];
+            }
+            TRPoint q = raw;
+            if (SnapAngle(sheet, q, prev, &m_startPoint, next) != asNone)
+                d = minus(q, m_startPoint);
+            else
+                d = sheet.SnapDelta(minus(raw, m_startPoint));
+        } else if (type == etBezier || type == etBemassung) {
+            d = sheet.SnapDelta(d);
+        }
+    }
+    if (!differ(d, m_offset)) return;
+    firstChange(sheet);
+    m_offset = d;
+    overlayChanged(sheet);
+}
+
+void TTransformDrag::moveSegment(TEditor& sheet, QPoint client) {
+    TRPoint d = minus(sheet.ClientPointToWorld(client), m_startPoint);
+    if (g_DrawingSettings.AnschlussFang) {
+        TRPoint s = d;
+        if (!SnapMoveToConnection(sheet, m_plan, s)) {
+            s = sheet.SnapDelta(d);
+            SnapMoveToConnection(sheet, m_plan, s);
+        }
+        d = s;
+    } else {
+        d = sheet.SnapDelta(d);
+    }
+    if (!differ(d, m_offset)) return;
+    m_offset = d;
+    TRPoint marked = d;
+    SnapMoveToConnection(sheet, m_plan, marked, &m_markers);
+    overlayChanged(sheet);
+}
+
+void TTransformDrag::moveHandle(TEditor& sheet, QPoint client, Qt::KeyboardModifiers keys) {
+    const bool edge = m_index % 2 == 1;
+    const double w = double(m_startBox.Right) - m_startBox.Left;
+    const double h = double(m_startBox.Bottom) - m_startBox.Top;
+    if (m_mode == THandleMode::Rotate && !edge) {
+        const double now = AngleOf(m_pivot, sheet.ClientPointToWorld(client));
+        double deg = (m_startAngle - now) * 180 / std::numbers::pi;
+        const int step = g_DrawingSettings.DrehWinkelFang;
+        if (step < 1 || (keys & Qt::ControlModifier))
+            deg = std::nearbyint(deg * 10) / 10;
+        else
+            deg = std::nearbyint(deg * 10 / step) * step / 10;
+        if (std::fabs(deg - m_angle) <= 0.05) return;
+        firstChange(sheet);
+        m_angle = deg;
+        overlayChanged(sheet);
+        return;
+    }
+    TRPoint d = sheet.SnapDelta(rawOffset(sheet, client));
+    if (m_mode == THandleMode::Rotate) {
+        double sx = 0, sy = 0;
+        bool x = false, y = false;
+        switch (m_index) {
+        case 1:
+            if ((x = h != 0)) sx = -d.X / h;
+            break;
+        case 5:
+            if ((x = h != 0)) sx = d.X / h;
+            break;
+        case 3:
+            if ((y = w != 0)) sy = d.Y / w;
+            break;
+        default:
+            if ((y = w != 0)) sy = -d.Y / w;
+            break;
+        }
+        const float fx = float(sx), fy = float(sy);
+        if (fx == float(m_f1) && fy == float(m_f2) && x == m_shearX && y == m_shearY) return;
+        firstChange(sheet);
+        m_f1 = fx;
+        m_f2 = fy;
+        m_shearX = x;
+        m_shearY = y;
+        overlayChanged(sheet);
+        return;
+    }
+    // The pressed point plus the offset stays on the sheet.
+    const double sw = sheet.SheetWidth * 10.0, sh = sheet.SheetHeight * 10.0;
+    d.X = float(std::clamp(double(d.X), -double(m_pressWorld.X), sw - m_pressWorld.X));
+    d.Y = float(std::clamp(double(d.Y), -double(m_pressWorld.Y), sh - m_pressWorld.Y));
+    double dx = d.X, dy = d.Y;
+    m_fixed = handlePoint(m_startBox, (m_index + 4) % 8);
+    if (keys & Qt::AltModifier) {
+        dx *= 2;
+        dy *= 2;
+        m_fixed = {(m_startBox.Left + m_startBox.Right) / 2,
+                   (m_startBox.Top + m_startBox.Bottom) / 2};
+    }
+    // The box keeps at least one unit.
+    switch (m_index) {
+    case 0:
+    case 6:
+    case 7:
+        dx = std::min(dx, w - 1);
+        break;
+    case 2:
+    case 3:
+    case 4:
+        dx = std::max(dx, 1 - w);
+        break;
+    default:
+        break;
+    }
+    if (m_index <= 2)
+        dy = std::min(dy, h - 1);
+    else if (m_index >= 4 && m_index <= 6)
+        dy = std::max(dy, 1 - h);
+    double fy = h == 0 ? 1 : (m_index <= 3 ? (h - dy) / h : (h + dy) / h);
+    const bool left = m_index <= 1 || m_index >= 6;
+    double fx = w == 0 ? 1 : (left ? (w - dx) / w : (w + dx) / w);
+    if (m_index == 1 || m_index == 5) fx = 1;
+    if (m_index == 3 || m_index == 7) fy = 1;
+    if (!edge) {
+        if (w == 0)
+            fy = 1;
+        else
+            fx = fy = std::min(fx, fy);
+    }
+    const float f1 = float(fx), f2 = float(fy);
+    if (f1 == float(m_f1) && f2 == float(m_f2)) return;
+    firstChange(sheet);
+    m_f1 = f1;
+    m_f2 = f2;
+    overlayChanged(sheet);
+}
+
+void TTransformDrag::applyHandle(const std::vector<TElement*>& elements, bool shift) const {
+    if (m_mode == THandleMode::Rotate && m_index % 2 == 0) {
+        RotateElements(elements, m_pivot, m_angle, m_single, shift);
+        return;
+    }
+    const TTextTransformScope texts({shift, m_single, false});
+    if (m_mode == THandleMode::Rotate) {
+        for (TElement* e : elements)
+            e->ShearAt(m_fixed, m_f1, m_f2);
+    } else {
+        for (TElement* e : elements)
+            e->ScaleAt(m_fixed, m_f1, m_f2);
+    }
+}
+
+void TTransformDrag::Release(TEditor& sheet, QPoint, Qt::KeyboardModifiers keys) {
+    if (!m_started) {
+        sheet.ClearPreRecordedUndo();
+        return;
+    }
+    setVisible(true);
+    switch (m_kind) {
+    case TKind::Move:
+        releaseMove(sheet);
+        break;
+    case TKind::Node:
+        releaseNode(sheet);
+        break;
+    case TKind::Segment:
+        releaseSegment(sheet);
+        break;
+    case TKind::Handle:
+        releaseHandle(sheet, keys);
+        break;
+    }
+    sheet.ClearPreRecordedUndo();
+    sheet.RaiseKeyHints(TKeyHints{});
+    overlayChanged(sheet);
+}
+
+void TTransformDrag::Abandon(TEditor& sheet) {
+    if (m_started) {
+        setVisible(true);
+        for (TElement* e : m_selected)
+            invalidate(sheet, *e);
+        for (TElement* e : m_plan.RubberElements)
+            invalidate(sheet, *e);
+        if (m_element) invalidate(sheet, *m_element);
+    }
+    sheet.ClearPreRecordedUndo();
+    sheet.RaiseKeyHints(TKeyHints{});
+}
+
+void TTransformDrag::releaseMove(TEditor& sheet) {
+    for (TElement* e : m_plan.RubberElements)
+        invalidate(sheet, *e);
+    if (differ(m_offset, TRPoint{})) {
+        for (TElement* e : m_selected) {
+            invalidate(sheet, *e);
+            e->MoveBy(m_offset);
+            invalidate(sheet, *e);
+        }
+        for (TRPoint* p : m_plan.RubberPoints)
+            *p = plus(*p, m_offset);
+    }
+    TidyRubberBand(sheet, m_plan.RubberElements);
+    for (TElement* e : m_plan.RubberElements)
+        if (std::any_of(sheet.Elements.begin(), sheet.Elements.end(),
+                        [e](const TElementPtr& p) { return p.get() == e; }))
+            invalidate(sheet, *e);
+}
+
+void TTransformDrag::releaseNode(TEditor& sheet) {
+    invalidate(sheet, *m_element);
+    if (m_inserted && !m_recorded && std::fabs(m_offset.X) < 0.1f && std::fabs(m_offset.Y) < 0.1f) {
+        // A click on an insertion handle without dragging changes nothing.
+        if (TRPointArray* pts = pointsOf(m_element)) pts->erase(pts->begin() + m_index);
+        return;
+    }
+    std::vector<TRPoint*> grips;
+    m_element->AddGrips(grips);
+    if (m_index >= 0 && m_index < int(grips.size())) {
+        *grips[size_t(m_index)] = plus(m_startPoint, m_offset);
+        m_element->GripsChanged();
+    }
+    invalidate(sheet, *m_element);
+    if (m_element->TypeCode == etPolyLine || m_element->TypeCode == etPolygon)
+        sheet.RaiseRefreshProperties();
+    sheet.RaiseCheckOutside();
+}
+
+void TTransformDrag::releaseSegment(TEditor& sheet) {
+    invalidate(sheet, *m_element);
+    if (TRPointArray* pts = pointsOf(m_element); pts && !pts->empty()) {
+        TRPoint& a = (*pts)[size_t(m_index)];
+        TRPoint& b = (*pts)[(size_t(m_index) + 1) % pts->size()];
+        a = plus(a, m_offset);
+        b = plus(b, m_offset);
+        m_element->GripsChanged();
+    }
+    invalidate(sheet, *m_element);
+}
+
+void TTransformDrag::releaseHandle(TEditor& sheet, Qt::KeyboardModifiers keys) {
+    if (!m_recorded) return;
+    for (TElement* e : m_selected)
+        invalidate(sheet, *e);
+    if (m_mode == THandleMode::Rotate && m_index % 2 == 0) {
+        // The same rotation as the command's, about the pivot of the press.
+        RotateElements(m_selected, m_pivot, m_angle, m_single, keys & Qt::ShiftModifier);
+    } else {
+        applyHandle(m_selected, keys & Qt::ShiftModifier);
+    }
+    for (TElement* e : m_selected)
+        invalidate(sheet, *e);
+    if (m_mode == THandleMode::Rotate) sheet.RaiseCheckOutside();
+}
+
+bool TTransformDrag::paintMoveImage(const TEditor& sheet, QPainter& painter) const {
+    const TView view = sheet.View();
+    TMoveImage& m = m_image;
+    const bool sameView = m.ZoomX == view.ZoomX && m.ZoomY == view.ZoomY &&
+                          m.OffsetX == view.OffsetX && m.OffsetY == view.OffsetY;
+    if (!m.Tried || !sameView) {
+        m = TMoveImage{};
+        m.Tried = true;
+        m.ZoomX = view.ZoomX;
+        m.ZoomY = view.ZoomY;
+        m.OffsetX = view.OffsetX;
+        m.OffsetY = view.OffsetY;
+        QRect box;
+        try {
+            box = view.RepaintRect(m_box).ToQRect().adjusted(-4, -4, 4, 4);
+        } catch (const RangeError&) {
+            return false;
+        }
+        // A selection far larger than the view is drawn element by element instead.
+        const QSize client = sheet.ClientSize();
+        if (box.isEmpty() || double(box.width()) * box.height() >
+                                 4.0 * std::max(1, client.width()) * std::max(1, client.height()))
+            return false;
+        const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+        QImage image(box.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return false;
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            TView at = view;
+            at.OffsetX -= box.left();
+            at.OffsetY -= box.top();
+            TDrawContext dc = TDrawContext::FromSettings(p, at);
+            for (TElement* e : m_selected) {
+                e->SetVisible(true);
+                drawElement(sheet, dc, *e);
+                e->SetVisible(false);
+            }
+        }
+        m.Image = std::move(image);
+        m.TopLeft = box.topLeft();
+    }
+    if (m.Image.isNull()) return false;
+    painter.drawImage(
+        QPointF(m.TopLeft) + QPointF(m_offset.X * view.ZoomX, m_offset.Y * view.ZoomY), m.Image);
+    return true;
+}
+
+void TTransformDrag::PaintOverlay(const TEditor& sheet, QPainter& painter) const {
+    if (!m_started) return;
+    painter.save();
+    const TView view = sheet.View();
+    TDrawContext dc = TDrawContext::FromSettings(painter, view);
+    switch (m_kind) {
+    case TKind::Move: {
+        // The originals are drawn shifted; the rubber-band points are moved for the drawing
+        // and put back exactly.
+        std::vector<TRPoint> saved;
+        saved.reserve(m_plan.RubberPoints.size());
+        for (TRPoint* p : m_plan.RubberPoints) {
+            saved.push_back(*p);
+            *p = plus(*p, m_offset);
+        }
+        for (TElement* e : m_plan.RubberElements) {
+            e->SetVisible(true);
+            drawElement(sheet, dc, *e);
+            e->SetVisible(false);
+        }
+        for (size_t i = 0; i < saved.size(); ++i)
+            *m_plan.RubberPoints[i] = saved[i];
+        if (!paintMoveImage(sheet, painter)) {
+            TView moved = view;
+            moved.OffsetX += m_offset.X * view.ZoomX;
+            moved.OffsetY += m_offset.Y * view.ZoomY;
+            TDrawContext shifted = TDrawContext::FromSettings(painter, moved);
+            const QRectF clip(QPointF(0, 0), QSizeF(sheet.ClientSize()));
+            for (TElement* e : m_selected) {
+                const TIRect r = screenRect(sheet, *e);
+                if (!clip.intersects(
+                        QRectF(r.ToQRect())
+                            .translated(m_offset.X * view.ZoomX, m_offset.Y * view.ZoomY)))
+                    continue;
+                e->SetVisible(true);
+                drawElement(sheet, shifted, *e);
+                e->SetVisible(false);
+            }
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(255, 0, 0), 0));
+        painter.setBrush(Qt::NoBrush);
+        for (const TRPoint& m : m_markers) {
+            const QPoint c = sheet.WorldToClientPoint(m);
+            painter.drawRect(QRect(c - QPoint(4, 4), QSize(8, 8)));
+        }
+        break;
+    }
+    case TKind::Node:
+    case TKind::Segment: {
+        std::unique_ptr<TElement> copy = CopyElement(*m_element);
+        if (!copy) break;
+        if (m_kind == TKind::Node) {
+            std::vector<TRPoint*> grips;
+            copy->AddGrips(grips);
+            if (m_index >= 0 && m_index < int(grips.size())) {
+                *grips[size_t(m_index)] = plus(m_startPoint, m_offset);
+                copy->GripsChanged();
+            }
+        } else if (TRPointArray* pts = pointsOf(copy.get()); pts && !pts->empty()) {
+            TRPoint& a = (*pts)[size_t(m_index)];
+            TRPoint& b = (*pts)[(size_t(m_index) + 1) % pts->size()];
+            a = plus(a, m_offset);
+            b = plus(b, m_offset);
+            copy->GripsChanged();
+        }
+        copy->SetVisible(true);
+        drawElement(sheet, dc, *copy);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(255, 0, 0), 0));
+        painter.setBrush(Qt::NoBrush);
+        for (const TRPoint& m : m_markers) {
+            const QPoint c = sheet.WorldToClientPoint(m);
+            painter.drawRect(QRect(c - QPoint(4, 4), QSize(8, 8)));
+        }
+        break;
+    }
+    case TKind::Handle: {
+        std::vector<std::unique_ptr<TElement>> copies;
+        std::vector<TElement*> raw;
+        copies.reserve(m_selected.size());
+        for (const TElement* e : m_selected)
+            if (std::unique_ptr<TElement> c = CopyElement(*e)) {
+                raw.push_back(c.get());
+                copies.push_back(std::move(c));
+            }
+        applyHandle(raw, sheet.KeyState() & Qt::ShiftModifier);
+        for (TElement* e : raw) {
+            e->SetVisible(true);
+            drawElement(sheet, dc, *e);
+        }
+        break;
+    }
+    }
+    painter.restore();
+}
