@@ -89,6 +89,15 @@ public:
     // A double click on an element, or ALT+Enter on the one selected element: the host shows
     // that element's properties.
     std::function<void(TEditor&, TElement&)> OnShowProperties;
+    // A step was recorded, undone or redone, or the history was cleared: the undo and redo
+    // commands follow.
+    std::function<void(TEditor&)> OnHistoryChanged;
+
+    // "Rückgängig" and "Wiederherstellen": the sheet as it was before the last step (after the
+    // last undone one). Refused while the left button is held or an element is being drawn;
+    // false when nothing changed. Afterwards nothing is selected and the whole sheet repaints.
+    bool Undo();
+    bool Redo();
 
     // The widget showing the sheet, while it is shown (not owned).
     void SetViewPort(TSheetViewPort* port) { m_port = port; }
@@ -226,8 +235,13 @@ public:
     void RaiseElementMenu(QPoint client);
     void RaiseShowProperties(TElement& e);
 
+protected:
+    void HistoryChanged() override;
+
 private:
     enum class TAfterDoubleClick { None, DropDown, Pan };
+
+    bool RestoreStep(bool redo);
 
     void EndTool();
 
