@@ -82,7 +82,7 @@ TEST_F(SheetWindow, MenusInOrderWithCaptionsAndKeys) {
     QStringList titles;
     for (QAction* a : form->menuBar()->actions())
         if (a->isVisible()) titles << a->text();
-    EXPECT_EQ(titles.mid(0, 4).join('|'), "&Datei|B&latt|&Formblatt|&Einstellungen");
+    EXPECT_EQ(titles.mid(0, 5).join('|'), "&Datei|Bearbeiten|B&latt|&Formblatt|&Einstellungen");
 
     const struct {
         QAction* Item;
