@@ -18,6 +18,15 @@ template <typename F> void forEachPicture(const TElementList& list, F&& f) {
     });
 }
 
+// Items 2 to 4 of a snapshot, appended.
+void appendState(const TSheet& sheet, QByteArray& into) {
+    TBitmapHistoryScope history;
+    TStreamWriter s(&into);
+    WriteElementList(s, sheet.Elements);
+    WriteMagnetLineList(s, sheet.MagnetLinesH);
+    WriteMagnetLineList(s, sheet.MagnetLinesV);
+}
+
 void linkComponents(TSheet& sheet) {
     if (sheet.Document)
         RelinkComponents(sheet.Document->ElementLists(), false);
@@ -28,13 +37,7 @@ void linkComponents(TSheet& sheet) {
 
 QByteArray TSheetHistory::WriteState(const TSheet& sheet) {
     QByteArray bytes;
-    {
-        TBitmapHistoryScope history;
-        TStreamWriter s(&bytes);
-        WriteElementList(s, sheet.Elements);
-        WriteMagnetLineList(s, sheet.MagnetLinesH);
-        WriteMagnetLineList(s, sheet.MagnetLinesV);
-    }
+    appendState(sheet, bytes);
     return bytes;
 }
 
@@ -74,8 +77,14 @@ void TSheetHistory::AddImages(const TSheet& sheet, std::vector<qint32>& ids) {
 TUndoSnapshot TSheetHistory::Snapshot(const TSheet& sheet, const QByteArray* state) {
     TUndoSnapshot snap;
     const bool option = sheet.Document && sheet.Document->ComponentPageNumbers;
+    // Sheets change little from step to step: the last size spares the buffer its regrowths.
+    snap.Data.reserve(1 + (state ? state->size() : m_sizeHint));
     snap.Data.append(char(option ? 1 : 0));
-    snap.Data.append(state ? *state : WriteState(sheet));
+    if (state)
+        snap.Data.append(*state);
+    else
+        appendState(sheet, snap.Data);
+    m_sizeHint = snap.Data.size() + snap.Data.size() / 16;
     AddImages(sheet, snap.ImageIds);
     return snap;
 }
@@ -103,7 +112,8 @@ void TSheetHistory::Record(const TSheet& sheet) {
 
 void TSheetHistory::PreRecord(const TSheet& sheet) {
     ClearPreRecorded();
-    m_pre.Data = WriteState(sheet);
+    m_pre.Data.reserve(m_sizeHint);
+    appendState(sheet, m_pre.Data);
     forEachPicture(sheet.Elements, [&](const TPixelBitmap& picture) {
         m_pre.ImageIds.push_back(picture.ImageId);
         m_preImages.try_emplace(picture.ImageId, picture.Image());

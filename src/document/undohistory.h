@@ -57,4 +57,5 @@ private:
     // PreRecorded: the state and the pictures it refers to.
     TUndoSnapshot m_pre;
     std::map<qint32, QImage> m_preImages;
+    qsizetype m_sizeHint = 0; // bytes of the last snapshot, with room to grow
 };
