@@ -11,9 +11,11 @@ bool TEditor::Redo() {
 }
 
 bool TEditor::RestoreStep(bool redo) {
-    // A held button belongs to a drag, and an element being drawn to its tool: neither may lose
-    // the elements it works on.
-    if ((m_buttons & Qt::LeftButton) || ElementUnderConstruction || DraggingNew) return false;
+    // A held button belongs to a drag, an element being drawn to its tool, pasted elements being
+    // placed to the placing: none of them may lose the elements it works on.
+    if ((m_buttons & Qt::LeftButton) || ElementUnderConstruction || DraggingNew ||
+        Mode == TToolMode::Placing)
+        return false;
     if (!(redo ? HasRedoSteps() : HasUndoSteps())) return false;
     // Node handles point into elements that are about to go.
     m_selection->HideHandles();

@@ -16,6 +16,7 @@
 #include "support/sheetdriver.h"
 
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -297,17 +298,37 @@ TEST_F(Undoing, DrawingToolsRecordOneStepPerCommittedElement) {
     EXPECT_TRUE(sheet->Elements.empty());
 }
 
-TEST_F(Undoing, RefusedWhileTheLeftButtonIsHeld) {
+TEST_F(Undoing, RefusedWhileAnInteractionHoldsTheElements) {
     TSheetDriver d(*sheet);
-    sheet->RecordUndo();
-    sheet->Elements.push_back(box(0, 0, 10, 10));
-    sheet->SetMode(TToolMode::Select);
-    d.Press({400, 400});
-    EXPECT_FALSE(sheet->Undo());
-    EXPECT_EQ(sheet->Elements.size(), 1u);
-    d.Release({400, 400});
-    EXPECT_TRUE(sheet->Undo());
-    EXPECT_TRUE(sheet->Elements.empty());
+    const struct {
+        const char* Name;
+        std::function<void()> Begin, End;
+    } cases[] = {
+        {"left button held on the sheet",
+         [&] {
+             d.Press({400, 400});
+         },
+         [&] {
+             d.Release({400, 400});
+         }},
+        {"pasted elements being placed", [&] { sheet->SetMode(TToolMode::Placing); },
+         [&] { sheet->SetMode(TToolMode::Select); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        sheet->ClearUndo();
+        sheet->Elements.clear();
+        sheet->SetMode(TToolMode::Select);
+        sheet->RecordUndo();
+        sheet->Elements.push_back(box(0, 0, 10, 10));
+        c.Begin();
+        EXPECT_FALSE(sheet->Undo());
+        EXPECT_EQ(sheet->Elements.size(), 1u);
+        c.End();
+        EXPECT_TRUE(sheet->Undo());
+        EXPECT_TRUE(sheet->Elements.empty());
+        EXPECT_FALSE(sheet->Undo()) << "the stack is empty";
+    }
 }
 
 TEST_F(Undoing, ComponentLinksAcrossSheetsHoldAfterUndo) {
