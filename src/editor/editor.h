@@ -94,8 +94,9 @@ public:
     std::function<void(TEditor&)> OnHistoryChanged;
 
     // "Rückgängig" and "Wiederherstellen": the sheet as it was before the last step (after the
-    // last undone one). Refused while the left button is held or an element is being drawn;
-    // false when nothing changed. Afterwards nothing is selected and the whole sheet repaints.
+    // last undone one). Refused while the left button is held, an element is being drawn or
+    // pasted elements are being placed; false when nothing changed. Afterwards nothing is
+    // selected, the whole sheet repaints and OnSelectionChanged is raised.
     bool Undo();
     bool Redo();
 
