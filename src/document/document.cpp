@@ -48,6 +48,7 @@ bool TDocument::UpdateDerived() {
 }
 
 TSheet& TDocument::AppendSheet(std::unique_ptr<TSheet> sheet) {
+    sheet->Document = this;
     m_sheets.push_back(std::move(sheet));
     return *m_sheets.back();
 }

@@ -490,6 +490,14 @@ const char* FileKindName(FileKind kind) {
     return "";
 }
 
+void WriteMagnetLineList(TStreamWriter& s, const std::vector<float>& lines) {
+    writeFloatList(s, lines);
+}
+
+void ReadMagnetLineList(TStreamReader& s, std::vector<float>& lines) {
+    readFloatList(s, lines);
+}
+
 void WriteSheetRecord(TStreamWriter& s, const TSheet& sheet) {
     writeSheetStart(s, sheet);
     writeFloatList(s, sheet.MagnetLinesH);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 class TDocument;
 class TSheet;
@@ -77,6 +78,11 @@ bool WriteDocumentData(TStreamWriter& s, const TDocument& doc, FileKind kind);
 void WriteSheetRecord(TStreamWriter& s, const TSheet& sheet);
 // Reads a full sheet record of the given version into a new sheet of the document.
 void ReadSheetRecord(TStreamReader& s, TDocument& doc, int version);
+
+// A sheet's magnet-line positions as sheet records store them: int32 count minus one, then each
+// position as float32. The reader replaces the list.
+void WriteMagnetLineList(TStreamWriter& s, const std::vector<float>& lines);
+void ReadMagnetLineList(TStreamReader& s, std::vector<float>& lines);
 
 // Library pages: header, directory and one sheet record in short form.
 void WriteLibraryPageData(TStreamWriter& s, const TSheet& page);

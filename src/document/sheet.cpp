@@ -44,6 +44,16 @@ void TSheet::DeleteFormSheetElements() {
     NoteChange();
 }
 
+void TSheet::ClearUndo() {
+    m_undo->Clear();
+    HistoryChanged();
+}
+
+void TSheet::RecordUndo() {
+    m_undo->Record(*this);
+    HistoryChanged();
+}
+
 void TSheet::SetUndoHistory(std::unique_ptr<TUndoHistory> history) {
     m_undo = history ? std::move(history) : std::make_unique<TUndoHistory>();
 }

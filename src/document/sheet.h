@@ -53,20 +53,25 @@ struct TZoneGrid {
     static constexpr int kMaxZoneLines = 1000;
 };
 
-// The sheet's undo history as the document sees it. The undo and redo steps themselves come
-// with the editing commands; a sheet starts with a history that records nothing.
+// The sheet's undo history. A sheet starts with a history that records nothing; the
+// interactive sheet installs one that keeps snapshots.
 class TUndoHistory {
 public:
     virtual ~TUndoHistory();
+    // There is a step to undo.
     virtual bool HasSteps() const { return false; }
-    // Discards the undo and redo steps.
+    virtual bool CanRedo() const { return false; }
+    // Discards the undo and redo steps and the pre-recorded state.
     virtual void Clear() {}
-    // Takes a snapshot of the sheet before a change.
+    // Takes a snapshot of the sheet before a change (the pre-recorded state when there is one).
     virtual void Record(const class TSheet& sheet) {}
     // Takes the state now, for a change whose step is recorded later.
     virtual void PreRecord(const class TSheet& sheet) {}
     // The interaction ended without a change: the pre-recorded state goes.
     virtual void ClearPreRecorded() {}
+    // Rebuilds the sheet from the last undo (redo) step; false when there is none.
+    virtual bool Undo(class TSheet& sheet) { return false; }
+    virtual bool Redo(class TSheet& sheet) { return false; }
 };
 
 // Zoom limits of every zoom command; stored zooms are kept inside them too.
@@ -132,12 +137,19 @@ public:
 
     // Undo history.
     bool HasUndoSteps() const { return m_undo->HasSteps(); }
-    void ClearUndo() { m_undo->Clear(); }
-    void RecordUndo() { m_undo->Record(*this); }
+    bool HasRedoSteps() const { return m_undo->CanRedo(); }
+    void ClearUndo();
+    void RecordUndo();
     void PreRecordUndo() { m_undo->PreRecord(*this); }
     void ClearPreRecordedUndo() { m_undo->ClearPreRecorded(); }
     TUndoHistory& UndoHistory() { return *m_undo; }
     void SetUndoHistory(std::unique_ptr<TUndoHistory> history);
+    // The document that holds the sheet (set when it joins one; none for a sheet on its own).
+    class TDocument* Document = nullptr;
+
+protected:
+    // A step was recorded, undone or redone, or the history was cleared.
+    virtual void HistoryChanged() {}
 
 private:
     std::unique_ptr<TUndoHistory> m_undo;

@@ -1,8 +1,11 @@
 #include "editor/editor.h"
 
+#include "document/undohistory.h"
 #include "editor/selection.h"
 
-TEditor::TEditor() : m_selection(std::make_unique<TSelection>(*this)) {}
+TEditor::TEditor() : m_selection(std::make_unique<TSelection>(*this)) {
+    SetUndoHistory(std::make_unique<TSheetHistory>());
+}
 
 TEditor::~TEditor() {
     // Tools and the selection refer to the sheet; they go while it is still whole.

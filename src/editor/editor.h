@@ -98,6 +98,16 @@ public:
     std::function<std::optional<double>(TEditor&, const QString& caption, double value,
                                         double lower, double upper)>
         AskNumber;
+    // A step was recorded, undone or redone, or the history was cleared: the undo and redo
+    // commands follow.
+    std::function<void(TEditor&)> OnHistoryChanged;
+
+    // "Rückgängig" and "Wiederherstellen": the sheet as it was before the last step (after the
+    // last undone one). Refused while the left button is held, an element is being drawn or
+    // pasted elements are being placed; false when nothing changed. Afterwards nothing is
+    // selected, the whole sheet repaints and OnSelectionChanged is raised.
+    bool Undo();
+    bool Redo();
 
     // The widget showing the sheet, while it is shown (not owned).
     void SetViewPort(TSheetViewPort* port) { m_port = port; }
@@ -255,8 +265,13 @@ public:
     void MirrorHorizontal();
     void MirrorVertical();
 
+protected:
+    void HistoryChanged() override;
+
 private:
     enum class TAfterDoubleClick { None, DropDown, Pan };
+
+    bool RestoreStep(bool redo);
 
     void EndTool();
 

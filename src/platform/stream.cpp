@@ -153,7 +153,11 @@ bool TStreamWriter::Flush() {
 }
 
 void TStreamWriter::Append(const void* src, qint64 n) {
-    m_buffer->append(static_cast<const char*>(src), n);
+    // Records are written a field at a time; a resize and a copy is far cheaper per field than
+    // QByteArray::append, which goes through its general insert.
+    const qsizetype at = m_buffer->size();
+    m_buffer->resize(at + qsizetype(n));
+    std::memcpy(m_buffer->data() + at, src, size_t(n));
     if (m_device && m_own.size() >= kDeviceChunk) Flush();
 }
 

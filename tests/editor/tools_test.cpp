@@ -21,16 +21,24 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Snapshots the element count the sheet had at each undo step.
+// Snapshots the element count the sheet had at each undo step (the pre-recorded one when a
+// state was pre-recorded).
 class TCountingUndo : public TUndoHistory {
 public:
     std::vector<size_t> Steps;
+    std::optional<size_t> Pre;
     bool HasSteps() const override { return !Steps.empty(); }
-    void Record(const TSheet& sheet) override { Steps.push_back(sheet.Elements.size()); }
+    void Record(const TSheet& sheet) override {
+        Steps.push_back(Pre ? *Pre : sheet.Elements.size());
+        Pre.reset();
+    }
+    void PreRecord(const TSheet& sheet) override { Pre = sheet.Elements.size(); }
+    void ClearPreRecorded() override { Pre.reset(); }
 };
 
 class DrawTools : public ::testing::Test {

@@ -427,6 +427,7 @@ void TForm1::BuildMenus() {
     Bauteil1 = Named(new QMenu(this), "Bauteil1");
     menuBar()->insertMenu(Einstellungen1->menuAction(), Bauteil1);
     BuildTransformMenu();
+    BuildEditMenu();
     HideEmptyMenus();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
@@ -459,6 +460,7 @@ void TForm1::BuildToolPalette() {
             [](bool on) { Settings().Tools.ShowParentChild = on; });
     ToolBar1->addWidget(TB_ShowParentChild);
     BuildDocumentToolButtons();
+    ConnectEditButtons();
 
     // Left to right: the library panel with its splitter, the tool palette, the sheet area. The
     // sheet view and the library view replace the placeholders inside them.
@@ -660,6 +662,7 @@ void TForm1::Translate() {
     Datei1->setTitle(GetMessage(1000));
     Beenden1->setText(GetMessage(1013));
     Bearbeiten1->setTitle(GetMessage(1100));
+    TranslateEditCommands();
     Funktionen1->setTitle(GetMessage(1400));
     TranslateTransformCommands();
     Bauteil1->setTitle(GetMessage(1600));

@@ -149,6 +149,13 @@ public:
     void UpdateCommands();
     // Refreshes tabs, pages panel and the status labels of the current sheet.
     void RefreshSheetControls();
+    // Edit menu (mainwindow_edit.cpp): undo and redo on the current sheet, select all.
+    void UndoClick();
+    void RedoClick();
+    void Allesmarkieren1Click();
+    // Undo, redo and select all follow the current sheet: each undo and redo command is enabled
+    // exactly while its stack is not empty.
+    void UpdateEditCommands();
 
     // "&Funktionen": rotating, scaling and mirroring the selection (mainwindow_transform.cpp).
     void Rotieren3Click(); // TB_Rotieren and CTRL+R: 90 degrees; the button's picture turns
@@ -186,6 +193,9 @@ public:
     QAction* MruSeparator;
     // Edit, functions and component menus; each feature adds its items.
     QMenu* Bearbeiten1;
+    QAction* Undo = nullptr;
+    QAction* Redo = nullptr;
+    QAction* Allesmarkieren1 = nullptr;
     QMenu* Funktionen1;
     QMenu* Bauteil1;
     QMenu* Blatt1;
@@ -224,6 +234,8 @@ public:
     QToolButton* TB_Neu;
     QToolButton* TB_Open;
     QToolButton* TB_Save;
+    QToolButton* TB_Undo = nullptr;
+    QToolButton* TB_Redo = nullptr;
     QToolButton* TB_Raster;
     QToolButton* TB_ZoomFunction;
     QToolButton* TB_Formblatt;
@@ -370,6 +382,10 @@ private:
     bool ChooseInsertPosition(bool copy, int& position, int& count);
     void TabMoved(int from, int to);
     void CopySheets(int source, int position, int count);
+    // The edit menu (mainwindow_edit.cpp).
+    void BuildEditMenu();
+    void ConnectEditButtons();
+    void TranslateEditCommands();
 
     std::unique_ptr<TAppLifecycle> m_lifecycle;
     std::unique_ptr<QTranslator> m_toolkitTexts; // the toolkit's dialogs in the interface language

@@ -987,6 +987,9 @@ void TForm1::SheetCreated(TSheet& created) {
         ShowNodeMenu(s, e, node, client);
     };
     sheet.OnShowProperties = [this](TEditor& s, TElement& e) { ShowElementProperties(s, e); };
+    sheet.OnHistoryChanged = [this](TEditor& s) {
+        if (&s == P_SheetArea->Sheet()) UpdateEditCommands();
+    };
     sheet.OnModeChanged = [this](TEditor& s) {
         if (&s != P_SheetArea->Sheet()) return;
         // SPACE lent the zoom tool: its button shows while held, and the pointer goes back to
@@ -1414,4 +1417,5 @@ void TForm1::UpdateCommands() {
         a->setEnabled(s != nullptr && !IsViewer());
     TB_Eigenschaften->setEnabled(!IsViewer());
     UpdateTransformCommands();
+    UpdateEditCommands();
 }

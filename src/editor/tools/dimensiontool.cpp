@@ -15,7 +15,7 @@ void TDimensionTool::Press(TEditor& sheet) {
         if (d->Kind == TBemassung::bkAngle) d->Suffix = QStringLiteral("°");
         d->A = d->B = d->C = d->LinePos = m_cross.Point;
         d->Offset = 0;
-        sheet.Elements.push_back(std::move(d));
+        StartElement(sheet, std::move(d));
         sheet.ElementUnderConstruction = true;
         m_clicks = 1;
         sheet.RaiseSelectionChanged();

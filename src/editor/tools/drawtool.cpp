@@ -51,20 +51,20 @@ bool TDrawTool::Building(const TEditor& sheet) {
     return (sheet.ElementUnderConstruction || sheet.DraggingNew) && !sheet.Elements.empty();
 }
 
-void TDrawTool::RecordUndoBeforeLast(TEditor& sheet) {
-    TElementPtr last = std::move(sheet.Elements.back());
-    sheet.Elements.pop_back();
-    sheet.RecordUndo();
-    sheet.Elements.push_back(std::move(last));
+void TDrawTool::StartElement(TEditor& sheet, TElementPtr element) {
+    sheet.PreRecordUndo();
+    sheet.Elements.push_back(std::move(element));
 }
 
 void TDrawTool::CommitLast(TEditor& sheet) {
-    RecordUndoBeforeLast(sheet);
+    // The step is the state pre-recorded when the element was started.
+    sheet.RecordUndo();
     sheet.InvalidateWorld(sheet.Elements.back()->GetBounds());
 }
 
 void TDrawTool::DiscardLast(TEditor& sheet) {
     sheet.Elements.pop_back();
+    sheet.ClearPreRecordedUndo();
     OverlayChanged(sheet);
 }
 

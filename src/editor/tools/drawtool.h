@@ -2,6 +2,7 @@
 
 #include "editor/snapping.h"
 #include "editor/tools/tool.h"
+#include "elements/element.h"
 
 #include <QString>
 #include <cstddef>
@@ -49,10 +50,9 @@ protected:
     virtual void PaintExtra(const TEditor& sheet, QPainter& painter) const {}
 
     static bool Building(const TEditor& sheet);
-    // Records the undo step of the sheet as it was before the last element came, so that a
-    // discarded element leaves none.
-    static void RecordUndoBeforeLast(TEditor& sheet);
-    // The last element is committed: repainted with the sheet.
+    // A drag-created or multi-click element starts: the state before it is pre-recorded.
+    // Committed, it pushes that state as its undo step; discarded, it leaves no step.
+    static void StartElement(TEditor& sheet, TElementPtr element);
     static void CommitLast(TEditor& sheet);
     static void DiscardLast(TEditor& sheet);
     static void OverlayChanged(const TEditor& sheet);

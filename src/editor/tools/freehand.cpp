@@ -13,7 +13,7 @@ void TFreehandTool::Press(TEditor& sheet) {
     auto line = std::make_unique<TPolyLine>();
     line->ApplyStyle(g_FreehandStyle);
     line->Points = {m_cross.Point};
-    sheet.Elements.push_back(std::move(line));
+    StartElement(sheet, std::move(line));
     sheet.DraggingNew = true;
     OverlayChanged(sheet);
 }

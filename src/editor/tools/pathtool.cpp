@@ -29,7 +29,7 @@ void TPathTool::Press(TEditor& sheet) {
             e = std::make_unique<TBezier>();
             break;
         }
-        sheet.Elements.push_back(std::move(e));
+        StartElement(sheet, std::move(e));
         Points(sheet) = {m_cross.Point, m_cross.Point};
         m_corner = false;
         sheet.ElementUnderConstruction = true;

@@ -36,15 +36,15 @@ void TShapeDragTool::Press(TEditor& sheet) {
     m_rect = {m_anchor.X, m_anchor.Y, m_anchor.X, m_anchor.Y};
     switch (m_kind) {
     case TKind::Rectangle:
-        sheet.Elements.push_back(std::make_unique<TRechteck>(m_rect));
+        StartElement(sheet, std::make_unique<TRechteck>(m_rect));
         break;
     case TKind::Ellipse:
-        sheet.Elements.push_back(std::make_unique<TKreis>(m_rect));
+        StartElement(sheet, std::make_unique<TKreis>(m_rect));
         break;
     case TKind::TextBox: {
         auto box = std::make_unique<TTextRect>();
         box->SetRect(m_rect);
-        sheet.Elements.push_back(std::move(box));
+        StartElement(sheet, std::move(box));
         break;
     }
     }
