@@ -40,8 +40,7 @@ TEST_F(Arranging, FrontAndBackKeepOthersInPlaceAndReverseTheSelection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sheet.Elements.clear();
-        names.clear();
+        reset();
         layout(c.formSheet);
         sheet.FormSheetEditing = c.editing;
         for (const std::string& n : c.chosen)

@@ -82,6 +82,12 @@ public: // case tables build through the fixture
         e->Points = std::move(pts);
         return add(std::move(name), std::move(e), list);
     }
+    // An empty sheet again; node handles point into elements, so they go first.
+    void reset() {
+        sheet.Selection().HideHandles();
+        sheet.Elements.clear();
+        names.clear();
+    }
     void select(std::initializer_list<TElement*> elements) {
         for (TElement* e : elements) e->SetSelected(true);
     }

@@ -85,8 +85,7 @@ TEST_F(Deleting, NestedRemovalLeavesNoEmptyOrSingleGroups) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sheet.Elements.clear();
-        names.clear();
+        reset();
         c.build(*this);
         undo->Steps = 0;
         selectionEvents = 0;
