@@ -1410,4 +1410,5 @@ void TForm1::UpdateCommands() {
           Hintergrundbearbeiten, Hintergrundladen1, Formblattentfernen1})
         a->setEnabled(s != nullptr && !IsViewer());
     TB_Eigenschaften->setEnabled(!IsViewer());
+    UpdateFunctionCommands();
 }
