@@ -78,7 +78,7 @@ TEST(StrichstaerkeDlg, TextsInEachLanguage) {
         EXPECT_EQ(d.RB_Fest->text(), QString::fromUtf8(c.fixed));
         EXPECT_EQ(d.RB_Prozent->text(), QString::fromUtf8(c.percent));
         EXPECT_EQ(d.B_Abbrechen->text(), QString::fromUtf8(c.cancel));
-        EXPECT_EQ(d.L_Einheit->text(), QStringLiteral("[1/10 mm]"));
+        EXPECT_EQ(d.L_Zehntelmm->text(), QStringLiteral("[1/10 mm]"));
     }
     SetInterfaceLanguage(LangGerman);
 }

@@ -18,7 +18,7 @@ TStrichstaerkeDlg::TStrichstaerkeDlg(QWidget* parent) : QDialog(parent) {
     RB_Fest = Named(new QRadioButton, "RB_Fest");
     SE_Breite = Named(new QSpinBox, "SE_Breite");
     SE_Breite->setRange(0, kMaxWidth);
-    L_Einheit = Named(new QLabel(QStringLiteral("[1/10 mm]")), "L_Einheit");
+    L_Zehntelmm = Named(new QLabel(QStringLiteral("[1/10 mm]")), "L_Zehntelmm");
     RB_Prozent = Named(new QRadioButton, "RB_Prozent");
     SE_Prozent = Named(new QSpinBox, "SE_Prozent");
     SE_Prozent->setRange(kMinPercent, kMaxPercent);
@@ -30,7 +30,7 @@ TStrichstaerkeDlg::TStrichstaerkeDlg(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(GB_Breite);
     grid->addWidget(RB_Fest, 0, 0);
     grid->addWidget(SE_Breite, 0, 1);
-    grid->addWidget(L_Einheit, 0, 2);
+    grid->addWidget(L_Zehntelmm, 0, 2);
     grid->addWidget(RB_Prozent, 1, 0);
     grid->addWidget(SE_Prozent, 1, 1);
     grid->addWidget(L_Prozent, 1, 2);

@@ -29,7 +29,7 @@ public:
     QGroupBox* GB_Breite;
     QRadioButton* RB_Fest;
     QSpinBox* SE_Breite;
-    QLabel* L_Einheit;
+    QLabel* L_Zehntelmm;
     QRadioButton* RB_Prozent;
     QSpinBox* SE_Prozent;
     QLabel* L_Prozent;
