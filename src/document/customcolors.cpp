@@ -29,7 +29,8 @@ QByteArray FormatCustomColors(const TCustomColors& colors) {
         out += "Color";
         out += char('A' + i);
         out += '=';
-        out += QByteArray::number(colors[size_t(i)] & 0xFFFFFF, 16).toUpper().rightJustified(6, '0');
+        out +=
+            QByteArray::number(colors[size_t(i)] & 0xFFFFFF, 16).toUpper().rightJustified(6, '0');
         out += "\r\n";
     }
     return out;

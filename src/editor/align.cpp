@@ -68,13 +68,20 @@ bool AlignSelection(TEditor& sheet, TAlignKind kind) {
         }
         const TRRect& r = b[i];
         switch (kind) {
-        case TAlignKind::Top: return TRPoint{0, u.Top - r.Top};
-        case TAlignKind::Bottom: return TRPoint{0, u.Bottom - r.Bottom};
-        case TAlignKind::Left: return TRPoint{u.Left - r.Left, 0};
-        case TAlignKind::Right: return TRPoint{u.Right - r.Right, 0};
-        case TAlignKind::CenterHorizontal: return TRPoint{centreX(u) - centreX(r), 0};
-        case TAlignKind::CenterVertical: return TRPoint{0, centreY(u) - centreY(r)};
-        default: return TRPoint{};
+        case TAlignKind::Top:
+            return TRPoint{0, u.Top - r.Top};
+        case TAlignKind::Bottom:
+            return TRPoint{0, u.Bottom - r.Bottom};
+        case TAlignKind::Left:
+            return TRPoint{u.Left - r.Left, 0};
+        case TAlignKind::Right:
+            return TRPoint{u.Right - r.Right, 0};
+        case TAlignKind::CenterHorizontal:
+            return TRPoint{centreX(u) - centreX(r), 0};
+        case TAlignKind::CenterVertical:
+            return TRPoint{0, centreY(u) - centreY(r)};
+        default:
+            return TRPoint{};
         }
     });
     return true;
@@ -91,7 +98,8 @@ bool DistributeSelection(TEditor& sheet, TAlignKind kind) {
     }
     // By centre; equal centres keep the selection's order.
     std::vector<size_t> order(list.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return centre[a] < centre[b]; });
     const size_t n = order.size();

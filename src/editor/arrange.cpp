@@ -5,12 +5,14 @@
 #include "elements/Gruppe.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 // Length of the block of form-sheet elements at the start of the list.
 size_t formBlockLength(const TElementList& list) {
     size_t n = 0;
-    while (n < list.size() && list[n]->FormLayer) ++n;
+    while (n < list.size() && list[n]->FormLayer)
+        ++n;
     return n;
 }
 
@@ -30,14 +32,7 @@ void moveInList(TElementList& list, size_t from, size_t to) {
 
 // Walks the list (backwards for the front) and moves each selected element met to the target
 // index; the walk goes by element, so the shifting of the others cannot skip any.
-void reorder(TEditor& sheet, bool front) {
-    TElementList& list = sheet.Elements;
-    const size_t block = formBlockLength(list);
-    size_t target;
-    if (front)
-        target = sheet.FormSheetEditing && block > 0 ? block - 1 : list.size() - 1;
-    else
-        target = sheet.FormSheetEditing ? 0 : block;
+void reorderOneByOne(TElementList& list, bool front, size_t target) {
     std::vector<TElement*> walk;
     walk.reserve(list.size());
     for (const TElementPtr& e : list)
@@ -48,6 +43,31 @@ void reorder(TEditor& sheet, bool front) {
                                      [e](const TElementPtr& item) { return item.get() == e; });
         moveInList(list, size_t(it - list.begin()), target);
     }
+}
+
+void reorder(TEditor& sheet, bool front) {
+    TElementList& list = sheet.Elements;
+    const size_t block = formBlockLength(list);
+    size_t target;
+    if (front)
+        target = sheet.FormSheetEditing && block > 0 ? block - 1 : list.size() - 1;
+    else
+        target = sheet.FormSheetEditing ? 0 : block;
+    // When every selected element lies on the near side of the target, the walk comes down to
+    // this: within that side the others keep their order and the selected ones gather at the
+    // target in reverse order. One pass instead of a move per element.
+    const size_t first = front ? 0 : target, last = front ? target + 1 : list.size();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->Selected && (i < first || i >= last))
+            return reorderOneByOne(list, front, target);
+    TElementList others, chosen;
+    for (size_t i = first; i < last; ++i)
+        (list[i]->Selected ? chosen : others).push_back(std::move(list[i]));
+    std::reverse(chosen.begin(), chosen.end());
+    auto out = list.begin() + std::ptrdiff_t(first);
+    for (TElementList* part : front ? std::array{&others, &chosen} : std::array{&chosen, &others})
+        for (TElementPtr& e : *part)
+            *out++ = std::move(e);
 }
 
 bool arrange(TEditor& sheet, bool front) {

@@ -35,14 +35,15 @@ void makeIdentityUnique(TEditor& sheet, TBauteil& c) {
         if (e != &c)
             if (TComponentLinks* l = AsComponent(e)) taken.insert(l->GetComponentId());
     });
-    while (taken.count(c.ComponentId)) c.ComponentId = DrawComponentId();
+    while (taken.count(c.ComponentId))
+        c.ComponentId = DrawComponentId();
 }
 } // namespace
 
 TBauteil* MakeComponent(TEditor& sheet) {
     TElementList& list = sheet.Elements;
-    const bool any = std::any_of(list.begin(), list.end(),
-                                 [](const TElementPtr& e) { return e->Selected; });
+    const bool any =
+        std::any_of(list.begin(), list.end(), [](const TElementPtr& e) { return e->Selected; });
     if (!any) return nullptr;
     sheet.RecordUndo();
     TSelection& sel = sheet.Selection();
@@ -61,10 +62,11 @@ TBauteil* MakeComponent(TEditor& sheet) {
     makeIdentityUnique(sheet, c);
     const TRRect body = NormalizedRect(c.Body->GetBounds());
     const TTextSettings& presets = g_TextSettings;
-    setLabel(*c.ValueLabel, presets.TextWert, {body.Left, body.Top - float(presets.TextWert.Height)});
-    setLabel(*c.DesignatorLabel, presets.TextBez,
-             {body.Left,
-              body.Top - float(presets.TextWert.Height) - float(presets.TextBez.Height)});
+    setLabel(*c.ValueLabel, presets.TextWert,
+             {body.Left, body.Top - float(presets.TextWert.Height)});
+    setLabel(
+        *c.DesignatorLabel, presets.TextBez,
+        {body.Left, body.Top - float(presets.TextWert.Height) - float(presets.TextBez.Height)});
     c.SetFormLayer(sheet.FormSheetEditing);
     c.SetSelected(true);
     sheet.InvalidateWorld(c.GetBounds());

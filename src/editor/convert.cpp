@@ -84,8 +84,11 @@ std::unique_ptr<TElement> toPolygon(const TElement& e) {
         if (!k.IsFull() && k.ArcStyle == TKreis::asPie) points.push_back(k.Center);
         break;
     }
-    case etRechteck: points = rectanglePoints(static_cast<const TRechteck&>(e)); break;
-    default: return nullptr;
+    case etRechteck:
+        points = rectanglePoints(static_cast<const TRechteck&>(e));
+        break;
+    default:
+        return nullptr;
     }
     auto out = std::make_unique<TPolygon>(std::move(points));
     copyHeader(*header, *out);
@@ -95,7 +98,9 @@ std::unique_ptr<TElement> toPolygon(const TElement& e) {
 std::unique_ptr<TElement> toLine(const TElement& e) {
     auto out = std::make_unique<TPolyLine>();
     switch (e.TypeCode) {
-    case etPolygon: out->Points = static_cast<const TPolygon&>(e).Points; break;
+    case etPolygon:
+        out->Points = static_cast<const TPolygon&>(e).Points;
+        break;
     case etBezier: {
         const auto& curve = static_cast<const TBezier&>(e);
         out->Points = flattened(curve);
@@ -120,7 +125,8 @@ std::unique_ptr<TElement> toLine(const TElement& e) {
         out->Points = std::move(pts);
         break;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
     copyHeader(e, *out);
     // Shapes keep their dash style in ShapePenStyle; a curve already draws with PenStyle.
@@ -128,7 +134,8 @@ std::unique_ptr<TElement> toLine(const TElement& e) {
     return out;
 }
 
-void collect(TElementList& list, TConvertKind kind, std::vector<std::pair<TElementList*, TElement*>>& out) {
+void collect(TElementList& list, TConvertKind kind,
+             std::vector<std::pair<TElementList*, TElement*>>& out) {
     for (TElementPtr& e : list) {
         if (e->Selected && ConvertedElement(*e, kind) != nullptr) out.emplace_back(&list, e.get());
         if (auto* g = dynamic_cast<TGruppe*>(e.get())) collect(g->Children, kind, out);

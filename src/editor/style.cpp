@@ -14,8 +14,10 @@ bool takesLineWidth(const TElement& e) {
     case etRechteck:
     case etPolyLine:
     case etPolygon:
-    case etBezier: return true;
-    default: return false;
+    case etBezier:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -15,7 +15,7 @@ bool RecolourSelection(TEditor& sheet, qint32 color);
 // What the pen-width dialog asks for: a fixed width, or a percentage of each element's width.
 struct TLineWidthChange {
     bool Fixed = true;
-    qint32 Width = 2;    // 1/10 mm
+    qint32 Width = 2;     // 1/10 mm
     qint32 Percent = 100; // 5 .. 1000
 };
 // The selected ellipses, rectangles, lines, polygons and Bezier curves, those inside selected

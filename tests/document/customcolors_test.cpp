@@ -37,7 +37,8 @@ TEST(CustomColors, RoundTripWritesOneLinePerSlot) {
     back[3] = 0x123456; // overwritten by the file's line
     ASSERT_TRUE(LoadCustomColors(file, back));
     EXPECT_EQ(back, colors);
-    EXPECT_EQ(CustomColorsFileName().section(QLatin1Char('/'), -1), QStringLiteral("KAVRO_COLORS.DAT"));
+    EXPECT_EQ(CustomColorsFileName().section(QLatin1Char('/'), -1),
+              QStringLiteral("KAVRO_COLORS.DAT"));
 }
 
 TEST(CustomColors, DamagedLinesLeaveTheirSlotsAlone) {
@@ -54,7 +55,8 @@ TEST(CustomColors, DamagedLinesLeaveTheirSlotsAlone) {
         {"too many digits", "ColorA=1000000\n", 0, 0, 0x777777},
         {"no number", "ColorA=xyz\nColorA=\n", 0, 0, 0x777777},
         {"no key", "=00FF00\nColor=00FF00\nColorAB=00FF00\n", 0, 0, 0x777777},
-        {"binary junk between good lines", QByteArray("ColorA=1\n\0\xFF\xFE=\n", 14) + "ColorB=2", 2, 1, 2},
+        {"binary junk between good lines", QByteArray("ColorA=1\n\0\xFF\xFE=\n", 14) + "ColorB=2",
+         2, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

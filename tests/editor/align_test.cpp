@@ -90,8 +90,8 @@ TEST_F(Aligning, DistributingSpacesTheCentresBetweenFirstAndLast) {
         TRechteck& first = at("A", 0);
         TRechteck& middle = at("B", 10);
         select({&first, &middle, &last});
-        EXPECT_TRUE(DistributeSelection(
-            sheet, horizontal ? TAlignKind::DistributeHorizontal : TAlignKind::DistributeVertical));
+        EXPECT_TRUE(DistributeSelection(sheet, horizontal ? TAlignKind::DistributeHorizontal
+                                                          : TAlignKind::DistributeVertical));
         const float pos = horizontal ? middle.Center.X : middle.Center.Y;
         EXPECT_FLOAT_EQ(pos, 50);
         EXPECT_FLOAT_EQ(horizontal ? first.Center.X : first.Center.Y, 0);

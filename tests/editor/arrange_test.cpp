@@ -37,6 +37,9 @@ TEST_F(Arranging, FrontAndBackKeepOthersInPlaceAndReverseTheSelection) {
         {"front stays in front of the form sheet", true, false, true, {"A"}, "F1 F2 B C D A"},
         {"editing: front ends the form-sheet block", true, true, true, {"F1"}, "F2 F1 A B C D"},
         {"editing: back goes to the start", true, true, false, {"F2"}, "F2 F1 A B C D"},
+        // Selections reaching across the target are walked one element at a time.
+        {"back with a form-sheet element", true, false, false, {"F1", "C"}, "F2 A C F1 B D"},
+        {"editing: front with a drawing element", true, true, true, {"B", "F2"}, "F1 F2 B A C D"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

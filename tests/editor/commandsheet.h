@@ -30,7 +30,8 @@ public:
     void OverlayChanged() override {}
     void SetPointer(QPoint) override {}
     bool Everything() const {
-        return std::any_of(Invalid.begin(), Invalid.end(), [](const QRect& r) { return r.isNull(); });
+        return std::any_of(Invalid.begin(), Invalid.end(),
+                           [](const QRect& r) { return r.isNull(); });
     }
     bool Covers(QPoint p) const {
         return std::any_of(Invalid.begin(), Invalid.end(),
@@ -65,7 +66,8 @@ public: // case tables build through the fixture
         g_TextSettings = savedText;
     }
 
-    template <class T> T& add(std::string name, std::unique_ptr<T> e, TElementList* list = nullptr) {
+    template <class T>
+    T& add(std::string name, std::unique_ptr<T> e, TElementList* list = nullptr) {
         T& r = *e;
         names[&r] = std::move(name);
         (list ? *list : sheet.Elements).push_back(std::move(e));
@@ -89,7 +91,8 @@ public: // case tables build through the fixture
         names.clear();
     }
     void select(std::initializer_list<TElement*> elements) {
-        for (TElement* e : elements) e->SetSelected(true);
+        for (TElement* e : elements)
+            e->SetSelected(true);
     }
     // The list as names, groups with their children in brackets: "A G(B C) D".
     std::string order(const TElementList* list = nullptr) const {
@@ -113,5 +116,7 @@ public: // case tables build through the fixture
         return out;
     }
     // A left button held on empty space of the sheet.
-    void holdButton() { sheet.MouseDown({990, 790}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier); }
+    void holdButton() {
+        sheet.MouseDown({990, 790}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    }
 };

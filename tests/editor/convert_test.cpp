@@ -168,7 +168,7 @@ TEST_F(Converting, EllipsesFollowTheirDrawnArc) {
         add("K", std::move(e)).SetSelected(true);
         ASSERT_TRUE(ConvertSelection(sheet, c.kind));
         const TRPointArray& pts = c.kind == TConvertKind::ToLine ? only<TPolyLine>(sheet).Points
-                                                                  : only<TPolygon>(sheet).Points;
+                                                                 : only<TPolygon>(sheet).Points;
         ASSERT_EQ(pts.size(), arc.size() + size_t(c.extra));
         EXPECT_TRUE(std::equal(arc.begin(), arc.end(), pts.begin()));
         if (c.kind == TConvertKind::ToLine) {

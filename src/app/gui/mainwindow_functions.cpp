@@ -127,9 +127,9 @@ void TForm1::ConnectFunctionButtons() {
 
 void TForm1::TranslateFunctionCommands() {
     const std::pair<QAction*, int> items[] = {
-        {Nachvornestellen1, 1401},  {Nachhintenstellen1, 1402},       {Gruppebilden1, 1407},
-        {Gruppeauflsen1, 1408},     {Einfrben1, 1419},                {Strichstaerkeveraendern1, 1420},
-        {Bauteilerstellen1, 1601},  {Loeschen1, 1107},
+        {Nachvornestellen1, 1401}, {Nachhintenstellen1, 1402}, {Gruppebilden1, 1407},
+        {Gruppeauflsen1, 1408},    {Einfrben1, 1419},          {Strichstaerkeveraendern1, 1420},
+        {Bauteilerstellen1, 1601}, {Loeschen1, 1107},
     };
     for (auto [a, id] : items)
         a->setText(GetMessage(id));
@@ -163,9 +163,12 @@ void TForm1::UpdateFunctionCommands() {
     for (QAction* a : kinds)
         if (!a->isSeparator()) a->setEnabled(n.Selected > (a->data().toInt() >= 7 ? 2 : 1));
     const std::pair<const char*, bool> buttons[] = {
-        {"TB_NachVorn", any},        {"TB_NachHinten", any},
-        {"TB_Ausrichten", n.Selected > 1}, {"TB_GruppEin", n.TopLevel > 1},
-        {"TB_GruppAus", n.TopLevelGroups > 0}, {"TB_Delete", any},
+        {"TB_NachVorn", any},
+        {"TB_NachHinten", any},
+        {"TB_Ausrichten", n.Selected > 1},
+        {"TB_GruppEin", n.TopLevel > 1},
+        {"TB_GruppAus", n.TopLevelGroups > 0},
+        {"TB_Delete", any},
     };
     for (auto [name, enabled] : buttons)
         if (QToolButton* b = toolButton(ToolBar1, name)) b->setEnabled(enabled);
@@ -237,9 +240,8 @@ void TForm1::StrichstaerkeClick() {
     TEditor* s = CurrentEditor();
     if (!s || IsViewer() || s->Selection().SelectedList().empty()) return;
     if (!RunDialog(*StrichstaerkeDlg)) return;
-    RunOnSheet([this](TEditor& sheet) {
-        return ChangeLineWidth(sheet, StrichstaerkeDlg->Values) > 0;
-    });
+    RunOnSheet(
+        [this](TEditor& sheet) { return ChangeLineWidth(sheet, StrichstaerkeDlg->Values) > 0; });
 }
 
 void TForm1::LoeschenClick() {
