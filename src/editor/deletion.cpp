@@ -72,7 +72,8 @@ void InvalidateRelatedComponents(TEditor& sheet, TElement& e) {
 }
 
 bool DeleteSelection(TEditor& sheet) {
-    if (sheet.MouseButtonHeld()) return false;
+    // A tool building an element holds on to it: nothing may go from under it.
+    if (sheet.MouseButtonHeld() || sheet.ElementUnderConstruction || sheet.DraggingNew) return false;
     TSelection& sel = sheet.Selection();
     std::vector<TElement*> doomed;
     for (TElement* e : sel.SelectedList())

@@ -29,5 +29,5 @@ void InvalidateRelatedComponents(TEditor& sheet, TElement& e);
 
 // "Löschen": every selected element except component-label stand-ins goes, top-level ones from
 // the sheet's list, nested ones by the rule of TakeNested. Refused (false) while a mouse button
-// is held or when nothing is selected. One undo step.
+// is held, while a tool builds an element, or when nothing is selected. One undo step.
 bool DeleteSelection(TEditor& sheet);

@@ -257,6 +257,10 @@ TEST_F(FunctionCommands, DeleteKeyOnTheSheetButNotInAnEditField) {
     QTest::keyClick(edit, Qt::Key_Delete);
     EXPECT_EQ(s.Elements.size(), 1u);
     form->ScrollBox_Editor->setFocus();
+    s.ElementUnderConstruction = true; // a tool builds an element meanwhile
+    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Delete);
+    EXPECT_EQ(s.Elements.size(), 1u);
+    s.ElementUnderConstruction = false;
     QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Delete);
     EXPECT_TRUE(s.Elements.empty());
     form->close();

@@ -96,10 +96,13 @@ TEST_F(Deleting, NestedRemovalLeavesNoEmptyOrSingleGroups) {
     }
 }
 
-TEST_F(Deleting, NothingSelectedOrAHeldButtonChangesNothing) {
+TEST_F(Deleting, NothingSelectedAHeldButtonOrAToolAtWorkChangesNothing) {
     box("A", {0, 0, 10, 10});
     EXPECT_FALSE(DeleteSelection(sheet));
     sheet.Elements.front()->SetSelected(true);
+    sheet.ElementUnderConstruction = true;
+    EXPECT_FALSE(DeleteSelection(sheet));
+    sheet.ElementUnderConstruction = false;
     holdButton();
     EXPECT_FALSE(DeleteSelection(sheet));
     EXPECT_EQ(order(), "A");

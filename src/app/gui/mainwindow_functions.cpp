@@ -176,7 +176,8 @@ void TForm1::UpdateFunctionCommands() {
 
 void TForm1::RunOnSheet(const std::function<bool(TEditor&)>& command) {
     TEditor* s = CurrentEditor();
-    if (!s || IsViewer()) return;
+    // The element a tool is building stays where the tool expects it.
+    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew) return;
     if (!command(*s)) return;
     Document->Modified = true;
     UpdateCommands();
