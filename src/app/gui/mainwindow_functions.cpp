@@ -44,6 +44,14 @@ struct TSelectionCounts {
     bool OneComponent() const { return Selected == 1 && Components == 1; }
 };
 
+// The current sheet when a command may change it: not in the viewer, and not while a tool is
+// building an element (that element stays where the tool expects it).
+TEditor* commandSheet(const TForm1& form) {
+    TEditor* s = form.CurrentEditor();
+    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew) return nullptr;
+    return s;
+}
+
 TSelectionCounts countSelection(const TEditor& sheet) {
     TSelectionCounts n;
     for (const TElement* e : sheet.Selection().SelectedList()) {
@@ -66,10 +74,17 @@ void TForm1::BuildFunctionCommands() {
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    // Front and back open the menu even when the rotate and mirror commands, which go between
+    // them and the group commands, were added before.
+    QAction* rotateBlock = Funktionen1->actions().value(0);
     Nachvornestellen1 = add(Funktionen1, "Nachvornestellen1", {}, &TForm1::NachvornestellenClick);
     Nachhintenstellen1 =
         add(Funktionen1, "Nachhintenstellen1", {}, &TForm1::NachhintenstellenClick);
-    // The rotate and mirror commands go between these two blocks.
+    if (rotateBlock) {
+        Funktionen1->insertAction(rotateBlock, Nachvornestellen1);
+        Funktionen1->insertAction(rotateBlock, Nachhintenstellen1);
+        Funktionen1->insertSeparator(rotateBlock);
+    }
     Funktionen1->addSeparator();
     Gruppebilden1 = add(Funktionen1, "Gruppebilden1", QKeySequence(Qt::CTRL | Qt::Key_G),
                         &TForm1::GruppebildenClick);
@@ -175,10 +190,8 @@ void TForm1::UpdateFunctionCommands() {
 }
 
 void TForm1::RunOnSheet(const std::function<bool(TEditor&)>& command) {
-    TEditor* s = CurrentEditor();
-    // The element a tool is building stays where the tool expects it.
-    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew) return;
-    if (!command(*s)) return;
+    TEditor* s = commandSheet(*this);
+    if (!s || !command(*s)) return;
     Document->Modified = true;
     UpdateCommands();
     RefreshProperties();
@@ -216,8 +229,8 @@ void TForm1::AusrichtenClick(int kind) {
 }
 
 void TForm1::EinfaerbenClick() {
-    TEditor* s = CurrentEditor();
-    if (!s || IsViewer() || s->Selection().SelectedList().empty()) return;
+    TEditor* s = commandSheet(*this);
+    if (!s || s->Selection().SelectedList().empty()) return;
     TCustomColors custom = DefaultCustomColors();
     const QString file = CustomColorsFileName();
     if (LoadCustomColors(file, custom))
@@ -238,8 +251,8 @@ void TForm1::EinfaerbenClick() {
 }
 
 void TForm1::StrichstaerkeClick() {
-    TEditor* s = CurrentEditor();
-    if (!s || IsViewer() || s->Selection().SelectedList().empty()) return;
+    TEditor* s = commandSheet(*this);
+    if (!s || s->Selection().SelectedList().empty()) return;
     if (!RunDialog(*StrichstaerkeDlg)) return;
     RunOnSheet(
         [this](TEditor& sheet) { return ChangeLineWidth(sheet, StrichstaerkeDlg->Values) > 0; });
