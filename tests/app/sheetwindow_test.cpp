@@ -82,8 +82,8 @@ TEST_F(SheetWindow, MenusInOrderWithCaptionsAndKeys) {
     QStringList titles;
     for (QAction* a : form->menuBar()->actions())
         if (a->isVisible()) titles << a->text();
-    EXPECT_EQ(titles.mid(0, 6).join('|'),
-              "&Datei|Bearbeiten|B&latt|&Formblatt|&Funktionen|&Einstellungen");
+    EXPECT_EQ(titles.mid(0, 7).join('|'),
+              "&Datei|Bearbeiten|B&latt|&Formblatt|&Funktionen|B&auteil|&Einstellungen");
 
     const struct {
         QAction* Item;

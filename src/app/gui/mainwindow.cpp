@@ -426,8 +426,9 @@ void TForm1::BuildMenus() {
     menuBar()->insertMenu(Einstellungen1->menuAction(), Funktionen1);
     Bauteil1 = Named(new QMenu(this), "Bauteil1");
     menuBar()->insertMenu(Einstellungen1->menuAction(), Bauteil1);
-    BuildTransformMenu();
     BuildEditMenu();
+    BuildTransformMenu();
+    BuildFunctionCommands();
     HideEmptyMenus();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
@@ -528,6 +529,7 @@ void TForm1::BuildToolPalette() {
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     setCentralWidget(Splitter1);
+    ConnectFunctionButtons();
 }
 
 void TForm1::BuildStatusBar() {
@@ -683,6 +685,7 @@ void TForm1::Translate() {
     OptionsDlg->Language = InterfaceLanguage();
     OptionsDlg->Translate();
     TranslateDocumentCommands();
+    TranslateFunctionCommands();
 }
 
 void TForm1::ApplyHotkeys() {

@@ -36,6 +36,7 @@ class TSheetArea;
 class TSheetListPanel;
 class TSheetTabStrip;
 class TSheetView;
+class TStrichstaerkeDlg;
 class TTextKonstantenDlg;
 class TWertEingabeDlg;
 struct TSheetProperties;
@@ -174,6 +175,20 @@ public:
     QToolButton* TB_SpiegelnH = nullptr;
     QToolButton* TB_SpiegelnV = nullptr;
 
+    // Commands on the selection (mainwindow_functions.cpp): drawing order, groups, components,
+    // aligning, colours, pen widths and deleting.
+    void NachvornestellenClick();
+    void NachhintenstellenClick();
+    void GruppebildenClick();
+    void GruppeaufloesenClick();
+    void BauteilerstellenClick();
+    void BauteilaufloesenClick();
+    // Kinds 1-6 align, 7 and 8 distribute (Popup_Ausrichten).
+    void AusrichtenClick(int kind);
+    void EinfaerbenClick();
+    void StrichstaerkeClick();
+    void LoeschenClick();
+
     // Menus and controls, named as in the design.
     QMenu* Datei1;
     QAction* Neu1;
@@ -299,6 +314,18 @@ public:
     TTextKonstantenDlg* TextKonstantenDlg;
     TAnwenderVariablenDlg* AnwenderVariablenDlg;
     TElementeAusserhalbDlg* ElementeAusserhalbDlg = nullptr;
+    // Commands on the selection.
+    QAction* Nachvornestellen1 = nullptr;
+    QAction* Nachhintenstellen1 = nullptr;
+    QAction* Gruppebilden1 = nullptr;
+    QAction* Gruppeauflsen1 = nullptr;
+    QAction* Einfrben1 = nullptr;
+    QAction* Strichstaerkeveraendern1 = nullptr;
+    QAction* Bauteilauflsen1 = nullptr;
+    QAction* Bauteilerstellen1 = nullptr;
+    QAction* Loeschen1 = nullptr;
+    QMenu* Popup_Ausrichten = nullptr;
+    TStrichstaerkeDlg* StrichstaerkeDlg = nullptr;
 
     // File-dialog filters built at start-up (Qt filter syntax).
     QString FilterOpenDocument;
@@ -346,6 +373,15 @@ private:
 
     // The sheet area and the document's controls (mainwindow_sheets.cpp).
     void BuildFileMenu();
+    // Commands on the selection (mainwindow_functions.cpp): the menu items, then the tool-bar
+    // buttons and the DEL key once those exist; their texts and states.
+    void BuildFunctionCommands();
+    void ConnectFunctionButtons();
+    void TranslateFunctionCommands();
+    void UpdateFunctionCommands();
+    // Runs a command on the current sheet (none while the viewer shows it); a command that
+    // changed the sheet marks the document modified and refreshes the commands.
+    void RunOnSheet(const std::function<bool(TEditor&)>& command);
     void BuildSheetMenus();
     void BuildNodeMenu();
     void RunNodeCommand(QAction* item);

@@ -1418,4 +1418,5 @@ void TForm1::UpdateCommands() {
     TB_Eigenschaften->setEnabled(!IsViewer());
     UpdateTransformCommands();
     UpdateEditCommands();
+    UpdateFunctionCommands();
 }

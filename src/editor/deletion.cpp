@@ -1,0 +1,103 @@
+#include "editor/deletion.h"
+
+#include "editor/editor.h"
+#include "editor/selection.h"
+#include "elements/Gruppe.h"
+#include "elements/bauteil.h"
+#include "elements/registers.h"
+
+#include <unordered_set>
+
+namespace {
+bool findIn(TElementList& list, TGruppe* owner, const TElement& e, TElementPlace& out) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        TElement* item = list[i].get();
+        if (item == &e) {
+            out = {&list, owner, i};
+            return true;
+        }
+        if (auto* g = dynamic_cast<TGruppe*>(item))
+            if (findIn(g->Children, g, e, out)) return true;
+    }
+    return false;
+}
+
+void repaintComponent(TEditor& sheet, const TBauteil* c) {
+    if (IsLiveComponent(c)) sheet.InvalidateWorld(c->GetBounds());
+}
+} // namespace
+
+TElementPlace FindPlace(TElementList& root, const TElement& e) {
+    TElementPlace place;
+    findIn(root, nullptr, e, place);
+    return place;
+}
+
+TElementPtr TakeNested(TElementList& root, const TElement& e, TElement** promoted) {
+    const TElementPlace place = FindPlace(root, e);
+    if (!place.List) return nullptr;
+    TElementPtr taken = std::move((*place.List)[place.Index]);
+    place.List->erase(place.List->begin() + std::ptrdiff_t(place.Index));
+    TGruppe* group = place.Group;
+    if (!group) return taken;
+    if (group->Children.empty()) {
+        TakeNested(root, *group, promoted); // freed here
+    } else if (group->Children.size() == 1) {
+        const TElementPlace outer = FindPlace(root, *group);
+        TElementPtr last = std::move(group->Children.front());
+        group->Children.clear();
+        outer.List->erase(outer.List->begin() + std::ptrdiff_t(outer.Index));
+        if (promoted) *promoted = last.get();
+        outer.List->push_back(std::move(last));
+        NoteElementAdopted();
+    }
+    return taken;
+}
+
+void InvalidateRelatedComponents(TEditor& sheet, TElement& e) {
+    auto visit = [&](TElement* item) {
+        auto* c = dynamic_cast<TBauteil*>(item);
+        if (!c) return;
+        repaintComponent(sheet, c->Parent);
+        for (const TBauteil* child : c->Children)
+            repaintComponent(sheet, child);
+    };
+    visit(&e);
+    std::vector<TElement*> inner;
+    e.AppendChildren(inner);
+    for (size_t i = 0; i < inner.size(); ++i) {
+        visit(inner[i]);
+        inner[i]->AppendChildren(inner);
+    }
+}
+
+bool DeleteSelection(TEditor& sheet) {
+    // A tool building an element holds on to it: nothing may go from under it.
+    if (sheet.MouseButtonHeld() || sheet.ElementUnderConstruction || sheet.DraggingNew) return false;
+    TSelection& sel = sheet.Selection();
+    std::vector<TElement*> doomed;
+    for (TElement* e : sel.SelectedList())
+        if (!e->IsLabel) doomed.push_back(e);
+    if (doomed.empty()) return false;
+    sheet.RecordUndo();
+    sel.HideHandles();
+    // Everything that changes is repainted before anything is freed.
+    for (TElement* e : doomed) {
+        sheet.InvalidateWorld(e->GetBounds());
+        InvalidateRelatedComponents(sheet, *e);
+    }
+    // Top-level elements go in one pass; nested ones one by one, as each may reshape groups.
+    std::unordered_set<const TElement*> topLevel;
+    for (const TElementPtr& e : sheet.Elements)
+        if (e->Selected && !e->IsLabel) topLevel.insert(e.get());
+    std::erase_if(sheet.Elements, [&](const TElementPtr& e) { return topLevel.count(e.get()); });
+    for (TElement* e : doomed) {
+        if (topLevel.count(e)) continue;
+        TElement* promoted = nullptr;
+        TakeNested(sheet.Elements, *e, &promoted); // the returned owner frees it
+        // It now draws on top of the sheet's other elements.
+        if (promoted) sheet.InvalidateWorld(promoted->GetBounds());
+    }
+    sheet.RaiseSelectionChanged();
+    return true;
+}

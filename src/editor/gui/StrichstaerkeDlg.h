@@ -1,0 +1,46 @@
+#pragma once
+
+#include "editor/style.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+// "Strichstärke verändern": a fixed pen width or a percentage for the selected lines and
+// shapes. The dialog lives as long as the window and keeps the last confirmed choice.
+class TStrichstaerkeDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TStrichstaerkeDlg(QWidget* parent = nullptr);
+
+    // The last confirmed choice; showing the dialog starts from it, OK stores the new one.
+    TLineWidthChange Values;
+
+    void Translate();
+
+    static constexpr int kMaxWidth = 1000; // 1/10 mm
+    static constexpr int kMinPercent = 5;
+    static constexpr int kMaxPercent = 1000;
+
+    QGroupBox* GB_Breite;
+    QRadioButton* RB_Fest;
+    QSpinBox* SE_Breite;
+    QLabel* L_Zehntelmm;
+    QRadioButton* RB_Prozent;
+    QSpinBox* SE_Prozent;
+    QLabel* L_Prozent;
+    QPushButton* B_OK;
+    QPushButton* B_Abbrechen;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void accept() override;
+
+private:
+    void Fill();
+    void UpdateEnabled();
+};

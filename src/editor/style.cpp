@@ -1,0 +1,99 @@
+#include "editor/style.h"
+
+#include "editor/editor.h"
+#include "editor/selection.h"
+#include "elements/Kontakt.h"
+#include "elements/bauteil.h"
+
+#include <cmath>
+
+namespace {
+bool takesLineWidth(const TElement& e) {
+    switch (e.TypeCode) {
+    case etKreis:
+    case etRechteck:
+    case etPolyLine:
+    case etPolygon:
+    case etBezier:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every element of the list and below it, with whether it or an element containing it is
+// selected.
+template <class F> void walkDeep(const TElementList& list, F&& f) {
+    std::vector<std::pair<TElement*, bool>> stack;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        stack.emplace_back(it->get(), false);
+    std::vector<TElement*> parts;
+    while (!stack.empty()) {
+        auto [e, inSelected] = stack.back();
+        stack.pop_back();
+        const bool selected = inSelected || e->Selected;
+        f(*e, selected);
+        parts.clear();
+        e->AppendChildren(parts);
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+            stack.emplace_back(*it, selected);
+    }
+}
+} // namespace
+
+bool RecolourSelection(TEditor& sheet, qint32 color) {
+    const std::vector<TElement*> list = sheet.Selection().SelectedList();
+    if (list.empty()) return false;
+    sheet.RecordUndo();
+    const qint32 c = std::max(color, 0);
+    for (TElement* e : list) {
+        e->SetColor(c);
+        sheet.InvalidateWorld(e->GetBounds());
+    }
+    sheet.RaiseSelectionChanged();
+    return true;
+}
+
+int ChangeLineWidth(TEditor& sheet, const TLineWidthChange& change) {
+    std::vector<TElement*> chosen;
+    walkDeep(sheet.Elements, [&](TElement& e, bool selected) {
+        if (selected && takesLineWidth(e)) chosen.push_back(&e);
+    });
+    if (chosen.empty()) return 0;
+    sheet.RecordUndo();
+    for (TElement* e : chosen) {
+        sheet.InvalidateWorld(e->GetBounds());
+        if (change.Fixed) {
+            e->LineWidth = change.Width;
+        } else {
+            const double w = std::nearbyint(double(e->LineWidth) * change.Percent / 100.0);
+            // A width too large for the field stays as it was.
+            if (std::isfinite(w) && std::abs(w) < 2147483647.0) e->LineWidth = qint32(w);
+        }
+        sheet.InvalidateWorld(e->GetBounds());
+    }
+    return int(chosen.size());
+}
+
+bool SetLabelFonts(TEditor& sheet, const TLabelFonts& fonts, bool selectedOnly) {
+    std::vector<TBauteil*> chosen;
+    walkDeep(sheet.Elements, [&](TElement& e, bool selected) {
+        if (auto* c = dynamic_cast<TBauteil*>(&e))
+            if (!selectedOnly || selected) chosen.push_back(c);
+    });
+    if (chosen.empty()) return false;
+    sheet.RecordUndo();
+    for (TBauteil* c : chosen) {
+        sheet.InvalidateWorld(c->GetBounds());
+        TText& d = *c->DesignatorLabel;
+        d.SetTextAndFormat(d.SourceText, fonts.Designator, d.Alignment, fonts.Designator.Height);
+        // The source text, not the shown one: placeholders in the value stay placeholders.
+        TText& v = *c->ValueLabel;
+        v.SetTextAndFormat(v.SourceText, fonts.Value, v.Alignment, fonts.Value.Height);
+        for (TKontakt* k : c->Contacts())
+            k->SetTextAndFormat(k->SourceText, fonts.Contact, k->Alignment, fonts.Contact.Height);
+        sheet.InvalidateWorld(c->GetBounds());
+    }
+    sheet.Invalidate();
+    return true;
+}

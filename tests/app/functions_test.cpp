@@ -1,0 +1,349 @@
+// The commands on the selection in the main window: menu items, keys, tool-bar buttons, their
+// states, the colour and pen-width dialogs, and DEL on the sheet.
+#include "app/gui/mainwindow.h"
+#include "app_fixture.h"
+#include "document/customcolors.h"
+#include "editor/gui/SheetView.h"
+#include "editor/gui/StrichstaerkeDlg.h"
+#include "editor/selection.h"
+#include "elements/Gruppe.h"
+#include "elements/Rechteck.h"
+#include "elements/bauteil.h"
+#include "platform/config.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class FunctionCommands : public AppTest {
+protected:
+    std::unique_ptr<TForm1> Start() {
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        form->SplashTimerTimer();
+        return form;
+    }
+    static TRechteck& Box(TEditor& s, TRRect r) {
+        s.Elements.push_back(std::make_unique<TRechteck>(r));
+        return static_cast<TRechteck&>(*s.Elements.back());
+    }
+    static void Select(TForm1& form, std::initializer_list<TElement*> elements) {
+        TEditor& s = *form.CurrentEditor();
+        s.Selection().DeselectAll(false);
+        for (TElement* e : elements)
+            e->SetSelected(true);
+        s.RaiseSelectionChanged();
+    }
+    static QToolButton* Button(TForm1& form, const char* name) {
+        return form.ToolBar1->findChild<QToolButton*>(name);
+    }
+};
+
+TEST_F(FunctionCommands, ItemsHaveTheirPlacesCaptionsAndKeys) {
+    auto form = Start();
+    const struct {
+        QAction* Item;
+        QMenu* Menu;
+        const char* Caption;
+        QKeySequence Key;
+    } items[] = {
+        {form->Nachvornestellen1, form->Funktionen1, "Nach v&orne stellen", {}},
+        {form->Nachhintenstellen1, form->Funktionen1, "Nach h&inten stellen", {}},
+        {form->Gruppebilden1, form->Funktionen1, "&Gruppe bilden",
+         QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {form->Gruppeauflsen1, form->Funktionen1, "Gr&uppe auflösen",
+         QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {form->Einfrben1, form->Funktionen1, "&Elemente einfärben...",
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+        {form->Strichstaerkeveraendern1, form->Funktionen1, "Strichstärke verändern...", {}},
+        {form->Bauteilauflsen1, form->Bauteil1, "Markiertes Bauteil &auflösen", {}},
+        {form->Bauteilerstellen1, form->Bauteil1, "&Bauteil aus Markierung erstellen", {}},
+        {form->Loeschen1, form->Bearbeiten1, "Löschen", QKeySequence(Qt::Key_Delete)},
+    };
+    for (const auto& i : items) {
+        EXPECT_EQ(i.Item->text(), QString::fromUtf8(i.Caption));
+        EXPECT_EQ(i.Item->shortcut(), i.Key) << i.Caption;
+        EXPECT_TRUE(i.Menu->actions().contains(i.Item)) << i.Caption;
+    }
+    EXPECT_EQ(form->Funktionen1->actions().front(), form->Nachvornestellen1);
+    EXPECT_EQ(form->Bauteil1->actions().front(), form->Bauteilauflsen1);
+    QStringList kinds;
+    for (QAction* a : form->Popup_Ausrichten->actions())
+        if (!a->isSeparator()) kinds << QString::number(a->data().toInt()) + "=" + a->text();
+    EXPECT_EQ(kinds.join('|'),
+              "1=Oben ausrichten|2=Unten ausrichten|3=Links ausrichten|4=Rechts ausrichten|"
+              "5=Horizontal-Mittig ausrichten|6=Vertikal-Mittig ausrichten|"
+              "7=Horizontal gleichmäßig verteilen|8=Vertikal gleichmäßig verteilen");
+    EXPECT_EQ(Button(*form, "TB_Ausrichten")->menu(), form->Popup_Ausrichten);
+    EXPECT_EQ(Button(*form, "TB_NachVorn")->toolTip(), "Nach vorne setzen");
+
+    SetInterfaceLanguage(LangEnglish);
+    form->Translate();
+    EXPECT_EQ(form->Gruppebilden1->text(), "B&uild group");
+    EXPECT_EQ(form->StrichstaerkeDlg->windowTitle(), "Adjust pen width");
+    EXPECT_EQ(form->Popup_Ausrichten->actions().last()->text(), "Distribute vertically");
+    SetInterfaceLanguage(LangGerman);
+    form->close();
+}
+
+TEST_F(FunctionCommands, StatesFollowTheSelection) {
+    auto form = Start();
+    TEditor& s = *form->CurrentEditor();
+    TRechteck& a = Box(s, {100, 100, 200, 200});
+    TRechteck& b = Box(s, {300, 100, 400, 200});
+    TRechteck& c = Box(s, {500, 100, 600, 200});
+    auto g = std::make_unique<TGruppe>();
+    g->Children.push_back(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
+    TElement& group = *g;
+    s.Elements.push_back(std::move(g));
+    auto k1 = std::make_unique<TBauteil>();
+    auto k2 = std::make_unique<TBauteil>();
+    TElement &c1 = *k1, &c2 = *k2;
+    s.Elements.push_back(std::move(k1));
+    s.Elements.push_back(std::move(k2));
+    QAction* align = form->Popup_Ausrichten->actions().front();
+    QAction* distribute = form->Popup_Ausrichten->actions().back();
+
+    struct Case {
+        const char* name;
+        std::vector<TElement*> chosen;
+        bool any, group, ungroup, make, dissolve, align, distribute;
+        const char* dissolveCaption;
+    } cases[] = {
+        {"nothing",
+         {},
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         "Markiertes Bauteil &auflösen"},
+        {"one box",
+         {&a},
+         true,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         "Markiertes Bauteil &auflösen"},
+        {"two boxes",
+         {&a, &b},
+         true,
+         true,
+         false,
+         true,
+         false,
+         true,
+         false,
+         "Markiertes Bauteil &auflösen"},
+        {"three boxes",
+         {&a, &b, &c},
+         true,
+         true,
+         false,
+         true,
+         false,
+         true,
+         true,
+         "Markiertes Bauteil &auflösen"},
+        {"a group",
+         {&group},
+         true,
+         false,
+         true,
+         true,
+         false,
+         false,
+         false,
+         "Markiertes Bauteil &auflösen"},
+        {"one component",
+         {&c1},
+         true,
+         false,
+         false,
+         false,
+         true,
+         false,
+         false,
+         "Markiertes Bauteil &auflösen"},
+        {"two components",
+         {&c1, &c2},
+         true,
+         true,
+         false,
+         true,
+         true,
+         true,
+         false,
+         "Markierte Bauteile &auflösen"},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        Select(*form, std::initializer_list<TElement*>{});
+        for (TElement* e : cs.chosen)
+            e->SetSelected(true);
+        s.RaiseSelectionChanged();
+        EXPECT_EQ(form->Nachvornestellen1->isEnabled(), cs.any);
+        EXPECT_EQ(Button(*form, "TB_NachHinten")->isEnabled(), cs.any);
+        EXPECT_EQ(form->Einfrben1->isEnabled(), cs.any);
+        EXPECT_EQ(form->Strichstaerkeveraendern1->isEnabled(), cs.any);
+        EXPECT_EQ(form->Loeschen1->isEnabled(), cs.any);
+        EXPECT_EQ(Button(*form, "TB_Delete")->isEnabled(), cs.any);
+        EXPECT_EQ(form->Gruppebilden1->isEnabled(), cs.group);
+        EXPECT_EQ(Button(*form, "TB_GruppEin")->isEnabled(), cs.group);
+        EXPECT_EQ(form->Gruppeauflsen1->isEnabled(), cs.ungroup);
+        EXPECT_EQ(Button(*form, "TB_GruppAus")->isEnabled(), cs.ungroup);
+        EXPECT_EQ(form->Bauteilerstellen1->isEnabled(), cs.make);
+        EXPECT_EQ(form->Bauteilauflsen1->isEnabled(), cs.dissolve);
+        EXPECT_EQ(form->Bauteilauflsen1->text(), QString::fromUtf8(cs.dissolveCaption));
+        EXPECT_EQ(Button(*form, "TB_Ausrichten")->isEnabled(), cs.align);
+        EXPECT_EQ(align->isEnabled(), cs.align);
+        EXPECT_EQ(distribute->isEnabled(), cs.distribute);
+    }
+    form->close();
+}
+
+TEST_F(FunctionCommands, CommandsReachTheSheet) {
+    auto form = Start();
+    TEditor& s = *form->CurrentEditor();
+    TRechteck& a = Box(s, {100, 100, 200, 200});
+    TRechteck& b = Box(s, {300, 150, 400, 250});
+    Select(*form, {&a, &b});
+    form->Popup_Ausrichten->actions().front()->trigger(); // top
+    EXPECT_FLOAT_EQ(b.Corners[0].Y, 100);
+    EXPECT_TRUE(form->Document->Modified);
+
+    form->Nachhintenstellen1->trigger();
+    EXPECT_EQ(s.Elements.front().get(), &b);
+    form->Gruppebilden1->trigger();
+    ASSERT_EQ(s.Elements.size(), 1u);
+    EXPECT_EQ(s.Elements.front()->TypeCode, etGruppe);
+    EXPECT_TRUE(form->Gruppeauflsen1->isEnabled());
+    Button(*form, "TB_GruppAus")->click();
+    EXPECT_EQ(s.Elements.size(), 2u);
+    form->Bauteilerstellen1->trigger();
+    ASSERT_EQ(s.Elements.size(), 1u);
+    EXPECT_EQ(s.Elements.front()->TypeCode, etBauteil);
+    form->Bauteilauflsen1->trigger();
+    EXPECT_EQ(s.Elements.size(), 2u);
+    Button(*form, "TB_Delete")->click();
+    EXPECT_TRUE(s.Elements.empty());
+    form->close();
+}
+
+TEST_F(FunctionCommands, DeleteKeyOnTheSheetButNotInAnEditField) {
+    auto form = Start();
+    TEditor& s = *form->CurrentEditor();
+    TRechteck& a = Box(s, {100, 100, 200, 200});
+    Select(*form, {&a});
+    auto* edit = new QLineEdit(form.get());
+    edit->show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(s.Elements.size(), 1u);
+    form->ScrollBox_Editor->setFocus();
+    s.ElementUnderConstruction = true; // a tool builds an element meanwhile
+    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Delete);
+    EXPECT_EQ(s.Elements.size(), 1u);
+    s.ElementUnderConstruction = false;
+    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Delete);
+    EXPECT_TRUE(s.Elements.empty());
+    form->close();
+}
+
+TEST_F(FunctionCommands, ViewerHasNoneOfThem) {
+    SetViewerConfiguration(true);
+    WriteSettingsFile(ViewerIni(), "[General]\nSprache=0\n");
+    auto form = Start();
+    EXPECT_FALSE(form->Funktionen1->menuAction()->isVisible());
+    EXPECT_FALSE(form->Bauteil1->menuAction()->isVisible());
+    EXPECT_FALSE(form->Bearbeiten1->menuAction()->isVisible());
+    for (const char* name : {"TB_NachVorn", "TB_Delete", "TB_GruppEin", "TB_Ausrichten"})
+        EXPECT_FALSE(Button(*form, name)->isVisibleTo(form.get())) << name;
+    TEditor& s = *form->CurrentEditor();
+    TRechteck& a = Box(s, {100, 100, 200, 200});
+    Select(*form, {&a});
+    EXPECT_FALSE(form->Loeschen1->isEnabled());
+    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Delete);
+    form->LoeschenClick();
+    EXPECT_EQ(s.Elements.size(), 1u);
+    form->close();
+}
+
+TEST_F(FunctionCommands, RecolourUsesAndKeepsTheCustomColours) {
+    const QString file = Data() + "KAVRO_COLORS.DAT";
+    {
+        TCustomColors custom = DefaultCustomColors();
+        custom[2] = 0x0000FF; // red
+        ASSERT_TRUE(SaveCustomColors(file, custom));
+    }
+    auto form = Start();
+    TEditor& s = *form->CurrentEditor();
+    TRechteck& a = Box(s, {100, 100, 200, 200});
+    Select(*form, {&a});
+    QColor seen;
+    form->DialogHook = [&](QDialog& d) {
+        auto& dlg = dynamic_cast<QColorDialog&>(d);
+        seen = QColorDialog::customColor(2);
+        QColorDialog::setCustomColor(5, QColor(0, 255, 0));
+        dlg.setCurrentColor(QColor(0, 0, 255));
+        dlg.accept();
+    };
+    form->Einfrben1->trigger();
+    EXPECT_EQ(seen, QColor(255, 0, 0));
+    EXPECT_EQ(a.LineColor, 0xFF0000); // blue in the stored order
+    TCustomColors back = DefaultCustomColors();
+    ASSERT_TRUE(LoadCustomColors(file, back));
+    EXPECT_EQ(back[2], 0x0000FF);
+    EXPECT_EQ(back[5], 0x00FF00);
+
+    // Cancel changes nothing.
+    form->DialogHook = [](QDialog& d) {
+        dynamic_cast<QColorDialog&>(d).setCurrentColor(Qt::yellow);
+        d.reject();
+    };
+    form->Einfrben1->trigger();
+    EXPECT_EQ(a.LineColor, 0xFF0000);
+    form->close();
+}
+
+TEST_F(FunctionCommands, PenWidthGoesThroughItsDialog) {
+    auto form = Start();
+    TEditor& s = *form->CurrentEditor();
+    TRechteck& a = Box(s, {100, 100, 200, 200});
+    a.LineWidth = 6;
+    Select(*form, {&a});
+    form->DialogHook = [](QDialog& d) {
+        auto& dlg = dynamic_cast<TStrichstaerkeDlg&>(d);
+        dlg.RB_Prozent->click();
+        dlg.SE_Prozent->setValue(150);
+        dlg.B_OK->click();
+    };
+    form->Strichstaerkeveraendern1->trigger();
+    EXPECT_EQ(a.LineWidth, 9);
+    form->DialogHook = [](QDialog& d) {
+        auto& dlg = dynamic_cast<TStrichstaerkeDlg&>(d);
+        EXPECT_TRUE(dlg.RB_Prozent->isChecked()); // kept from the last use
+        d.reject();
+    };
+    form->Strichstaerkeveraendern1->trigger();
+    EXPECT_EQ(a.LineWidth, 9);
+    form->close();
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// Colours, line widths and label fonts of the selection.
+#include "commandsheet.h"
+#include "editor/style.h"
+#include "elements/Bezier.h"
+#include "elements/Kontakt.h"
+#include "elements/Kreis.h"
+#include "elements/bauteil.h"
+#include "elements/polygon.h"
+#include "elements/text.h"
+
+namespace {
+
+using Styling = SheetCommands;
+
+TEST_F(Styling, LineWidthsChangeForShapesAndLinesDownIntoGroupsAndComponents) {
+    TRechteck& rect = box("R", {0, 0, 10, 10});
+    TPolyLine& ln = line("L", {{0, 0}, {10, 0}});
+    auto poly = std::make_unique<TPolygon>(TRPointArray{{0, 0}, {10, 0}, {5, 5}});
+    TPolygon& pg = add("P", std::move(poly));
+    TGruppe& g = group("G");
+    auto ellipse = std::make_unique<TKreis>(TRRect{0, 0, 20, 20});
+    TKreis& k = add("K", std::move(ellipse), &g.Children);
+    auto comp = std::make_unique<TBauteil>();
+    auto curve = std::make_unique<TBezier>();
+    curve->Points = {{0, 0}, {5, 5}, {10, 5}, {15, 0}};
+    TBezier& bz = *curve;
+    comp->Body->Add(std::move(curve));
+    TBauteil& c = add("C", std::move(comp));
+    TRechteck& untouched = box("U", {0, 0, 10, 10});
+    auto text = std::make_unique<TText>();
+    TText& t = add("T", std::move(text));
+    rect.LineWidth = 3;
+    ln.LineWidth = 5;
+    pg.LineWidth = 1;
+    k.LineWidth = 7;
+    bz.LineWidth = 4;
+    untouched.LineWidth = 3;
+    t.LineWidth = 9;
+    select({&rect, &ln, &pg, &g, &c, &t});
+
+    struct Case {
+        TLineWidthChange change;
+        std::array<qint32, 5> expected; // R L P K bz
+    } cases[] = {
+        {{false, 0, 50}, {2, 2, 0, 4, 2}}, // halves round to even
+        {{false, 0, 300}, {6, 6, 0, 12, 6}},
+        {{true, 7, 100}, {7, 7, 7, 7, 7}},
+    };
+    for (const Case& cs : cases) {
+        undo->Steps = 0;
+        EXPECT_EQ(ChangeLineWidth(sheet, cs.change), 5);
+        EXPECT_EQ((std::array<qint32, 5>{rect.LineWidth, ln.LineWidth, pg.LineWidth, k.LineWidth,
+                                         bz.LineWidth}),
+                  cs.expected);
+        EXPECT_EQ(undo->Steps, 1);
+    }
+    EXPECT_EQ(untouched.LineWidth, 3);
+    EXPECT_EQ(t.LineWidth, 9);
+    EXPECT_EQ(selectionEvents, 0);
+}
+
+TEST_F(Styling, LineWidthWithoutLinesChangesNothing) {
+    auto text = std::make_unique<TText>();
+    add("T", std::move(text)).SetSelected(true);
+    box("U", {0, 0, 10, 10});
+    EXPECT_EQ(ChangeLineWidth(sheet, {true, 5, 100}), 0);
+    EXPECT_EQ(undo->Steps, 0);
+}
+
+TEST_F(Styling, RecolourGivesTheSelectionTheColour) {
+    TPolyLine& ln = line("L", {{0, 0}, {10, 0}});
+    auto text = std::make_unique<TText>();
+    TText& t = add("T", std::move(text));
+    TRechteck& other = box("O", {500, 500, 600, 600});
+    select({&ln, &t});
+    port.Invalid.clear();
+    EXPECT_TRUE(RecolourSelection(sheet, 0x0000FF));
+    EXPECT_EQ(ln.LineColor, 0x0000FF);
+    EXPECT_EQ(t.Font.Color, 0x0000FF);
+    EXPECT_EQ(other.LineColor, clBlack);
+    EXPECT_EQ(undo->Steps, 1);
+    EXPECT_EQ(selectionEvents, 1);
+    EXPECT_FALSE(port.Everything());
+    EXPECT_FALSE(port.Covers({550, 550}));
+
+    EXPECT_TRUE(RecolourSelection(sheet, -5)); // no colour: black
+    EXPECT_EQ(ln.LineColor, 0);
+
+    sheet.Selection().DeselectAll(false);
+    EXPECT_FALSE(RecolourSelection(sheet, 0x00FF00));
+    EXPECT_EQ(undo->Steps, 2);
+}
+
+TEST_F(Styling, LabelFontsReachComponentsInGroupsAndBodies) {
+    auto make = [](const QString& designator, const QString& value) {
+        auto c = std::make_unique<TBauteil>();
+        c->Body->Add(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
+        auto k = std::make_unique<TKontakt>();
+        k->SetSourceText(QStringLiteral("13"));
+        c->Body->Add(std::move(k));
+        c->DesignatorLabel->SetSourceText(designator);
+        c->ValueLabel->SetSourceText(value);
+        return c;
+    };
+    TBauteil& a = add("A", make(QStringLiteral("R1"), QStringLiteral("<PAGE>")));
+    TGruppe& g = group("G");
+    TBauteil& b = add("B", make(QStringLiteral("R2"), QStringLiteral("4k7")), &g.Children);
+    TBauteil& inner = add("I", make(QStringLiteral("K1"), QString()));
+    b.Body->Add(std::unique_ptr<TElement>(sheet.Elements.back().release()));
+    sheet.Elements.pop_back();
+    TLabelFonts fonts;
+    fonts.Designator = {QStringLiteral("Times"), fsBold, 0xFF0000, 35};
+    fonts.Value = {QStringLiteral("Courier"), 0, 0x00FF00, 28};
+    fonts.Contact = {QStringLiteral("Arial"), fsItalic, 0, 14};
+
+    g.SetSelected(true);
+    ASSERT_TRUE(SetLabelFonts(sheet, fonts, true));
+    EXPECT_EQ(undo->Steps, 1);
+    for (TBauteil* c : {&b, &inner}) {
+        EXPECT_EQ(c->DesignatorLabel->Font, fonts.Designator);
+        EXPECT_EQ(c->ValueLabel->Font, fonts.Value);
+        EXPECT_EQ(c->Contacts().front()->Font, fonts.Contact);
+    }
+    EXPECT_NE(a.DesignatorLabel->Font, fonts.Designator); // not selected
+    EXPECT_EQ(b.DesignatorLabel->SourceText, QStringLiteral("R2"));
+
+    ASSERT_TRUE(SetLabelFonts(sheet, fonts, false));
+    EXPECT_EQ(a.ValueLabel->Font, fonts.Value);
+    EXPECT_EQ(a.ValueLabel->SourceText, QStringLiteral("<PAGE>")); // placeholders stay
+    EXPECT_EQ(a.Contacts().front()->SourceText, QStringLiteral("13"));
+    EXPECT_EQ(undo->Steps, 2);
+
+    reset();
+    EXPECT_FALSE(SetLabelFonts(sheet, fonts, false));
+    EXPECT_EQ(undo->Steps, 2);
+}
+
+} // namespace
