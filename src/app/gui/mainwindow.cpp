@@ -429,6 +429,7 @@ void TForm1::BuildMenus() {
     BuildEditMenu();
     BuildTransformMenu();
     BuildFunctionCommands();
+    BuildPlanPopup();
     HideEmptyMenus();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
@@ -667,6 +668,7 @@ void TForm1::Translate() {
     TranslateEditCommands();
     Funktionen1->setTitle(GetMessage(1400));
     TranslateTransformCommands();
+    TranslatePlanPopup();
     Bauteil1->setTitle(GetMessage(1600));
     Einstellungen1->setTitle(GetMessage(1500));
     Grundeinstellungen1->setText(GetMessage(1501));

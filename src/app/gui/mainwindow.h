@@ -136,6 +136,8 @@ public:
     void ShowElementProperties(TEditor& sheet, TElement& element);
     // The node menu of a polyline or polygon, opened at a client point of the sheet view.
     void ShowNodeMenu(TEditor& sheet, TElement& element, int node, QPoint client);
+    // The element menu at a client point of the sheet.
+    void ShowPlanPopup(TEditor& sheet, QPoint client);
     // TB_CheckAusserhalb: asks what to do with the elements outside the current sheet.
     void TB_CheckAusserhalbClick();
     // TB_CheckAusserhalb and its separator show while elements lie outside the current sheet.
@@ -261,6 +263,23 @@ public:
     QToolButton* TB_CheckAusserhalb;
     QAction* TB_CheckAusserhalbAction = nullptr; // the button's place in ToolBar2
     QAction* TB_CheckAusserhalbSeparator = nullptr;
+    // The sheet's element menu.
+    QMenu* Plan_Popup = nullptr;
+    QAction* Eigenschaften1 = nullptr;
+    QAction* Lschen1 = nullptr;
+    QAction* Nachvornestellen2 = nullptr;
+    QAction* Nachhintenstellen2 = nullptr;
+    QAction* AmRasterausrichten1 = nullptr;
+    QAction* Rotieren2 = nullptr;
+    QAction* Skalieren1 = nullptr;
+    QAction* Horizontalspiegeln2 = nullptr;
+    QAction* Vertikalspiegeln2 = nullptr;
+    QAction* ConvertToPolyline = nullptr;
+    QAction* ConvertToPolygon = nullptr;
+    QAction* Gruppebilden2 = nullptr;
+    QAction* Gruppeauflsen2 = nullptr;
+    QAction* M_BemFixieren = nullptr;
+    QAction* M_BemFixierenAufheben = nullptr;
     QMenu* Knoten_Popup;
     QAction* KnotenEntfernen1;
     QAction* KnotenAmRaster1;
@@ -348,6 +367,11 @@ protected:
 private:
     void FormCreate();
     void BuildMenus();
+    void BuildPlanPopup();
+    void TranslatePlanPopup();
+    void PlanPopupProperties();
+    void FixDimensions(bool fix);
+    QPoint m_planPopupPoint;
     void BuildTransformMenu();
     void ConnectTransformButtons();
     void ConnectTransformHooks(TEditor& sheet);

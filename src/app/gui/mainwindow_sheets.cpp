@@ -987,6 +987,7 @@ void TForm1::SheetCreated(TSheet& created) {
         ShowNodeMenu(s, e, node, client);
     };
     sheet.OnShowProperties = [this](TEditor& s, TElement& e) { ShowElementProperties(s, e); };
+    sheet.OnElementMenu = [this](TEditor& s, QPoint client) { ShowPlanPopup(s, client); };
     sheet.OnHistoryChanged = [this](TEditor& s) {
         if (&s == P_SheetArea->Sheet()) UpdateEditCommands();
     };
