@@ -1,5 +1,6 @@
 #include "editor/components.h"
 
+#include "document/document.h"
 #include "editor/deletion.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
@@ -28,10 +29,15 @@ void setLabel(TText& label, const TTextStyle& style, TRPoint at) {
     label.PlaceAt(at);
 }
 
-// Identities must stay unique on the sheet; a fresh random one rarely collides, but may.
+// Identities must stay unique in the document (parent/child links cross sheets); a fresh random
+// one rarely collides, but may.
 void makeIdentityUnique(TEditor& sheet, TBauteil& c) {
     std::unordered_set<qint32> taken;
-    ForEachElementDeep({&sheet.Elements}, [&](TElement* e) {
+    std::vector<TElementList*> lists{&sheet.Elements};
+    if (TDocument* doc = sheet.Document)
+        for (int i = 0; i < doc->SheetCount(); ++i)
+            if (&doc->Sheet(i) != &sheet) lists.push_back(&doc->Sheet(i).Elements);
+    ForEachElementDeep(lists, [&](TElement* e) {
         if (e != &c)
             if (TComponentLinks* l = AsComponent(e)) taken.insert(l->GetComponentId());
     });

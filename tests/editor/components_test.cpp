@@ -1,5 +1,6 @@
 // Making components from the selection and dissolving them.
 #include "commandsheet.h"
+#include "document/document.h"
 #include "editor/components.h"
 #include "elements/Kontakt.h"
 #include "elements/bauteil.h"
@@ -62,23 +63,38 @@ TEST_F(Components, MadeOnTheFormSheetItIsAFormSheetElement) {
     EXPECT_TRUE(a.FormLayer);
 }
 
+// The next identity drawn after a fixed seed is given to a component already there, on this
+// sheet or on another sheet of the document: the new component must draw again.
 TEST_F(Components, MadeComponentGetsAnIdentityNoOtherComponentHas) {
-    auto other = std::make_unique<TBauteil>();
-    TBauteil& o = add("O", std::move(other));
-    // The next identity drawn after this seed is known; give it to the existing component.
-    SeedIdentities(4711);
-    qint32 next;
-    {
-        TBauteil probe;
-        next = probe.ComponentId;
+    for (bool otherSheet : {false, true}) {
+        SCOPED_TRACE(otherSheet ? "on another sheet" : "on this sheet");
+        sheet.Elements.clear();
+        TDocument doc;
+        doc.CreateSheet(false);
+        TBauteil* o = nullptr;
+        if (otherSheet) {
+            auto other = std::make_unique<TBauteil>();
+            o = other.get();
+            doc.Sheet(0).Elements.push_back(std::move(other));
+            sheet.Document = &doc;
+        } else {
+            o = &add("O", std::make_unique<TBauteil>());
+        }
+        SeedIdentities(4711);
+        qint32 next;
+        {
+            TBauteil probe;
+            next = probe.ComponentId;
+        }
+        SeedIdentities(4711);
+        o->ComponentId = next;
+        box("A", {0, 0, 10, 10}).SetSelected(true);
+        TBauteil* made = MakeComponent(sheet);
+        sheet.Document = nullptr;
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(made->ComponentId, next);
+        EXPECT_GT(made->ComponentId, 0);
     }
-    SeedIdentities(4711);
-    o.ComponentId = next;
-    box("A", {0, 0, 10, 10}).SetSelected(true);
-    TBauteil* made = MakeComponent(sheet);
-    ASSERT_NE(made, nullptr);
-    EXPECT_NE(made->ComponentId, next);
-    EXPECT_GT(made->ComponentId, 0);
 }
 
 // A component with the given body boxes.
