@@ -20,6 +20,17 @@
 #include <numbers>
 
 namespace {
+// The connection points the dragged points snapped to.
+void paintMarkers(const TEditor& sheet, QPainter& painter, const std::vector<TRPoint>& markers) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(255, 0, 0), 0));
+    painter.setBrush(Qt::NoBrush);
+    for (const TRPoint& m : markers) {
+        const QPoint c = sheet.WorldToClientPoint(m);
+        painter.drawRect(QRect(c - QPoint(4, 4), QSize(8, 8)));
+    }
+}
+
 
 TRPoint plus(TRPoint a, TRPoint b) {
     return {a.X + b.X, a.Y + b.Y};
@@ -684,13 +695,7 @@ void TTransformDrag::PaintOverlay(const TEditor& sheet, QPainter& painter) const
                 e->SetVisible(false);
             }
         }
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(QColor(255, 0, 0), 0));
-        painter.setBrush(Qt::NoBrush);
-        for (const TRPoint& m : m_markers) {
-            const QPoint c = sheet.WorldToClientPoint(m);
-            painter.drawRect(QRect(c - QPoint(4, 4), QSize(8, 8)));
-        }
+        paintMarkers(sheet, painter, m_markers);
         break;
     }
     case TKind::Node:
@@ -713,13 +718,7 @@ void TTransformDrag::PaintOverlay(const TEditor& sheet, QPainter& painter) const
         }
         copy->SetVisible(true);
         drawElement(sheet, dc, *copy);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(QColor(255, 0, 0), 0));
-        painter.setBrush(Qt::NoBrush);
-        for (const TRPoint& m : m_markers) {
-            const QPoint c = sheet.WorldToClientPoint(m);
-            painter.drawRect(QRect(c - QPoint(4, 4), QSize(8, 8)));
-        }
+        paintMarkers(sheet, painter, m_markers);
         break;
     }
     case TKind::Handle: {
