@@ -22,19 +22,28 @@ float centreY(const TRRect& r) {
     return (r.Top + r.Bottom) / 2;
 }
 
-// Moves each element by the offset its bounds ask for, between hidden and shown handles.
+// Moves each element by the offset its bounds ask for, between hidden and shown handles; false
+// (and no undo step) when nothing needs to move.
 template <class Offset>
-void moveAll(TEditor& sheet, const std::vector<TElement*>& list, Offset offset) {
-    sheet.RecordUndo();
-    TSelection& sel = sheet.Selection();
-    sel.HideHandles();
+bool moveAll(TEditor& sheet, const std::vector<TElement*>& list, Offset offset) {
     std::vector<TRRect> bounds;
     bounds.reserve(list.size());
     for (TElement* e : list)
         bounds.push_back(NormalizedRect(e->GetBounds()));
+    std::vector<TRPoint> offsets;
+    offsets.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i)
-        moveElement(sheet, *list[i], offset(i, bounds));
+        offsets.push_back(offset(i, bounds));
+    if (std::all_of(offsets.begin(), offsets.end(),
+                    [](const TRPoint& v) { return v.X == 0 && v.Y == 0; }))
+        return false;
+    sheet.RecordUndo();
+    TSelection& sel = sheet.Selection();
+    sel.HideHandles();
+    for (size_t i = 0; i < list.size(); ++i)
+        moveElement(sheet, *list[i], offsets[i]);
     sel.ShowAllHandles();
+    return true;
 }
 } // namespace
 
@@ -43,7 +52,7 @@ bool AlignToGrid(TEditor& sheet) {
     if (list.empty() || sheet.GridSize <= 0) return false;
     const double g = sheet.GridSize;
     auto reduce = [g](double d) { return float(d - std::nearbyint(d / g) * g); };
-    moveAll(sheet, list, [&](size_t i, const std::vector<TRRect>&) {
+    const bool moved = moveAll(sheet, list, [&](size_t i, const std::vector<TRRect>&) {
         TRPoint a = list[i]->GetGridAnchor();
         if (const auto* c = dynamic_cast<const TBauteil*>(list[i])) {
             a.X += c->AnchorOffset.X;
@@ -52,15 +61,15 @@ bool AlignToGrid(TEditor& sheet) {
         const TRPoint s = sheet.SnapToGrid(a, true);
         return TRPoint{reduce(double(s.X) - a.X), reduce(double(s.Y) - a.Y)};
     });
-    sheet.RaiseSelectionChanged();
-    return true;
+    if (moved) sheet.RaiseSelectionChanged();
+    return moved;
 }
 
 bool AlignSelection(TEditor& sheet, TAlignKind kind) {
     const std::vector<TElement*> list = sheet.Selection().SelectedList();
     if (list.size() < 2 || int(kind) < 1 || int(kind) > 6) return false;
     TRRect u{};
-    moveAll(sheet, list, [&](size_t i, const std::vector<TRRect>& b) {
+    const bool moved = moveAll(sheet, list, [&](size_t i, const std::vector<TRRect>& b) {
         if (i == 0) { // the union of the bounds before anything moved
             u = b.front();
             for (const TRRect& r : b)
@@ -84,7 +93,7 @@ bool AlignSelection(TEditor& sheet, TAlignKind kind) {
             return TRPoint{};
         }
     });
-    return true;
+    return moved;
 }
 
 bool DistributeSelection(TEditor& sheet, TAlignKind kind) {
@@ -108,8 +117,8 @@ bool DistributeSelection(TEditor& sheet, TAlignKind kind) {
     std::vector<float> shift(list.size(), 0);
     for (size_t pos = 1; pos + 1 < n; ++pos)
         shift[order[pos]] = float(first + double(pos) * step - centre[order[pos]]);
-    moveAll(sheet, list, [&](size_t i, const std::vector<TRRect>&) {
+    const bool moved = moveAll(sheet, list, [&](size_t i, const std::vector<TRRect>&) {
         return horizontal ? TRPoint{shift[i], 0} : TRPoint{0, shift[i]};
     });
-    return true;
+    return moved;
 }

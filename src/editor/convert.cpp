@@ -90,6 +90,8 @@ std::unique_ptr<TElement> toPolygon(const TElement& e) {
     default:
         return nullptr;
     }
+    // A degenerate outline would make a polygon the list rules drop on the next load or undo.
+    if (points.size() < 3) return nullptr;
     auto out = std::make_unique<TPolygon>(std::move(points));
     copyHeader(*header, *out);
     return out;

@@ -100,7 +100,9 @@ void TSelection::DeselectAll(bool notify) {
 }
 
 void TSelection::SelectAll() {
-    if (m_sheet.MouseButtonHeld()) return;
+    // An element under construction is the tool's, not the selection's.
+    if (m_sheet.MouseButtonHeld() || m_sheet.ElementUnderConstruction || m_sheet.DraggingNew)
+        return;
     HideHandles();
     const int layer = m_sheet.ActiveLayer();
     for (TElementPtr& e : m_sheet.Elements)

@@ -55,21 +55,22 @@ bool RecolourSelection(TEditor& sheet, qint32 color) {
 }
 
 int ChangeLineWidth(TEditor& sheet, const TLineWidthChange& change) {
+    auto widthOf = [&](const TElement& e) {
+        if (change.Fixed) return change.Width;
+        const double w = std::nearbyint(double(e.LineWidth) * change.Percent / 100.0);
+        // A width too large for the field stays as it was.
+        return std::isfinite(w) && std::abs(w) < 2147483647.0 ? qint32(w) : e.LineWidth;
+    };
     std::vector<TElement*> chosen;
     walkDeep(sheet.Elements, [&](TElement& e, bool selected) {
-        if (selected && takesLineWidth(e)) chosen.push_back(&e);
+        if (selected && takesLineWidth(e) && widthOf(e) != e.LineWidth) chosen.push_back(&e);
     });
+    // Nothing to change leaves no undo step.
     if (chosen.empty()) return 0;
     sheet.RecordUndo();
     for (TElement* e : chosen) {
         sheet.InvalidateWorld(e->GetBounds());
-        if (change.Fixed) {
-            e->LineWidth = change.Width;
-        } else {
-            const double w = std::nearbyint(double(e->LineWidth) * change.Percent / 100.0);
-            // A width too large for the field stays as it was.
-            if (std::isfinite(w) && std::abs(w) < 2147483647.0) e->LineWidth = qint32(w);
-        }
+        e->LineWidth = widthOf(*e);
         sheet.InvalidateWorld(e->GetBounds());
     }
     return int(chosen.size());

@@ -2,6 +2,8 @@
 // mirroring.
 #include "editor/transformcommands.h"
 
+#include <cmath>
+
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/snapping.h"
@@ -12,6 +14,7 @@
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 TTransformDialogValues g_TransformDialogValues;
@@ -34,7 +37,8 @@ TRPoint centre(const TRRect& r) {
 // selected; one undo step; handles hidden and shown again; every changed element repainted
 // before and after; the properties panel and the host hear of it.
 template <typename F> void selectionCommand(TEditor& sheet, F&& change) {
-    if (sheet.MouseButtonHeld()) return;
+    // An element under construction belongs to its tool until it is finished.
+    if (sheet.MouseButtonHeld() || sheet.ElementUnderConstruction || sheet.DraggingNew) return;
     TSelection& sel = sheet.Selection();
     const std::vector<TElement*> list = sel.SelectedList();
     if (list.empty()) return;
@@ -63,6 +67,8 @@ bool shiftHeld(const TEditor& sheet) {
 } // namespace
 
 void TEditor::RotateSelection(double degrees) {
+    // A whole turn changes nothing and must not leave an undo step.
+    if (std::fmod(degrees, 360.0) == 0) return;
     const bool single = Selection().SingleElementSelected();
     selectionCommand(*this, [&](const std::vector<TElement*>& list) {
         RotateElements(list, pivotOf(*this, list), degrees, single, shiftHeld(*this));
@@ -92,6 +98,13 @@ void TEditor::MirrorVertical() {
 void TEditor::ScaleSelection(double percent) {
     const double p = percent / 100;
     const double w = SheetWidth * 10.0, h = SheetHeight * 10.0;
+    // 100 % only brings back a selection lying wholly beside the sheet; otherwise it changes
+    // nothing and must not leave an undo step.
+    if (percent == 100) {
+        const std::vector<TElement*> list = Selection().SelectedList();
+        const TRRect b = SelectionBounds(list, true);
+        if (list.empty() || !(b.Right < 0 || b.Left > w || b.Bottom < 0 || b.Top > h)) return;
+    }
     selectionCommand(*this, [&](const std::vector<TElement*>& list) {
         const TRRect b0 = SelectionBounds(list, true);
         const TRPoint c0 = centre(b0);
@@ -136,7 +149,9 @@ void TEditor::AskScale() {
 }
 
 void TEditor::NudgeSelection(int direction) {
-    if (MouseButtonHeld() || direction < 1 || direction > 4) return;
+    if (MouseButtonHeld() || ElementUnderConstruction || DraggingNew || direction < 1 ||
+        direction > 4)
+        return;
     TSelection& sel = Selection();
     const std::vector<TElement*> list = sel.SelectedList();
     if (list.empty()) {

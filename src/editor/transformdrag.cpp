@@ -456,28 +456,32 @@ void TTransformDrag::moveHandle(TEditor& sheet, QPoint client, Qt::KeyboardModif
     case 0:
     case 6:
     case 7:
-        dx = std::min(dx, w - 1);
+        dx = std::min(dx, std::max(w - 1, 0.0));
         break;
     case 2:
     case 3:
     case 4:
-        dx = std::max(dx, 1 - w);
+        dx = std::max(dx, std::min(1 - w, 0.0));
         break;
     default:
         break;
     }
+    // A box already thinner than the minimum may not shrink further, but does not jump either.
     if (m_index <= 2)
-        dy = std::min(dy, h - 1);
+        dy = std::min(dy, std::max(h - 1, 0.0));
     else if (m_index >= 4 && m_index <= 6)
-        dy = std::max(dy, 1 - h);
+        dy = std::max(dy, std::min(1 - h, 0.0));
     double fy = h == 0 ? 1 : (m_index <= 3 ? (h - dy) / h : (h + dy) / h);
     const bool left = m_index <= 1 || m_index >= 6;
     double fx = w == 0 ? 1 : (left ? (w - dx) / w : (w + dx) / w);
     if (m_index == 1 || m_index == 5) fx = 1;
     if (m_index == 3 || m_index == 7) fy = 1;
     if (!edge) {
+        // A flat box scales uniformly by the one extent it has.
         if (w == 0)
-            fy = 1;
+            fx = fy;
+        else if (h == 0)
+            fy = fx;
         else
             fx = fy = std::min(fx, fy);
     }
@@ -491,6 +495,7 @@ void TTransformDrag::moveHandle(TEditor& sheet, QPoint client, Qt::KeyboardModif
 
 void TTransformDrag::applyHandle(const std::vector<TElement*>& elements, bool shift) const {
     if (m_mode == THandleMode::Rotate && m_index % 2 == 0) {
+        // The same rotation as the command's, about the pivot of the press.
         RotateElements(elements, m_pivot, m_angle, m_single, shift);
         return;
     }
@@ -530,6 +535,14 @@ void TTransformDrag::Release(TEditor& sheet, QPoint, Qt::KeyboardModifiers keys)
 }
 
 void TTransformDrag::Abandon(TEditor& sheet) {
+    // A point an insertion handle added goes again.
+    if (m_inserted && !m_recorded)
+        if (TRPointArray* pts = pointsOf(m_element);
+            pts && m_index >= 0 && m_index < int(pts->size())) {
+            sheet.Selection().HideHandles();
+            pts->erase(pts->begin() + m_index);
+            m_inserted = false;
+        }
     if (m_started) {
         setVisible(true);
         for (TElement* e : m_selected)
@@ -553,8 +566,9 @@ void TTransformDrag::releaseMove(TEditor& sheet) {
         }
         for (TRPoint* p : m_plan.RubberPoints)
             *p = plus(*p, m_offset);
+        // Only a real move tidies the attached lines: a drag that snapped back changes nothing.
+        TidyRubberBand(sheet, m_plan.RubberElements);
     }
-    TidyRubberBand(sheet, m_plan.RubberElements);
     for (TElement* e : m_plan.RubberElements)
         if (std::any_of(sheet.Elements.begin(), sheet.Elements.end(),
                         [e](const TElementPtr& p) { return p.get() == e; }))
@@ -596,12 +610,7 @@ void TTransformDrag::releaseHandle(TEditor& sheet, Qt::KeyboardModifiers keys) {
     if (!m_recorded) return;
     for (TElement* e : m_selected)
         invalidate(sheet, *e);
-    if (m_mode == THandleMode::Rotate && m_index % 2 == 0) {
-        // The same rotation as the command's, about the pivot of the press.
-        RotateElements(m_selected, m_pivot, m_angle, m_single, keys & Qt::ShiftModifier);
-    } else {
-        applyHandle(m_selected, keys & Qt::ShiftModifier);
-    }
+    applyHandle(m_selected, keys & Qt::ShiftModifier);
     for (TElement* e : m_selected)
         invalidate(sheet, *e);
     if (m_mode == THandleMode::Rotate) sheet.RaiseCheckOutside();

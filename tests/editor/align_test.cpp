@@ -30,6 +30,9 @@ TEST_F(Aligning, ToTheGridMovesTheAnchorToTheNearestGridPoint) {
         EXPECT_FLOAT_EQ(dot.Position.X, 10);
         EXPECT_FLOAT_EQ(dot.Position.Y, 20);
         EXPECT_EQ(undo->Steps, 1);
+        // Already on the grid: nothing to do, no step (the document would ask to be saved).
+        EXPECT_FALSE(AlignToGrid(sheet));
+        EXPECT_EQ(undo->Steps, 1);
     }
 }
 

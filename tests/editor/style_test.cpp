@@ -41,18 +41,21 @@ TEST_F(Styling, LineWidthsChangeForShapesAndLinesDownIntoGroupsAndComponents) {
     struct Case {
         TLineWidthChange change;
         std::array<qint32, 5> expected; // R L P K bz
+        int changed;
     } cases[] = {
-        {{false, 0, 50}, {2, 2, 0, 4, 2}}, // halves round to even
-        {{false, 0, 300}, {6, 6, 0, 12, 6}},
-        {{true, 7, 100}, {7, 7, 7, 7, 7}},
+        {{false, 0, 50}, {2, 2, 0, 4, 2}, 5}, // halves round to even
+        {{false, 0, 300}, {6, 6, 0, 12, 6}, 4},
+        {{true, 7, 100}, {7, 7, 7, 7, 7}, 5},
+        // Nothing changes: no undo step, or the document would ask to be saved.
+        {{true, 7, 100}, {7, 7, 7, 7, 7}, 0},
     };
     for (const Case& cs : cases) {
         undo->Steps = 0;
-        EXPECT_EQ(ChangeLineWidth(sheet, cs.change), 5);
+        EXPECT_EQ(ChangeLineWidth(sheet, cs.change), cs.changed);
         EXPECT_EQ((std::array<qint32, 5>{rect.LineWidth, ln.LineWidth, pg.LineWidth, k.LineWidth,
                                          bz.LineWidth}),
                   cs.expected);
-        EXPECT_EQ(undo->Steps, 1);
+        EXPECT_EQ(undo->Steps, cs.changed > 0 ? 1 : 0);
     }
     EXPECT_EQ(untouched.LineWidth, 3);
     EXPECT_EQ(t.LineWidth, 9);

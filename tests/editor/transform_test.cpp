@@ -294,6 +294,72 @@ TEST_F(Transforming, HandleDragsScaleShearAndKeepOneUnit) {
     }
 }
 
+// A flat box still scales by its one extent at a corner; a box thinner than the minimum does
+// not jump when its edge handle moves inwards.
+TEST_F(Transforming, FlatAndThinBoxesScaleWithoutJumping) {
+    struct Case {
+        const char* name;
+        TRPointArray points;
+        int handle;
+        QPoint by;
+        TRRect expected;
+        int records;
+    } cases[] = {
+        {"flat box, corner outwards", {{100, 100}, {200, 100}}, 4, {50, 0}, {100, 100, 250, 100}, 1},
+        {"thin box, left edge inwards", {{100, 100}, {100.5f, 150}}, 7, {10, 0},
+         {100, 100, 100.5f, 150}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        *history = TCountingHistory();
+        auto& line = add(std::make_unique<TPolyLine>());
+        line.Points = c.points;
+        line.LineWidth = 0;
+        select(line);
+        const QPoint from = handleCentre(c.handle);
+        drag(from, from + c.by);
+        const TRRect b = BoundsOf(line.Points);
+        EXPECT_NEAR_PT((TRPoint{b.Left, b.Top}), (TRPoint{c.expected.Left, c.expected.Top}), 0.01);
+        EXPECT_NEAR_PT((TRPoint{b.Right, b.Bottom}), (TRPoint{c.expected.Right, c.expected.Bottom}),
+                       0.01);
+        EXPECT_EQ(history->Records, c.records);
+    }
+}
+
+// A right click while the left button drags belongs to nobody: the drag goes on and ends as
+// usual at the left release.
+TEST_F(Transforming, RightClickDuringADragIsIgnored) {
+    auto& e = add(polygon(100, 100, 200, 150));
+    select(e);
+    int menus = 0;
+    sheet.OnElementMenu = [&](TEditor&, QPoint) { ++menus; };
+    press(QPoint(100, 120));
+    move(QPoint(130, 140));
+    sheet.MouseDown(QPoint(130, 140), Qt::RightButton, Qt::LeftButton | Qt::RightButton,
+                    Qt::NoModifier);
+    sheet.MouseUp(QPoint(130, 140), Qt::RightButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(menus, 0);
+    release(QPoint(130, 140));
+    EXPECT_EQ(e.Points[0], (TRPoint{130, 120}));
+    EXPECT_TRUE(e.Visible);
+    EXPECT_EQ(history->Records, 1);
+}
+
+// Commands that would change nothing leave no undo step (the document would ask to be saved).
+TEST_F(Transforming, CommandsThatChangeNothingLeaveNoUndoStep) {
+    auto& e = add(polygon(100, 100, 200, 150));
+    select(e);
+    const TRPointArray before = e.Points;
+    sheet.RotateSelection(360);
+    sheet.RotateSelection(0);
+    sheet.ScaleSelection(100);
+    EXPECT_EQ(e.Points, before);
+    EXPECT_EQ(history->Records, 0);
+    sheet.RotateSelection(90);
+    EXPECT_EQ(history->Records, 1);
+}
+
 TEST_F(Transforming, RotateHandleSnapsToTheRotationStepOrToTenthsWithCtrl) {
     struct Case {
         const char* name;

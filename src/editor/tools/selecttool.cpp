@@ -95,6 +95,8 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
     TSelection& sel = sheet.Selection();
     const TView view = sheet.View();
     if (button == Qt::RightButton) {
+        // The left button still drives a drag or rubber band: its elements stay as they are.
+        if (m_drag != TDrag::None) return;
         const TNodeHandles& nodes = sel.NodeHandles();
         const int node = nodes.Shown ? nodes.HandleAt(view, client) : -1;
         if (node >= 0 && !nodes.IsInsertion(node) && isLineOrPolygon(nodes.Element)) {
@@ -120,7 +122,11 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
     m_index = -1;
     m_element = nullptr;
     m_drag = TDrag::None;
-    m_transform.reset();
+    // A drag whose release never came ends without a change.
+    if (m_transform) {
+        m_transform->Abandon(sheet);
+        m_transform.reset();
+    }
 
     TNodeHandles& nodes = sel.NodeHandles();
     THandles& handles = sel.Handles();
