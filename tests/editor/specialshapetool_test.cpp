@@ -194,9 +194,13 @@ TEST_F(SpecialShapeTool, FigureBeingDraggedShowsOnlyInTheOverlay) {
     g_ShapeStyle.LineColor = clRed;
     g_ShapeStyle.LineWidth = 10;
     g_SpecialShapes.Kind = skQuadrilateral;
+    TStatusTexts status;
+    sheet.OnStatus = [&](TEditor&, const TStatusTexts& t) { status = t; };
     sheet.SetMode(TToolMode::SpecialShape);
     d.Press({100, 100});
     d.Move({300, 200});
+    EXPECT_EQ(status.DX, QStringLiteral("20,0"));
+    EXPECT_EQ(status.DY, QStringLiteral("10,0"));
     auto redAt = [](const QImage& img, int x, int y) {
         const QRgb c = img.pixel(x, y);
         return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;

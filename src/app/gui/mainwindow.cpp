@@ -650,6 +650,7 @@ void TForm1::BuildToolOptionMenus() {
 }
 
 void TForm1::ChooseSpecialShape(int tag) {
+    if (IsViewer()) return;
     if (tag >= skPolygon && tag <= skWave) {
         VieleckDlg->Prepare(tag - 1);
         if (!RunDialog(*VieleckDlg)) {
