@@ -11,6 +11,8 @@
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
 #include "editor/drawingsettings.h"
+#include "editor/gui/VieleckDlg.h"
+#include "editor/specialshapes.h"
 #include "editor/viewplan.h"
 #include "elements/MyD2D.h"
 #include "elements/PixelBitmap.h"
@@ -625,13 +627,52 @@ void TForm1::BuildToolOptionMenus() {
     });
     connect(Pop_Bemassung, &QMenu::triggered, this,
             [](QAction* a) { g_DrawingSettings.DimensionKind = a->data().toInt() - 1; });
-    for (int hk : {hkRect, hkCircle, hkDimension}) HotkeyButtons[hk]->installEventFilter(this);
+    // The special shapes: tags 1-4 open their page of the dialog, 10-22 are taken directly.
+    VieleckDlg = new TVieleckDlg(g_SpecialShapes, this);
+    Pop_Spezialformen = Named(new QMenu(this), "Pop_Spezialformen");
+    for (int tag : kSpecialShapeKinds) {
+        if (tag == skCurlyBrace) Pop_Spezialformen->addSeparator();
+        Pop_Spezialformen->addAction(QString())->setData(tag);
+    }
+    connect(Pop_Spezialformen, &QMenu::aboutToShow, this, [this] {
+        int message = 2820;
+        for (QAction* a : Pop_Spezialformen->actions()) {
+            if (a->isSeparator()) continue;
+            a->setText(GetMessage(message++));
+            a->setCheckable(true);
+            a->setChecked(a->data().toInt() == g_SpecialShapes.Kind);
+        }
+    });
+    connect(Pop_Spezialformen, &QMenu::triggered, this,
+            [this](QAction* a) { ChooseSpecialShape(a->data().toInt()); });
+    for (int hk : {hkRect, hkCircle, hkDimension, hkSpecial})
+        HotkeyButtons[hk]->installEventFilter(this);
+}
+
+void TForm1::ChooseSpecialShape(int tag) {
+    if (IsViewer()) return;
+    if (tag >= skPolygon && tag <= skWave) {
+        VieleckDlg->Prepare(tag - 1);
+        if (!RunDialog(*VieleckDlg)) {
+            // The figure stays as it was; the sheet goes back to selecting.
+            TB_Standard->setChecked(true);
+            Q_EMIT ToolChosen(0);
+            return;
+        }
+    } else if (IsSpecialShapeKind(tag)) {
+        g_SpecialShapes.Kind = tag;
+    } else {
+        return;
+    }
+    HotkeyButtons[hkSpecial]->setChecked(true);
+    Q_EMIT ToolChosen(11);
 }
 
 QMenu* TForm1::ToolOptionMenuAt(QObject* button, QPoint at) const {
     QMenu* menu = button == HotkeyButtons[hkRect]        ? Pop_Rectangle
                   : button == HotkeyButtons[hkCircle]    ? Pop_Circle
                   : button == HotkeyButtons[hkDimension] ? Pop_Bemassung
+                  : button == HotkeyButtons[hkSpecial]   ? Pop_Spezialformen
                                                          : nullptr;
     if (!menu) return nullptr;
     // Only the triangle in the button's lower-right corner opens the menu.
@@ -686,6 +727,7 @@ void TForm1::Translate() {
     Popup_Raster->actions().last()->setText(QStringLiteral("..."));
     OptionsDlg->Language = InterfaceLanguage();
     OptionsDlg->Translate();
+    VieleckDlg->Translate();
     TranslateDocumentCommands();
     TranslateFunctionCommands();
 }

@@ -39,6 +39,7 @@ class TSheetView;
 class TStrichstaerkeDlg;
 class TTextKonstantenDlg;
 class TWertEingabeDlg;
+class TVieleckDlg;
 struct TSheetProperties;
 struct TStatusTexts;
 struct TKeyHints;
@@ -234,6 +235,8 @@ public:
     QMenu* Pop_Rectangle = nullptr;
     QMenu* Pop_Circle = nullptr;
     QMenu* Pop_Bemassung = nullptr;
+    // The figure of the special-shape tool (tags 1-4 ask for their parameters first).
+    QMenu* Pop_Spezialformen = nullptr;
     QAction* ZoomBlatt1;
     QAction* ZoomElemente1;
     QAction* ZoomMarkierte1;
@@ -327,6 +330,7 @@ public:
     QTimer* SplashTimer;
     TOptionsDlg* OptionsDlg;
     TWertEingabeDlg* WertEingabeDlg;
+    TVieleckDlg* VieleckDlg = nullptr;
     TPageSelectDlg* PageSelectDlg;
     TBlattEinfuegenDlg* BlattEinfuegenDlg;
     TBlattSortierenDlg* BlattSortierenDlg;
@@ -432,6 +436,9 @@ private:
     void BuildToolOptionMenus();
     // The option menu a click at a button's point opens; none outside its corner triangle.
     QMenu* ToolOptionMenuAt(QObject* button, QPoint at) const;
+    // A figure of Pop_Spezialformen is chosen: asks for its parameters where it has any, then
+    // starts the special-shape tool.
+    void ChooseSpecialShape(int tag);
     // Tool hotkeys: true when a palette button took the key.
     bool ChooseToolByKey(int key);
     void UpdateSheetLabels();

@@ -6,6 +6,7 @@
 #include "editor/tools/pointtools.h"
 #include "editor/tools/selecttool.h"
 #include "editor/tools/shapedrag.h"
+#include "editor/tools/specialshapetool.h"
 #include "editor/tools/tool.h"
 #include "editor/tools/zoomtool.h"
 
@@ -39,6 +40,8 @@ std::unique_ptr<TTool> MakeModeTool(TToolMode mode) {
         return std::make_unique<TZoomTool>();
     case TToolMode::Picture:
         return std::make_unique<TPictureTool>();
+    case TToolMode::SpecialShape:
+        return std::make_unique<TSpecialShapeTool>();
     default:
         return nullptr;
     }
