@@ -67,13 +67,18 @@ bool pathTo(const TElementList& list, const TElement& target, std::vector<TGrupp
     return false;
 }
 
-TRRect selectionBox(const std::vector<TElement*>& list) {
+} // namespace
+
+TRRect SelectionBounds(const std::vector<TElement*>& list, bool geometric) {
+    if (list.empty()) return {};
+    const bool saved = g_BoundsWithoutWidth;
+    g_BoundsWithoutWidth = geometric;
     TRRect box = NormalizedRect(list.front()->GetBounds());
     for (size_t i = 1; i < list.size(); ++i)
         box = UnionRect(box, NormalizedRect(list[i]->GetBounds()));
+    g_BoundsWithoutWidth = saved;
     return box;
 }
-} // namespace
 
 std::vector<TElement*> TSelection::SelectedList() const {
     std::vector<TElement*> out;
@@ -207,7 +212,7 @@ void TSelection::DeselectWithGroups(TElement& e) {
 void TSelection::ShowHandles() {
     const std::vector<TElement*> list = SelectedList();
     if (list.empty()) return;
-    m_handles.Box = selectionBox(list);
+    m_handles.Box = SelectionBounds(list, false);
     m_handles.Shown = true;
     m_sheet.Invalidate(m_handles.ScreenArea(m_sheet.View()));
 }

@@ -75,6 +75,9 @@ private:
     std::unique_ptr<THitIndex> m_hitIndex;
 };
 
+// The selection box (bounds with line widths) and the geometric bounds (without) of a list.
+TRRect SelectionBounds(const std::vector<TElement*>& list, bool geometric);
+
 // Elements lying wholly outside the sheet (only the given one when one is passed).
 std::vector<TElement*> CheckOutside(const TSheet& sheet, const TElement* only = nullptr);
 // Moves an element lying outside the sheet back onto it by the rules of each side.

@@ -189,19 +189,6 @@ void TEditor::NudgeSelection(int direction) {
     plan.Points.clear();
     RecordUndo();
     sel.HideHandles();
-    for (TElement* e : list) {
-        InvalidateWorld(e->GetBounds());
-        e->MoveBy(v);
-        InvalidateWorld(e->GetBounds());
-    }
-    for (TElement* e : plan.RubberElements)
-        InvalidateWorld(e->GetBounds());
-    for (TRPoint* p : plan.RubberPoints)
-        *p = {p->X + v.X, p->Y + v.Y};
-    TidyRubberBand(*this, plan.RubberElements);
-    for (TElement* e : plan.RubberElements)
-        if (std::any_of(Elements.begin(), Elements.end(),
-                        [e](const TElementPtr& q) { return q.get() == e; }))
-            InvalidateWorld(e->GetBounds());
+    MoveWithRubberBand(*this, list, plan, v);
     sel.ShowAllHandles();
 }

@@ -125,22 +125,25 @@ std::unique_ptr<TElement> CopyElement(const TElement& e) {
     return copy;
 }
 
-TRRect SelectionBounds(const std::vector<TElement*>& list, bool geometric) {
-    if (list.empty()) return {};
-    const bool saved = g_BoundsWithoutWidth;
-    g_BoundsWithoutWidth = geometric;
-    TRRect box = NormalizedRect(list.front()->GetBounds());
-    for (size_t i = 1; i < list.size(); ++i)
-        box = UnionRect(box, NormalizedRect(list[i]->GetBounds()));
-    g_BoundsWithoutWidth = saved;
-    return box;
-}
-
-void TidyRubberBand(TEditor& sheet, const std::vector<TElement*>& elements) {
-    for (TElement* e : elements) {
-        if (e->TypeCode != etPolyLine) continue;
-        auto* line = static_cast<TLineBase*>(e);
-        TRPointArray& pts = line->Points;
+void MoveWithRubberBand(TEditor& sheet, const std::vector<TElement*>& moved, const TMovePlan& plan,
+                        TRPoint v) {
+    for (TElement* e : plan.RubberElements)
+        invalidate(sheet, *e);
+    for (TElement* e : moved) {
+        invalidate(sheet, *e);
+        e->MoveBy(v);
+        invalidate(sheet, *e);
+    }
+    for (TRPoint* p : plan.RubberPoints)
+        *p = plus(*p, v);
+    for (TElement* e : plan.RubberElements) {
+        if (e->TypeCode != etPolyLine) {
+            invalidate(sheet, *e);
+            continue;
+        }
+        // Points the move brought together merge (the first goes); a line left with fewer than
+        // two points leaves the sheet.
+        TRPointArray& pts = static_cast<TLineBase*>(e)->Points;
         for (size_t i = 0; i + 1 < pts.size();) {
             if (std::fabs(double(pts[i].X) - pts[i + 1].X) < 1 &&
                 std::fabs(double(pts[i].Y) - pts[i + 1].Y) < 1)
@@ -148,8 +151,8 @@ void TidyRubberBand(TEditor& sheet, const std::vector<TElement*>& elements) {
             else
                 ++i;
         }
-        if (pts.size() >= 2) continue;
         invalidate(sheet, *e);
+        if (pts.size() >= 2) continue;
         auto it = std::find_if(sheet.Elements.begin(), sheet.Elements.end(),
                                [e](const TElementPtr& p) { return p.get() == e; });
         if (it != sheet.Elements.end()) sheet.Elements.erase(it);
@@ -556,23 +559,13 @@ void TTransformDrag::Abandon(TEditor& sheet) {
 }
 
 void TTransformDrag::releaseMove(TEditor& sheet) {
-    for (TElement* e : m_plan.RubberElements)
-        invalidate(sheet, *e);
+    // Only a real move changes anything: a drag that snapped back leaves the lines as they were.
     if (differ(m_offset, TRPoint{})) {
-        for (TElement* e : m_selected) {
-            invalidate(sheet, *e);
-            e->MoveBy(m_offset);
-            invalidate(sheet, *e);
-        }
-        for (TRPoint* p : m_plan.RubberPoints)
-            *p = plus(*p, m_offset);
-        // Only a real move tidies the attached lines: a drag that snapped back changes nothing.
-        TidyRubberBand(sheet, m_plan.RubberElements);
+        MoveWithRubberBand(sheet, m_selected, m_plan, m_offset);
+        return;
     }
     for (TElement* e : m_plan.RubberElements)
-        if (std::any_of(sheet.Elements.begin(), sheet.Elements.end(),
-                        [e](const TElementPtr& p) { return p.get() == e; }))
-            invalidate(sheet, *e);
+        invalidate(sheet, *e);
 }
 
 void TTransformDrag::releaseNode(TEditor& sheet) {

@@ -102,9 +102,8 @@ private:
 // A copy of an element made through its stored record; the drag previews draw copies.
 std::unique_ptr<TElement> CopyElement(const TElement& e);
 
-// The selection box (bounds with line widths) and the geometric bounds (without) of a list.
-TRRect SelectionBounds(const std::vector<TElement*>& list, bool geometric);
-
-// Rubber-band lines after a move: consecutive points closer than one unit in both axes are
-// merged (the first goes); a line left with fewer than two points leaves the sheet.
-void TidyRubberBand(TEditor& sheet, const std::vector<TElement*>& elements);
+// Moves elements and the rubber-band points of their plan, repainting what changes; then
+// consecutive points of rubber-band lines closer than one unit in both axes are merged (the
+// first goes) and a line left with fewer than two points leaves the sheet.
+void MoveWithRubberBand(TEditor& sheet, const std::vector<TElement*>& moved, const TMovePlan& plan,
+                        TRPoint v);
