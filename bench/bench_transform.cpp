@@ -126,6 +126,25 @@ void BM_MoveDragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveDragStep)->Arg(0)->Arg(1)->ArgName("paint")->Unit(benchmark::kMicrosecond);
 
+// A resize drag of the 5 000 selected elements: each mouse move and its overlay repaint.
+void BM_ResizeDragStep(benchmark::State& state) {
+    const auto sheet = halfSelected();
+    QImage image(kClient, QImage::Format_ARGB32_Premultiplied);
+    const QPoint from =
+        sheet->Selection().Handles().HandleRect(sheet->View(), 4).center();
+    sheet->MouseDown(from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    int step = 0;
+    for (auto _ : state) {
+        sheet->MouseMove(from + QPoint(step % 40 - 20, step % 30 - 15), Qt::LeftButton,
+                         Qt::NoModifier);
+        QPainter p(&image);
+        sheet->PaintOverlay(p);
+        ++step;
+    }
+    sheet->MouseUp(from, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+}
+BENCHMARK(BM_ResizeDragStep)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

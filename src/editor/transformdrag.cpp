@@ -15,6 +15,8 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -609,7 +611,7 @@ void TTransformDrag::releaseHandle(TEditor& sheet, Qt::KeyboardModifiers keys) {
     if (m_mode == THandleMode::Rotate) sheet.RaiseCheckOutside();
 }
 
-bool TTransformDrag::paintMoveImage(const TEditor& sheet, QPainter& painter) const {
+bool TTransformDrag::makeMoveImage(const TEditor& sheet, QPainter& painter) const {
     const TView view = sheet.View();
     TMoveImage& m = m_image;
     const bool sameView = m.ZoomX == view.ZoomX && m.ZoomY == view.ZoomY &&
@@ -652,9 +654,47 @@ bool TTransformDrag::paintMoveImage(const TEditor& sheet, QPainter& painter) con
         m.Image = std::move(image);
         m.TopLeft = box.topLeft();
     }
-    if (m.Image.isNull()) return false;
+    return !m.Image.isNull();
+}
+
+bool TTransformDrag::paintMoveImage(const TEditor& sheet, QPainter& painter) const {
+    if (!makeMoveImage(sheet, painter)) return false;
+    const TView view = sheet.View();
+    const TMoveImage& m = m_image;
     painter.drawImage(
         QPointF(m.TopLeft) + QPointF(m_offset.X * view.ZoomX, m_offset.Y * view.ZoomY), m.Image);
+    return true;
+}
+
+bool TTransformDrag::paintHandleImage(const TEditor& sheet, QPainter& painter) const {
+    // Exact copies are affordable up to here; beyond, each repaint would copy thousands.
+    constexpr size_t kExactPreviewLimit = 200;
+    if (m_selected.size() <= kExactPreviewLimit) return false;
+    // The map the elements' points take, read off the corners of the box (an affine map is
+    // fixed by a parallelogram), so the preview follows the same point formulas.
+    const TView view = sheet.View();
+    const TRPoint corners[] = {{m_box.Left, m_box.Top},
+                               {m_box.Right, m_box.Top},
+                               {m_box.Right, m_box.Bottom},
+                               {m_box.Left, m_box.Bottom}};
+    QPolygonF from, to;
+    for (TRPoint p : corners) {
+        from << view.WorldToScreen(p);
+        if (m_mode == THandleMode::Rotate && m_index % 2 == 0)
+            RotatePoint(p, m_pivot, m_angle * std::numbers::pi / 180);
+        else if (m_mode == THandleMode::Rotate)
+            ShearPoint(p, m_fixed, m_f1, m_f2);
+        else
+            ScalePoint(p, m_fixed, m_f1, m_f2);
+        to << view.WorldToScreen(p);
+    }
+    QTransform map;
+    if (!QTransform::quadToQuad(from, to, map) || !makeMoveImage(sheet, painter)) return false;
+    painter.save();
+    painter.setTransform(map, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPointF(m_image.TopLeft), m_image.Image);
+    painter.restore();
     return true;
 }
 
@@ -724,6 +764,7 @@ void TTransformDrag::PaintOverlay(const TEditor& sheet, QPainter& painter) const
         break;
     }
     case TKind::Handle: {
+        if (paintHandleImage(sheet, painter)) break;
         std::vector<std::unique_ptr<TElement>> copies;
         std::vector<TElement*> raw;
         copies.reserve(m_selected.size());

@@ -96,7 +96,11 @@ private:
         bool Tried = false;
     };
     mutable TMoveImage m_image;
+    // The selection drawn once into an image at its place; false when it cannot be (too large).
+    bool makeMoveImage(const TEditor& sheet, QPainter& painter) const;
     bool paintMoveImage(const TEditor& sheet, QPainter& painter) const;
+    // Large selections preview a handle drag as that image under the drag's affine map.
+    bool paintHandleImage(const TEditor& sheet, QPainter& painter) const;
 };
 
 // A copy of an element made through its stored record; the drag previews draw copies.

@@ -755,4 +755,36 @@ TEST_F(Transforming, PreviewDrawsTheDraggedElementAtItsNewPlace) {
     release(QPoint(450, 325));
 }
 
+// A resize of a large selection previews the selection's picture under the drag's map: the
+// shapes show where the release will put them, exact copies or not.
+TEST_F(Transforming, ResizePreviewOfALargeSelectionShowsTheScaledShapes) {
+    for (int small : {0, 1}) {
+        SCOPED_TRACE(small ? "exact copies" : "picture under the map");
+        clear();
+        // A filled square at the far corner, and enough tiny ones to make the selection large.
+        auto& far = add(polygon(180, 180, 200, 200));
+        far.FillColor = clBlack;
+        const int count = small ? 10 : 400;
+        for (int i = 0; i < count; ++i)
+            add(polygon(100 + i % 20, 100 + i / 20 % 20, 101 + i % 20, 101 + i / 20 % 20));
+        sheet.Selection().DeselectAll(false);
+        sheet.Selection().SelectAll();
+        const QPoint from = handleCentre(4);
+        press(from);
+        move(from + QPoint(100, 100)); // doubles the 100-unit box about its top-left corner
+        QImage image(800, 600, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            sheet.PaintOverlay(p);
+        }
+        // The square scaled about (100, 100) covers (260..300); its old place stays empty.
+        EXPECT_NE(image.pixel(280, 280), QColor(Qt::white).rgb());
+        EXPECT_EQ(image.pixel(190, 190), QColor(Qt::white).rgb());
+        release(from + QPoint(100, 100));
+        const TRRect b = BoundsOf(far.Points);
+        EXPECT_NEAR_PT((TRPoint{b.Left, b.Top}), (TRPoint{260, 260}), 0.5);
+    }
+}
+
 } // namespace
