@@ -574,4 +574,5 @@ void ShareToolSettings(const TToolSettings& tools) {
     d.Gummiband = tools.Gummiband;
     d.CircleZentriert = tools.CircleZentriert;
     d.RectZentriert = tools.RectZentriert;
+    d.MoveBezWertmitALT = tools.MoveBezWertmitALT;
 }

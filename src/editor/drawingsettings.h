@@ -13,6 +13,7 @@ struct TDrawingSettings {
     bool CircleZentriert = true; // ellipses are drawn from the centre
     bool RectZentriert = false;  // rectangles are drawn from the centre
     int DimensionKind = 0;       // 0 standard, 1 radial, 2 diameter, 3 angle
+    bool MoveBezWertmitALT = false; // component texts are dragged alone only with ALT held
     QString TextTemplate;        // what the text tool places (the properties panel's text field)
 };
 extern TDrawingSettings g_DrawingSettings;

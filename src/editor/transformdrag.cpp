@@ -166,7 +166,11 @@ TTransformDrag::TTransformDrag(TEditor& sheet, TKind kind, int index, TElement* 
     : m_kind(kind), m_index(index), m_element(element) {
     m_pressCanvas = client + sheet.Scroll();
     m_pressWorld = sheet.ClientPointToWorld(client);
-    m_selected = sheet.Selection().SelectedList();
+    // A move with an element of its own drags a component's text alone.
+    if (kind == TKind::Move && element)
+        m_selected = {element};
+    else
+        m_selected = sheet.Selection().SelectedList();
     m_single = sheet.Selection().SingleElementSelected();
     m_box = SelectionBounds(m_selected, false);
     if (kind == TKind::Handle) {

@@ -8,6 +8,7 @@
 #include "editor/transformdrag.h"
 #include "editor/viewsettings.h"
 #include "elements/Gruppe.h"
+#include "elements/bauteil.h"
 #include "elements/Polyline.h"
 #include "elements/polygon.h"
 #include "elements/text.h"
@@ -784,6 +785,49 @@ TEST_F(Transforming, ResizePreviewOfALargeSelectionShowsTheScaledShapes) {
         release(from + QPoint(100, 100));
         const TRRect b = BoundsOf(far.Points);
         EXPECT_NEAR_PT((TRPoint{b.Left, b.Top}), (TRPoint{260, 260}), 0.5);
+    }
+}
+
+// Dragging a component's text moves that text alone inside the component, as one undo step
+// taken before the press; with "MoveBezWertmitALT" only with ALT, else the whole component moves.
+TEST_F(Transforming, ComponentTextsAreDraggedAlone) {
+    struct Case {
+        const char* name;
+        bool onlyWithAlt;
+        Qt::KeyboardModifiers keys;
+        bool textAlone;
+    } cases[] = {
+        {"plain drag", false, Qt::NoModifier, true},
+        {"option set, no ALT", true, Qt::NoModifier, false},
+        {"option set, ALT", true, Qt::AltModifier, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        *history = TCountingHistory();
+        g_DrawingSettings.MoveBezWertmitALT = c.onlyWithAlt;
+        auto made = std::make_unique<TBauteil>();
+        made->Body->Add(polygon(100, 200, 200, 300));
+        TText& label = *made->DesignatorLabel;
+        label.Font.Name = QStringLiteral("Arial");
+        label.SetTextAndFormat(QStringLiteral("K1"), label.Font, taLeft, 40);
+        label.PlaceAt({100, 100});
+        TBauteil& part = add(std::move(made));
+        sheet.Invalidate();
+        const TRRect before = NormalizedRect(label.GetBounds());
+        const QPoint on = sheet.WorldToClientPoint(
+            {(before.Left + before.Right) / 2, (before.Top + before.Bottom) / 2});
+        press(on, c.keys);
+        move(on + QPoint(50, 20), c.keys);
+        release(on + QPoint(50, 20), c.keys);
+        const TRRect after = NormalizedRect(label.GetBounds());
+        EXPECT_NEAR(after.Left - before.Left, 50, 0.01);
+        EXPECT_NEAR(after.Top - before.Top, 20, 0.01);
+        const TRRect body = NormalizedRect(part.Body->GetBounds());
+        EXPECT_NEAR(body.Left, c.textAlone ? 100 : 150, 1.5);
+        EXPECT_EQ(part.Selected, !c.textAlone);
+        EXPECT_EQ(history->Records, 1);
+        EXPECT_EQ(history->PreRecords, c.textAlone ? 1 : 0);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "editor/tools/selecttool.h"
 
+#include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/transformdrag.h"
+#include "elements/Kontakt.h"
+#include "elements/bauteil.h"
 #include "platform/messages.h"
 
 #include <QPainter>
@@ -37,6 +40,16 @@ TCursorKind handleCursor(THandleMode mode, int index) {
         return TCursorKind::SizeWE;
     }
 }
+// The text of a component under a client point: its designator, else its value (each when
+// shown), else one of its contacts.
+TText* labelAt(TBauteil& c, const TView& view, QPoint client) {
+    if (c.DesignatorVisible && c.DesignatorLabel->HitPoint(view, client))
+        return c.DesignatorLabel.get();
+    if (c.ValueVisible && c.ValueLabel->HitPoint(view, client)) return c.ValueLabel.get();
+    for (TKontakt* k : c.Contacts())
+        if (k->HitPoint(view, client)) return k;
+    return nullptr;
+}
 } // namespace
 
 TSelectTool::TSelectTool() = default;
@@ -47,6 +60,7 @@ void TSelectTool::beginTransform(TEditor& sheet, QPoint client) {
     K kind = K::Move;
     switch (m_drag) {
     case TDrag::Move:
+    case TDrag::Label:
         kind = K::Move;
         break;
     case TDrag::Node:
@@ -62,7 +76,8 @@ void TSelectTool::beginTransform(TEditor& sheet, QPoint client) {
         m_transform.reset();
         return;
     }
-    if (kind == K::Move && sheet.Selection().SelectedList().empty()) return;
+    if (m_drag == TDrag::Move && sheet.Selection().SelectedList().empty()) return;
+    // A component text is moved alone: it is the element the move drag gets.
     m_transform = std::make_unique<TTransformDrag>(sheet, kind, m_index, m_element, client);
 }
 
@@ -169,7 +184,17 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
             sel.DeselectAll(false);
             handles.Mode = THandleMode::Resize;
         }
-        if (hit) {
+        TText* label = hit && hit->TypeCode == etBauteil &&
+                               (!g_DrawingSettings.MoveBezWertmitALT || (keys & Qt::AltModifier))
+                           ? labelAt(static_cast<TBauteil&>(*hit), view, client)
+                           : nullptr;
+        if (label) {
+            // The text alone moves, inside its component; the step is the state before.
+            sel.HideHandles();
+            sheet.PreRecordUndo();
+            m_element = label;
+            m_drag = TDrag::Label;
+        } else if (hit) {
             sel.HideHandles();
             sel.SetSelected(*hit, true);
             m_drag = TDrag::Move;

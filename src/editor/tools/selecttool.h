@@ -13,7 +13,7 @@ class TTransformDrag;
 class TSelectTool : public TTool {
 public:
     // What the held left button is doing.
-    enum class TDrag { None, Move, Handle, Node, Segment, RubberBand };
+    enum class TDrag { None, Move, Handle, Node, Segment, RubberBand, Label };
 
     TSelectTool();
     ~TSelectTool() override;
