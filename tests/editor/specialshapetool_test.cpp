@@ -9,6 +9,7 @@
 #include "elements/shape.h"
 #include "elements/text.h"
 #include "platform/messages.h"
+#include "support/countingundo.h"
 #include "support/sheetdriver.h"
 
 #include <QImage>
@@ -18,25 +19,11 @@
 
 namespace {
 
-// The element count of the sheet each undo step holds.
-class TStepCounter : public TUndoHistory {
-public:
-    std::vector<size_t> Steps;
-    std::optional<size_t> Pre;
-    bool HasSteps() const override { return !Steps.empty(); }
-    void Record(const TSheet& sheet) override {
-        Steps.push_back(Pre ? *Pre : sheet.Elements.size());
-        Pre.reset();
-    }
-    void PreRecord(const TSheet& sheet) override { Pre = sheet.Elements.size(); }
-    void ClearPreRecorded() override { Pre.reset(); }
-};
-
 class SpecialShapeTool : public ::testing::Test {
 protected:
     TEditor sheet;
     TSheetDriver d{sheet};
-    TStepCounter* undo = nullptr;
+    TCountingUndo* undo = nullptr;
     int toolDone = 0;
     TSheetViewSettings savedView = g_SheetViewSettings;
     TDrawingSettings savedDrawing = g_DrawingSettings;
@@ -52,7 +39,7 @@ protected:
         g_SheetViewSettings.RasterFang = false;
         sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
         sheet.SetZoom(1);
-        auto history = std::make_unique<TStepCounter>();
+        auto history = std::make_unique<TCountingUndo>();
         undo = history.get();
         sheet.SetUndoHistory(std::move(history));
         sheet.OnToolDone = [this](TEditor& s) {

@@ -15,6 +15,7 @@
 #include "elements/shape.h"
 #include "elements/text.h"
 #include "platform/messages.h"
+#include "support/countingundo.h"
 #include "support/sheetdriver.h"
 
 #include <QImage>
@@ -25,21 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Snapshots the element count the sheet had at each undo step (the pre-recorded one when a
-// state was pre-recorded).
-class TCountingUndo : public TUndoHistory {
-public:
-    std::vector<size_t> Steps;
-    std::optional<size_t> Pre;
-    bool HasSteps() const override { return !Steps.empty(); }
-    void Record(const TSheet& sheet) override {
-        Steps.push_back(Pre ? *Pre : sheet.Elements.size());
-        Pre.reset();
-    }
-    void PreRecord(const TSheet& sheet) override { Pre = sheet.Elements.size(); }
-    void ClearPreRecorded() override { Pre.reset(); }
-};
 
 class DrawTools : public ::testing::Test {
 protected:
