@@ -831,4 +831,40 @@ TEST_F(Transforming, ComponentTextsAreDraggedAlone) {
     }
 }
 
+// A drag that ends without its release (the tool changes) changes nothing: the point an
+// insertion handle added goes again.
+TEST_F(Transforming, AnAbandonedNodeDragTakesBackItsInsertedPoint) {
+    auto& line = add(std::make_unique<TPolyLine>());
+    line.Points = {{100, 100}, {300, 100}};
+    select(line);
+    const QPoint from = nodeCentre(2); // the insertion handle
+    press(from);
+    move(from + QPoint(1, 1)); // inserts the point, snaps to no offset
+    ASSERT_EQ(line.Points.size(), 3u);
+    sheet.SetMode(TToolMode::Line);
+    EXPECT_EQ(line.Points, (TRPointArray{{100, 100}, {300, 100}}));
+    EXPECT_EQ(history->Records, 0);
+    EXPECT_TRUE(line.Visible);
+}
+
+// An element being drawn belongs to its tool: select all, rotating and nudging leave it alone.
+TEST_F(Transforming, CommandsLeaveAnElementUnderConstructionAlone) {
+    sheet.SetMode(TToolMode::Line);
+    drive.Click({100, 100});
+    drive.Click({200, 100});
+    ASSERT_TRUE(sheet.ElementUnderConstruction);
+    const int records = history->Records;
+    sheet.Selection().SelectAll();
+    EXPECT_TRUE(sheet.Selection().SelectedList().empty());
+    auto& drawn = static_cast<TPolyLine&>(*sheet.Elements.back());
+    drawn.SetSelected(true);
+    const TRPointArray before = drawn.Points;
+    sheet.RotateSelection(90);
+    sheet.MirrorHorizontal();
+    sheet.NudgeSelection(1);
+    EXPECT_EQ(drawn.Points, before);
+    EXPECT_EQ(history->Records, records);
+    sheet.FinishTool();
+}
+
 } // namespace
