@@ -4,6 +4,7 @@
 #include "editor/selection.h"
 #include "elements/Kontakt.h"
 #include "elements/bauteil.h"
+#include "platform/stream.h"
 
 #include <cmath>
 
@@ -44,12 +45,27 @@ template <class F> void walkDeep(const TElementList& list, F&& f) {
 bool RecolourSelection(TEditor& sheet, qint32 color) {
     const std::vector<TElement*> list = sheet.Selection().SelectedList();
     if (list.empty()) return false;
-    sheet.RecordUndo();
+    // Which colours an element takes depends on its kind (white stays, groups pass it on): the
+    // records before and after tell whether anything changed, and only a change is a step.
+    auto records = [&list] {
+        QByteArray out;
+        TStreamWriter s(&out);
+        for (const TElement* e : list)
+            e->SaveToStream(s);
+        return out;
+    };
+    sheet.PreRecordUndo();
+    const QByteArray before = records();
     const qint32 c = std::max(color, 0);
-    for (TElement* e : list) {
+    for (TElement* e : list)
         e->SetColor(c);
-        sheet.InvalidateWorld(e->GetBounds());
+    if (records() == before) {
+        sheet.ClearPreRecordedUndo();
+        return false;
     }
+    sheet.RecordUndo();
+    for (TElement* e : list)
+        sheet.InvalidateWorld(e->GetBounds());
     sheet.RaiseSelectionChanged();
     return true;
 }

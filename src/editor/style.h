@@ -8,8 +8,8 @@
 
 class TEditor;
 
-// Every selected element takes the colour (a negative one counts as black). False without a
-// selection.
+// Every selected element takes the colour (a negative one counts as black). False, and no undo
+// step, without a selection or when no element changes.
 bool RecolourSelection(TEditor& sheet, qint32 color);
 
 // What the pen-width dialog asks for: a fixed width, or a percentage of each element's width.

@@ -88,6 +88,10 @@ TEST_F(Styling, RecolourGivesTheSelectionTheColour) {
 
     EXPECT_TRUE(RecolourSelection(sheet, -5)); // no colour: black
     EXPECT_EQ(ln.LineColor, 0);
+    // The colour they already have changes nothing: no step, or the document would ask to be
+    // saved.
+    EXPECT_FALSE(RecolourSelection(sheet, 0));
+    EXPECT_EQ(undo->Steps, 2);
 
     sheet.Selection().DeselectAll(false);
     EXPECT_FALSE(RecolourSelection(sheet, 0x00FF00));
