@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/snapping.h"
+#include "support/dense_editor.h"
 #include "support/dense_sheet.h"
 
 #include <QGuiApplication>
@@ -11,30 +12,10 @@
 
 namespace {
 
-constexpr QSize kClient(1600, 1000);
-
-// Counts what a move asks of the widget: a full render would show as an invalidation.
-class TCountingPort : public TSheetViewPort {
-public:
-    int Invalidations = 0, Overlays = 0;
-    void CanvasChanged() override {}
-    void Invalidate(const QRect&) override { ++Invalidations; }
-    void OverlayChanged() override { ++Overlays; }
-    void SetPointer(QPoint) override {}
-};
-
-std::unique_ptr<TEditor> denseEditor(int count) {
-    auto sheet = std::make_unique<TEditor>();
-    sheet->SheetWidth = kA3Width / 10;
-    sheet->SheetHeight = kA3Height / 10;
-    sheet->Elements = MakeDenseSheet(count);
-    sheet->SetClientSize(kClient, kClient);
-    sheet->ZoomSheet();
-    return sheet;
-}
+constexpr QSize kClient = kBenchClient;
 
 void BM_HitTest(benchmark::State& state) {
-    static const auto sheet = denseEditor(100000);
+    static const auto sheet = MakeDenseEditor(100000);
     unsigned i = 0;
     for (auto _ : state) {
         // Points across the whole view, hits and misses alike.
@@ -48,7 +29,7 @@ BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 
 // The same points through the walk over the whole list, which the index replaces on large sheets.
 void BM_HitTestWalk(benchmark::State& state) {
-    static const auto sheet = denseEditor(100000);
+    static const auto sheet = MakeDenseEditor(100000);
     unsigned i = 0;
     for (auto _ : state) {
         const QPoint p(int(i * 7919 % unsigned(kClient.width())),
@@ -60,7 +41,7 @@ void BM_HitTestWalk(benchmark::State& state) {
 BENCHMARK(BM_HitTestWalk)->Unit(benchmark::kMicrosecond);
 
 void BM_RubberBandMove(benchmark::State& state) {
-    static const auto sheet = denseEditor(10000);
+    static const auto sheet = MakeDenseEditor(10000);
     TCountingPort port;
     sheet->SetViewPort(&port);
     sheet->SetMode(TToolMode::Select);
@@ -80,7 +61,7 @@ void BM_RubberBandMove(benchmark::State& state) {
 BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
 
 void BM_ConnectionSnap(benchmark::State& state) {
-    static const auto sheet = denseEditor(10000);
+    static const auto sheet = MakeDenseEditor(10000);
     unsigned i = 0;
     for (auto _ : state) {
         TRPoint w{float(i * 7919 % kA3Width), float(i * 104729 % kA3Height)};
@@ -93,7 +74,7 @@ BENCHMARK(BM_ConnectionSnap)->Unit(benchmark::kMicrosecond);
 // A line being drawn: each move places the crosshair (grid and connection snap) and moves the
 // floating point; only the overlay may change.
 void BM_DrawingMove(benchmark::State& state) {
-    static const auto sheet = denseEditor(10000);
+    static const auto sheet = MakeDenseEditor(10000);
     TCountingPort port;
     sheet->SetViewPort(&port);
     sheet->SetMode(TToolMode::Line);

@@ -6,6 +6,7 @@
 #include "editor/handles.h"
 #include "editor/selection.h"
 #include "editor/tools/selecttool.h"
+#include "support/dense_editor.h"
 #include "support/dense_sheet.h"
 
 #include <QGuiApplication>
@@ -15,25 +16,11 @@
 
 namespace {
 
-constexpr QSize kClient(1600, 1000);
-
-class TCountingPort : public TSheetViewPort {
-public:
-    int Invalidations = 0, Overlays = 0;
-    void CanvasChanged() override {}
-    void Invalidate(const QRect&) override { ++Invalidations; }
-    void OverlayChanged() override { ++Overlays; }
-    void SetPointer(QPoint) override {}
-};
+constexpr QSize kClient = kBenchClient;
 
 // 10 000 elements, every second one selected, handles shown.
 std::unique_ptr<TEditor> halfSelected() {
-    auto sheet = std::make_unique<TEditor>();
-    sheet->SheetWidth = kA3Width / 10;
-    sheet->SheetHeight = kA3Height / 10;
-    sheet->Elements = MakeDenseSheet(10000);
-    sheet->SetClientSize(kClient, kClient);
-    sheet->ZoomSheet();
+    auto sheet = MakeDenseEditor(10000);
     sheet->SetMode(TToolMode::Select);
     for (size_t i = 0; i < sheet->Elements.size(); i += 2)
         sheet->Elements[i]->Selected = true;

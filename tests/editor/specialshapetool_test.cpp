@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "support/countingundo.h"
 #include "support/sheetdriver.h"
+#include "support/sheetimages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -188,23 +189,9 @@ TEST_F(SpecialShapeTool, FigureBeingDraggedShowsOnlyInTheOverlay) {
     d.Move({300, 200});
     EXPECT_EQ(status.DX, QStringLiteral("20,0"));
     EXPECT_EQ(status.DY, QStringLiteral("10,0"));
-    auto redAt = [](const QImage& img, int x, int y) {
-        const QRgb c = img.pixel(x, y);
-        return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-    };
-    QImage base(800, 600, QImage::Format_RGB32), overlay(800, 600, QImage::Format_RGB32);
-    base.fill(Qt::white);
-    overlay.fill(Qt::white);
-    {
-        QPainter p(&base);
-        sheet.Paint(p, QRect(0, 0, 800, 600));
-    }
-    {
-        QPainter p(&overlay);
-        sheet.PaintOverlay(p);
-    }
-    EXPECT_FALSE(redAt(base, 200, 103));
-    EXPECT_TRUE(redAt(overlay, 200, 103)) << "beside the dotted rubber band";
+    EXPECT_FALSE(RedAt(SheetImage(sheet, QSize(800, 600)), 200, 103));
+    EXPECT_TRUE(RedAt(OverlayImage(sheet, QSize(800, 600)), 200, 103))
+        << "beside the dotted rubber band";
     // A tool change during the drag drops the figure without a trace.
     sheet.SetMode(TToolMode::Select);
     EXPECT_TRUE(sheet.Elements.empty());

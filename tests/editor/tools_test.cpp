@@ -17,6 +17,7 @@
 #include "platform/messages.h"
 #include "support/countingundo.h"
 #include "support/sheetdriver.h"
+#include "support/sheetimages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -251,29 +252,11 @@ TEST_F(DrawTools, TheShapeBeingDraggedIsPaintedInTheOverlay) {
     sheet.SetMode(TToolMode::Rectangle);
     d.Press({100, 100});
     d.Move({300, 200});
-    auto redAt = [](const QImage& img, int x, int y) {
-        const QRgb c = img.pixel(x, y);
-        return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-    };
-    QImage sheetImage(800, 600, QImage::Format_RGB32), overlay(800, 600, QImage::Format_RGB32);
-    sheetImage.fill(Qt::white);
-    overlay.fill(Qt::white);
-    {
-        QPainter p(&sheetImage);
-        sheet.Paint(p, QRect(0, 0, 800, 600));
-    }
-    {
-        QPainter p(&overlay);
-        sheet.PaintOverlay(p);
-    }
-    EXPECT_FALSE(redAt(sheetImage, 200, 100));
-    EXPECT_TRUE(redAt(overlay, 200, 100));
+    EXPECT_FALSE(RedAt(SheetImage(sheet, QSize(800, 600)), 200, 100));
+    EXPECT_TRUE(RedAt(OverlayImage(sheet, QSize(800, 600)), 200, 100));
     d.Release({300, 200});
-    {
-        QPainter p(&sheetImage);
-        sheet.Paint(p, QRect(0, 0, 800, 600));
-    }
-    EXPECT_TRUE(redAt(sheetImage, 200, 100)) << "committed: the sheet paints it";
+    EXPECT_TRUE(RedAt(SheetImage(sheet, QSize(800, 600)), 200, 100))
+        << "committed: the sheet paints it";
 }
 
 TEST_F(DrawTools, OverlayPaintsEveryStageOfAnElementUnderConstruction) {
