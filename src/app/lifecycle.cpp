@@ -11,6 +11,7 @@
 #include "platform/systemerror.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QTimer>
 
 const char* const MainSettingsFileName = "KAVRO80.INI";
@@ -49,14 +50,48 @@ TAppLifecycle::TAppLifecycle(bool viewer, TDocument& document, QObject* parent)
 
 TAppLifecycle::~TAppLifecycle() = default;
 
-void TAppLifecycle::ReadLanguage() {
+int LanguageOfLocale(const QString& name) {
+    const QString lang = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    const QString code = lang.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0);
+    if (code.compare(QLatin1String("de"), Qt::CaseInsensitive) == 0) return LangGerman;
+    if (code.compare(QLatin1String("fr"), Qt::CaseInsensitive) == 0) return LangFrench;
+    return LangEnglish;
+}
+
+QString SystemLocaleName() {
+    const QLocale system = QLocale::system();
+    const QStringList ui = system.uiLanguages();
+    return ui.isEmpty() ? system.name() : ui.first();
+}
+
+QString TAppLifecycle::LanguageFilePath() {
     const QString name = QString::fromLatin1(LanguageFileName);
-    QString file = ProgramFolder() + name;
-    if (!QFileInfo(file).isFile()) file = ::DataFolder() + name;
-    const TMemIniFile ini(file);
-    const int language = ini.ReadInteger(QStringLiteral("Sprache"), QStringLiteral("Sprache"), 0);
-    m_language = language >= 0 && language <= 2 ? language : 0;
+    const QString program = ProgramFolder() + name;
+    return QFileInfo(program).isFile() ? program : ::DataFolder() + name;
+}
+
+void TAppLifecycle::ReadLanguage() {
+    const QString file = LanguageFilePath();
+    if (!QFileInfo(file).isFile()) {
+        m_language = LanguageOfLocale(SystemLocaleName());
+    } else {
+        const TMemIniFile ini(file);
+        const int language =
+            ini.ReadInteger(QStringLiteral("Sprache"), QStringLiteral("Sprache"), 0);
+        m_language = language >= 0 && language <= 2 ? language : 0;
+    }
     SetInterfaceLanguage(m_language);
+}
+
+TAppLifecycle::TLanguageChange TAppLifecycle::ChangeEditorLanguage(int language) {
+    if (language < 0 || language > 2 || language == m_language) return TLanguageChange::Unchanged;
+    EnsureDataFolder();
+    TMemIniFile ini(LanguageFilePath());
+    ini.WriteInteger(QStringLiteral("Sprache"), QStringLiteral("Sprache"), language);
+    if (!ini.UpdateFile()) return TLanguageChange::Failed;
+    m_language = language;
+    SetInterfaceLanguage(m_language);
+    return TLanguageChange::Written;
 }
 
 void TAppLifecycle::DetermineFolders() {

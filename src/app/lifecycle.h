@@ -80,7 +80,8 @@ public:
     void SetPhase(TPhase phase) { m_phase = phase; }
 
     // Immediate start-up, in this order.
-    // Reads [Sprache] "Sprache" of "SPRACHE.INI" (program folder, then data folder).
+    // Reads [Sprache] "Sprache" of "SPRACHE.INI" (program folder, then data folder); without
+    // that file the system's interface language decides (LanguageOfLocale).
     void ReadLanguage();
     void DetermineFolders();
     // Builds the message table for the language, checks it and merges "Translations.txt".
@@ -122,6 +123,13 @@ public:
     // Viewer menu item "Sprache": a changed choice is stored at once and applies to messages
     // from now on. Returns true when the language changed.
     bool ChangeViewerLanguage(int language);
+    // Editor menu item "Sprache...": the choice is written to "SPRACHE.INI" (the file the next
+    // start reads: the program folder's when there is one, else the data folder's) and applies
+    // to messages from now on. Unchanged: nothing is written.
+    enum class TLanguageChange { Unchanged, Written, Failed };
+    TLanguageChange ChangeEditorLanguage(int language);
+    // The "SPRACHE.INI" a start reads, whether it exists or not.
+    static QString LanguageFilePath();
 
     // Close request: true when the program may close (the Modified rule may ask to save).
     bool CloseQuery();
@@ -164,3 +172,9 @@ private:
 extern const char* const MainSettingsFileName;   // "KAVRO80.INI"
 extern const char* const ViewerSettingsFileName; // "KAVRO80_VIEWER.INI"
 extern const char* const LanguageFileName;       // "SPRACHE.INI"
+
+// The interface language for a system locale or language name ("de_AT.UTF-8", "fr-CA", "C"):
+// German, French, otherwise English.
+int LanguageOfLocale(const QString& name);
+// The system's preferred interface language as a locale name (first of the UI languages).
+QString SystemLocaleName();

@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dataDir(QDir::tempPath() + "/kavro-test-XXXXXX");
     qputenv("KAVRO_DATA_DIR", dataDir.path().toUtf8());
     SetViewerConfiguration(false);
+    // Without "SPRACHE.INI" the interface follows the system language; the tests, and the
+    // programs they start, read the German texts unless a test chooses another language.
+    qputenv("LANGUAGE", "de");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
