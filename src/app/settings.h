@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -152,6 +153,12 @@ struct TPanelSettings {
     };
     static constexpr int MinWidth = 20;
     static constexpr int MaxWidth = 800;
+    // The width a docked panel opens at: the stored width within the limits, but never narrower
+    // than what its contents need (a squeezed panel clips its captions).
+    static int DockedWidth(int stored, int contentMinimum) {
+        return std::max(stored < MinWidth ? MinWidth : stored > MaxWidth ? MaxWidth : stored,
+                        contentMinimum);
+    }
     Panel Eigenschaften{330, true};
     Panel Suchen{230, false};
     Panel Pages{160, false};

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,7 +159,7 @@ TEST_F(MainWindowTest, ChosenScalingAppliesFromTheNextStart) {
         form.SplashTimerTimer();
         EXPECT_NEAR(QApplication::font().pointSizeF(), before.pointSizeF() * factor, 0.01);
         const int icon = Button(form, "TB_Polyline")->iconSize().width();
-        EXPECT_EQ(icon, int(std::lround(22 * factor)));
+        EXPECT_EQ(icon, int(std::lround(24 * factor)));
         form.close();
     }
     QApplication::setFont(before);
@@ -198,6 +199,10 @@ TEST_F(MainWindowTest, WindowPlacementIsRestoredAndKept) {
     auto form = Start();
     EXPECT_FALSE(form->isMaximized());
     EXPECT_EQ(form->size(), QSize(900, 650));
+    // The library's slot stays hidden until the library fills it.
+    EXPECT_FALSE(form->Bibo_panel->isVisible());
+    form->SetLibraryPanelWidget(new QWidget);
+    EXPECT_TRUE(form->Bibo_panel->isVisible());
     EXPECT_EQ(form->Bibo_panel->width(), 250);
     form->resize(950, 700);
     form->Splitter1->setSizes({300, 600});

@@ -97,7 +97,6 @@ TEST_F(SheetWindow, MenusInOrderWithCaptionsAndKeys) {
         {form->AlsVorlageSpeichern1, "Als Vorlage speichern...", {}},
         {form->Zwischenablage1, "Zwischenablage...", QKeySequence(Qt::CTRL | Qt::Key_B)},
         {form->Vollbild1, "Vollbildansicht", QKeySequence(Qt::CTRL | Qt::Key_F11)},
-        {form->Drucken1, "&Drucken...", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {form->NeuesBlatt1, "&Neues Blatt...", {}},
         {form->Blattkopieren2, "Blatt kopieren...", {}},
         {form->Blattlschen1, "Blatt &löschen...", {}},

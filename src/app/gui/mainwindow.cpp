@@ -21,6 +21,7 @@
 #include "output/gui/WertEingabeDlg.h"
 #include "platform/config.h"
 #include "platform/folders.h"
+#include "platform/gui/icons.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -102,189 +104,42 @@ constexpr TSnapDef SnapDefs[] = {
 // Grid steps of the grid menu in world units; 0 is "...".
 constexpr int GridTags[] = {1, 2, 5, 10, 20, 25, 50, 100, 0};
 
-constexpr int IconSize = 22;
+constexpr int IconSize = 24; // the drawings' own grid: sharp lines at 1x and 2x
 
-// Tool images drawn in code; `centred` selects the from-the-centre image of rectangle and ellipse.
+// The palette's icon of a tool; `centred` picks the from-the-centre drawing of rectangle and
+// ellipse.
 QIcon ToolIcon(int tag, bool centred) {
-    QPixmap pm(IconSize * 2, IconSize * 2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    QPen pen(QColor(20, 20, 20), 1.4);
-    p.setPen(pen);
-    const QRectF box(4, 5, 14, 12);
-    auto marker = [&](QPointF at) {
-        p.setBrush(QColor(200, 30, 30));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(at, 1.8, 1.8);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-    };
+    const char* name = "tool-contact";
     switch (tag) {
-    case 0: { // selection arrow
-        QPainterPath a;
-        a.moveTo(6, 3);
-        a.lineTo(6, 18);
-        a.lineTo(10, 14);
-        a.lineTo(13, 20);
-        a.lineTo(15, 19);
-        a.lineTo(12, 13);
-        a.lineTo(17, 13);
-        a.closeSubpath();
-        p.setBrush(Qt::white);
-        p.drawPath(a);
-        break;
+    case 0: name = "tool-select"; break;
+    case 5: name = "tool-line"; break;
+    case 8: name = "tool-junction"; break;
+    case 2: name = centred ? "tool-rect-centre" : "tool-rect-corner"; break;
+    case 3: name = centred ? "tool-ellipse-centre" : "tool-ellipse-corner"; break;
+    case 4: name = "tool-polygon"; break;
+    case 12: name = "tool-bezier"; break;
+    case 15: name = "tool-freehand"; break;
+    case 11: name = "tool-special"; break;
+    case 13: name = "tool-dimension"; break;
+    case 6: name = "tool-text"; break;
+    case 10: name = "tool-textbox"; break;
+    case 9: name = "tool-bitmap"; break;
+    case 7: name = "tool-zoom"; break;
+    case 14: name = "tool-measure"; break;
     }
-    case 5:
-        p.drawLine(QPointF(3, 18), QPointF(19, 4));
-        break;
-    case 8:
-        p.drawLine(QPointF(2, 11), QPointF(20, 11));
-        p.drawLine(QPointF(11, 11), QPointF(11, 20));
-        p.setBrush(QColor(20, 20, 20));
-        p.drawEllipse(QPointF(11, 11), 3, 3);
-        break;
-    case 2:
-        p.drawRect(box);
-        marker(centred ? box.center() : box.topLeft());
-        break;
-    case 3:
-        p.drawEllipse(box);
-        marker(centred ? box.center() : box.topLeft());
-        break;
-    case 4:
-        p.drawPolygon(QPolygonF({{3, 18}, {8, 4}, {19, 8}, {15, 18}}));
-        break;
-    case 12: {
-        QPainterPath c;
-        c.moveTo(3, 17);
-        c.cubicTo(6, 0, 15, 22, 19, 5);
-        p.drawPath(c);
-        break;
-    }
-    case 15: {
-        QPainterPath c;
-        c.moveTo(3, 12);
-        c.cubicTo(5, 5, 8, 18, 11, 11);
-        c.cubicTo(14, 4, 16, 17, 19, 10);
-        p.drawPath(c);
-        break;
-    }
-    case 11: {
-        QPolygonF star;
-        for (int i = 0; i < 10; ++i) {
-            const double r = i % 2 ? 3.5 : 8.5, a = M_PI / 5 * i - M_PI / 2;
-            star << QPointF(11 + r * std::cos(a), 11.5 + r * std::sin(a));
-        }
-        p.drawPolygon(star);
-        break;
-    }
-    case 13:
-        p.drawLine(QPointF(3, 5), QPointF(3, 17));
-        p.drawLine(QPointF(19, 5), QPointF(19, 17));
-        p.drawLine(QPointF(3, 11), QPointF(19, 11));
-        p.drawLine(QPointF(3, 11), QPointF(6, 9));
-        p.drawLine(QPointF(3, 11), QPointF(6, 13));
-        p.drawLine(QPointF(19, 11), QPointF(16, 9));
-        p.drawLine(QPointF(19, 11), QPointF(16, 13));
-        break;
-    case 6: {
-        QFont f(QStringLiteral("Liberation Serif"));
-        f.setPixelSize(17);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRectF(0, 0, IconSize, IconSize), Qt::AlignCenter, QStringLiteral("A"));
-        break;
-    }
-    case 10:
-        p.drawRect(QRectF(3, 3, 16, 16));
-        for (int y = 7; y <= 15; y += 4)
-            p.drawLine(QPointF(6, y), QPointF(16, y));
-        break;
-    case 9:
-        p.drawRect(QRectF(3, 4, 16, 14));
-        p.drawPolyline(QPolygonF({{4, 17}, {9, 10}, {12, 14}, {14, 12}, {18, 17}}));
-        break;
-    case 7:
-        p.drawEllipse(QPointF(9, 9), 5.5, 5.5);
-        p.setPen(QPen(QColor(20, 20, 20), 2.5));
-        p.drawLine(QPointF(13, 13), QPointF(19, 19));
-        break;
-    case 14:
-        p.drawRect(QRectF(2, 8, 18, 6));
-        for (int x = 5; x < 20; x += 3)
-            p.drawLine(QPointF(x, 8), QPointF(x, 11));
-        break;
-    default:
-        p.drawLine(QPointF(4, 11), QPointF(9, 11));
-        p.drawLine(QPointF(9, 11), QPointF(16, 6));
-        p.drawLine(QPointF(16, 11), QPointF(19, 11));
-        break;
-    }
-    return QIcon(pm);
+    return KavroIcon(QString::fromLatin1(name));
 }
 
-// Images of the snap and text buttons and of the parent/child toggle, drawn in code.
+// Icons of the snap and text buttons and of the parent/child toggle.
 QIcon SwitchIcon(const QString& name) {
-    QPixmap pm(IconSize * 2, IconSize * 2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    const QColor ink(20, 20, 20), red(200, 30, 30);
-    p.setPen(QPen(ink, 1.4));
-    auto dot = [&](QPointF at, double r, const QColor& c) {
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawEllipse(at, r, r);
-        p.restore();
+    static const std::pair<const char*, const char*> icons[] = {
+        {"SB_Rasterfang", "snap-grid"},        {"SB_Gummiband", "snap-rubberband"},
+        {"SB_AnschlussFang", "snap-connection"}, {"SB_Winkelfang", "snap-angle"},
+        {"SB_TexteDrehen", "text-rotate"},     {"SB_TexteSpiegeln", "text-mirror"},
     };
-    auto letter = [&](QPointF at, bool mirrored, double angle) {
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setPixelSize(12);
-        f.setBold(true);
-        p.save();
-        p.translate(at);
-        p.rotate(angle);
-        if (mirrored) p.scale(-1, 1);
-        p.setFont(f);
-        p.drawText(QRectF(-6, -7, 12, 14), Qt::AlignCenter, QStringLiteral("A"));
-        p.restore();
-    };
-    if (name == QLatin1String("SB_Rasterfang")) {
-        for (int x = 5; x <= 17; x += 6)
-            for (int y = 5; y <= 17; y += 6)
-                dot(QPointF(x, y), 1.4, ink);
-        dot(QPointF(11, 11), 2.4, red);
-    } else if (name == QLatin1String("SB_Gummiband")) {
-        p.drawPolyline(QPolygonF({{4, 16}, {7, 8}, {10, 16}, {13, 8}, {16, 16}, {19, 8}}));
-        dot(QPointF(4, 16), 2, red);
-    } else if (name == QLatin1String("SB_AnschlussFang")) {
-        p.drawLine(QPointF(2, 11), QPointF(9, 11));
-        p.drawEllipse(QPointF(13, 11), 4, 4);
-        dot(QPointF(9, 11), 2, red);
-    } else if (name == QLatin1String("SB_Winkelfang")) {
-        p.drawLine(QPointF(3, 18), QPointF(19, 18));
-        p.drawLine(QPointF(3, 18), QPointF(16, 5));
-        p.drawArc(QRectF(-5, 10, 16, 16), 0, 45 * 16);
-    } else if (name == QLatin1String("SB_TexteDrehen")) {
-        letter(QPointF(11, 11), false, -30);
-        p.drawArc(QRectF(3, 3, 16, 16), 200 * 16, 120 * 16);
-    } else if (name == QLatin1String("SB_TexteSpiegeln")) {
-        letter(QPointF(6, 11), false, 0);
-        letter(QPointF(16, 11), true, 0);
-        p.setPen(QPen(red, 1, Qt::DashLine));
-        p.drawLine(QPointF(11, 2), QPointF(11, 20));
-    } else { // parent/child colouring
-        p.drawRect(QRectF(2, 3, 8, 6));
-        p.setPen(QPen(red, 1.4));
-        p.drawRect(QRectF(12, 13, 8, 6));
-        p.drawLine(QPointF(6, 9), QPointF(6, 16));
-        p.drawLine(QPointF(6, 16), QPointF(12, 16));
-    }
-    return QIcon(pm);
+    for (auto [button, icon] : icons)
+        if (name == QLatin1String(button)) return KavroIcon(QString::fromLatin1(icon));
+    return KavroIcon(QStringLiteral("parent-child"));
 }
 
 QLabel* StatusLabel(const char* name, int minWidth) {
@@ -355,6 +210,7 @@ void TForm1::FormCreate() {
     BuildMenus();
     BuildToolPalette();
     BuildStatusBar();
+    ApplyIcons();
     // 9.
     lc.OpenSettingsFiles();
     // 10.-11.
@@ -437,6 +293,7 @@ void TForm1::BuildMenus() {
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
     ViewerSprache1->setVisible(false);
     connect(ViewerSprache1, &QAction::triggered, this, &TForm1::ChangeLanguage);
+    BuildWindowCommands();
 
     Popup_Raster = Named(new QMenu(this), "Popup_Raster");
     for (int tag : GridTags) {
@@ -469,8 +326,12 @@ void TForm1::BuildToolPalette() {
     // Left to right: the library panel with its splitter, the tool palette, the sheet area. The
     // sheet view and the library view replace the placeholders inside them.
     Splitter1 = Named(new QSplitter(Qt::Horizontal), "Splitter1");
-    Bibo_panel = Named(new QWidget, "Bibo_panel");
+    // The library's slot: a fixed panel left of the palette, hidden until the library fills it.
+    Bibo_panel = Named(new QDockWidget, "Bibo_panel");
+    Bibo_panel->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    Bibo_panel->setTitleBarWidget(new QWidget);
     Bibo_panel->setMinimumWidth(60);
+    Bibo_panel->setVisible(false);
 
     P_Modus = Named(new QWidget, "P_Modus");
     TB_Modus = Named(new QToolBar(P_Modus), "TB_Modus");
@@ -688,6 +549,10 @@ void TForm1::HideEditingInterface() {
     P_Modus->setVisible(false);
     Bibo_panel->setVisible(false);
     statusBar()->setVisible(false);
+    // The manual describes the editor; the help menu has nothing else for now.
+    Hilfe1->menuAction()->setVisible(false);
+    Inhalt1->setVisible(false);
+    Inhalt1->setEnabled(false);
     HideDocumentEditing();
 }
 
@@ -730,6 +595,7 @@ void TForm1::Translate() {
     VieleckDlg->Translate();
     TranslateDocumentCommands();
     TranslateFunctionCommands();
+    TranslateWindowCommands();
 }
 
 void TForm1::ApplyHotkeys() {
@@ -870,6 +736,9 @@ void TForm1::SplashTimerTimer() {
         HotkeyButtons[hkZoom]->setChecked(true);
     }
     RestorePlacement();
+    // The docked panels take their widths in the window's final size.
+    for (QWidget* panel : {P_Suchen, P_Eigenschaften, P_Pages})
+        if (panel->isVisibleTo(this)) RestoreDockedWidth(panel);
     // 7. Fade in.
     if (h.ZoomToWholeSheet) h.ZoomToWholeSheet();
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
@@ -913,6 +782,8 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::FormClose() {
+    // The placement and panels to keep are those of the normal view.
+    if (m_fullScreen) LeaveFullScreen();
     RememberPlacement();
     if (m_placementRestored && Bibo_panel->isVisible())
         Settings().Library.BiboW = Bibo_panel->width();

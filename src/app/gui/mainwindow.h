@@ -14,6 +14,8 @@
 
 class QAction;
 class QDialog;
+class QDockWidget;
+class QUrl;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -203,10 +205,8 @@ public:
     QAction* AlsVorlageSpeichern1;
     QAction* Explorer2;
     QAction* Bildeinfgen1;
-    QAction* BitmapExport1;
     QAction* Zwischenablage1;
     QAction* Vollbild1;
-    QAction* Drucken1;
     QAction* Beenden1;
     QAction* MruSeparator;
     // Edit, functions and component menus; each feature adds its items.
@@ -298,7 +298,7 @@ public:
     TEigenschaftenDlg* EigenschaftenDlg;
     TEigenschaftenFenster* EigenschaftenFree;
     TPagesPanel* PagesFree;
-    QWidget* Bibo_panel;
+    QDockWidget* Bibo_panel;
     QSplitter* Splitter1;
     QWidget* P_Modus;
     QToolBar* TB_Modus;
@@ -350,6 +350,24 @@ public:
     QMenu* Popup_Ausrichten = nullptr;
     TStrichstaerkeDlg* StrichstaerkeDlg = nullptr;
 
+    // The window itself (mainwindow_window.cpp): icons, full-screen view, manual, language and
+    // the docked panels.
+    // The library panel's contents; the slot stays hidden until it is filled.
+    void SetLibraryPanelWidget(QWidget* content);
+    // "Vollbildansicht" (CTRL+F11): enters the full-screen view, or leaves it.
+    void Vollbild1Click();
+    bool FullScreenView() const { return m_fullScreen; }
+    // "&Hilfethemen..." (F1): the manual's start page in the interface language, in the
+    // system's browser.
+    void Inhalt1Click();
+    // Editor: "Sprache..." in "&Einstellungen"; the choice applies from the next start.
+    void Sprache1Click();
+    // Opens a URL with the desktop's program; tests record the URL instead.
+    std::function<bool(const QUrl&)> OpenUrlHook;
+    QMenu* Hilfe1 = nullptr;
+    QAction* Inhalt1 = nullptr;
+    QAction* Sprache1 = nullptr;
+
     // File-dialog filters built at start-up (Qt filter syntax).
     QString FilterOpenDocument;
     QString FilterSaveDocument;
@@ -383,6 +401,20 @@ private:
     void UpdateTransformCommands();
     int m_rotierenQuarters = 0; // turns of TB_Rotieren's picture
     QIcon m_rotierenIcon;
+    // mainwindow_window.cpp
+    void BuildWindowCommands();
+    void TranslateWindowCommands();
+    void ApplyIcons();
+    // The full-screen view consumes every key; ESC and CTRL+F11 leave it.
+    bool FullScreenKey(QObject* watched, QEvent* event);
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    // A docked panel is shown at its stored width, never narrower than its contents need.
+    void RestoreDockedWidth(QWidget* panel);
+    void RememberDockedWidth(QWidget* panel);
+    int DockedContentMinimum(QWidget* panel) const;
+    bool m_fullScreen = false;
+    bool m_wasMaximized = false;
     // Menus without an item stay out of the menu bar.
     void HideEmptyMenus();
     void BuildToolPalette();

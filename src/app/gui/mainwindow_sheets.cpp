@@ -22,6 +22,7 @@
 #include "output/gui/PageSelectDlg.h"
 #include "output/gui/WertEingabeDlg.h"
 #include "platform/config.h"
+#include "platform/gui/icons.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
@@ -51,58 +52,40 @@
 
 namespace {
 
-// A tool-bar image drawn in code: a standard image, or a short text.
-QIcon TextIcon(const QString& text) {
-    QPixmap pm(44, 44);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(text.size() > 2 ? 15 : 22);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(40, 40, 40));
-    p.drawText(QRect(0, 0, 44, 44), Qt::AlignCenter, text);
-    return QIcon(pm);
-}
-
-// ToolBar1 in its order: name, hint message, image (standard or text); nullptr ends a group.
+// ToolBar1 in its order: name, hint message, icon; nullptr ends a group.
 struct TButtonDef {
     const char* Name;
     int Hint;
-    QStyle::StandardPixmap Standard;
-    const char* Text;
+    const char* Icon;
 };
-constexpr QStyle::StandardPixmap kNoPixmap = QStyle::SP_CustomBase;
 const TButtonDef kToolBar1[] = {
-    {"TB_Neu", 4000, QStyle::SP_FileIcon, nullptr},
-    {"TB_Open", 4002, QStyle::SP_DialogOpenButton, nullptr},
-    {"TB_Save", 4001, QStyle::SP_DialogSaveButton, nullptr},
-    {"TB_Print", 4003, kNoPixmap, "P"},
-    {nullptr, 0, kNoPixmap, nullptr},
-    {"TB_Undo", 4004, QStyle::SP_ArrowBack, nullptr},
-    {"TB_Redo", 4005, QStyle::SP_ArrowForward, nullptr},
-    {nullptr, 0, kNoPixmap, nullptr},
-    {"TB_Cut", 4006, kNoPixmap, "X"},
-    {"TB_Copy", 4007, kNoPixmap, "C"},
-    {"TB_Paste", 4008, kNoPixmap, "V"},
-    {"TB_Duplizieren", 4009, kNoPixmap, "D"},
-    {"TB_Delete", 4010, QStyle::SP_TrashIcon, nullptr},
-    {nullptr, 0, kNoPixmap, nullptr},
-    {"TB_NachVorn", 4011, kNoPixmap, "\u25B2"},
-    {"TB_NachHinten", 4012, kNoPixmap, "\u25BC"},
-    {"TB_Rotieren", 4013, kNoPixmap, "\u21BB"},
-    {"TB_SpiegelnH", 4014, kNoPixmap, "\u2194"},
-    {"TB_SpiegelnV", 4015, kNoPixmap, "\u2195"},
-    {"TB_Ausrichten", 4016, kNoPixmap, "\u2261"},
-    {"TB_GruppEin", 4017, kNoPixmap, "G"},
-    {"TB_GruppAus", 4018, kNoPixmap, "U"},
-    {nullptr, 0, kNoPixmap, nullptr},
-    {"TB_AutoNum", 4020, kNoPixmap, "123"},
-    {"TB_SList", 4019, kNoPixmap, "\u2630"},
-    {nullptr, 0, kNoPixmap, nullptr},
-    {"TB_Raster", 4021, kNoPixmap, "#"},
-    {"TB_ZoomFunction", 4025, kNoPixmap, "\u2315"},
+    {"TB_Neu", 4000, "document-new"},
+    {"TB_Open", 4002, "document-open"},
+    {"TB_Save", 4001, "document-save"},
+    {nullptr, 0, nullptr},
+    {"TB_Undo", 4004, "edit-undo"},
+    {"TB_Redo", 4005, "edit-redo"},
+    {nullptr, 0, nullptr},
+    {"TB_Cut", 4006, "edit-cut"},
+    {"TB_Copy", 4007, "edit-copy"},
+    {"TB_Paste", 4008, "edit-paste"},
+    {"TB_Duplizieren", 4009, "edit-duplicate"},
+    {"TB_Delete", 4010, "edit-delete"},
+    {nullptr, 0, nullptr},
+    {"TB_NachVorn", 4011, "arrange-front"},
+    {"TB_NachHinten", 4012, "arrange-back"},
+    {"TB_Rotieren", 4013, "object-rotate"},
+    {"TB_SpiegelnH", 4014, "object-flip-horizontal"},
+    {"TB_SpiegelnV", 4015, "object-flip-vertical"},
+    {"TB_Ausrichten", 4016, "object-align"},
+    {"TB_GruppEin", 4017, "object-group"},
+    {"TB_GruppAus", 4018, "object-ungroup"},
+    {nullptr, 0, nullptr},
+    {"TB_AutoNum", 4020, "renumber"},
+    {"TB_SList", 4019, "parts-list"},
+    {nullptr, 0, nullptr},
+    {"TB_Raster", 4021, "grid"},
+    {"TB_ZoomFunction", 4025, "zoom"},
 };
 
 QToolButton* MakeButton(const char* name, QIcon icon) {
@@ -120,10 +103,10 @@ QWidget* PanelFrame(const char* name, QLabel*& title, QToolButton*& free, QToolB
     bold.setBold(true);
     title->setFont(bold);
     free = Named(new QToolButton, freeName);
-    free->setText(QStringLiteral("\u2197"));
+    free->setIcon(KavroIcon(QStringLiteral("panel-float")));
     free->setAutoRaise(true);
     close = Named(new QToolButton, closeName);
-    close->setText(QStringLiteral("\u00D7"));
+    close->setIcon(KavroIcon(QStringLiteral("panel-close")));
     close->setAutoRaise(true);
     auto* head = new QHBoxLayout;
     head->setContentsMargins(4, 2, 2, 2);
@@ -164,14 +147,12 @@ void TForm1::BuildFileMenu() {
     Explorer2 = add(Vorlage1, "Explorer2");
     Datei1->addSeparator();
     Bildeinfgen1 = add(Datei1, "Bildeinfgen1");
-    BitmapExport1 = add(Datei1, "BitmapExport1");
     Zwischenablage1 = add(Datei1, "Zwischenablage1", QKeySequence(Qt::CTRL | Qt::Key_B));
     Datei1->addSeparator();
     Vollbild1 = add(Datei1, "Vollbild1", QKeySequence(Qt::CTRL | Qt::Key_F11));
-    Drucken1 = add(Datei1, "Drucken1", QKeySequence(Qt::CTRL | Qt::Key_P));
     Datei1->addSeparator();
     // Their commands come with their own features.
-    for (QAction* a : {Bildeinfgen1, BitmapExport1, Zwischenablage1, Vollbild1, Drucken1})
+    for (QAction* a : {Bildeinfgen1, Zwischenablage1})
         a->setEnabled(false);
 
     connect(Neu1, &QAction::triggered, this, &TForm1::Neu1Click);
@@ -291,9 +272,7 @@ void TForm1::BuildDocumentToolButtons() {
             ToolBar1->insertSeparator(parentChild);
             continue;
         }
-        const QIcon icon =
-            def.Text ? TextIcon(QString::fromUtf8(def.Text)) : style()->standardIcon(def.Standard);
-        QToolButton* b = MakeButton(def.Name, icon);
+        QToolButton* b = MakeButton(def.Name, KavroIcon(QString::fromLatin1(def.Icon)));
         b->setProperty("Hint", def.Hint);
         b->setEnabled(false); // until a command is connected below
         ToolBar1->insertWidget(parentChild, b);
@@ -315,13 +294,13 @@ void TForm1::BuildDocumentToolButtons() {
     TB_ZoomFunction->setPopupMode(QToolButton::InstantPopup);
     ConnectTransformButtons();
 
-    TB_Formblatt = MakeButton("TB_Formblatt", TextIcon(QStringLiteral("FB")));
+    TB_Formblatt = MakeButton("TB_Formblatt", KavroIcon(QStringLiteral("form-layer")));
     TB_Formblatt->setProperty("Hint", 4023);
     TB_Formblatt->setCheckable(true);
     connect(TB_Formblatt, &QToolButton::clicked, this, &TForm1::HintergrundbearbeitenClick);
     ToolBar1->addWidget(TB_Formblatt);
     ToolBar1->addSeparator();
-    QToolButton* update = MakeButton("TB_Update", TextIcon(QStringLiteral("\u21E9")));
+    QToolButton* update = MakeButton("TB_Update", KavroIcon(QStringLiteral("internet-update")));
     update->setProperty("Hint", 4024);
     update->setEnabled(false);
     ToolBar1->addWidget(update);
@@ -329,13 +308,13 @@ void TForm1::BuildDocumentToolButtons() {
     ToolBar2 = Named(new QToolBar(this), "ToolBar2");
     ToolBar2->setMovable(false);
     addToolBar(Qt::TopToolBarArea, ToolBar2);
-    TB_Suche = MakeButton("TB_Suche", TextIcon(QStringLiteral("S")));
+    TB_Suche = MakeButton("TB_Suche", KavroIcon(QStringLiteral("edit-find")));
     TB_Suche->setProperty("Hint", 4030);
-    TB_Eigenschaften = MakeButton("TB_Eigenschaften", TextIcon(QStringLiteral("E")));
+    TB_Eigenschaften = MakeButton("TB_Eigenschaften", KavroIcon(QStringLiteral("document-properties")));
     TB_Eigenschaften->setProperty("Hint", 4031);
-    TB_Pages = MakeButton("TB_Pages", TextIcon(QStringLiteral("\u2263")));
+    TB_Pages = MakeButton("TB_Pages", KavroIcon(QStringLiteral("page-list")));
     TB_Pages->setProperty("Hint", 4032);
-    TB_CheckAusserhalb = MakeButton("TB_CheckAusserhalb", TextIcon(QStringLiteral("!")));
+    TB_CheckAusserhalb = MakeButton("TB_CheckAusserhalb", KavroIcon(QStringLiteral("elements-outside")));
     TB_CheckAusserhalb->setProperty("Hint", 8520);
     for (QToolButton* b : {TB_Suche, TB_Eigenschaften, TB_Pages}) {
         b->setCheckable(true);
@@ -394,6 +373,8 @@ QWidget* TForm1::BuildSheetArea() {
     SplitterPanels = Named(new QSplitter(Qt::Horizontal), "SplitterPanels");
     SplitterPanels->addWidget(column);
     SplitterPanels->setStretchFactor(0, 1);
+    // A panel dragged to nothing would come back at no width.
+    SplitterPanels->setChildrenCollapsible(false);
     BuildSidePanels();
     return SplitterPanels;
 }
@@ -470,10 +451,13 @@ void TForm1::BuildSidePanels() {
 }
 
 void TForm1::ShowDockedPanel(QWidget* panel, bool on) {
-    panel->setVisible(on);
+    if (!on) RememberDockedWidth(panel);
+    // In the full-screen view the panel's state is kept for the return.
+    panel->setVisible(on && !m_fullScreen);
+    if (on && !m_fullScreen) RestoreDockedWidth(panel);
     // While the sheet list is docked it replaces the tabs.
     if (panel == P_Pages) {
-        Panel_Tabs->setVisible(!on);
+        Panel_Tabs->setVisible(!on && !m_fullScreen);
         if (on) RefreshSheetControls();
     }
 }
@@ -660,19 +644,10 @@ void TForm1::SetPagesFree(bool free) {
 }
 
 void TForm1::ApplyPanelSettings() {
+    // Widths are set as each panel is shown (ShowDockedPanel).
     const TPanelSettings::Panel& pages = Settings().Panels.Pages;
-    QList<int> sizes = SplitterPanels->sizes();
-    if (sizes.size() == 4) {
-        sizes[3] = std::clamp(pages.Width, TPanelSettings::MinWidth, TPanelSettings::MaxWidth);
-        SplitterPanels->setSizes(sizes);
-    }
     if (IsViewer()) return;
     const TPanelSettings::Panel& props = Settings().Panels.Eigenschaften;
-    sizes = SplitterPanels->sizes();
-    if (sizes.size() == 4) {
-        sizes[2] = std::clamp(props.Width, TPanelSettings::MinWidth, TPanelSettings::MaxWidth);
-        SplitterPanels->setSizes(sizes);
-    }
     if (Settings().Tools.AlteDialoge) {
         TB_Eigenschaften->setChecked(false);
     } else if (props.FreeDlgVisible) {
@@ -704,7 +679,7 @@ void TForm1::RememberPanelSettings() {
         props.Visible = TB_Eigenschaften->isChecked();
         props.FreeDlgVisible = EigenschaftenFree->isVisible();
     }
-    if (P_Eigenschaften->isVisible()) props.Width = P_Eigenschaften->width();
+    RememberDockedWidth(P_Eigenschaften);
     if (EigenschaftenFree->isVisible()) {
         const QRect g = EigenschaftenFree->geometry();
         props.X = g.x();
@@ -723,7 +698,7 @@ void TForm1::RememberPanelSettings() {
             collapsed.emplace_back(name, c->Collapsed());
     }
     pages.Visible = TB_Pages->isChecked();
-    if (P_Pages->isVisible()) pages.Width = P_Pages->width();
+    RememberDockedWidth(P_Pages);
     pages.FreeDlgVisible = PagesFree->isVisible();
     if (pages.FreeDlgVisible) {
         const QRect g = PagesFree->geometry();
@@ -771,10 +746,8 @@ void TForm1::TranslateDocumentCommands() {
         {AlsVorlageSpeichern1, 1007},
         {Explorer2, 1008},
         {Bildeinfgen1, 1009},
-        {BitmapExport1, 1010},
         {Zwischenablage1, 1011},
         {Vollbild1, 1014},
-        {Drucken1, 1012},
         {Blatteinrichten1, 1201},
         {NeuesBlatt1, 1202},
         {Blattkopieren2, 1203},
@@ -830,7 +803,7 @@ void TForm1::HideDocumentEditing() {
         m->menuAction()->setVisible(false);
         m->menuAction()->setEnabled(false);
     }
-    for (QAction* a : {Neu1, Speichern, Speichernunter, BitmapExport1, Zwischenablage1,
+    for (QAction* a : {Neu1, Speichern, Speichernunter, Zwischenablage1,
                        Bildeinfgen1, Vorlage1->menuAction(), Vollbild1}) {
         a->setVisible(false);
         a->setEnabled(false);
@@ -1165,6 +1138,7 @@ void TForm1::UpdateKeyHintStates(Qt::KeyboardModifiers mods) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (m_fullScreen && FullScreenKey(watched, event)) return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto* k = static_cast<QKeyEvent*>(event);
         Qt::KeyboardModifier changed = Qt::NoModifier;

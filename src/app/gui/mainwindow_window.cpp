@@ -1,0 +1,316 @@
+#include "app/gui/mainwindow.h"
+
+#include "app/gui/SpracheDlg.h"
+#include "app/manual.h"
+#include "app/settings.h"
+#include "document/gui/PagesPanel.h"
+#include "document/gui/SheetTabs.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/SheetArea.h"
+#include "editor/gui/SheetView.h"
+#include "platform/config.h"
+#include "platform/folders.h"
+#include "platform/gui/icons.h"
+#include "platform/gui/named.h"
+#include "platform/messages.h"
+#include "platform/prompt.h"
+
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWindow>
+
+namespace {
+
+// Menu items and small buttons with a picture: object name and icon. Tool-bar and palette
+// buttons get theirs where they are built.
+const std::pair<const char*, const char*> kNamedIcons[] = {
+    {"Neu1", "document-new"},
+    {"Oeffnen", "document-open"},
+    {"Speichern", "document-save"},
+    {"Speichernunter", "document-save-as"},
+    {"AlsVorlageSpeichern1", "document-template"},
+    {"Explorer2", "document-open"},
+    {"Bildeinfgen1", "picture-insert"},
+    {"Vollbild1", "view-fullscreen"},
+    {"Beenden1", "application-exit"},
+    {"Undo", "edit-undo"},
+    {"Redo", "edit-redo"},
+    {"Allesmarkieren1", "edit-select-all"},
+    {"Loeschen1", "edit-delete"},
+    {"Lschen1", "edit-delete"},
+    {"Nachvornestellen1", "arrange-front"},
+    {"Nachvornestellen2", "arrange-front"},
+    {"Nachhintenstellen1", "arrange-back"},
+    {"Nachhintenstellen2", "arrange-back"},
+    {"Rotieren1", "object-rotate"},
+    {"Rotieren2", "object-rotate"},
+    {"Horizontalspiegeln1", "object-flip-horizontal"},
+    {"Horizontalspiegeln2", "object-flip-horizontal"},
+    {"Vertikalspiegeln1", "object-flip-vertical"},
+    {"Vertikalspiegeln2", "object-flip-vertical"},
+    {"Gruppebilden1", "object-group"},
+    {"Gruppebilden2", "object-group"},
+    {"Gruppeauflsen1", "object-ungroup"},
+    {"Gruppeauflsen2", "object-ungroup"},
+    {"Einfrben1", "colorize"},
+    {"Strichstaerkeveraendern1", "pen-width"},
+    {"Bauteilerstellen1", "component-create"},
+    {"Bauteilauflsen1", "component-split"},
+    {"Blatteinrichten1", "document-properties"},
+    {"Eigenschaften1", "document-properties"},
+    {"NeuesBlatt1", "sheet-new"},
+    {"Blattkopieren2", "sheet-copy"},
+    {"Blattlschen1", "sheet-delete"},
+    {"Hintergrundbearbeiten", "form-layer"},
+    {"Grundeinstellungen1", "preferences-system"},
+    {"Textkonstanten1", "text-constants"},
+    {"AnwenderVariablen1", "user-variables"},
+    {"Sprache1", "preferences-language"},
+    {"ViewerSprache1", "preferences-language"},
+    {"Inhalt1", "help-contents"},
+    {"ZoomBlatt1", "zoom-fit-sheet"},
+    {"ZoomElemente1", "zoom-fit-elements"},
+    {"ZoomMarkierte1", "zoom-fit-selection"},
+    {"SB_NeuesBlatt", "sheet-new"},
+    {"SB_GotoPage", "sheet-goto"},
+    {"SB_Nullpunkt", "origin"},
+};
+
+bool IsOwnWindow(QObject* watched, const QWidget* window) {
+    const auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return qobject_cast<QWindow*>(watched) != nullptr;
+    return w->window() == window;
+}
+
+} // namespace
+
+// ---- Building
+
+void TForm1::BuildWindowCommands() {
+    Sprache1 = Named(Einstellungen1->addAction(QString()), "Sprache1");
+    connect(Sprache1, &QAction::triggered, this, &TForm1::Sprache1Click);
+
+    Hilfe1 = Named(menuBar()->addMenu(QString()), "Hilfe1");
+    Inhalt1 = Named(Hilfe1->addAction(QString()), "Inhalt1");
+    Inhalt1->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(Inhalt1, &QAction::triggered, this, &TForm1::Inhalt1Click);
+
+    connect(Vollbild1, &QAction::triggered, this, &TForm1::Vollbild1Click);
+}
+
+void TForm1::TranslateWindowCommands() {
+    Sprache1->setText(GetMessage(1700));
+    Hilfe1->setTitle(GetMessage(1804));
+    Inhalt1->setText(GetMessage(1800));
+}
+
+void TForm1::ApplyIcons() {
+    for (auto [name, icon] : kNamedIcons) {
+        const QString objectName = QString::fromLatin1(name);
+        for (QAction* a : findChildren<QAction*>(objectName))
+            a->setIcon(KavroIcon(QString::fromLatin1(icon)));
+        for (QToolButton* b : findChildren<QToolButton*>(objectName))
+            b->setIcon(KavroIcon(QString::fromLatin1(icon)));
+    }
+    for (QToolBar* bar : {ToolBar1, ToolBar2})
+        bar->setIconSize(QSize(24, 24));
+}
+
+// ---- Library panel
+
+void TForm1::SetLibraryPanelWidget(QWidget* content) {
+    if (QWidget* old = Bibo_panel->widget(); old && old != content) old->deleteLater();
+    Bibo_panel->setWidget(content);
+    if (!content || IsViewer()) {
+        Bibo_panel->setVisible(false);
+        return;
+    }
+    const int width = std::max(Settings().Library.BiboW, Bibo_panel->minimumWidth());
+    Bibo_panel->setVisible(!m_fullScreen);
+    const int total = std::max(Splitter1->width(), width + 1);
+    Splitter1->setSizes({width, total - width});
+}
+
+// ---- Full-screen view
+
+void TForm1::Vollbild1Click() {
+    if (IsViewer() || !Document->CurrentSheet()) return;
+    if (m_fullScreen)
+        LeaveFullScreen();
+    else
+        EnterFullScreen();
+}
+
+void TForm1::EnterFullScreen() {
+    m_fullScreen = true;
+    m_wasMaximized = isMaximized();
+    // Hidden while the frame changes, so the switch shows no half-built window.
+    setWindowOpacity(0);
+    menuBar()->setVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(ToolBar1), static_cast<QWidget*>(ToolBar2), P_Modus,
+                       static_cast<QWidget*>(Bibo_panel), static_cast<QWidget*>(Panel_Tabs),
+                       static_cast<QWidget*>(statusBar()), P_Suchen, P_Eigenschaften, P_Pages})
+        w->setVisible(false);
+    showFullScreen();
+    HotkeyButtons[hkZoom]->setChecked(true);
+    Q_EMIT ToolChosen(7);
+    setWindowOpacity(1);
+    ScrollBox_Editor->setFocus();
+}
+
+void TForm1::LeaveFullScreen() {
+    m_fullScreen = false;
+    setWindowOpacity(0);
+    menuBar()->setVisible(true);
+    ToolBar1->setVisible(true);
+    ToolBar2->setVisible(true);
+    if (!IsViewer()) {
+        P_Modus->setVisible(true);
+        statusBar()->setVisible(true);
+        Bibo_panel->setVisible(Bibo_panel->widget() != nullptr);
+    }
+    // Panels in the fixed order; the sheet list replaces the tabs while it is docked.
+    const bool pagesDocked = TB_Pages->isChecked() && !PagesFree->isVisible();
+    ShowDockedPanel(P_Suchen, TB_Suche->isChecked());
+    ShowDockedPanel(P_Eigenschaften,
+                    TB_Eigenschaften->isChecked() && !EigenschaftenFree->isVisible());
+    ShowDockedPanel(P_Pages, pagesDocked);
+    Panel_Tabs->setVisible(!pagesDocked);
+    if (m_wasMaximized)
+        showMaximized();
+    else
+        showNormal();
+    TB_Standard->setChecked(true);
+    Q_EMIT ToolChosen(0);
+    setWindowOpacity(1);
+    ScrollBox_Editor->setFocus();
+}
+
+bool TForm1::FullScreenKey(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+        type != QEvent::ShortcutOverride)
+        return false;
+    if (!IsOwnWindow(watched, this)) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    // Accepting the override keeps every shortcut of the hidden menus from firing.
+    if (type == QEvent::ShortcutOverride) {
+        k->accept();
+        return true;
+    }
+    const bool leave = k->key() == Qt::Key_Escape ||
+                       (k->key() == Qt::Key_F11 && (k->modifiers() & Qt::ControlModifier));
+    if (type == QEvent::KeyPress && leave && !k->isAutoRepeat()) LeaveFullScreen();
+    return true;
+}
+
+// ---- Manual
+
+void TForm1::Inhalt1Click() {
+    const QString page = ManualPage(ProgramFolder(), InterfaceLanguage());
+    if (page.isEmpty()) {
+        TPromptRequest r;
+        r.Text = GetMessage(5071) + QStringLiteral("\r\r") + ProgramFolder() +
+                 QStringLiteral("../share/kavro/manual/");
+        r.Caption = QStringLiteral("Kavro");
+        r.Icon = TPromptIcon::Information;
+        Prompts().Show(r);
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(page);
+    const bool opened = OpenUrlHook ? OpenUrlHook(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        TPromptRequest r;
+        r.Text = GetMessage(5071) + QStringLiteral("\r\r") + page;
+        r.Caption = QStringLiteral("Kavro");
+        r.Icon = TPromptIcon::Information;
+        Prompts().Show(r);
+    }
+}
+
+// ---- Language
+
+void TForm1::Sprache1Click() {
+    if (IsViewer()) return;
+    TSpracheDlg dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Kavro"));
+    dlg.SetLanguage(m_lifecycle->Language());
+    if (!RunDialog(dlg)) return;
+    TPromptRequest r;
+    r.Caption = QStringLiteral("Kavro");
+    switch (m_lifecycle->ChangeEditorLanguage(dlg.Language())) {
+    case TAppLifecycle::TLanguageChange::Unchanged: return;
+    case TAppLifecycle::TLanguageChange::Failed:
+        r.Text = GetMessage(5004) + QStringLiteral("\r\r\"") + TAppLifecycle::LanguageFilePath() +
+                 QLatin1Char('"');
+        r.Icon = TPromptIcon::Information;
+        break;
+    case TAppLifecycle::TLanguageChange::Written:
+        r.Text = dlg.Language() == 0
+                     ? QStringLiteral("Die Änderung wird erst beim nächsten Programmstart wirksam.")
+                     : QStringLiteral("The changing will take effect at the next start.");
+        r.Icon = TPromptIcon::Warning;
+        break;
+    }
+    Prompts().Show(r);
+}
+
+// ---- Docked panels
+
+int TForm1::DockedContentMinimum(QWidget* panel) const {
+    int need = panel->minimumSizeHint().width();
+    // A scrolled page needs its widest row plus the vertical scroll bar and the margins around
+    // it; the scroll area itself would let the panel shrink to a sliver.
+    for (QScrollArea* area : panel->findChildren<QScrollArea*>()) {
+        if (!area->widget() || !area->widgetResizable()) continue;
+        int chrome = 2 * area->frameWidth() + area->verticalScrollBar()->sizeHint().width();
+        for (QWidget* w = area->parentWidget(); w; w = w->parentWidget()) {
+            if (const QLayout* l = w->layout()) {
+                const QMargins m = l->contentsMargins();
+                chrome += m.left() + m.right();
+            }
+            if (w == panel) break;
+        }
+        need = std::max(need, area->widget()->minimumSizeHint().width() + chrome);
+    }
+    return need;
+}
+
+void TForm1::RestoreDockedWidth(QWidget* panel) {
+    TPanelSettings::Panel& stored = panel == P_Suchen          ? Settings().Panels.Suchen
+                                    : panel == P_Eigenschaften ? Settings().Panels.Eigenschaften
+                                                               : Settings().Panels.Pages;
+    const int width = TPanelSettings::DockedWidth(stored.Width, DockedContentMinimum(panel));
+    QList<int> sizes = SplitterPanels->sizes();
+    const int index = SplitterPanels->indexOf(panel);
+    if (index <= 0 || index >= sizes.size()) return;
+    // The sheet column gives the room; a window not laid out yet has none to give.
+    int total = 0;
+    for (int s : sizes) total += s;
+    total = std::max(total, SplitterPanels->width());
+    int others = 0;
+    for (int i = 1; i < sizes.size(); ++i)
+        if (i != index && SplitterPanels->widget(i)->isVisibleTo(SplitterPanels)) others += sizes[i];
+    sizes[index] = width;
+    sizes[0] = std::max(1, total - others - width);
+    SplitterPanels->setSizes(sizes);
+}
+
+void TForm1::RememberDockedWidth(QWidget* panel) {
+    if (!panel->isVisible() || panel->width() <= 0) return;
+    TPanelSettings::Panel& stored = panel == P_Suchen          ? Settings().Panels.Suchen
+                                    : panel == P_Eigenschaften ? Settings().Panels.Eigenschaften
+                                                               : Settings().Panels.Pages;
+    stored.Width = TPanelSettings::DockedWidth(panel->width(), DockedContentMinimum(panel));
+}

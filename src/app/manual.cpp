@@ -1,0 +1,29 @@
+#include "app/manual.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString ManualFolder(const QString& programFolder) {
+    if (programFolder.isEmpty()) return {};
+    const QDir program(programFolder);
+    for (const char* relative : {"../share/kavro/manual", "share/kavro/manual"}) {
+        const QFileInfo folder(program.filePath(QString::fromLatin1(relative)));
+        if (folder.isDir()) return folder.canonicalFilePath() + QLatin1Char('/');
+    }
+    return {};
+}
+
+QString ManualPage(const QString& programFolder, int language, const QString& page) {
+    const QString folder = ManualFolder(programFolder);
+    // A page name from outside must not leave the manual.
+    if (folder.isEmpty() || page.isEmpty() || page.contains(QLatin1String("..")) ||
+        QDir::isAbsolutePath(page))
+        return {};
+    static const char* const codes[] = {"de", "en", "fr"};
+    const char* code = codes[language >= 0 && language <= 2 ? language : 1];
+    for (const char* c : {code, "en"}) {
+        const QFileInfo file(folder + QLatin1String(c) + QLatin1Char('/') + page);
+        if (file.isFile()) return file.canonicalFilePath();
+    }
+    return {};
+}

@@ -1,0 +1,373 @@
+// The window's own features: icons, full-screen view, manual, interface language and the
+// widths of the docked panels.
+#include "app/gui/SpracheDlg.h"
+#include "app/gui/mainwindow.h"
+#include "app/lifecycle.h"
+#include "app/manual.h"
+#include "app/settings.h"
+#include "app_fixture.h"
+#include "document/gui/SheetTabs.h"
+#include "editor/gui/SheetView.h"
+#include "platform/folders.h"
+#include "platform/gui/icons.h"
+#include "platform/inifile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+class WindowTest : public AppTest {
+protected:
+    std::unique_ptr<TForm1> Start() {
+        auto form = std::make_unique<TForm1>();
+        form->resize(1200, 800);
+        form->show();
+        form->SplashTimerTimer();
+        // Offscreen there is no window manager; the placement is the stored one.
+        form->showNormal();
+        form->resize(1200, 800);
+        QCoreApplication::processEvents();
+        return form;
+    }
+    static QToolButton* Button(TForm1& form, const char* name) {
+        return form.findChild<QToolButton*>(name);
+    }
+    static void Key(TForm1& form, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                      : static_cast<QWidget*>(form.ScrollBox_Editor);
+        QTest::keyClick(target, Qt::Key(key), mods);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST(LanguageRule, SystemLocaleGivesGermanFrenchOrEnglish) {
+    const struct {
+        const char* Locale;
+        int Language;
+    } cases[] = {
+        {"de_DE.UTF-8", LangGerman}, {"de_AT", LangGerman},       {"de-CH", LangGerman},
+        {"DE", LangGerman},          {"fr_FR.UTF-8", LangFrench}, {"fr-CA", LangFrench},
+        {"fr_BE@euro", LangFrench},  {"en_US.UTF-8", LangEnglish}, {"nl_NL", LangEnglish},
+        {"C", LangEnglish},          {"POSIX", LangEnglish},      {"", LangEnglish},
+        {"frr_DE", LangEnglish}, // North Frisian is not French
+        {"dsb_DE", LangEnglish}, // Lower Sorbian is not German
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LanguageOfLocale(QString::fromLatin1(c.Locale)), c.Language) << c.Locale;
+}
+
+TEST(PanelWidth, StoredWidthWithinLimitsButNeverBelowTheContents) {
+    const struct {
+        int Stored, ContentMinimum, Expected;
+    } cases[] = {
+        {330, 200, 330}, // the stored width
+        {160, 290, 290}, // a squeezed width gives way to what the contents need
+        {0, 0, 20},      {5, 10, 20}, // at least the lower limit
+        {5000, 100, 800},             // at most the upper limit
+        {5000, 900, 900},             // unless the contents need more
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TPanelSettings::DockedWidth(c.Stored, c.ContentMinimum), c.Expected)
+            << c.Stored << " " << c.ContentMinimum;
+}
+
+TEST(Manual, PageLookupRelativeToTheProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path() + "/";
+    // Installed layout: bin/ beside share/kavro/manual/, German and English only.
+    QDir().mkpath(root + "bin");
+    for (const char* lang : {"de", "en"}) {
+        QDir().mkpath(root + "share/kavro/manual/" + lang);
+        QFile f(root + "share/kavro/manual/" + lang + "/index.html");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile only(root + "share/kavro/manual/en/keys.html");
+    ASSERT_TRUE(only.open(QIODevice::WriteOnly));
+    const QString manual = QDir(root + "share/kavro/manual").canonicalPath() + "/";
+    const QString bin = root + "bin/";
+    const struct {
+        const char* Name;
+        QString Program;
+        int Language;
+        QString Page;
+        QString Expected;
+    } cases[] = {
+        {"German", bin, LangGerman, "index.html", manual + "de/index.html"},
+        {"English", bin, LangEnglish, "index.html", manual + "en/index.html"},
+        {"French falls back to English", bin, LangFrench, "index.html",
+         manual + "en/index.html"},
+        {"a page only in English", bin, LangGerman, "keys.html", manual + "en/keys.html"},
+        {"missing page", bin, LangGerman, "nothing.html", QString()},
+        {"a page outside the manual", bin, LangGerman, "../../../bin", QString()},
+        {"absolute path", bin, LangGerman, root + "share/kavro/manual/de/index.html",
+         QString()},
+        {"no manual near the program", root + "other/deeper/", LangGerman, "index.html", QString()},
+        {"no program folder", QString(), LangGerman, "index.html", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ManualPage(c.Program, c.Language, c.Page), c.Expected) << c.Name;
+}
+
+TEST(Manual, BuiltManualIsCompleteInEveryLanguage) {
+    // The test programs sit beside the programs in the build tree and find the same manual.
+    const QString folder = ManualFolder(ProgramFolder());
+    ASSERT_FALSE(folder.isEmpty()) << ProgramFolder().toStdString();
+    const QStringList english = QDir(folder + "en").entryList({"*.html"}, QDir::Files);
+    ASSERT_GE(english.size(), 8);
+    const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#:]+)"));
+    for (const char* lang : {"de", "en"}) {
+        const QStringList pages = QDir(folder + lang).entryList({"*.html"}, QDir::Files);
+        EXPECT_EQ(pages, english) << lang << ": every page in every language";
+        for (const QString& page : pages) {
+            QFile f(folder + lang + "/" + page);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(f.readAll());
+            EXPECT_TRUE(html.contains(QString("<html lang=\"%1\"").arg(lang))) << page.toStdString();
+            for (const auto& m : link.globalMatch(html)) {
+                const QString target = QDir(folder + lang).filePath(m.captured(1));
+                EXPECT_TRUE(QFileInfo::exists(target))
+                    << lang << "/" << page.toStdString() << " -> " << m.captured(1).toStdString();
+            }
+        }
+    }
+}
+
+TEST(Icons, EveryBundledIconIsSharpAtOneAndTwoTimes) {
+    (void)BundledIconPath("tool-line"); // registers the resources
+    const QStringList all = QDir(":/kavro/icons").entryList({"*.svg"});
+    ASSERT_GE(all.size(), 60);
+    for (QString name : all) {
+        name.chop(4);
+        for (qreal dpr : {1.0, 2.0}) {
+            const QPixmap pm = BundledPixmap(name, 24, dpr);
+            ASSERT_FALSE(pm.isNull()) << name.toStdString();
+            // Rendered at the device's own pixels, not scaled up from a 24-pixel picture.
+            EXPECT_EQ(pm.width(), int(24 * dpr)) << name.toStdString();
+            const QImage img = pm.toImage();
+            int inked = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qAlpha(img.pixel(x, y)) > 128) ++inked;
+            EXPECT_GT(inked, img.width()) << name.toStdString() << " draws something";
+        }
+        EXPECT_FALSE(KavroIcon(name).isNull()) << name.toStdString();
+    }
+    EXPECT_TRUE(KavroIcon("no-such-icon").isNull());
+}
+
+TEST_F(WindowTest, EveryButtonAndIconSlotHasAnIcon) {
+    auto form = Start();
+    for (QToolBar* bar : {form->ToolBar1, form->ToolBar2, form->TB_Modus})
+        for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+            if (b->objectName().isEmpty()) continue; // the bars' own extension buttons
+            EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        }
+    for (const char* name : {"SB_SuchenFree", "SB_SuchenX", "SB_EigenschaftenFree",
+                             "SB_EigenschaftenX", "SB_PagesFree", "SB_PagesX", "SB_NeuesBlatt",
+                             "SB_GotoPage", "SB_Nullpunkt"})
+        EXPECT_FALSE(Button(*form, name)->icon().isNull()) << name;
+    for (const char* name :
+         {"Neu1", "Oeffnen", "Speichern", "Speichernunter", "Vollbild1", "Beenden1", "Undo",
+          "Redo", "Allesmarkieren1", "Loeschen1", "Nachvornestellen1", "Rotieren1",
+          "Horizontalspiegeln1", "Vertikalspiegeln1", "Gruppebilden1", "Gruppeauflsen1",
+          "Einfrben1", "Blatteinrichten1", "NeuesBlatt1", "Grundeinstellungen1", "Sprache1",
+          "Inhalt1", "ZoomBlatt1"}) {
+        QAction* a = form->findChild<QAction*>(name);
+        ASSERT_TRUE(a) << name;
+        EXPECT_FALSE(a->icon().isNull()) << name;
+    }
+    // Rectangle and ellipse show where they are drawn from.
+    Settings().Tools.RectZentriert = false;
+    form->ApplyHotkeys();
+    const QImage corner = Button(*form, "TB_Rect")->icon().pixmap(24).toImage();
+    Settings().Tools.RectZentriert = true;
+    form->ApplyHotkeys();
+    EXPECT_NE(Button(*form, "TB_Rect")->icon().pixmap(24).toImage(), corner);
+    form->close();
+}
+
+TEST_F(WindowTest, PlaceholdersOfMissingOperationsAreGone) {
+    auto form = Start();
+    for (const char* name : {"BitmapExport1", "Drucken1"})
+        EXPECT_FALSE(form->findChild<QAction*>(name)) << name;
+    EXPECT_FALSE(Button(*form, "TB_Print"));
+    form->close();
+}
+
+TEST_F(WindowTest, FullScreenViewHidesTheFrameAndSwallowsKeys) {
+    auto form = Start();
+    ASSERT_TRUE(form->P_Eigenschaften->isVisible());
+    Key(*form, Qt::Key_L); // the line tool by its hotkey, to see that hotkeys are dead later
+    ASSERT_TRUE(form->HotkeyButtons[hkLine]->isChecked());
+
+    form->Vollbild1->trigger();
+    ASSERT_TRUE(form->FullScreenView());
+    for (QWidget* w : {static_cast<QWidget*>(form->menuBar()),
+                       static_cast<QWidget*>(form->ToolBar1),
+                       static_cast<QWidget*>(form->ToolBar2), form->P_Modus,
+                       static_cast<QWidget*>(form->statusBar()), form->P_Eigenschaften,
+                       static_cast<QWidget*>(form->Panel_Tabs)})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(form->HotkeyButtons[hkZoom]->isChecked()) << "the zoom tool is chosen";
+
+    const int sheets = form->Document->SheetCount();
+    Key(*form, Qt::Key_L);
+    EXPECT_TRUE(form->HotkeyButtons[hkZoom]->isChecked()) << "tool hotkeys are dead";
+    Key(*form, Qt::Key_N, Qt::ControlModifier);
+    Key(*form, Qt::Key_F1);
+    EXPECT_EQ(form->Document->SheetCount(), sheets);
+    EXPECT_TRUE(form->FullScreenView());
+
+    Key(*form, Qt::Key_Escape);
+    EXPECT_FALSE(form->FullScreenView());
+    for (QWidget* w : {static_cast<QWidget*>(form->menuBar()),
+                       static_cast<QWidget*>(form->ToolBar1), form->P_Modus,
+                       static_cast<QWidget*>(form->statusBar()), form->P_Eigenschaften,
+                       static_cast<QWidget*>(form->Panel_Tabs)})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(form->TB_Standard->isChecked()) << "back with the selection tool";
+
+    // CTRL+F11 both ways; a sheet list docked before keeps the tabs hidden afterwards.
+    form->TB_Pages->setChecked(true);
+    Key(*form, Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_TRUE(form->FullScreenView());
+    EXPECT_FALSE(form->P_Pages->isVisible());
+    Key(*form, Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_FALSE(form->FullScreenView());
+    EXPECT_TRUE(form->P_Pages->isVisible());
+    EXPECT_FALSE(form->Panel_Tabs->isVisible());
+    form->close();
+}
+
+TEST_F(WindowTest, DockedPanelsOpenAtTheirWidthAndNeverSqueezed) {
+    WriteSettingsFile(MainIni(), "[Panels]\nEigenschaften_Width=160\nPages_Width=210\n");
+    {
+        auto form = Start();
+        QWidget* props = form->P_Eigenschaften;
+        ASSERT_TRUE(props->isVisible());
+        // A stored width too narrow for the contents gives way to them: no clipped captions,
+        // no horizontal scroll bar.
+        auto* area = props->findChild<QScrollArea*>("PG_Eigenschaften");
+        ASSERT_TRUE(area);
+        const int need = area->widget()->minimumSizeHint().width();
+        EXPECT_GT(props->width(), 160);
+        EXPECT_GE(area->viewport()->width(), need);
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        const int opened = props->width();
+
+        // The sheet list opens at its stored width (it used to open at none).
+        form->TB_Pages->setChecked(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->P_Pages->width(), 210);
+        EXPECT_FALSE(form->Panel_Tabs->isVisible());
+
+        // Off and on again: the same widths.
+        form->TB_Eigenschaften->setChecked(false);
+        form->TB_Pages->setChecked(false);
+        EXPECT_TRUE(form->Panel_Tabs->isVisible());
+        form->TB_Pages->setChecked(true);
+        form->TB_Eigenschaften->setChecked(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(props->width(), opened);
+        EXPECT_EQ(form->P_Pages->width(), 210);
+
+        // A width the user dragged is kept.
+        QList<int> sizes = form->SplitterPanels->sizes();
+        sizes[0] -= 60;
+        sizes[3] += 60;
+        form->SplitterPanels->setSizes(sizes);
+        EXPECT_EQ(form->P_Pages->width(), 270);
+        form->TB_Pages->setChecked(false);
+        form->TB_Pages->setChecked(true);
+        EXPECT_EQ(form->P_Pages->width(), 270);
+        form->close();
+    }
+    // Across a restart the unsqueezed width is what was stored.
+    TMemIniFile ini(MainIni());
+    EXPECT_GT(ini.ReadInteger("Panels", "Eigenschaften_Width", 0), 160);
+    EXPECT_EQ(ini.ReadInteger("Panels", "Pages_Width", 0), 270);
+}
+
+TEST_F(WindowTest, HelpOpensTheManualPageOfTheInterfaceLanguage) {
+    const struct {
+        int Language;
+        const char* Folder;
+    } cases[] = {{LangGerman, "/de/"}, {LangEnglish, "/en/"}, {LangFrench, "/en/"}};
+    for (const auto& c : cases) {
+        WriteSettingsFile(Data() + "SPRACHE.INI", QString("[Sprache]\nSprache=%1\n").arg(c.Language));
+        auto form = Start();
+        QList<QUrl> opened;
+        form->OpenUrlHook = [&](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        Key(*form, Qt::Key_F1);
+        ASSERT_EQ(opened.size(), 1) << c.Language;
+        EXPECT_TRUE(opened[0].isLocalFile());
+        EXPECT_TRUE(QFileInfo(opened[0].toLocalFile()).isFile());
+        EXPECT_TRUE(opened[0].toLocalFile().endsWith(QString(c.Folder) + "index.html"))
+            << opened[0].toString().toStdString();
+        form->Inhalt1->trigger();
+        EXPECT_EQ(opened.size(), 2);
+        EXPECT_TRUE(Prompt.History().isEmpty());
+
+        // A browser that cannot be started is reported, not passed over.
+        form->OpenUrlHook = [](const QUrl&) { return false; };
+        form->Inhalt1->trigger();
+        ASSERT_EQ(Prompt.History().size(), 1);
+        EXPECT_TRUE(Prompt.Texts()[0].startsWith(GetMessage(5071)));
+        Prompt.Clear();
+        form->close();
+    }
+}
+
+TEST_F(WindowTest, EditorLanguageChoiceIsWrittenForTheNextStart) {
+    const QString file = Data() + "SPRACHE.INI";
+    ASSERT_FALSE(QFile::exists(file));
+    auto form = Start();
+    // No file: the system language (German in the tests) is taken.
+    EXPECT_EQ(form->Lifecycle().Language(), LangGerman);
+    ASSERT_TRUE(form->Sprache1->isVisible());
+    EXPECT_EQ(form->Sprache1->text(), "Sprache...");
+    EXPECT_EQ(form->Sprache1->parent(), form->Einstellungen1);
+
+    auto choose = [&](QRadioButton* TSpracheDlg::*button, bool accept) {
+        form->DialogHook = [&, button, accept](QDialog& d) {
+            auto& dlg = static_cast<TSpracheDlg&>(d);
+            EXPECT_EQ(dlg.windowTitle(), "Kavro");
+            (dlg.*button)->setChecked(true);
+            accept ? dlg.accept() : dlg.reject();
+        };
+        form->Sprache1->trigger();
+    };
+    choose(&TSpracheDlg::RB_Franzoesisch, false);
+    EXPECT_FALSE(QFile::exists(file)) << "cancel writes nothing";
+    EXPECT_TRUE(Prompt.History().isEmpty());
+
+    choose(&TSpracheDlg::RB_Franzoesisch, true);
+    EXPECT_EQ(TMemIniFile(file).ReadInteger("Sprache", "Sprache", -1), LangFrench);
+    ASSERT_EQ(Prompt.Texts(), QStringList{"The changing will take effect at the next start."});
+    EXPECT_EQ(form->Datei1->title(), "&Datei") << "window texts change at the next start";
+    Prompt.Clear();
+    choose(&TSpracheDlg::RB_Franzoesisch, true);
+    EXPECT_TRUE(Prompt.History().isEmpty()) << "an unchanged choice says nothing";
+    form->close();
+    form.reset();
+
+    auto next = Start();
+    EXPECT_EQ(next->Datei1->title(), "&Fichier");
+    next->close();
+}
