@@ -1,5 +1,6 @@
 // The window's own features: icons, full-screen view, manual, interface language and the
 // widths of the docked panels.
+#include "app/gui/OptionsDlg.h"
 #include "app/gui/SpracheDlg.h"
 #include "app/gui/mainwindow.h"
 #include "app/lifecycle.h"
@@ -322,6 +323,10 @@ TEST_F(WindowTest, HelpOpensTheManualPageOfTheInterfaceLanguage) {
             << opened[0].toString().toStdString();
         form->Inhalt1->trigger();
         EXPECT_EQ(opened.size(), 2);
+        // The options dialog's help button opens the page on the settings.
+        Q_EMIT form->OptionsDlg->HelpRequested(1);
+        ASSERT_EQ(opened.size(), 3);
+        EXPECT_TRUE(opened[2].toLocalFile().endsWith(QString(c.Folder) + "settings.html"));
         EXPECT_TRUE(Prompt.History().isEmpty());
 
         // A browser that cannot be started is reported, not passed over.

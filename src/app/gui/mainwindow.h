@@ -409,6 +409,8 @@ private:
     bool FullScreenKey(QObject* watched, QEvent* event);
     void EnterFullScreen();
     void LeaveFullScreen();
+    // Opens a page of the manual in the interface language; a missing manual is reported.
+    void OpenManual(const QString& page);
     // A docked panel is shown at its stored width, never narrower than its contents need.
     void RestoreDockedWidth(QWidget* panel);
     void RememberDockedWidth(QWidget* panel);

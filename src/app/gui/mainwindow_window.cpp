@@ -107,6 +107,8 @@ void TForm1::BuildWindowCommands() {
     connect(Inhalt1, &QAction::triggered, this, &TForm1::Inhalt1Click);
 
     connect(Vollbild1, &QAction::triggered, this, &TForm1::Vollbild1Click);
+    // The options dialog's help button: the manual's page on the settings.
+    m_lifecycle->Hooks.ShowOptionsHelp = [this](int) { OpenManual(QStringLiteral("settings.html")); };
 }
 
 void TForm1::TranslateWindowCommands() {
@@ -218,7 +220,11 @@ bool TForm1::FullScreenKey(QObject* watched, QEvent* event) {
 // ---- Manual
 
 void TForm1::Inhalt1Click() {
-    const QString page = ManualPage(ProgramFolder(), InterfaceLanguage());
+    OpenManual(QStringLiteral("index.html"));
+}
+
+void TForm1::OpenManual(const QString& name) {
+    const QString page = ManualPage(ProgramFolder(), InterfaceLanguage(), name);
     if (page.isEmpty()) {
         TPromptRequest r;
         r.Text = GetMessage(5071) + QStringLiteral("\r\r") + ProgramFolder() +
