@@ -190,7 +190,10 @@ TEST_F(WindowTest, EveryButtonAndIconSlotHasAnIcon) {
         ASSERT_TRUE(a) << name;
         EXPECT_FALSE(a->icon().isNull()) << name;
     }
-    // Rectangle and ellipse show where they are drawn from.
+    // The menu bar's own items keep their captions visible.
+    for (QAction* a : form->menuBar()->actions())
+        EXPECT_TRUE(a->icon().isNull()) << a->text().toStdString();
+        // Rectangle and ellipse show where they are drawn from.
     Settings().Tools.RectZentriert = false;
     form->ApplyHotkeys();
     const QImage corner = Button(*form, "TB_Rect")->icon().pixmap(24).toImage();

@@ -33,7 +33,8 @@
 namespace {
 
 // Menu items and small buttons with a picture: object name and icon. Tool-bar and palette
-// buttons get theirs where they are built.
+// buttons get theirs where they are built. Items of the menu bar itself get none: the bar
+// would show the picture instead of the caption.
 const std::pair<const char*, const char*> kNamedIcons[] = {
     {"Neu1", "document-new"},
     {"Oeffnen", "document-open"},
@@ -77,7 +78,6 @@ const std::pair<const char*, const char*> kNamedIcons[] = {
     {"Textkonstanten1", "text-constants"},
     {"AnwenderVariablen1", "user-variables"},
     {"Sprache1", "preferences-language"},
-    {"ViewerSprache1", "preferences-language"},
     {"Inhalt1", "help-contents"},
     {"ZoomBlatt1", "zoom-fit-sheet"},
     {"ZoomElemente1", "zoom-fit-elements"},
