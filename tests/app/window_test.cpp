@@ -129,7 +129,7 @@ TEST(Manual, BuiltManualIsCompleteInEveryLanguage) {
     const QStringList english = QDir(folder + "en").entryList({"*.html"}, QDir::Files);
     ASSERT_GE(english.size(), 8);
     const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#:]+)"));
-    for (const char* lang : {"de", "en"}) {
+    for (const char* lang : {"de", "en", "fr"}) {
         const QStringList pages = QDir(folder + lang).entryList({"*.html"}, QDir::Files);
         EXPECT_EQ(pages, english) << lang << ": every page in every language";
         for (const QString& page : pages) {
@@ -309,7 +309,7 @@ TEST_F(WindowTest, HelpOpensTheManualPageOfTheInterfaceLanguage) {
     const struct {
         int Language;
         const char* Folder;
-    } cases[] = {{LangGerman, "/de/"}, {LangEnglish, "/en/"}, {LangFrench, "/en/"}};
+    } cases[] = {{LangGerman, "/de/"}, {LangEnglish, "/en/"}, {LangFrench, "/fr/"}};
     for (const auto& c : cases) {
         WriteSettingsFile(Data() + "SPRACHE.INI", QString("[Sprache]\nSprache=%1\n").arg(c.Language));
         auto form = Start();
