@@ -379,3 +379,37 @@ TEST_F(WindowTest, EditorLanguageChoiceIsWrittenForTheNextStart) {
     EXPECT_EQ(next->Datei1->title(), "&Fichier");
     next->close();
 }
+
+TEST(Icons, DesktopThemeWinsForStandardActionsOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString theme = dir.path() + "/probe/";
+    QDir().mkpath(theme + "24x24/actions");
+    {
+        QFile index(theme + "index.theme");
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=probe\nDirectories=24x24/actions\n\n"
+                    "[24x24/actions]\nSize=24\nType=Fixed\n");
+    }
+    QImage red(24, 24, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    // The theme has a picture for a standard action, one for a name only Kavro uses, and one
+    // for the freedesktop name a bundled drawing stands for.
+    for (const char* name : {"document-new", "tool-line", "zoom-fit-best"})
+        ASSERT_TRUE(red.save(theme + "24x24/actions/" + name + ".png"));
+    const QStringList oldPaths = QIcon::themeSearchPaths();
+    const QString oldTheme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({dir.path()});
+    QIcon::setThemeName("probe");
+    auto fromTheme = [](const char* name) {
+        const QImage img = KavroIcon(name).pixmap(24).toImage();
+        return img.pixel(12, 12) == qRgb(255, 0, 0);
+    };
+    EXPECT_TRUE(fromTheme("document-new"));
+    EXPECT_TRUE(fromTheme("zoom-fit-sheet"));
+    EXPECT_FALSE(fromTheme("tool-line")) << "the program's own pictures stay its own";
+    EXPECT_FALSE(fromTheme("edit-cut")) << "a theme without the icon leaves the bundled one";
+    EXPECT_FALSE(KavroIcon("edit-cut").isNull());
+    QIcon::setThemeName(oldTheme);
+    QIcon::setThemeSearchPaths(oldPaths);
+}

@@ -352,7 +352,8 @@ public:
 
     // The window itself (mainwindow_window.cpp): icons, full-screen view, manual, language and
     // the docked panels.
-    // The library panel's contents; the slot stays hidden until it is filled.
+    // The library panel's contents (the window owns them; earlier contents are deleted). The
+    // slot stays hidden until it is filled, and always in the viewer.
     void SetLibraryPanelWidget(QWidget* content);
     // "Vollbildansicht" (CTRL+F11): enters the full-screen view, or leaves it.
     void Vollbild1Click();

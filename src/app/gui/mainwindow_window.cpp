@@ -87,10 +87,10 @@ const std::pair<const char*, const char*> kNamedIcons[] = {
     {"SB_Nullpunkt", "origin"},
 };
 
+// Keys of the main window only: a free panel window keeps its keys.
 bool IsOwnWindow(QObject* watched, const QWidget* window) {
-    const auto* w = qobject_cast<QWidget*>(watched);
-    if (!w) return qobject_cast<QWindow*>(watched) != nullptr;
-    return w->window() == window;
+    if (const auto* w = qobject_cast<QWidget*>(watched)) return w->window() == window;
+    return watched == window->windowHandle();
 }
 
 } // namespace

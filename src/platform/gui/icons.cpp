@@ -17,6 +17,12 @@ static void InitIconResources() {
 
 namespace {
 
+// Bundled drawings that stand for a standard action under another freedesktop name.
+QString ThemeName(const QString& name) {
+    if (name == QLatin1String("zoom-fit-sheet")) return QStringLiteral("zoom-fit-best");
+    return name;
+}
+
 // Freedesktop names of the standard actions: the desktop's look wins for these.
 bool IsStandardAction(const QString& name) {
     static const char* const names[] = {
@@ -25,6 +31,7 @@ bool IsStandardAction(const QString& name) {
         "edit-copy",     "edit-paste",    "edit-delete",        "edit-select-all",
         "edit-find",     "zoom-in",       "zoom-out",           "help-contents",
         "application-exit", "view-fullscreen", "document-properties", "preferences-system",
+        "zoom-fit-best",
     };
     for (const char* n : names)
         if (name == QLatin1String(n)) return true;
@@ -46,8 +53,9 @@ QIcon BundledIcon(const QString& name) {
 
 QIcon KavroIcon(const QString& name) {
     const QIcon bundled = BundledIcon(name);
-    if (bundled.isNull() || !IsStandardAction(name)) return bundled;
-    return QIcon::fromTheme(name, bundled);
+    const QString theme = ThemeName(name);
+    if (bundled.isNull() || !IsStandardAction(theme)) return bundled;
+    return QIcon::fromTheme(theme, bundled);
 }
 
 QPixmap BundledPixmap(const QString& name, int size, qreal dpr) {
