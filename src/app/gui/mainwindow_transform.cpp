@@ -87,8 +87,11 @@ void TForm1::Rotieren3Click() {
     s->RotateSelection(90);
     m_rotierenQuarters = (m_rotierenQuarters + 1) % 4;
     const QSize size = TB_Rotieren->iconSize();
-    const QPixmap turned = m_rotierenIcon.pixmap(size).transformed(
-        QTransform().rotate(90.0 * m_rotierenQuarters), Qt::SmoothTransformation);
+    // Turned at the screen's own pixels, so the picture stays sharp on a high-density screen.
+    const QPixmap source = m_rotierenIcon.pixmap(size, devicePixelRatioF());
+    QPixmap turned = source.transformed(QTransform().rotate(90.0 * m_rotierenQuarters),
+                                        Qt::SmoothTransformation);
+    turned.setDevicePixelRatio(source.devicePixelRatio());
     TB_Rotieren->setIcon(QIcon(turned));
 }
 
