@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +114,25 @@ TEST(UnicodeDlg, CharacterGoesToTheCaretOfTheField) {
     EXPECT_FALSE(TUnicodeDlg::InsertCharacter(&line, 0x41));
     QPushButton other;
     EXPECT_FALSE(TUnicodeDlg::InsertCharacter(&other, 0x41));
+}
+
+TEST(UnicodeDlg, CtrlInsertInAnAttachedFieldInsertsThePick) {
+    SetInterfaceLanguage(LangGerman);
+    TUnicodeDlg dlg;
+    QLineEdit field(QStringLiteral("ab"));
+    field.setCursorPosition(1);
+    dlg.Attach(&field);
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    // Pick the first character of the grid once the dialog is up; ESC in a second round.
+    QTimer::singleShot(0, &dlg, [&] { dlg.ChooseGridCell(0, 1); });
+    QTest::keyClick(&field, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("a!b"));
+    QTimer::singleShot(0, &dlg, [&] { QTest::keyClick(&dlg, Qt::Key_Escape); });
+    QTest::keyClick(&field, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("a!b"));
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
 } // namespace

@@ -6,14 +6,13 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -126,6 +125,10 @@ bool TUnicodeDlg::Execute(const QString& fontName) {
     return exec() == QDialog::Accepted && Chosen != 0;
 }
 
+QString TUnicodeDlg::Choose(const QString& fontName) {
+    return Execute(fontName) ? characterText(Chosen) : QString();
+}
+
 bool TUnicodeDlg::InsertInto(QWidget* field) {
     if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QPlainTextEdit*>(field) &&
         !qobject_cast<QTextEdit*>(field))
@@ -152,9 +155,25 @@ bool TUnicodeDlg::InsertCharacter(QWidget* field, int code) {
 }
 
 void TUnicodeDlg::Attach(QWidget* field) {
-    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), field);
-    key->setContext(Qt::WidgetShortcut);
-    connect(key, &QShortcut::activated, this, [this, field] { InsertInto(field); });
+    field->installEventFilter(this);
+}
+
+bool TUnicodeDlg::eventFilter(QObject* watched, QEvent* event) {
+    const auto isPickKey = [event] {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        return k->key() == Qt::Key_Insert &&
+               (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    };
+    // The edit fields take CTRL+Insert as "copy"; here it opens the picker instead.
+    if (event->type() == QEvent::ShortcutOverride && isPickKey()) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && isPickKey()) {
+        InsertInto(qobject_cast<QWidget*>(watched));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int TUnicodeDlg::RowOf(int code) const {

@@ -30,6 +30,9 @@ public:
     void Prepare(const QString& fontName);
     // Prepare, show modally; true and the character in Chosen when one was picked.
     bool Execute(const QString& fontName);
+    // Execute, giving the chosen character as text; empty for Cancel (for callers that insert
+    // it themselves, like the extended text input).
+    QString Choose(const QString& fontName);
     // Asks for a character in the font of the field and inserts it at the field's caret (a line
     // or text edit). False when nothing was chosen or the widget takes no text.
     bool InsertInto(QWidget* field);
@@ -58,6 +61,7 @@ public:
     QPushButton* Button3; // indices
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
