@@ -392,6 +392,7 @@ void TForm1::FormCreate() {
     TextKonstantenDlg = new TTextKonstantenDlg(this);
     AnwenderVariablenDlg = new TAnwenderVariablenDlg(*Document, this);
     ElementeAusserhalbDlg = new TElementeAusserhalbDlg(this);
+    BuildLinkCommands();
     // 19.
     if (viewer) HideEditingInterface();
     // 20.
@@ -730,6 +731,7 @@ void TForm1::Translate() {
     VieleckDlg->Translate();
     TranslateDocumentCommands();
     TranslateFunctionCommands();
+    TranslateLinkCommands();
 }
 
 void TForm1::ApplyHotkeys() {

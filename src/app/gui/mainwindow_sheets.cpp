@@ -1420,4 +1420,5 @@ void TForm1::UpdateCommands() {
     UpdateTransformCommands();
     UpdateEditCommands();
     UpdateFunctionCommands();
+    UpdateLinkCommands();
 }
