@@ -20,6 +20,7 @@ TEST(BTFontDlg, NeverOffersVerticalFonts) {
 
     SetInterfaceLanguage(LangGerman);
     TBTFontDlg dlg;
+    dlg.show(); // the lists are filled when the dialog is first shown
     for (const char* name : {"CB_Bez_Font", "CB_Wert_Font", "CB_Kontakt_Font"}) {
         auto* box = dlg.findChild<QComboBox*>(QString::fromLatin1(name));
         ASSERT_NE(box, nullptr) << name;

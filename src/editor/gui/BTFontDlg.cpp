@@ -139,11 +139,8 @@ TBTFontDlg::TBTFontDlg(QWidget* parent) : QDialog(parent) {
 
     for (TGroup* g : {&Bez, &Wert, &Kontakt})
         connect(g->Color, &QPushButton::clicked, this, [this, g] { pickColor(*g); });
-    const QStringList families = UsableFamilies(QFontDatabase::families());
-    for (TGroup* g : {&Bez, &Wert, &Kontakt}) {
-        g->Font->addItems(families);
+    for (TGroup* g : {&Bez, &Wert, &Kontakt})
         g->Font->setMaxVisibleItems(24);
-    }
     Translate();
     TLabelFonts fonts;
     auto fromStyle = [](const TTextStyle& s) {
@@ -170,7 +167,7 @@ TBTFontDlg::TGroup TBTFontDlg::makeGroup(const char* prefix) {
     g.Height = new QSpinBox;
     g.Height->setObjectName(QStringLiteral("SE_%1_mmHoehe").arg(p));
     g.Height->setRange(1, 10000);
-    g.Height->setSuffix(QStringLiteral(" /10 mm"));
+    g.Height->setSuffix(QStringLiteral(" x 0,1 mm"));
     g.Color = new QPushButton;
     g.Color->setObjectName(QStringLiteral("P_%1_Farbe").arg(p));
     g.Color->setFixedSize(40, 22);
@@ -217,6 +214,30 @@ QStringList TBTFontDlg::UsableFamilies(const QStringList& families) {
         out.append(f);
     }
     return out;
+}
+
+void TBTFontDlg::LoadFamilies() {
+    if (m_familiesLoaded) return;
+    m_familiesLoaded = true;
+    const QStringList families = UsableFamilies(QFontDatabase::families());
+    m_filling = true;
+    for (TGroup* g : {&Bez, &Wert, &Kontakt}) {
+        const QString chosen = g->Font->currentText();
+        g->Font->clear();
+        g->Font->addItems(families);
+        int i = g->Font->findText(chosen, Qt::MatchFixedString);
+        if (i < 0 && !chosen.isEmpty()) {
+            g->Font->addItem(chosen);
+            i = g->Font->count() - 1;
+        }
+        g->Font->setCurrentIndex(i);
+    }
+    m_filling = false;
+}
+
+void TBTFontDlg::showEvent(QShowEvent* event) {
+    LoadFamilies();
+    QDialog::showEvent(event);
 }
 
 void TBTFontDlg::Prepare(const TLabelFonts& fonts, bool componentsSelected, bool libraryPage) {

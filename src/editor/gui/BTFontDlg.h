@@ -52,6 +52,9 @@ public:
     TLabelScope Scope() const;
     void Translate();
 
+    // Fills the font lists with the system's families; on first showing, since reading every
+    // font costs time at start-up.
+    void LoadFamilies();
     // The families a label may use: no vertical ("@") fonts, none whose data cannot be read.
     static QStringList UsableFamilies(const QStringList& families);
 
@@ -77,6 +80,9 @@ public:
     // Answers the colour picker in tests: gets the current colour, returns the new one or -1.
     std::function<qint32(qint32)> ColorHook;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     TGroup makeGroup(const char* prefix);
     void fill(TGroup& g, const TTextFont& f);
@@ -84,4 +90,5 @@ private:
     void pickColor(TGroup& g);
     void updatePreview();
     bool m_filling = false;
+    bool m_familiesLoaded = false;
 };
