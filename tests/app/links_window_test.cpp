@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "editor/gui/BTFontDlg.h"
 #include "editor/gui/SheetView.h"
+#include "editor/gui/UnicodeDlg.h"
 #include "editor/selection.h"
 #include "elements/Gruppe.h"
 #include "elements/Kontakt.h"
@@ -301,6 +302,27 @@ TEST_F(LinksWindow, BeschriftungAppliesToTheSelectionAsOneStep) {
     EXPECT_TRUE(second->HasUndoSteps());
     ASSERT_TRUE(first->Undo());
     EXPECT_FALSE(first->HasUndoSteps());
+}
+
+using CharacterPicker = AppTest;
+
+TEST_F(CharacterPicker, RecentCharactersComeFromAndGoToTheSettings) {
+    if (!HavePython()) GTEST_SKIP() << "python3 missing";
+    WriteSettingsFile(MainIni(), "[LastUsedUniCode]\n1=937\n2=181\n");
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->SplashTimerTimer();
+    form->UnicodeDlg->Prepare(QString());
+    EXPECT_EQ(form->UnicodeDlg->Recent, (QList<int>{937, 181}));
+    form->UnicodeDlg->open();
+    form->UnicodeDlg->ChooseRecentCell(1);
+    EXPECT_EQ(form->UnicodeDlg->Chosen, 181);
+    form->close();
+    const TIniView ini = ReadWithConfigParser(MainIni());
+    const QMap<QString, QString> recent = ini.value("LastUsedUniCode");
+    EXPECT_EQ(recent.value("1"), "181");
+    EXPECT_EQ(recent.value("2"), "937");
+    EXPECT_EQ(recent.size(), 2);
 }
 
 } // namespace
