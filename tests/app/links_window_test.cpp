@@ -304,6 +304,48 @@ TEST_F(LinksWindow, BeschriftungAppliesToTheSelectionAsOneStep) {
     EXPECT_FALSE(first->HasUndoSteps());
 }
 
+using ViewerLinks = AppTest;
+
+TEST_F(ViewerLinks, F8FollowsLinksButNothingIsEdited) {
+    SetViewerConfiguration(true);
+    WriteSettingsFile(ViewerIni(), "[General]\nSprache=0\n");
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->SplashTimerTimer();
+    form->Document->CreateSheet(false);
+    form->Document->ShowSheet(0);
+    TEditor& first = *EditorOf(&form->Document->Sheet(0));
+    auto target = std::make_unique<TText>();
+    target->SetLinkTargetReleased(true);
+    auto link = std::make_unique<TText>();
+    link->SetLinkTarget(target->Id);
+    TText& from = *link;
+    TText& to = *target;
+    first.Elements.push_back(std::move(link));
+    form->Document->Sheet(1).Elements.push_back(std::move(target));
+    TBauteil& c = addComponent(first, 300, "R1", false);
+    const qint32 height = c.DesignatorLabel->Font.Height;
+    from.SetSelected(true);
+    c.SetSelected(true);
+    first.RaiseSelectionChanged();
+
+    EXPECT_FALSE(form->Beschriftung1->isVisible());
+    form->DialogHook = [](QDialog& d) {
+        ADD_FAILURE() << "no dialog in the viewer: " << d.objectName().toStdString();
+        d.reject();
+    };
+    form->BeschriftungClick();
+    EXPECT_EQ(c.DesignatorLabel->Font.Height, height);
+    form->ShowPlanPopup(first, first.WorldToClientPoint({310, 110}));
+    EXPECT_FALSE(form->Plan_Popup->isVisible());
+
+    form->ScrollBox_Editor->setFocus();
+    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_F8);
+    EXPECT_EQ(form->Document->CurrentIndex(), 1);
+    EXPECT_TRUE(to.Selected);
+    form->close();
+}
+
 using CharacterPicker = AppTest;
 
 TEST_F(CharacterPicker, RecentCharactersComeFromAndGoToTheSettings) {
