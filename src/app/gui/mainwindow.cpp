@@ -248,6 +248,7 @@ void TForm1::FormCreate() {
     TextKonstantenDlg = new TTextKonstantenDlg(this);
     AnwenderVariablenDlg = new TAnwenderVariablenDlg(*Document, this);
     ElementeAusserhalbDlg = new TElementeAusserhalbDlg(this);
+    BuildLinkCommands();
     // 19.
     if (viewer) HideEditingInterface();
     // 20.
@@ -596,6 +597,7 @@ void TForm1::Translate() {
     TranslateDocumentCommands();
     TranslateFunctionCommands();
     TranslateWindowCommands();
+    TranslateLinkCommands();
 }
 
 void TForm1::ApplyHotkeys() {

@@ -25,6 +25,7 @@ class QToolBar;
 class QTranslator;
 class QToolButton;
 class TAnwenderVariablenDlg;
+class TBTFontDlg;
 class TBlattEinfuegenDlg;
 class TBlattSortierenDlg;
 class TEigenschaftenDlg;
@@ -40,6 +41,7 @@ class TSheetTabStrip;
 class TSheetView;
 class TStrichstaerkeDlg;
 class TTextKonstantenDlg;
+class TUnicodeDlg;
 class TWertEingabeDlg;
 class TVieleckDlg;
 struct TSheetProperties;
@@ -368,6 +370,17 @@ public:
     QMenu* Hilfe1 = nullptr;
     QAction* Inhalt1 = nullptr;
     QAction* Sprache1 = nullptr;
+    // Parent links, links of texts and label fonts (mainwindow_links.cpp).
+    void BeschriftungClick();
+    // F8: follows the link of the first selected text.
+    void FollowLinkClick();
+    // Shows an element wherever it lies in the document, selected; the commands follow.
+    void ShowElement(TElement& element);
+    QAction* Beschriftung1 = nullptr;
+    QMenu* SetzeParent1 = nullptr; // in Plan_Popup
+    QMenu* ZeigeChilds = nullptr;  // in Plan_Popup
+    TBTFontDlg* BTFontDlg = nullptr;
+    TUnicodeDlg* UnicodeDlg = nullptr; // the text fields insert its characters (CTRL+Insert)
 
     // File-dialog filters built at start-up (Qt filter syntax).
     QString FilterOpenDocument;
@@ -488,6 +501,12 @@ private:
     void BuildEditMenu();
     void ConnectEditButtons();
     void TranslateEditCommands();
+    // Parent links, links of texts and label fonts (mainwindow_links.cpp).
+    void BuildLinkCommands();
+    void TranslateLinkCommands();
+    void UpdateLinkCommands();
+    void FillParentMenu();
+    void FillChildMenu();
 
     std::unique_ptr<TAppLifecycle> m_lifecycle;
     std::unique_ptr<QTranslator> m_toolkitTexts; // the toolkit's dialogs in the interface language

@@ -1394,4 +1394,5 @@ void TForm1::UpdateCommands() {
     UpdateTransformCommands();
     UpdateEditCommands();
     UpdateFunctionCommands();
+    UpdateLinkCommands();
 }

@@ -1,0 +1,277 @@
+// Parent links from the sheet's element menu ("Setze Parent", "Zeige Childs"), following the
+// link of a text (F8), the component label fonts ("Beschriftung...") and the character picker.
+// The sheet operations live in editor/parentlinks and document/textlinks; this file builds the
+// menus, asks the questions and hands external links to the desktop.
+#include "app/gui/mainwindow.h"
+
+#include "app/settings.h"
+#include "document/placeholders.h"
+#include "document/textlinks.h"
+#include "editor/editor.h"
+#include "editor/gui/BTFontDlg.h"
+#include "editor/gui/SheetView.h"
+#include "editor/gui/UnicodeDlg.h"
+#include "editor/parentlinks.h"
+#include "editor/selection.h"
+#include "editor/style.h"
+#include "elements/Kontakt.h"
+#include "elements/bauteil.h"
+#include "elements/text.h"
+#include "platform/config.h"
+#include "platform/gui/named.h"
+#include "platform/messages.h"
+#include "platform/prompt.h"
+#include "platform/shell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QUrl>
+
+namespace {
+// What the parent commands count in the selection.
+struct TParentCounts {
+    std::vector<TBauteil*> Components; // selected, in list order
+    int Parents = 0;
+    bool NonParent = false;
+};
+
+TParentCounts countParents(const TEditor& sheet) {
+    TParentCounts n;
+    for (TElement* e : sheet.Selection().SelectedList()) {
+        if (e->TypeCode != etBauteil) continue;
+        auto* c = static_cast<TBauteil*>(e);
+        n.Components.push_back(c);
+        if (c->IsParent)
+            ++n.Parents;
+        else
+            n.NonParent = true;
+    }
+    return n;
+}
+
+// The sheet the commands may change: not in the viewer, not in the component editor.
+bool parentCommandsAllowed(const TEditor* s) {
+    return s && !IsViewer() && !s->ComponentEditorSheet;
+}
+} // namespace
+
+void TForm1::BuildLinkCommands() {
+    Beschriftung1 = Named(Bauteil1->addAction(QString()), "Beschriftung1");
+    connect(Beschriftung1, &QAction::triggered, this, &TForm1::BeschriftungClick);
+    BTFontDlg = new TBTFontDlg(this);
+    UnicodeDlg = new TUnicodeDlg(this);
+    UnicodeDlg->RecentStore = &Settings().LastUsedUniCode;
+
+    Plan_Popup->addSeparator();
+    SetzeParent1 = Named(new QMenu(Plan_Popup), "SetzeParent1");
+    Plan_Popup->addMenu(SetzeParent1);
+    ZeigeChilds = Named(new QMenu(Plan_Popup), "ZeigeChilds");
+    Plan_Popup->addMenu(ZeigeChilds);
+    connect(Plan_Popup, &QMenu::aboutToShow, this, [this] {
+        UpdateLinkCommands();
+        if (SetzeParent1->menuAction()->isVisible()) FillParentMenu();
+        if (ZeigeChilds->menuAction()->isVisible()) FillChildMenu();
+    });
+
+    connect(ScrollBox_Editor, &TSheetView::UnhandledKey, this,
+            [this](int key, Qt::KeyboardModifiers mods) {
+                if (key == Qt::Key_F8 && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+                    FollowLinkClick();
+            });
+}
+
+void TForm1::TranslateLinkCommands() {
+    Beschriftung1->setText(GetMessage(1605));
+    SetzeParent1->setTitle(GetMessage(2015));
+    BTFontDlg->Translate();
+    UnicodeDlg->Translate();
+    UpdateLinkCommands();
+}
+
+void TForm1::UpdateLinkCommands() {
+    if (!Beschriftung1) return;
+    const TEditor* s = CurrentEditor();
+    Beschriftung1->setVisible(!IsViewer());
+    Beschriftung1->setEnabled(s && !IsViewer());
+    const bool allowed = parentCommandsAllowed(s);
+    const TParentCounts n = allowed ? countParents(*s) : TParentCounts{};
+    SetzeParent1->menuAction()->setVisible(n.NonParent);
+    const bool oneParent = n.Parents == 1 && n.Components.size() == 1;
+    ZeigeChilds->menuAction()->setVisible(oneParent);
+    if (!oneParent) return;
+    const size_t children = n.Components.front()->Children.size();
+    if (children == 0)
+        ZeigeChilds->setTitle(GetMessage(5030));
+    else if (children == 1)
+        ZeigeChilds->setTitle(GetMessage(5031));
+    else
+        ZeigeChilds->setTitle(QString::number(children) + u' ' + GetMessage(5032));
+    ZeigeChilds->menuAction()->setEnabled(children > 0);
+}
+
+void TForm1::FillParentMenu() {
+    SetzeParent1->clear();
+    TEditor* s = CurrentEditor();
+    if (!parentCommandsAllowed(s)) return;
+    const TParentCounts n = countParents(*s);
+    // The current parent of the first selected component that may take one.
+    TBauteil* current = nullptr;
+    for (TBauteil* c : n.Components)
+        if (!c->IsParent) {
+            current = c->Parent;
+            break;
+        }
+    auto assign = [this](TBauteil* parent, int contact) {
+        if (parent && !IsLiveComponent(parent)) return;
+        RunOnSheet([&](TEditor& sheet) { return AssignParent(sheet, parent, contact); });
+    };
+    if (current) {
+        QAction* remove = Named(SetzeParent1->addAction(GetMessage(5035)), "EntfernePar");
+        connect(remove, &QAction::triggered, this, [assign] { assign(nullptr, 0); });
+        SetzeParent1->addSeparator();
+        QString caption = GetMessage(2016) + u' ' + current->ShownDesignator();
+        const TTextLocation at = LocateElement(*Document, current);
+        if (at.Found() && at.SheetIndex != Document->CurrentIndex())
+            caption += QStringLiteral(" \u2192 [") + Document->SheetCaption(at.SheetIndex) + u']';
+        QAction* show = Named(SetzeParent1->addAction(caption), "ParentZeigen");
+        connect(show, &QAction::triggered, this, [this, current] {
+            if (IsLiveComponent(current)) ShowElement(*current);
+        });
+        SetzeParent1->addSeparator();
+    }
+    const std::vector<TParentSheet> sheets = CollectParents(*Document);
+    if (sheets.empty()) {
+        SetzeParent1->addAction(GetMessage(5034))->setEnabled(false);
+        return;
+    }
+    for (const TParentSheet& sheet : sheets) {
+        QMenu* page = SetzeParent1->addMenu(sheet.Caption);
+        page->menuAction()->setCheckable(true);
+        for (const TParentEntry& p : sheet.Parents) {
+            TBauteil* parent = p.Parent;
+            const bool chosen = parent == current;
+            if (chosen) page->menuAction()->setChecked(true);
+            if (p.Contacts.isEmpty()) {
+                QAction* a = page->addAction(p.Caption);
+                a->setCheckable(true);
+                a->setChecked(chosen);
+                connect(a, &QAction::triggered, this, [assign, parent] { assign(parent, 0); });
+                continue;
+            }
+            QMenu* contacts = page->addMenu(p.Caption);
+            contacts->menuAction()->setCheckable(true);
+            contacts->menuAction()->setChecked(chosen);
+            QAction* none = contacts->addAction(GetMessage(5033));
+            connect(none, &QAction::triggered, this, [assign, parent] { assign(parent, 0); });
+            contacts->addSeparator();
+            for (int i = 0; i < p.Contacts.size(); ++i) {
+                QAction* a = contacts->addAction(p.Contacts[i]);
+                connect(a, &QAction::triggered, this,
+                        [assign, parent, i] { assign(parent, i + 1); });
+            }
+        }
+    }
+}
+
+void TForm1::FillChildMenu() {
+    ZeigeChilds->clear();
+    TEditor* s = CurrentEditor();
+    if (!parentCommandsAllowed(s)) return;
+    const TParentCounts n = countParents(*s);
+    if (n.Components.size() != 1 || !n.Components.front()->IsParent) return;
+    for (const TChildEntry& c :
+         ChildEntries(*Document, *n.Components.front(), Document->CurrentIndex())) {
+        TBauteil* child = c.Child;
+        QAction* a = ZeigeChilds->addAction(c.Caption);
+        connect(a, &QAction::triggered, this, [this, child] {
+            if (IsLiveComponent(child)) ShowElement(*child);
+        });
+    }
+}
+
+void TForm1::ShowElement(TElement& element) {
+    if (RevealElement(*Document, element)) {
+        ScrollBox_Editor->Invalidate(QRect());
+        UpdateCommands();
+        RefreshProperties();
+    }
+}
+
+void TForm1::FollowLinkClick() {
+    TEditor* s = CurrentEditor();
+    if (!s) return;
+    TText* text = FirstSelectedText(s->Elements);
+    if (!text) return;
+    const TLinkResolution r = ResolveLink(*Document, *text);
+    switch (r.Kind) {
+    case TLinkKind::None:
+        return;
+    case TLinkKind::Target:
+        ShowElement(*r.Target.Text);
+        return;
+    case TLinkKind::NotFound:
+        Prompts().Information(GetMessage(5025));
+        return;
+    case TLinkKind::External:
+        break;
+    }
+    TPromptRequest ask;
+    ask.Caption = GetMessage(5023);
+    ask.Text = r.External + u'\r';
+    ask.Icon = TPromptIcon::Confirmation;
+    ask.Buttons = TPromptButtons::YesNo;
+    if (Prompts().Show(ask) != TPromptResult::Yes) return;
+    // A web link without scheme goes to the browser; a relative file name is taken from the
+    // document's folder. Nothing is ever started by us: the desktop decides.
+    QString target = r.External;
+    if (target.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+        target.prepend(QStringLiteral("http://"));
+    else if (QUrl(target).scheme().size() <= 1 && QFileInfo(target).isRelative() &&
+             !Document->FileName.isEmpty())
+        target = QFileInfo(Document->FileName).absoluteDir().absoluteFilePath(target);
+    if (!ShellOpen(target))
+        Prompts().Information(GetMessage(5024) + QStringLiteral("\r\r\"") + r.External + u'"');
+}
+
+void TForm1::BeschriftungClick() {
+    TEditor* s = CurrentEditor();
+    if (!s || IsViewer()) return;
+    // The dialog starts from the selected components' fonts: the last one's win.
+    TLabelFonts fonts = BTFontDlg->Fonts();
+    bool components = false;
+    for (TElement* e : s->Selection().SelectedList()) {
+        if (e->TypeCode != etBauteil) continue;
+        const auto* c = static_cast<TBauteil*>(e);
+        components = true;
+        fonts.Designator = c->DesignatorLabel->Font;
+        fonts.Value = c->ValueLabel->Font;
+        const std::vector<TKontakt*> contacts = c->Contacts();
+        if (!contacts.empty()) fonts.Contact = contacts.front()->Font;
+    }
+    BTFontDlg->Prepare(fonts, components, false);
+    if (!RunDialog(*BTFontDlg)) return;
+    const TLabelFonts chosen = BTFontDlg->Fonts();
+    std::vector<TEditor*> sheets;
+    switch (BTFontDlg->Scope()) {
+    case TLabelScope::All:
+        for (int i = 0; i < Document->SheetCount(); ++i)
+            if (TEditor* e = EditorOf(&Document->Sheet(i))) sheets.push_back(e);
+        break;
+    case TLabelScope::Sheet:
+    case TLabelScope::Selected:
+        sheets.push_back(s);
+        break;
+    case TLabelScope::Library:
+        return; // the library page is not offered here
+    }
+    const bool selectedOnly = BTFontDlg->Scope() == TLabelScope::Selected;
+    bool changed = false;
+    for (TEditor* sheet : sheets)
+        changed |= SetLabelFonts(*sheet, chosen, selectedOnly);
+    if (!changed) return;
+    Document->Modified = true;
+    ScrollBox_Editor->Invalidate(QRect());
+    UpdateCommands();
+    RefreshProperties();
+}

@@ -1,0 +1,372 @@
+// Parent links from the sheet's element menu, "Zeige Childs" across sheets, F8 on link texts and
+// "Beschriftung..." in the main window.
+#include "app/gui/mainwindow.h"
+#include "app_fixture.h"
+#include "editor/gui/BTFontDlg.h"
+#include "editor/gui/SheetView.h"
+#include "editor/gui/UnicodeDlg.h"
+#include "editor/selection.h"
+#include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
+#include "elements/Polyline.h"
+#include "elements/bauteil.h"
+#include "elements/text.h"
+
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QUrl>
+
+// Stands in for the desktop's browser.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public Q_SLOTS:
+    void Open(const QUrl& url) { Urls.append(url); }
+};
+
+namespace {
+
+TBauteil& addComponent(TEditor& sheet, float x, const QString& designator, bool parent,
+                       const QStringList& contacts = {}) {
+    auto c = std::make_unique<TBauteil>();
+    auto line = std::make_unique<TPolyLine>();
+    line->Points = {{x, 100}, {x + 60, 100}, {x + 60, 140}};
+    c->Body->Add(std::move(line));
+    for (const QString& name : contacts) {
+        auto k = std::make_unique<TKontakt>();
+        k->ContactName = name;
+        k->SetSourceText(name);
+        c->Body->Add(std::move(k));
+    }
+    c->IsParent = parent;
+    TText& d = *c->DesignatorLabel;
+    d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
+    TBauteil& ref = *c;
+    sheet.Elements.push_back(std::move(c));
+    return ref;
+}
+
+QAction* itemNamed(const QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+class LinksWindow : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        SetInterfaceLanguage(LangGerman);
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->SplashTimerTimer();
+        form->Document->CreateSheet(false);
+        form->Document->ShowSheet(0);
+        first = EditorOf(&form->Document->Sheet(0));
+        second = EditorOf(&form->Document->Sheet(1));
+        first->SetZoom(1);
+    }
+    void TearDown() override {
+        form->Plan_Popup->hide();
+        form.reset();
+        AppTest::TearDown();
+    }
+    void Select(TEditor& s, std::initializer_list<TElement*> list) {
+        s.Selection().DeselectAll(false);
+        for (TElement* e : list)
+            e->SetSelected(true);
+        s.RaiseSelectionChanged();
+    }
+    // The element menu as a right click on the element opens it.
+    void OpenMenu(TElement& at) {
+        const TRRect b = NormalizedRect(at.GetBounds());
+        form->ShowPlanPopup(*first, first->WorldToClientPoint({b.Left, b.Top}));
+    }
+    std::unique_ptr<TForm1> form;
+    TEditor* first = nullptr;
+    TEditor* second = nullptr;
+};
+
+TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
+    TBauteil& relay = addComponent(*first, 0, "K1", true, {"11", "21", "31"});
+    TBauteil& child = addComponent(*first, 200, "S1", false);
+    TBauteil& other = addComponent(*second, 0, "K2", true);
+    Select(*first, {&child});
+    OpenMenu(child);
+    ASSERT_TRUE(form->SetzeParent1->menuAction()->isVisible());
+    EXPECT_EQ(form->SetzeParent1->title(), "Setze Parent");
+    EXPECT_FALSE(form->ZeigeChilds->menuAction()->isVisible());
+    // No parent yet: the sheets' submenus only.
+    const QList<QAction*> pages = form->SetzeParent1->actions();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0]->text(), form->Document->SheetCaption(0));
+    EXPECT_EQ(pages[1]->text(), form->Document->SheetCaption(1));
+    EXPECT_EQ(pages[1]->menu()->actions().value(0)->text(), "K2");
+    QAction* k1 = itemNamed(pages[0]->menu(), "K1");
+    ASSERT_TRUE(k1 && k1->menu());
+    const QList<QAction*> contacts = k1->menu()->actions();
+    ASSERT_EQ(contacts.size(), 5); // without contact, separator, three contacts
+    EXPECT_EQ(contacts[0]->text(), GetMessage(5033));
+    EXPECT_TRUE(contacts[1]->isSeparator());
+
+    first->ClearUndo();
+    form->Document->Modified = false;
+    form->Plan_Popup->hide();
+    contacts[3]->trigger(); // "21", the second contact
+    EXPECT_EQ(child.Parent, &relay);
+    EXPECT_EQ(child.DesignatorLabel->SourceText, "<PARENT_ID>.<PARENT_CONTACT_2>");
+    EXPECT_EQ(child.ShownDesignator(), "K1.21");
+    EXPECT_TRUE(form->Document->Modified);
+
+    // With a parent the menu starts with removing and showing it.
+    OpenMenu(child);
+    const QList<QAction*> items = form->SetzeParent1->actions();
+    ASSERT_GE(items.size(), 5);
+    EXPECT_EQ(items[0]->text(), GetMessage(5035));
+    EXPECT_EQ(items[2]->text(), "Parent: K1");
+    EXPECT_TRUE(itemNamed(form->SetzeParent1, form->Document->SheetCaption(0))->isChecked());
+    EXPECT_FALSE(itemNamed(form->SetzeParent1, form->Document->SheetCaption(1))->isChecked());
+    form->Plan_Popup->hide();
+    items[0]->trigger();
+    EXPECT_EQ(child.Parent, nullptr);
+    EXPECT_TRUE(relay.Children.empty());
+    EXPECT_TRUE(other.Children.empty());
+
+    // Two steps, one per command.
+    ASSERT_TRUE(first->Undo());
+    ASSERT_TRUE(first->Undo());
+    EXPECT_FALSE(first->HasUndoSteps());
+}
+
+TEST_F(LinksWindow, WithoutParentsTheMenuSaysSo) {
+    TBauteil& c = addComponent(*first, 0, "S1", false);
+    Select(*first, {&c});
+    OpenMenu(c);
+    const QList<QAction*> items = form->SetzeParent1->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->text(), GetMessage(5034));
+    EXPECT_FALSE(items[0]->isEnabled());
+}
+
+TEST_F(LinksWindow, ZeigeChildsGoesToAChildOnAnotherSheet) {
+    TBauteil& relay = addComponent(*first, 0, "K1", true);
+    TBauteil& here = addComponent(*first, 200, "S1", false);
+    // Far to the right of what the second sheet shows at first.
+    TBauteil& there = addComponent(*second, 2600, "S2", false);
+    here.SetParent(&relay);
+    there.SetParent(&relay);
+    Select(*first, {&relay});
+    OpenMenu(relay);
+    EXPECT_FALSE(form->SetzeParent1->menuAction()->isVisible());
+    ASSERT_TRUE(form->ZeigeChilds->menuAction()->isVisible());
+    EXPECT_TRUE(form->ZeigeChilds->menuAction()->isEnabled());
+    EXPECT_EQ(form->ZeigeChilds->title(), "2 Children");
+    const QList<QAction*> entries = form->ZeigeChilds->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), "S1");
+    EXPECT_EQ(entries[1]->text(), "S2  -> [" + form->Document->SheetCaption(1) + "]");
+
+    first->SetZoom(0.75f);
+    form->Plan_Popup->hide();
+    entries[1]->trigger();
+    EXPECT_EQ(form->CurrentEditor(), second);
+    EXPECT_FLOAT_EQ(second->Zoom, 0.75f);
+    EXPECT_FALSE(relay.Selected);
+    EXPECT_EQ(second->Selection().SelectedList(), std::vector<TElement*>{&there});
+    const TRRect b = NormalizedRect(there.GetBounds());
+    EXPECT_TRUE(
+        QRect(second->Scroll(), second->ClientSize())
+            .contains(second->WorldToClient({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2})));
+
+    // A parent without children offers nothing to show.
+    form->Document->ShowSheet(0);
+    here.SetParent(nullptr);
+    there.SetParent(nullptr);
+    Select(*first, {&relay});
+    OpenMenu(relay);
+    EXPECT_EQ(form->ZeigeChilds->title(), GetMessage(5030));
+    EXPECT_FALSE(form->ZeigeChilds->menuAction()->isEnabled());
+}
+
+TEST_F(LinksWindow, F8FollowsTheLinkOfTheSelectedText) {
+    LinkCatcher catcher;
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "Open");
+    auto addText = [](TEditor& s, const QString& text) -> TText& {
+        auto t = std::make_unique<TText>();
+        t->SetSourceText(text);
+        TText& ref = *t;
+        s.Elements.push_back(std::move(t));
+        return ref;
+    };
+    TText& target = addText(*second, "Ziel");
+    target.SetLinkTargetReleased(true);
+    TText& gone = addText(*second, "zurückgezogen");
+
+    struct Case {
+        const char* name;
+        TTextId link;
+        QString external;
+        QString shown;
+        QList<TPromptResult> answers;
+        QStringList boxes;
+        int sheet;
+        QList<QUrl> opened;
+    } cases[] = {
+        {"internal", target.Id, {}, "a", {}, {}, 1, {}},
+        {"target withdrawn", gone.Id, {}, "a", {}, {GetMessage(5025)}, 0, {}},
+        {"external, declined",
+         {},
+         "https://example.org/plan",
+         "a",
+         {TPromptResult::No},
+         {"https://example.org/plan\r"},
+         0,
+         {}},
+        {"web text, accepted",
+         {},
+         {},
+         "www.example.org",
+         {TPromptResult::Yes},
+         {"www.example.org\r"},
+         0,
+         {QUrl("http://www.example.org")}},
+        {"plain text", {}, {}, "nichts", {}, {}, 0, {}},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        form->Document->ShowSheet(0);
+        TText& t = addText(*first, cs.shown);
+        t.SetLinkTarget(cs.link);
+        t.ExternalLink = cs.external;
+        Select(*first, {&t});
+        Prompt.Clear();
+        catcher.Urls.clear();
+        for (TPromptResult a : cs.answers)
+            Prompt.Answer(a);
+        form->ScrollBox_Editor->setFocus();
+        QTest::keyClick(form->ScrollBox_Editor, Qt::Key_F8);
+        EXPECT_EQ(Prompt.Texts(), cs.boxes);
+        if (!cs.answers.isEmpty())
+            EXPECT_EQ(Prompt.History().value(0).Request.Caption, GetMessage(5023));
+        EXPECT_EQ(form->Document->CurrentIndex(), cs.sheet);
+        EXPECT_EQ(catcher.Urls, cs.opened);
+        if (cs.sheet == 1) EXPECT_TRUE(target.Selected);
+    }
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+TEST_F(LinksWindow, BeschriftungAppliesToTheSelectionAsOneStep) {
+    TBauteil& a = addComponent(*first, 0, "R1", false, {"1"});
+    TBauteil& b = addComponent(*first, 200, "R2", false);
+    TBauteil& elsewhere = addComponent(*second, 0, "R3", false);
+    Select(*first, {&a});
+    first->ClearUndo();
+    const qint32 untouched = b.DesignatorLabel->Font.Height;
+    EXPECT_EQ(form->Beschriftung1->text(), "Bauteilbeschriftung...");
+    form->DialogHook = [](QDialog& d) {
+        auto& dlg = dynamic_cast<TBTFontDlg&>(d);
+        EXPECT_TRUE(dlg.RB_Markierte->isChecked());
+        dlg.findChild<QSpinBox*>("SE_Bez_mmHoehe")->setValue(55);
+        dlg.findChild<QSpinBox*>("SE_Kontakt_mmHoehe")->setValue(33);
+        dlg.B_OK->click();
+    };
+    form->Beschriftung1->trigger();
+    EXPECT_EQ(a.DesignatorLabel->Font.Height, 55);
+    EXPECT_EQ(a.Contacts().front()->Font.Height, 33);
+    EXPECT_EQ(b.DesignatorLabel->Font.Height, untouched);
+    EXPECT_EQ(elsewhere.DesignatorLabel->Font.Height, untouched);
+    ASSERT_TRUE(first->Undo());
+    EXPECT_FALSE(first->HasUndoSteps());
+
+    // The whole project: every sheet, one step each.
+    first->ClearUndo();
+    Select(*first, {});
+    form->DialogHook = [](QDialog& d) {
+        auto& dlg = dynamic_cast<TBTFontDlg&>(d);
+        EXPECT_FALSE(dlg.RB_Markierte->isEnabled());
+        dlg.RB_Alles->setChecked(true);
+        dlg.findChild<QSpinBox*>("SE_Wert_mmHoehe")->setValue(44);
+        dlg.B_OK->click();
+    };
+    form->Beschriftung1->trigger();
+    auto* b2 = static_cast<TBauteil*>(first->Elements[1].get());
+    EXPECT_EQ(b2->ValueLabel->Font.Height, 44);
+    EXPECT_EQ(elsewhere.ValueLabel->Font.Height, 44);
+    EXPECT_TRUE(second->HasUndoSteps());
+    ASSERT_TRUE(first->Undo());
+    EXPECT_FALSE(first->HasUndoSteps());
+}
+
+using ViewerLinks = AppTest;
+
+TEST_F(ViewerLinks, F8FollowsLinksButNothingIsEdited) {
+    SetViewerConfiguration(true);
+    WriteSettingsFile(ViewerIni(), "[General]\nSprache=0\n");
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->SplashTimerTimer();
+    form->Document->CreateSheet(false);
+    form->Document->ShowSheet(0);
+    TEditor& first = *EditorOf(&form->Document->Sheet(0));
+    auto target = std::make_unique<TText>();
+    target->SetLinkTargetReleased(true);
+    auto link = std::make_unique<TText>();
+    link->SetLinkTarget(target->Id);
+    TText& from = *link;
+    TText& to = *target;
+    first.Elements.push_back(std::move(link));
+    form->Document->Sheet(1).Elements.push_back(std::move(target));
+    TBauteil& c = addComponent(first, 300, "R1", false);
+    const qint32 height = c.DesignatorLabel->Font.Height;
+    from.SetSelected(true);
+    c.SetSelected(true);
+    first.RaiseSelectionChanged();
+
+    EXPECT_FALSE(form->Beschriftung1->isVisible());
+    form->DialogHook = [](QDialog& d) {
+        ADD_FAILURE() << "no dialog in the viewer: " << d.objectName().toStdString();
+        d.reject();
+    };
+    form->BeschriftungClick();
+    EXPECT_EQ(c.DesignatorLabel->Font.Height, height);
+    form->ShowPlanPopup(first, first.WorldToClientPoint({310, 110}));
+    EXPECT_FALSE(form->Plan_Popup->isVisible());
+
+    form->ScrollBox_Editor->setFocus();
+    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_F8);
+    EXPECT_EQ(form->Document->CurrentIndex(), 1);
+    EXPECT_TRUE(to.Selected);
+    form->close();
+}
+
+using CharacterPicker = AppTest;
+
+TEST_F(CharacterPicker, RecentCharactersComeFromAndGoToTheSettings) {
+    if (!HavePython()) GTEST_SKIP() << "python3 missing";
+    WriteSettingsFile(MainIni(), "[LastUsedUniCode]\n1=937\n2=181\n");
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->SplashTimerTimer();
+    form->UnicodeDlg->Prepare(QString());
+    EXPECT_EQ(form->UnicodeDlg->Recent, (QList<int>{937, 181}));
+    form->UnicodeDlg->open();
+    form->UnicodeDlg->ChooseRecentCell(1);
+    EXPECT_EQ(form->UnicodeDlg->Chosen, 181);
+    form->close();
+    const TIniView ini = ReadWithConfigParser(MainIni());
+    const QMap<QString, QString> recent = ini.value("LastUsedUniCode");
+    EXPECT_EQ(recent.value("1"), "181");
+    EXPECT_EQ(recent.value("2"), "937");
+    EXPECT_EQ(recent.size(), 2);
+}
+
+} // namespace
+
+#include "links_window_test.moc"
