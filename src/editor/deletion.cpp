@@ -1,6 +1,7 @@
 #include "editor/deletion.h"
 
 #include "editor/editor.h"
+#include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "elements/Gruppe.h"
 #include "elements/bauteil.h"
@@ -75,11 +76,19 @@ bool DeleteSelection(TEditor& sheet) {
     // A tool building an element holds on to it: nothing may go from under it.
     if (sheet.MouseButtonHeld() || sheet.ElementUnderConstruction || sheet.DraggingNew) return false;
     TSelection& sel = sheet.Selection();
+    const bool lines = SelectedMagnetLineCount(sheet) > 0;
     std::vector<TElement*> doomed;
     for (TElement* e : sel.SelectedList())
         if (!e->IsLabel) doomed.push_back(e);
-    if (doomed.empty()) return false;
-    sheet.RecordUndo();
+    if (doomed.empty() && !lines) return false;
+    // Placing pasted elements pre-recorded its step when it pasted them. The step is taken before
+    // the magnet lines go, so undo brings them back too.
+    if (sheet.Mode != TToolMode::Placing) sheet.RecordUndo();
+    if (lines) DeleteMagnetLines(sheet, true);
+    if (doomed.empty()) {
+        sheet.RaiseSelectionChanged();
+        return true;
+    }
     sel.HideHandles();
     // Everything that changes is repainted before anything is freed.
     for (TElement* e : doomed) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/editor.h"
+#include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "editor/snapping.h"
 #include "editor/transformdrag.h"
@@ -154,16 +155,17 @@ void TEditor::NudgeSelection(int direction) {
         return;
     TSelection& sel = Selection();
     const std::vector<TElement*> list = sel.SelectedList();
+    const bool grid = g_SheetViewSettings.RasterFang && !(KeyState() & Qt::ControlModifier);
+    const float step = grid && GridSize > 0 ? float(GridSize) : 1.0f;
     if (list.empty()) {
-        // Selected magnet lines would move here; they come with the magnet lines themselves.
+        // Selected magnet lines move instead, without an undo step.
+        if (NudgeMagnetLines(*this, direction, step)) return;
         constexpr int kScrollStep = 40;
         static const QPoint steps[] = {
             {kScrollStep, 0}, {-kScrollStep, 0}, {0, kScrollStep}, {0, -kScrollStep}};
         ScrollTo(Scroll() + steps[direction - 1]);
         return;
     }
-    const bool grid = g_SheetViewSettings.RasterFang && !(KeyState() & Qt::ControlModifier);
-    const float step = grid && GridSize > 0 ? float(GridSize) : 1.0f;
     const TRRect box = SelectionBounds(list, false);
     const float w = float(SheetWidth) * 10, h = float(SheetHeight) * 10;
     TRPoint v;
