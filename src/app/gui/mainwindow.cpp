@@ -432,6 +432,7 @@ void TForm1::BuildMenus() {
     BuildTransformMenu();
     BuildFunctionCommands();
     BuildPlanPopup();
+    BuildClipboardCommands();
     HideEmptyMenus();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
@@ -709,6 +710,7 @@ void TForm1::Translate() {
     TranslateEditCommands();
     Funktionen1->setTitle(GetMessage(1400));
     TranslateTransformCommands();
+    TranslateClipboardCommands();
     TranslatePlanPopup();
     Bauteil1->setTitle(GetMessage(1600));
     Einstellungen1->setTitle(GetMessage(1500));

@@ -171,7 +171,7 @@ void TForm1::BuildFileMenu() {
     Drucken1 = add(Datei1, "Drucken1", QKeySequence(Qt::CTRL | Qt::Key_P));
     Datei1->addSeparator();
     // Their commands come with their own features.
-    for (QAction* a : {Bildeinfgen1, BitmapExport1, Zwischenablage1, Vollbild1, Drucken1})
+    for (QAction* a : {Bildeinfgen1, BitmapExport1, Vollbild1, Drucken1})
         a->setEnabled(false);
 
     connect(Neu1, &QAction::triggered, this, &TForm1::Neu1Click);
@@ -314,6 +314,7 @@ void TForm1::BuildDocumentToolButtons() {
     TB_ZoomFunction->setMenu(Popup_Zoom);
     TB_ZoomFunction->setPopupMode(QToolButton::InstantPopup);
     ConnectTransformButtons();
+    ConnectClipboardButtons();
 
     TB_Formblatt = MakeButton("TB_Formblatt", TextIcon(QStringLiteral("FB")));
     TB_Formblatt->setProperty("Hint", 4023);
@@ -1418,6 +1419,7 @@ void TForm1::UpdateCommands() {
         a->setEnabled(s != nullptr && !IsViewer());
     TB_Eigenschaften->setEnabled(!IsViewer());
     UpdateTransformCommands();
+    UpdateClipboardCommands();
     UpdateEditCommands();
     UpdateFunctionCommands();
 }
