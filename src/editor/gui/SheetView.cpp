@@ -263,8 +263,9 @@ void TSheetView::PointerMoved(QPoint client, Qt::MouseButtons buttons, Qt::Keybo
     if (!m_sheet) return;
     m_lastPointer = client;
     m_lastButtons = buttons;
-    const bool dragging =
-        buttons != Qt::NoButton || m_externalDrag || m_sheet->ElementUnderConstruction;
+    // Pasted elements being placed drag like a held button.
+    const bool dragging = buttons != Qt::NoButton || m_externalDrag ||
+                          m_sheet->ElementUnderConstruction || m_sheet->Mode == TToolMode::Placing;
     // Panning moves the view itself; the edges do not scroll it further.
     if (dragging && !m_sheet->Panning()) {
         m_sheet->SetKeyState(keys);
@@ -281,7 +282,8 @@ void TSheetView::PointerMoved(QPoint client, Qt::MouseButtons buttons, Qt::Keybo
 
 void TSheetView::AutoScrollTick() {
     const bool dragging = m_sheet && (m_lastButtons != Qt::NoButton || m_externalDrag ||
-                                      m_sheet->ElementUnderConstruction);
+                                      m_sheet->ElementUnderConstruction ||
+                                      m_sheet->Mode == TToolMode::Placing);
     if (!dragging) {
         m_autoScroll->stop();
         return;
