@@ -38,8 +38,11 @@ TRPoint centre(const TRRect& r) {
 // selected; one undo step; handles hidden and shown again; every changed element repainted
 // before and after; the properties panel and the host hear of it.
 template <typename F> void selectionCommand(TEditor& sheet, F&& change) {
-    // An element under construction belongs to its tool until it is finished.
-    if (sheet.MouseButtonHeld() || sheet.ElementUnderConstruction || sheet.DraggingNew) return;
+    // An element under construction belongs to its tool until it is finished; pasted elements
+    // being placed to the placing.
+    if (sheet.MouseButtonHeld() || sheet.ElementUnderConstruction || sheet.DraggingNew ||
+        sheet.Mode == TToolMode::Placing)
+        return;
     TSelection& sel = sheet.Selection();
     const std::vector<TElement*> list = sel.SelectedList();
     if (list.empty()) return;
@@ -150,7 +153,8 @@ void TEditor::AskScale() {
 }
 
 void TEditor::NudgeSelection(int direction) {
-    if (MouseButtonHeld() || ElementUnderConstruction || DraggingNew || direction < 1 ||
+    if (MouseButtonHeld() || ElementUnderConstruction || DraggingNew ||
+        Mode == TToolMode::Placing || direction < 1 ||
         direction > 4)
         return;
     TSelection& sel = Selection();

@@ -1,6 +1,7 @@
 // Copy, cut, paste, duplicate and placing the pasted elements; the clipboard picture.
 #include "editor/clipboard.h"
 
+#include "editor/deletion.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/tools/placingtool.h"
@@ -204,6 +205,13 @@ TEST_F(Pasting, EscapeWhilePlacingLeavesNothing) {
          }},
         // A tool chosen by its key while placing ends placing the same way.
         {"another tool", [](TEditor& s) { s.SetMode(TToolMode::Line); }},
+        // Commands leave the pasted elements to the placing; delete takes them as ESC does.
+        {"rotate, nudge, then delete",
+         [](TEditor& s) {
+             s.RotateSelection(90);
+             s.NudgeSelection(1);
+             EXPECT_TRUE(DeleteSelection(s));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,10 +26,13 @@ QToolButton* barButton(QToolBar* bar, const char* name) {
     return bar ? bar->findChild<QToolButton*>(QLatin1String(name)) : nullptr;
 }
 
-// A sheet a clipboard command may act on: none in the viewer and while a tool builds an element.
+// A sheet a clipboard command may act on: none in the viewer, while a tool builds an element and
+// while pasted elements are being placed.
 TEditor* clipboardSheet(const TForm1& form) {
     TEditor* s = form.CurrentEditor();
-    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew) return nullptr;
+    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew ||
+        s->Mode == TToolMode::Placing)
+        return nullptr;
     return s;
 }
 } // namespace
@@ -136,7 +139,8 @@ void TForm1::TranslateClipboardCommands() {
 void TForm1::UpdateClipboardCommands() {
     if (!Kopieren1) return;
     const TEditor* s = IsViewer() ? nullptr : CurrentEditor();
-    const bool idle = s && !s->ElementUnderConstruction && !s->DraggingNew;
+    const bool idle = s && !s->ElementUnderConstruction && !s->DraggingNew &&
+                      s->Mode != TToolMode::Placing;
     const bool selected = idle && !s->Selection().SelectedList().empty();
     const bool paste = idle && (PendingPaste() || Clipboard().CanPaste());
     for (QAction* a : {Ausschneiden1, Kopieren1, Duplizieren1})

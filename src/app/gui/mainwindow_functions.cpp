@@ -49,7 +49,9 @@ struct TSelectionCounts {
 // building an element (that element stays where the tool expects it).
 TEditor* commandSheet(const TForm1& form) {
     TEditor* s = form.CurrentEditor();
-    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew) return nullptr;
+    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew ||
+        s->Mode == TToolMode::Placing)
+        return nullptr;
     return s;
 }
 
