@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -118,6 +119,25 @@ TEST_F(ClipboardWindow, CommandsFollowTheSelectionAndTheClipboard) {
     sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(sheet->Mode, TToolMode::Select);
     EXPECT_EQ(sheet->Elements.size(), 1u);
+
+    // CTRL on the duplicate button: copy after copy, the button down until ESC.
+    sheet->Selection().SelectAll();
+    QToolButton* dup = button(*form, "TB_Duplizieren");
+    QTest::mouseClick(dup, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(sheet->Mode, TToolMode::Placing);
+    EXPECT_TRUE(sheet->PasteRepeat);
+    EXPECT_TRUE(dup->isChecked());
+    for (int i = 0; i < 2; ++i) {
+        sheet->MouseDown(QPoint(300 + 100 * i, 300), Qt::LeftButton, Qt::LeftButton, {});
+        sheet->MouseUp(QPoint(300 + 100 * i, 300), Qt::LeftButton, Qt::NoButton, {});
+    }
+    EXPECT_EQ(sheet->Mode, TToolMode::Placing);
+    sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(sheet->Mode, TToolMode::Select);
+    EXPECT_EQ(sheet->Elements.size(), 3u);
+    EXPECT_FALSE(dup->isChecked());
+    while (sheet->Elements.size() > 1)
+        sheet->Elements.pop_back();
 
     // Cut: the clipboard keeps what went.
     sheet->Selection().SelectAll();

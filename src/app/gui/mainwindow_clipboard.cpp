@@ -112,11 +112,13 @@ void TForm1::ConnectClipboardButtons() {
     for (auto [name, action] : buttons)
         if (QToolButton* b = barButton(ToolBar1, name))
             connect(b, &QToolButton::clicked, action, &QAction::trigger);
-    if (QToolButton* b = barButton(ToolBar1, "TB_Duplizieren"))
+    if (QToolButton* b = barButton(ToolBar1, "TB_Duplizieren")) {
+        // With CTRL the copies keep coming until ESC; the button stays down meanwhile.
+        b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, [this] {
-            // With CTRL the copies keep coming until ESC.
-            DuplicateClick(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+            DuplicateClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
         });
+    }
 }
 
 void TForm1::TranslateClipboardCommands() {
@@ -153,6 +155,13 @@ void TForm1::UpdateClipboardCommands() {
                                                     {"TB_Duplizieren", selected}};
     for (auto [name, enabled] : buttons)
         if (QToolButton* b = barButton(ToolBar1, name)) b->setEnabled(enabled);
+    if (QToolButton* b = barButton(ToolBar1, "TB_Duplizieren")) {
+        const TEditor* current = IsViewer() ? nullptr : CurrentEditor();
+        const bool repeating = current && current->PasteRepeat;
+        b->setChecked(repeating);
+        // Down while copies keep coming.
+        if (repeating) b->setEnabled(true);
+    }
     if (P_SheetArea) P_SheetArea->RulerLinesEnabled = !IsViewer();
 }
 
