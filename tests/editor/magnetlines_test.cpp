@@ -2,9 +2,11 @@
 #include "editor/magnetlines.h"
 
 #include "editor/deletion.h"
+#include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/viewsettings.h"
+#include "elements/Polyline.h"
 #include "elements/Rechteck.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
@@ -99,6 +101,24 @@ TEST_F(MagnetLines, AMovedSelectionSnapsToALineUnlessCtrlIsHeld) {
     EXPECT_FLOAT_EQ(right(), 300);
     drive.Drag({200, 150}, {195, 150}, Qt::ControlModifier);
     EXPECT_FLOAT_EQ(right(), 295);
+}
+
+TEST_F(MagnetLines, ADraggedNodeSnapsWithItsOwnPoint) {
+    const TDrawingSettings saved = g_DrawingSettings;
+    g_DrawingSettings.AnschlussFang = false;
+    g_DrawingSettings.WinkelFang = false;
+    auto line = std::make_unique<TPolyLine>();
+    line->Points = {{100, 100}, {300, 100}, {300, 300}};
+    TPolyLine& l = *line;
+    sheet.Elements.push_back(std::move(line));
+    sheet.MagnetLinesV = {340};
+    sheet.MagnetLinesH = {150};
+    drive.Click({200, 100}); // selects the line: its nodes show
+    ASSERT_TRUE(sheet.Selection().NodeHandles().Shown);
+    // Grid 10 first (330, 160), then the lines within 20 pixels take the point.
+    drive.Drag({300, 100}, {327, 163});
+    EXPECT_EQ(l.Points[1], (TRPoint{340, 150}));
+    g_DrawingSettings = saved;
 }
 
 TEST_F(MagnetLines, ALineDraggedOffTheSheetGoes) {
