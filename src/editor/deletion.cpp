@@ -1,6 +1,7 @@
 #include "editor/deletion.h"
 
 #include "editor/editor.h"
+#include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "elements/Gruppe.h"
 #include "elements/bauteil.h"
@@ -74,12 +75,26 @@ void InvalidateRelatedComponents(TEditor& sheet, TElement& e) {
 bool DeleteSelection(TEditor& sheet) {
     // A tool building an element holds on to it: nothing may go from under it.
     if (sheet.MouseButtonHeld() || sheet.ElementUnderConstruction || sheet.DraggingNew) return false;
+    // While placing, the selection is the pasted elements: they go as ESC takes them, with the
+    // step the paste pre-recorded.
+    if (sheet.Mode == TToolMode::Placing) {
+        if (sheet.Selection().SelectedList().empty()) return false;
+        sheet.FinishTool();
+        return true;
+    }
     TSelection& sel = sheet.Selection();
+    const bool lines = SelectedMagnetLineCount(sheet) > 0;
     std::vector<TElement*> doomed;
     for (TElement* e : sel.SelectedList())
         if (!e->IsLabel) doomed.push_back(e);
-    if (doomed.empty()) return false;
+    if (doomed.empty() && !lines) return false;
+    // The step is taken before the magnet lines go, so undo brings them back too.
     sheet.RecordUndo();
+    if (lines) DeleteMagnetLines(sheet, true);
+    if (doomed.empty()) {
+        sheet.RaiseSelectionChanged();
+        return true;
+    }
     sel.HideHandles();
     // Everything that changes is repainted before anything is freed.
     for (TElement* e : doomed) {

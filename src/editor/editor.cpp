@@ -20,8 +20,8 @@ void TEditor::SetMode(TToolMode mode) {
         const std::unique_ptr<TTool> ending = std::move(m_modeTool);
         ending->End(*this);
     }
-    // Other tools work on nothing selected.
-    if (mode != TToolMode::Select) m_selection->DeselectAll(false);
+    // Other tools work on nothing selected; placing works on the pasted elements.
+    if (mode != TToolMode::Select && mode != TToolMode::Placing) m_selection->DeselectAll(false);
     Mode = mode;
     m_modeTool = MakeModeTool(mode);
     if (m_modeTool) m_modeTool->Begin(*this);

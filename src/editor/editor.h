@@ -214,6 +214,11 @@ public:
     bool DraggingNew = false;
     // The picture tool asks the host for the file to load (empty: cancelled).
     std::function<QString(TEditor&)> ChoosePictureFile;
+    // Selection flags of the magnet lines, beside MagnetLinesV and MagnetLinesH; a missing flag
+    // counts as unselected (undo rebuilds the positions alone).
+    std::vector<bool> MagnetSelectedV, MagnetSelectedH;
+    // Placing pasted elements repeats after every drop (duplicate clicked with CTRL).
+    bool PasteRepeat = false;
 
     // Painting: renders the sheet into the client rectangle `clip` (client pixels) of a painter
     // whose origin is the client area's top-left.

@@ -100,7 +100,13 @@ void TSelection::SetSelected(TElement& e, bool on) {
 
 void TSelection::DeselectAll(bool notify) {
     HideHandles();
-    if (clearSelected(m_sheet.Elements)) m_sheet.Invalidate();
+    bool repaint = clearSelected(m_sheet.Elements);
+    for (std::vector<bool>* flags : {&m_sheet.MagnetSelectedV, &m_sheet.MagnetSelectedH})
+        if (std::find(flags->begin(), flags->end(), true) != flags->end()) {
+            flags->assign(flags->size(), false);
+            repaint = true;
+        }
+    if (repaint) m_sheet.Invalidate();
     if (notify) m_sheet.RaiseSelectionChanged();
 }
 

@@ -2,6 +2,7 @@
 // the zone grid, each element only where it meets the clip rectangle; and the overlay drawn on
 // the kept background.
 #include "editor/editor.h"
+#include "editor/magnetlines.h"
 #include "editor/viewplan.h"
 #include "elements/MyD2D.h"
 
@@ -148,40 +149,7 @@ void TEditor::Paint(QPainter& painter, const QRect& clip) const {
     if (!FormSheetEditing) layer(false);
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (!g_MagnetLineSwitches.Hidden) {
-        const QColor colour = g_MagnetLineSwitches.Fixed ? rgb(0x80, 0x80, 0x80) : rgb(0, 0, 255);
-        // The dashes are counted from the canvas corner and drawn as segments of their own, so
-        // a strip repainted alone matches the picture around it.
-        constexpr int kDash = 4, kPeriod = 6;
-        auto aligned = [](int from, int canvasStart) {
-            return canvasStart + (from - canvasStart) / kPeriod * kPeriod;
-        };
-        const int top = aligned(area.top(), canvas.top());
-        const int left = aligned(area.left(), canvas.left());
-        std::vector<QLine> solid, dashes;
-        for (float x : MagnetLinesV) {
-            const int px = int(std::nearbyint(double(x) * Zoom)) - m_scroll.x();
-            if (px < area.left() || px > area.right()) continue;
-            solid.emplace_back(px, area.top(), px, area.bottom());
-            for (int y = top; y <= area.bottom(); y += kPeriod)
-                dashes.emplace_back(px, y, px, y + kDash - 1);
-        }
-        for (float y : MagnetLinesH) {
-            const int py = int(std::nearbyint(double(y) * Zoom)) - m_scroll.y();
-            if (py < area.top() || py > area.bottom()) continue;
-            solid.emplace_back(area.left(), py, area.right(), py);
-            for (int x = left; x <= area.right(); x += kPeriod)
-                dashes.emplace_back(x, py, x + kDash - 1, py);
-        }
-        if (d2d && !solid.empty()) {
-            painter.setPen(QPen(Qt::white, 0));
-            painter.drawLines(solid.data(), int(solid.size()));
-        }
-        if (!dashes.empty()) {
-            painter.setPen(QPen(colour, 0));
-            painter.drawLines(dashes.data(), int(dashes.size()));
-        }
-    }
+    PaintMagnetLines(*this, painter, area, d2d);
 
     if (ZoneGridVisible) {
         painter.setPen(QPen(rgb(0, 0xFF, 0xFF), 0));

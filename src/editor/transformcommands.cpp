@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/editor.h"
+#include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "editor/snapping.h"
 #include "editor/transformdrag.h"
@@ -37,8 +38,11 @@ TRPoint centre(const TRRect& r) {
 // selected; one undo step; handles hidden and shown again; every changed element repainted
 // before and after; the properties panel and the host hear of it.
 template <typename F> void selectionCommand(TEditor& sheet, F&& change) {
-    // An element under construction belongs to its tool until it is finished.
-    if (sheet.MouseButtonHeld() || sheet.ElementUnderConstruction || sheet.DraggingNew) return;
+    // An element under construction belongs to its tool until it is finished; pasted elements
+    // being placed to the placing.
+    if (sheet.MouseButtonHeld() || sheet.ElementUnderConstruction || sheet.DraggingNew ||
+        sheet.Mode == TToolMode::Placing)
+        return;
     TSelection& sel = sheet.Selection();
     const std::vector<TElement*> list = sel.SelectedList();
     if (list.empty()) return;
@@ -149,21 +153,23 @@ void TEditor::AskScale() {
 }
 
 void TEditor::NudgeSelection(int direction) {
-    if (MouseButtonHeld() || ElementUnderConstruction || DraggingNew || direction < 1 ||
+    if (MouseButtonHeld() || ElementUnderConstruction || DraggingNew ||
+        Mode == TToolMode::Placing || direction < 1 ||
         direction > 4)
         return;
     TSelection& sel = Selection();
     const std::vector<TElement*> list = sel.SelectedList();
+    const bool grid = g_SheetViewSettings.RasterFang && !(KeyState() & Qt::ControlModifier);
+    const float step = grid && GridSize > 0 ? float(GridSize) : 1.0f;
     if (list.empty()) {
-        // Selected magnet lines would move here; they come with the magnet lines themselves.
+        // Selected magnet lines move instead, without an undo step.
+        if (NudgeMagnetLines(*this, direction, step)) return;
         constexpr int kScrollStep = 40;
         static const QPoint steps[] = {
             {kScrollStep, 0}, {-kScrollStep, 0}, {0, kScrollStep}, {0, -kScrollStep}};
         ScrollTo(Scroll() + steps[direction - 1]);
         return;
     }
-    const bool grid = g_SheetViewSettings.RasterFang && !(KeyState() & Qt::ControlModifier);
-    const float step = grid && GridSize > 0 ? float(GridSize) : 1.0f;
     const TRRect box = SelectionBounds(list, false);
     const float w = float(SheetWidth) * 10, h = float(SheetHeight) * 10;
     TRPoint v;

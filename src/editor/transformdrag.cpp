@@ -2,6 +2,7 @@
 
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
+#include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "editor/transformcommands.h"
 #include "elements/MyD2D.h"
@@ -173,6 +174,7 @@ TTransformDrag::TTransformDrag(TEditor& sheet, TKind kind, int index, TElement* 
         m_selected = sheet.Selection().SelectedList();
     m_single = sheet.Selection().SingleElementSelected();
     m_box = SelectionBounds(m_selected, false);
+    if (!m_selected.empty()) m_snapBox = SelectionBounds(m_selected, true);
     if (kind == TKind::Handle) {
         m_mode = sheet.Selection().Handles().Mode;
         m_startBox = SelectionBounds(m_selected, true);
@@ -209,13 +211,16 @@ void TTransformDrag::start(TEditor& sheet, Qt::KeyboardModifiers) {
     sel.HideHandles();
     switch (m_kind) {
     case TKind::Move:
-        m_plan = PrepareMove(sheet, m_selected, false, false);
+        m_plan = PrepareMove(sheet, m_selected, m_placing, false);
         if (m_plan.TooManyPoints()) {
             m_plan.Points.clear();
             m_pointsDropped = true;
         }
         sheet.RaiseKeyHints(TKeyHints{1, 0, 1});
-        sheet.RaiseHint(GetMessage(5160), QString());
+        if (m_placing)
+            sheet.RaiseHint(GetMessage(5152) + QLatin1Char(':'), GetMessage(5118));
+        else
+            sheet.RaiseHint(GetMessage(5160), QString());
         break;
     case TKind::Node: {
         const quint8 type = m_element->TypeCode;
@@ -268,8 +273,13 @@ void TTransformDrag::start(TEditor& sheet, Qt::KeyboardModifiers) {
     setVisible(false);
 }
 
+void TTransformDrag::BeginPlacing(TEditor& sheet) {
+    m_placing = true;
+    if (!m_started) start(sheet, Qt::NoModifier);
+}
+
 void TTransformDrag::firstChange(TEditor& sheet) {
-    if (m_recorded) return;
+    if (m_recorded || m_placing) return;
     m_recorded = true;
     sheet.RecordUndo();
 }
@@ -280,11 +290,11 @@ TRPoint TTransformDrag::snapMove(const TEditor& sheet, TRPoint d) const {
         if (m_pointsDropped) return d;
         TRPoint s = d;
         if (SnapMoveToConnection(sheet, m_plan, s)) return s;
-        s = sheet.SnapDelta(d);
+        s = MagnetSnap(sheet, sheet.SnapDelta(d), m_snapBox);
         SnapMoveToConnection(sheet, m_plan, s);
         return s;
     }
-    return sheet.SnapDelta(d);
+    return MagnetSnap(sheet, sheet.SnapDelta(d), m_snapBox);
 }
 
 void TTransformDrag::Move(TEditor& sheet, QPoint client, Qt::KeyboardModifiers keys) {
@@ -372,7 +382,7 @@ void TTransformDrag::moveNode(TEditor& sheet, QPoint client, Qt::KeyboardModifie
             if (SnapAngle(sheet, q, prev, &m_startPoint, next) != asNone)
                 d = minus(q, m_startPoint);
             else
-                d = sheet.SnapDelta(minus(raw, m_startPoint));
+                d = MagnetSnapPoint(sheet, sheet.SnapDelta(minus(raw, m_startPoint)), m_startPoint);
         } else if (type == etBezier || type == etBemassung) {
             d = sheet.SnapDelta(d);
         }
@@ -388,12 +398,12 @@ void TTransformDrag::moveSegment(TEditor& sheet, QPoint client) {
     if (g_DrawingSettings.AnschlussFang) {
         TRPoint s = d;
         if (!SnapMoveToConnection(sheet, m_plan, s)) {
-            s = sheet.SnapDelta(d);
+            s = MagnetSnap(sheet, sheet.SnapDelta(d), m_snapBox);
             SnapMoveToConnection(sheet, m_plan, s);
         }
         d = s;
     } else {
-        d = sheet.SnapDelta(d);
+        d = MagnetSnap(sheet, sheet.SnapDelta(d), m_snapBox);
     }
     if (!differ(d, m_offset)) return;
     m_offset = d;

@@ -30,6 +30,9 @@ public:
     TTransformDrag& operator=(const TTransformDrag&) = delete;
 
     void Move(TEditor& sheet, QPoint client, Qt::KeyboardModifiers keys);
+    // A move of pasted elements being placed: it runs from now on, records no undo step and
+    // pulls no rubber band (the paste recorded the step before it).
+    void BeginPlacing(TEditor& sheet);
     // Applies the drag to the elements (once) and ends it.
     void Release(TEditor& sheet, QPoint client, Qt::KeyboardModifiers keys);
     // The drag ends without a release (the tool ends): nothing changes.
@@ -76,6 +79,8 @@ private:
     bool m_started = false;
     bool m_recorded = false;
     bool m_inserted = false;
+    bool m_placing = false;
+    TRRect m_snapBox; // geometric bounds the magnet lines capture
     TRPoint m_offset;
     TMovePlan m_plan;
     bool m_pointsDropped = false;

@@ -289,6 +289,7 @@ void TForm1::BuildMenus() {
     BuildTransformMenu();
     BuildFunctionCommands();
     BuildPlanPopup();
+    BuildClipboardCommands();
     HideEmptyMenus();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
@@ -575,6 +576,7 @@ void TForm1::Translate() {
     TranslateEditCommands();
     Funktionen1->setTitle(GetMessage(1400));
     TranslateTransformCommands();
+    TranslateClipboardCommands();
     TranslatePlanPopup();
     Bauteil1->setTitle(GetMessage(1600));
     Einstellungen1->setTitle(GetMessage(1500));

@@ -216,6 +216,16 @@ public:
     QAction* Undo = nullptr;
     QAction* Redo = nullptr;
     QAction* Allesmarkieren1 = nullptr;
+    QAction* Ausschneiden1 = nullptr;
+    QAction* Kopieren1 = nullptr;
+    QAction* Einfuegen1 = nullptr;
+    QAction* Duplizieren1 = nullptr;
+    QMenu* Magnetlinien1 = nullptr;
+    QAction* NeueHilfslinie1 = nullptr;
+    QAction* NeueHilfslinieHorizontal1 = nullptr;
+    QAction* Magnetlinienfixieren1 = nullptr;
+    QAction* Magnetlinienausblenden1 = nullptr;
+    class TClipboardDlg* ClipboardDlg = nullptr;
     QMenu* Funktionen1;
     QMenu* Bauteil1;
     QMenu* Blatt1;
@@ -497,6 +507,16 @@ private:
     bool ChooseInsertPosition(bool copy, int& position, int& count);
     void TabMoved(int from, int to);
     void CopySheets(int source, int position, int count);
+    // Clipboard and magnet lines (mainwindow_clipboard.cpp).
+    void BuildClipboardCommands();
+    void ConnectClipboardButtons();
+    void TranslateClipboardCommands();
+    void UpdateClipboardCommands();
+    void PasteClick();
+    void DuplicateClick(bool repeat);
+    void ClipboardPictureClick();
+    void ToggleMagnetSwitch(bool& sw);
+    std::optional<QPoint> SheetPointer() const;
     // The edit menu (mainwindow_edit.cpp).
     void BuildEditMenu();
     void ConnectEditButtons();

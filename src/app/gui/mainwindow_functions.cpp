@@ -2,6 +2,7 @@
 // components, aligning, colours, pen widths and deleting. The sheet does the work; this file
 // places the commands in the menus and tool bar, enables them and asks for what they need.
 #include "app/gui/mainwindow.h"
+#include "editor/magnetlines.h"
 
 #include "document/customcolors.h"
 #include "editor/align.h"
@@ -48,7 +49,9 @@ struct TSelectionCounts {
 // building an element (that element stays where the tool expects it).
 TEditor* commandSheet(const TForm1& form) {
     TEditor* s = form.CurrentEditor();
-    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew) return nullptr;
+    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew ||
+        s->Mode == TToolMode::Placing)
+        return nullptr;
     return s;
 }
 
@@ -174,7 +177,7 @@ void TForm1::UpdateFunctionCommands() {
         {Strichstaerkeveraendern1, any},
         {Bauteilerstellen1, any && !n.OneComponent()},
         {Bauteilauflsen1, n.Components > 0},
-        {Loeschen1, any},
+        {Loeschen1, any || (on && SelectedMagnetLineCount(*s) > 0)},
     };
     for (auto [a, enabled] : items)
         a->setEnabled(enabled);
@@ -188,7 +191,7 @@ void TForm1::UpdateFunctionCommands() {
         {"TB_Ausrichten", n.Selected > 1},
         {"TB_GruppEin", n.TopLevel > 1},
         {"TB_GruppAus", n.TopLevelGroups > 0},
-        {"TB_Delete", any},
+        {"TB_Delete", any || (on && SelectedMagnetLineCount(*s) > 0)},
     };
     for (auto [name, enabled] : buttons)
         if (QToolButton* b = toolButton(ToolBar1, name)) b->setEnabled(enabled);

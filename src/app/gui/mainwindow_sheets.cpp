@@ -152,7 +152,7 @@ void TForm1::BuildFileMenu() {
     Vollbild1 = add(Datei1, "Vollbild1", QKeySequence(Qt::CTRL | Qt::Key_F11));
     Datei1->addSeparator();
     // Their commands come with their own features.
-    for (QAction* a : {Bildeinfgen1, Zwischenablage1})
+    for (QAction* a : {Bildeinfgen1})
         a->setEnabled(false);
 
     connect(Neu1, &QAction::triggered, this, &TForm1::Neu1Click);
@@ -293,6 +293,7 @@ void TForm1::BuildDocumentToolButtons() {
     TB_ZoomFunction->setMenu(Popup_Zoom);
     TB_ZoomFunction->setPopupMode(QToolButton::InstantPopup);
     ConnectTransformButtons();
+    ConnectClipboardButtons();
 
     TB_Formblatt = MakeButton("TB_Formblatt", KavroIcon(QStringLiteral("form-layer")));
     TB_Formblatt->setProperty("Hint", 4023);
@@ -1392,6 +1393,7 @@ void TForm1::UpdateCommands() {
         a->setEnabled(s != nullptr && !IsViewer());
     TB_Eigenschaften->setEnabled(!IsViewer());
     UpdateTransformCommands();
+    UpdateClipboardCommands();
     UpdateEditCommands();
     UpdateFunctionCommands();
     UpdateLinkCommands();

@@ -121,3 +121,11 @@ void TRuler::paintEvent(QPaintEvent*) {
 void TRuler::mousePressEvent(QMouseEvent* event) {
     Q_EMIT Pressed(event->globalPosition().toPoint(), event->button());
 }
+
+void TRuler::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) Q_EMIT Dragged(event->globalPosition().toPoint());
+}
+
+void TRuler::mouseReleaseEvent(QMouseEvent* event) {
+    Q_EMIT Released(event->globalPosition().toPoint(), event->button());
+}

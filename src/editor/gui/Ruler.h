@@ -28,10 +28,15 @@ public:
 Q_SIGNALS:
     // A press on the ruler (magnet lines are dragged out of it).
     void Pressed(QPoint global, Qt::MouseButton button);
+    // The pointer moved or was released while the press on the ruler holds the mouse.
+    void Dragged(QPoint global);
+    void Released(QPoint global, Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     TRulerInput Input() const;

@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "editor/gui/Ruler.h"
+#include "editor/magnetlines.h"
 #include "editor/gui/SheetView.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
@@ -53,6 +54,16 @@ TSheetArea::TSheetArea(QWidget* parent) : QWidget(parent) {
     PB_Horz = new TRuler(Qt::Horizontal);
     PB_Vert = new TRuler(Qt::Vertical);
     ScrollBox_Editor = new TSheetView;
+    for (TRuler* r : {PB_Horz, PB_Vert}) {
+        const bool horizontal = r == PB_Horz;
+        connect(r, &TRuler::Pressed, this,
+                [this, horizontal](QPoint, Qt::MouseButton b) { rulerPressed(horizontal, b); });
+        connect(r, &TRuler::Dragged, this, &TSheetArea::rulerDragged);
+        connect(r, &TRuler::Released, this,
+                [this](QPoint global, Qt::MouseButton b) {
+                    if (b == Qt::LeftButton) rulerReleased(global);
+                });
+    }
 
     Popup_KoordinatenUrsprung = Named(new QMenu(this), "Popup_KoordinatenUrsprung");
     for (int tag : kOriginTags) {
@@ -76,6 +87,28 @@ TSheetArea::TSheetArea(QWidget* parent) : QWidget(parent) {
     layout->addWidget(Panel_Formblatt);
     layout->addLayout(grid, 1);
     Translate();
+}
+
+TSheetArea::~TSheetArea() = default;
+
+void TSheetArea::rulerPressed(bool horizontal, Qt::MouseButton button) {
+    if (button != Qt::LeftButton || !m_sheet || !RulerLinesEnabled) return;
+    m_rulerDrag = std::make_unique<TRulerLineDrag>(horizontal);
+}
+
+void TSheetArea::rulerDragged(QPoint global) {
+    if (!m_rulerDrag || !m_sheet) return;
+    QWidget* view = ScrollBox_Editor->viewport();
+    const QPoint client = view->mapFromGlobal(global);
+    // The line appears with the first movement over the sheet.
+    if (view->rect().contains(client)) m_rulerDrag->Move(*m_sheet, client);
+}
+
+void TSheetArea::rulerReleased(QPoint global) {
+    const std::unique_ptr<TRulerLineDrag> drag = std::move(m_rulerDrag);
+    if (!drag || !m_sheet) return;
+    QWidget* view = ScrollBox_Editor->viewport();
+    drag->End(*m_sheet, view->rect().contains(view->mapFromGlobal(global)));
 }
 
 void TSheetArea::Translate() {

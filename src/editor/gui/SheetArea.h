@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -9,6 +10,7 @@ class QTimer;
 class QToolButton;
 class TEditor;
 class TRuler;
+class TRulerLineDrag;
 class TSheetView;
 
 // The sheet area of the main window: the form-sheet bar above, the rulers with the origin
@@ -17,6 +19,7 @@ class TSheetArea : public QWidget {
     Q_OBJECT
 public:
     explicit TSheetArea(QWidget* parent = nullptr);
+    ~TSheetArea() override;
 
     // Shows a sheet in the scroll box and the rulers.
     void SetSheet(TEditor* sheet);
@@ -38,6 +41,8 @@ public:
     TRuler* PB_Vert;
     TSheetView* ScrollBox_Editor;
     QMenu* Popup_KoordinatenUrsprung;
+    // Magnet lines can be dragged out of the rulers (not in the viewer).
+    bool RulerLinesEnabled = true;
 
 Q_SIGNALS:
     // "Beenden" on the form-sheet bar.
@@ -51,6 +56,10 @@ protected:
 private:
     void OriginCornerChosen(int tag);
     void BlinkFormSheetBar();
+    void rulerPressed(bool horizontal, Qt::MouseButton button);
+    void rulerDragged(QPoint global);
+    void rulerReleased(QPoint global);
+    std::unique_ptr<TRulerLineDrag> m_rulerDrag;
 
     TEditor* m_sheet = nullptr;
     QTimer* m_blink;

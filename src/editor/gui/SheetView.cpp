@@ -11,6 +11,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,7 @@ void TSheetView::SetSheet(TEditor* sheet) {
     m_autoScroll->stop();
     if (m_sheet) m_sheet->SetViewPort(nullptr);
     m_sheet = sheet;
+    UpdateConfinement();
     m_backgroundValid = false;
     m_dirty = QRegion();
     if (m_sheet) {
@@ -238,6 +240,26 @@ void TSheetView::mousePressEvent(QMouseEvent* event) {
         m_pressPointer = m_lastPointer;
     }
     m_sheet->MouseDown(m_lastPointer, event->button(), event->buttons(), event->modifiers());
+    UpdateConfinement();
+}
+
+void TSheetView::UpdateConfinement() {
+    const bool placing = m_sheet && m_sheet->Mode == TToolMode::Placing;
+    if (placing == m_confined) return;
+    m_confined = placing;
+    if (placing)
+        viewport()->grabMouse();
+    else
+        viewport()->releaseMouse();
+}
+
+QPoint TSheetView::Confined(QPoint client) {
+    if (!m_confined) return client;
+    // The client area less 4 pixels at the right and bottom.
+    const QPoint inside(std::clamp(client.x(), 0, std::max(0, viewport()->width() - 5)),
+                        std::clamp(client.y(), 0, std::max(0, viewport()->height() - 5)));
+    if (inside != client) QCursor::setPos(viewport()->mapToGlobal(inside));
+    return inside;
 }
 
 void TSheetView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -261,10 +283,13 @@ void TSheetView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TSheetView::PointerMoved(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
     if (!m_sheet) return;
+    UpdateConfinement();
+    client = Confined(client);
     m_lastPointer = client;
     m_lastButtons = buttons;
-    const bool dragging =
-        buttons != Qt::NoButton || m_externalDrag || m_sheet->ElementUnderConstruction;
+    // Pasted elements being placed drag like a held button.
+    const bool dragging = buttons != Qt::NoButton || m_externalDrag ||
+                          m_sheet->ElementUnderConstruction || m_sheet->Mode == TToolMode::Placing;
     // Panning moves the view itself; the edges do not scroll it further.
     if (dragging && !m_sheet->Panning()) {
         m_sheet->SetKeyState(keys);
@@ -281,7 +306,8 @@ void TSheetView::PointerMoved(QPoint client, Qt::MouseButtons buttons, Qt::Keybo
 
 void TSheetView::AutoScrollTick() {
     const bool dragging = m_sheet && (m_lastButtons != Qt::NoButton || m_externalDrag ||
-                                      m_sheet->ElementUnderConstruction);
+                                      m_sheet->ElementUnderConstruction ||
+                                      m_sheet->Mode == TToolMode::Placing);
     if (!dragging) {
         m_autoScroll->stop();
         return;
@@ -369,6 +395,7 @@ void TSheetView::keyPressEvent(QKeyEvent* event) {
     }
     if (m_sheet->KeyDown(event->key(), event->modifiers(), PointerClient())) {
         event->accept();
+        UpdateConfinement();
         return;
     }
     Q_EMIT UnhandledKey(event->key(), event->modifiers());

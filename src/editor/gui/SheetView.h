@@ -66,6 +66,10 @@ private:
     void RenderRegion(const QRegion& region);
     void PointerMoved(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
     void AutoScrollTick();
+    // While pasted elements are placed the pointer stays inside the view: the view holds the
+    // mouse and brings the pointer back; the hold ends with the placing.
+    void UpdateConfinement();
+    QPoint Confined(QPoint client);
     bool ScrollBarWheel(QObject* bar, QWheelEvent* event);
 
     TEditor* m_sheet = nullptr;
@@ -78,6 +82,7 @@ private:
     int m_wheelRest = 0; // wheel angle not yet used (touchpads send small steps)
     QTimer* m_autoScroll;
     bool m_externalDrag = false;
+    bool m_confined = false;
     QPoint m_lastPointer;
     Qt::MouseButtons m_lastButtons = Qt::NoButton;
     // The last press that may begin a double click.

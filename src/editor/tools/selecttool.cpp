@@ -2,6 +2,7 @@
 
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
+#include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "editor/transformdrag.h"
 #include "elements/Kontakt.h"
@@ -96,6 +97,10 @@ void TSelectTool::End(TEditor& sheet) {
         m_transform.reset();
         overlayChanged(sheet);
     }
+    if (m_magnet) {
+        m_magnet.reset();
+        overlayChanged(sheet);
+    }
     m_drag = TDrag::None;
     sheet.Selection().HideHandles();
 }
@@ -163,6 +168,13 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
         beginTransform(sheet, client);
         return;
     }
+    if (MagnetLinesAt(sheet, client).Any()) {
+        sel.DeselectAll(false);
+        m_magnet = std::make_unique<TMagnetLineDrag>(sheet, HitMagnetLines(sheet, client), client);
+        m_drag = TDrag::MagnetLine;
+        sheet.RaiseSelectionChanged();
+        return;
+    }
 
     TElement* hit = sel.HitTest(client);
     if (hit && hit->Selected) {
@@ -213,6 +225,7 @@ void TSelectTool::MouseMove(TEditor& sheet, QPoint client, Qt::MouseButtons butt
         return;
     }
     m_current = sheet.ClientPointToWorld(client);
+    if (m_magnet) m_magnet->Move(sheet, client);
     if (m_drag == TDrag::RubberBand) overlayChanged(sheet);
     if (m_transform) m_transform->Move(sheet, client, keys);
 }
@@ -223,6 +236,11 @@ void TSelectTool::MouseUp(TEditor& sheet, QPoint client, Qt::MouseButton button,
     TSelection& sel = sheet.Selection();
     const TDrag drag = m_drag;
     m_drag = TDrag::None;
+    if (const std::unique_ptr<TMagnetLineDrag> magnet = std::move(m_magnet)) {
+        magnet->Release(sheet);
+        sheet.RaiseSelectionChanged();
+        return;
+    }
     if (const std::unique_ptr<TTransformDrag> transform = std::move(m_transform)) {
         const bool started = transform->Started();
         transform->Release(sheet, client, keys);
@@ -298,6 +316,10 @@ void TSelectTool::hover(TEditor& sheet, QPoint client, Qt::KeyboardModifiers key
     }
     if (m_hinting) defaultHint(sheet);
     TCursorKind cursor = TCursorKind::Arrow;
+    if (const TMagnetHit line = MagnetLinesAt(sheet, client); line.Any()) {
+        sheet.RaiseCursor(line.V >= 0 ? TCursorKind::SplitH : TCursorKind::SplitV);
+        return;
+    }
     if (keys & Qt::AltModifier) {
         TElement* hit = sel.HitTest(client);
         if (hit && hit->Selected && isLineOrPolygon(hit) && hit->SegmentAt(view, client) >= 0)
@@ -311,6 +333,7 @@ void TSelectTool::PaintOverlay(const TEditor& sheet, QPainter& painter) const {
     sheet.Selection().Handles().Paint(view, painter);
     sheet.Selection().NodeHandles().Paint(view, painter);
     if (m_transform) m_transform->PaintOverlay(sheet, painter);
+    if (m_magnet) m_magnet->PaintOverlay(sheet, painter);
     if (m_drag != TDrag::RubberBand) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TElement;
+class TMagnetLineDrag;
 class TTransformDrag;
 
 // The selection tool: picks elements by click, SHIFT-click and rubber band, toggles the handle
@@ -13,7 +14,7 @@ class TTransformDrag;
 class TSelectTool : public TTool {
 public:
     // What the held left button is doing.
-    enum class TDrag { None, Move, Handle, Node, Segment, RubberBand, Label };
+    enum class TDrag { None, Move, Handle, Node, Segment, RubberBand, Label, MagnetLine };
 
     TSelectTool();
     ~TSelectTool() override;
@@ -53,4 +54,5 @@ private:
     TRPoint m_current;
     bool m_hinting = false;
     std::unique_ptr<TTransformDrag> m_transform;
+    std::unique_ptr<TMagnetLineDrag> m_magnet;
 };

@@ -3,6 +3,7 @@
 #include "editor/tools/measuretool.h"
 #include "editor/tools/pathtool.h"
 #include "editor/tools/picturetool.h"
+#include "editor/tools/placingtool.h"
 #include "editor/tools/pointtools.h"
 #include "editor/tools/selecttool.h"
 #include "editor/tools/shapedrag.h"
@@ -40,6 +41,8 @@ std::unique_ptr<TTool> MakeModeTool(TToolMode mode) {
         return std::make_unique<TZoomTool>();
     case TToolMode::Picture:
         return std::make_unique<TPictureTool>();
+    case TToolMode::Placing:
+        return std::make_unique<TPlacingTool>();
     case TToolMode::SpecialShape:
         return std::make_unique<TSpecialShapeTool>();
     default:

@@ -1,0 +1,409 @@
+#include "editor/clipboard.h"
+
+#include "document/document.h"
+#include "editor/deletion.h"
+#include "editor/editor.h"
+#include "editor/selection.h"
+#include "editor/tools/placingtool.h"
+#include "editor/transformdrag.h"
+#include "elements/PixelBitmap.h"
+#include "elements/SVG_Export.h"
+#include "elements/TextRect.h"
+#include "elements/bauteil.h"
+#include "elements/elementlist.h"
+#include "elements/registers.h"
+#include "elements/text.h"
+#include "output/export.h"
+#include "platform/messages.h"
+#include "platform/prompt.h"
+#include "platform/stream.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Resolution of the picture that copy offers to other programs.
+constexpr int kCopyPictureDpi = 150;
+
+class TSystemClipboard : public TClipboardPort {
+public:
+    static QClipboard* board() {
+        return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                   ? QGuiApplication::clipboard()
+                   : nullptr;
+    }
+    static const QMimeData* mime() {
+        QClipboard* c = board();
+        return c ? c->mimeData() : nullptr;
+    }
+    std::optional<QByteArray> PrivateData() const override {
+        const QMimeData* m = mime();
+        if (!m || !m->hasFormat(QLatin1String(kPrivateClipboardFormat))) return std::nullopt;
+        return m->data(QLatin1String(kPrivateClipboardFormat));
+    }
+    std::optional<QString> Text() const override {
+        const QMimeData* m = mime();
+        if (!m || !m->hasText()) return std::nullopt;
+        return m->text();
+    }
+    QImage Image() const override {
+        const QMimeData* m = mime();
+        if (!m) return {};
+        if (m->hasImage()) return qvariant_cast<QImage>(m->imageData());
+        return {};
+    }
+    void SetElements(const QByteArray& block, const QByteArray& svg,
+                     const QImage& picture) override {
+        QClipboard* c = board();
+        if (!c) return;
+        auto* data = new QMimeData; // the clipboard takes it over
+        data->setData(QLatin1String(kPrivateClipboardFormat), block);
+        if (!svg.isEmpty()) data->setData(QStringLiteral("image/svg+xml"), svg);
+        if (!picture.isNull()) data->setImageData(picture);
+        c->setMimeData(data);
+    }
+    void SetImage(const QImage& image) override {
+        if (QClipboard* c = board()) c->setImage(image);
+    }
+};
+
+TClipboardPort* g_installed = nullptr;
+
+std::vector<TElementList*> scopeOf(TEditor& sheet) {
+    if (sheet.Document) return sheet.Document->ElementLists();
+    return {&sheet.Elements};
+}
+
+// The components a pasted element brings for renumbering: a component and every component in
+// its body; components inside pasted groups keep their numbers.
+std::vector<TBauteil*> pastedComponents(TElement* e) {
+    std::vector<TBauteil*> out;
+    auto* c = dynamic_cast<TBauteil*>(e);
+    if (!c) return out;
+    std::vector<TElement*> stack{c};
+    while (!stack.empty()) {
+        TElement* item = stack.back();
+        stack.pop_back();
+        if (auto* b = dynamic_cast<TBauteil*>(item)) out.push_back(b);
+        std::vector<TElement*> inner;
+        item->AppendChildren(inner);
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it)
+            stack.push_back(*it);
+    }
+    return out;
+}
+
+// One more than the highest number of the prefix among auto-numbered components in the scope.
+qint32 nextNumber(const std::vector<TElementList*>& scope, const QString& prefix) {
+    qint32 highest = 0;
+    ForEachElementDeep(scope, [&](TElement* e) {
+        const auto* c = dynamic_cast<const TBauteil*>(e);
+        if (c && c->AutoNum && c->Designator == prefix)
+            highest = std::max(highest, c->DesignatorNumber);
+    });
+    return highest < std::numeric_limits<qint32>::max() ? highest + 1 : highest;
+}
+
+TRRect boundsOf(const std::vector<TElement*>& elements) {
+    return UnionOfBounds(elements);
+}
+
+// The text cut into lines at carriage returns, line feeds removed, a trailing empty piece
+// dropped. Linux programs give LF alone: it counts as a line break too.
+QStringList textLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    QStringList lines = text.split(QLatin1Char('\r'));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+std::unique_ptr<TElement> textElement(const TEditor& sheet, const QString& text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        auto t = std::make_unique<TText>();
+        t->SetSourceText(text);
+        t->Measure();
+        t->PlaceAt({0, 0});
+        return t;
+    }
+    auto box = std::make_unique<TTextRect>();
+    box->WordWrap = false;
+    box->Lines = textLines(text);
+    const float maxW = 0.6f * float(sheet.SheetWidth) * 10;
+    const float maxH = 0.6f * float(sheet.SheetHeight) * 10;
+    box->SetRect({0, 0, maxW, maxH});
+    box->LayoutLines();
+    float w = 0, h = 0;
+    for (const auto& line : box->LineTexts) {
+        const TRRect b = line->GetBounds();
+        w = std::max(w, b.Right);
+        h = std::max(h, b.Bottom);
+    }
+    box->SetRect({0, 0, std::clamp(w, 1.0f, maxW), std::clamp(h, 1.0f, maxH)});
+    box->LayoutLines();
+    return box;
+}
+
+void startPlacing(TEditor& sheet, std::optional<QPoint> pointer) {
+    if (sheet.Mode == TToolMode::Placing)
+        if (auto* tool = dynamic_cast<TPlacingTool*>(sheet.ModeTool())) {
+            tool->Restart(sheet, pointer);
+            return;
+        }
+    sheet.SetMode(TToolMode::Placing);
+    sheet.RaiseModeChanged();
+    if (auto* tool = dynamic_cast<TPlacingTool*>(sheet.ModeTool())) tool->Restart(sheet, pointer);
+}
+} // namespace
+
+TClipboardPort::~TClipboardPort() = default;
+
+bool TClipboardPort::CanPaste() const {
+    return PrivateData().has_value() || Text().has_value() || !Image().isNull();
+}
+
+std::unique_ptr<TClipboardPort> MakeSystemClipboard() {
+    return std::make_unique<TSystemClipboard>();
+}
+
+void TMemoryClipboard::SetElements(const QByteArray& block, const QByteArray& svg,
+                                   const QImage& picture) {
+    Private = block;
+    Svg = svg;
+    Picture = picture;
+    PlainText.reset();
+}
+
+void TMemoryClipboard::SetImage(const QImage& image) {
+    Private.reset();
+    PlainText.reset();
+    Svg.clear();
+    Picture = image;
+}
+
+TClipboardPort& Clipboard() {
+    static TSystemClipboard system;
+    return g_installed ? *g_installed : system;
+}
+
+TClipboardPort* SetClipboard(TClipboardPort* port) {
+    return std::exchange(g_installed, port);
+}
+
+std::unique_ptr<TElement>& PendingPaste() {
+    static std::unique_ptr<TElement> pending;
+    return pending;
+}
+
+QByteArray WriteElementBlock(const std::vector<TElement*>& elements) {
+    QByteArray bytes;
+    TStreamWriter w(&bytes);
+    w.WriteI32(qint32(elements.size()) - 1);
+    for (const TElement* e : elements)
+        WriteElement(w, *e);
+    return bytes;
+}
+
+TElementList ReadElementBlock(const QByteArray& block, QString* error, bool registerTexts) {
+    TElementList list;
+    ComponentRegister().clear();
+    LoadedTextRegister().clear();
+    TFileVersionScope version(kCurrentFileVersion);
+    TStreamReader s(block);
+    try {
+        ReadElementList(s, list, registerTexts);
+        if (!s.AtEnd())
+            throw LoadError(QStringLiteral("%1 bytes after the last element").arg(s.Remaining()),
+                            s.Pos());
+    } catch (const LoadError& e) {
+        if (error) *error = QStringLiteral("%1 (offset %2)").arg(e.What).arg(e.Offset);
+        ComponentRegister().clear();
+        LoadedTextRegister().clear();
+        list.clear();
+    }
+    return list;
+}
+
+QByteArray SelectionSvg(const TEditor& sheet) {
+    const std::vector<TElement*> list = sheet.Selection().SelectedList();
+    if (list.empty()) return {};
+    // The writer takes the elements where they are: copies are moved to the picture's corner.
+    std::vector<std::unique_ptr<TElement>> copies;
+    for (const TElement* e : list)
+        if (std::unique_ptr<TElement> c = CopyElement(*e)) copies.push_back(std::move(c));
+    const TExportRegion region = MarginRegion(boundsOf(list));
+    const QSize size = ExportOutputSize(region, TExportFormat::SVG, 0);
+    TSVG svg;
+    svg.Create(size.width(), size.height(), sheet.SheetName);
+    for (const auto& c : copies) {
+        c->SetSelected(false);
+        c->MoveBy({-region.Origin.X, -region.Origin.Y});
+        try {
+            c->WriteSvg(svg);
+        } catch (const RangeError&) {
+            // Too far out to be written: left out, as the SVG export does.
+        }
+        svg.CoordFactor = 1;
+    }
+    return svg.ToBytes();
+}
+
+QImage SelectionPicture(const TEditor& sheet, int dpi) {
+    const std::vector<TElement*> list = sheet.Selection().SelectedList();
+    if (list.empty()) return {};
+    TExportOptions options;
+    options.Format = TExportFormat::PNG;
+    options.Resolution = dpi;
+    options.SheetElements = &sheet.Elements;
+    options.DrawingScale = sheet.Scale;
+    const TExportRegion region = MarginRegion(boundsOf(list));
+    if (!ExportRefusal(ExportOutputSize(region, TExportFormat::PNG, dpi), options).isEmpty())
+        return {};
+    return RenderExportImage(list, region, options);
+}
+
+bool CopySelection(TEditor& sheet) {
+    if (sheet.MouseButtonHeld()) return false;
+    const std::vector<TElement*> list = sheet.Selection().SelectedList();
+    const QByteArray block = WriteElementBlock(list);
+    // An empty list is 4 bytes: nothing goes on the clipboard.
+    if (block.size() <= 5) return false;
+    Clipboard().SetElements(block, SelectionSvg(sheet), SelectionPicture(sheet, kCopyPictureDpi));
+    sheet.RaiseSelectionChanged();
+    return true;
+}
+
+bool CutSelection(TEditor& sheet) {
+    if (sheet.MouseButtonHeld()) return false;
+    if (!CopySelection(sheet)) return false;
+    return DeleteSelection(sheet);
+}
+
+bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
+    if (!repeat && (sheet.MouseButtonHeld() || sheet.Mode == TToolMode::Placing)) return false;
+    if (sheet.ElementUnderConstruction || sheet.DraggingNew) return false;
+    sheet.PreRecordUndo();
+    TSelection& sel = sheet.Selection();
+    sel.HideHandles();
+    const size_t before = sheet.Elements.size();
+    sel.DeselectAll(false);
+    const int layer = sheet.ActiveLayer();
+
+    TClipboardPort& board = Clipboard();
+    if (std::unique_ptr<TElement>& pending = PendingPaste()) {
+        sheet.Elements.push_back(std::move(pending));
+    } else if (const std::optional<QByteArray> data = board.PrivateData()) {
+        if (data->size() < 6) {
+            sheet.ClearPreRecordedUndo();
+            return false;
+        }
+        QString error;
+        TElementList pasted = ReadElementBlock(*data, &error, true);
+        if (!error.isEmpty()) {
+            // Any program can offer the format: what does not read completely is not pasted.
+            sheet.ClearPreRecordedUndo();
+            Prompts().Error(GetMessage(5066));
+            return false;
+        }
+        for (TElementPtr& e : pasted) {
+            e->SetSelected(false);
+            sheet.Elements.push_back(std::move(e));
+        }
+        const std::vector<TElementList*> scope = scopeOf(sheet);
+        RelinkComponents(scope, false);
+        if (sheet.ComponentEditorSheet) {
+            for (TElement* t : LoadedTextRegister())
+                if (auto* text = dynamic_cast<TText*>(t)) {
+                    text->SetLinkTargetReleased(false);
+                    text->SetLinkTarget(TTextId{});
+                    text->ExternalLink.clear();
+                }
+            LoadedTextRegister().clear();
+        } else {
+            RenewDuplicateTextIds(scope);
+        }
+        LoadedTextRegister().clear();
+    } else if (const std::optional<QString> text = board.Text()) {
+        std::unique_ptr<TElement> e = textElement(sheet, *text);
+        if (sheet.FormSheetEditing) e->SetFormLayer(true);
+        sheet.Elements.push_back(std::move(e));
+    } else if (const QImage image = board.Image(); !image.isNull()) {
+        auto picture = std::make_unique<TPixelBitmap>();
+        if (!picture->SetImage(image)) {
+            sheet.ClearPreRecordedUndo();
+            Prompts().Error(GetMessage(5460));
+            return false;
+        }
+        const QSize client = sheet.ClientSize();
+        const TRPoint a = sheet.ClientPointToWorld(QPointF(0, 0));
+        const TRPoint b = sheet.ClientPointToWorld(QPointF(client.width(), client.height()));
+        const float w = float(sheet.SheetWidth) * 10, h = float(sheet.SheetHeight) * 10;
+        // A view larger than the sheet places the picture on the sheet.
+        picture->PlaceInView({std::max(a.X, 0.0f), std::max(a.Y, 0.0f),
+                              client.isEmpty() ? w : std::min(b.X, w),
+                              client.isEmpty() ? h : std::min(b.Y, h)});
+        if (sheet.FormSheetEditing) picture->SetFormLayer(true);
+        sheet.Elements.push_back(std::move(picture));
+    }
+    if (sheet.Elements.size() <= before) {
+        sheet.ClearPreRecordedUndo();
+        return false;
+    }
+
+    // Preparing the pasted elements: renumbered, on the active layer, selected.
+    const std::vector<TElementList*> scope = scopeOf(sheet);
+    std::vector<TBauteil*> components;
+    for (size_t i = before; i < sheet.Elements.size(); ++i)
+        for (TBauteil* c : pastedComponents(sheet.Elements[i].get())) {
+            c->SetDesignatorNumber(0);
+            components.push_back(c);
+        }
+    for (size_t i = before; i < sheet.Elements.size(); ++i) {
+        TElement& e = *sheet.Elements[i];
+        e.SetFormLayer(layer == 1);
+        sel.SetSelected(e, true);
+    }
+    for (TBauteil* c : components)
+        if (c->AutoNum) c->SetDesignatorNumber(nextNumber(scope, c->Designator));
+    sheet.RaiseSelectionChanged();
+    startPlacing(sheet, pointer);
+    return true;
+}
+
+bool DuplicateSelection(TEditor& sheet, bool repeat, std::optional<QPoint> pointer) {
+    if (sheet.MouseButtonHeld() || sheet.Mode == TToolMode::Placing) return false;
+    if (!CopySelection(sheet)) return false;
+    sheet.PasteRepeat = repeat;
+    if (PasteElements(sheet, pointer)) return true;
+    sheet.PasteRepeat = false;
+    return false;
+}
+
+QImage ClipboardPicture(const TEditor& sheet, int dpi, bool selectionOnly) {
+    std::vector<TElement*> list =
+        selectionOnly ? sheet.Selection().SelectedList() : ElementPointers(sheet.Elements);
+    if (list.empty() || dpi <= 0) return {};
+    TExportOptions options;
+    options.Format = TExportFormat::BMP;
+    options.Resolution = dpi;
+    options.SheetElements = &sheet.Elements;
+    options.DrawingScale = sheet.Scale;
+    const TRRect b = selectionOnly ? SelectionBounds(list, false) : boundsOf(list);
+    const TExportRegion region = MarginRegion(b);
+    if (!ExportRefusal(ExportOutputSize(region, TExportFormat::BMP, dpi), options).isEmpty())
+        return {};
+    QImage image = RenderExportImage(list, region, options);
+    if (image.isNull()) return {};
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+bool CopyPicture(TEditor& sheet, int dpi, bool selectionOnly) {
+    const QImage image = ClipboardPicture(sheet, dpi, selectionOnly);
+    if (image.isNull()) return false;
+    Clipboard().SetImage(image);
+    return true;
+}

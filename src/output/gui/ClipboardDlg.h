@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+// "Zwischenablage...": the area (all elements or the selection) and the resolution of the picture
+// put on the clipboard. Created once; the choices stay while the program runs.
+class TClipboardDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TClipboardDlg(QWidget* parent = nullptr);
+
+    // Before showing: "Markierung" is chosen and enabled when something is selected, otherwise
+    // "Alles" is chosen and "Markierung" disabled.
+    void Prepare(bool hasSelection);
+    // After OK.
+    int Resolution() const;
+    bool SelectionOnly() const;
+
+    void Translate();
+
+    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox2;
+    QRadioButton* RB_Alles;
+    QRadioButton* RB_Markierung;
+    QRadioButton* RB_75;
+    QRadioButton* RB_150;
+    QRadioButton* RB_300;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+};

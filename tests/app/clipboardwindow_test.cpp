@@ -1,0 +1,227 @@
+// The window's clipboard commands and magnet-line menu: captions, keys, states, and what they do
+// on the current sheet.
+#include "app/gui/mainwindow.h"
+#include "app_fixture.h"
+#include "editor/clipboard.h"
+#include "editor/gui/SheetArea.h"
+#include "editor/magnetlines.h"
+#include "editor/selection.h"
+#include "elements/Rechteck.h"
+#include "output/export.h"
+#include "output/gui/ClipboardDlg.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The picture of a box at a resolution: a 4 mm margin on every side.
+QSize PictureSize(const TRRect& b, int dpi) {
+    return {int(std::nearbyint((double(b.Right) - b.Left + 80) / 254 * dpi)),
+            int(std::nearbyint((double(b.Bottom) - b.Top + 80) / 254 * dpi))};
+}
+
+class ClipboardWindow : public AppTest {
+protected:
+    TMemoryClipboard board;
+    TClipboardPort* previous = nullptr;
+    TMagnetLineSwitches savedSwitches = g_MagnetLineSwitches;
+
+    void SetUp() override {
+        AppTest::SetUp();
+        previous = SetClipboard(&board);
+    }
+    void TearDown() override {
+        SetClipboard(previous);
+        g_MagnetLineSwitches = savedSwitches;
+        AppTest::TearDown();
+    }
+    std::unique_ptr<TForm1> Start() {
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        form->SplashTimerTimer();
+        return form;
+    }
+    static QToolButton* button(TForm1& form, const char* name) {
+        return form.ToolBar1->findChild<QToolButton*>(QLatin1String(name));
+    }
+};
+
+TEST_F(ClipboardWindow, ItemsHaveTheirCaptionsKeysAndPlaces) {
+    auto form = Start();
+    const struct {
+        TLanguage Language;
+        const char *Cut, *Copy, *Paste, *Duplicate, *Lines, *Fix;
+    } cases[] = {
+        {LangGerman, "Ausschneiden", "Kopieren", "Einfügen", "Duplizieren", "Magnetlinien",
+         "Magnetlinien fixieren"},
+        {LangEnglish, "Cut", "Copy", "Paste", "Duplicate", "Magnetic lines", "Fix magnetic lines"},
+        {LangFrench, "Couper", "Copier", "Coller", "Dupliquer", "Lignes magnétiques",
+         "Fixer les lignes magnétiques"},
+    };
+    for (const auto& c : cases) {
+        SetInterfaceLanguage(c.Language);
+        form->Translate();
+        EXPECT_EQ(form->Ausschneiden1->text(), QString::fromUtf8(c.Cut));
+        EXPECT_EQ(form->Kopieren1->text(), QString::fromUtf8(c.Copy));
+        EXPECT_EQ(form->Einfuegen1->text(), QString::fromUtf8(c.Paste));
+        EXPECT_EQ(form->Duplizieren1->text(), QString::fromUtf8(c.Duplicate));
+        EXPECT_EQ(form->Magnetlinien1->title(), QString::fromUtf8(c.Lines));
+        EXPECT_EQ(form->Magnetlinienfixieren1->text(), QString::fromUtf8(c.Fix));
+        EXPECT_EQ(form->ClipboardDlg->windowTitle(), GetMessage(6500));
+    }
+    SetInterfaceLanguage(LangGerman);
+    form->Translate();
+    EXPECT_EQ(form->Ausschneiden1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_EQ(form->Kopieren1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(form->Einfuegen1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(form->Duplizieren1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    const QList<QAction*> edit = form->Bearbeiten1->actions();
+    const qsizetype cut = edit.indexOf(form->Ausschneiden1);
+    ASSERT_GT(cut, edit.indexOf(form->Redo));
+    EXPECT_EQ(edit.value(cut + 1), form->Kopieren1);
+    EXPECT_EQ(edit.value(cut + 2), form->Einfuegen1);
+    EXPECT_EQ(edit.value(cut + 3), form->Duplizieren1);
+    EXPECT_TRUE(form->Funktionen1->actions().contains(form->Magnetlinien1->menuAction()));
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, CommandsFollowTheSelectionAndTheClipboard) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    ASSERT_TRUE(sheet);
+    auto states = [&] {
+        return std::vector<bool>{
+            form->Kopieren1->isEnabled(), button(*form, "TB_Copy")->isEnabled(),
+            form->Einfuegen1->isEnabled(), button(*form, "TB_Paste")->isEnabled(),
+            form->Zwischenablage1->isEnabled()};
+    };
+    form->UpdateCommands();
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false, false}));
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Selection().SelectAll();
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false, true}));
+
+    button(*form, "TB_Copy")->click();
+    ASSERT_TRUE(board.Private.has_value());
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true, true}));
+
+    // Paste: the copy follows the pointer until ESC takes it away again.
+    button(*form, "TB_Paste")->click();
+    EXPECT_EQ(sheet->Mode, TToolMode::Placing);
+    EXPECT_EQ(sheet->Elements.size(), 2u);
+    sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(sheet->Mode, TToolMode::Select);
+    EXPECT_EQ(sheet->Elements.size(), 1u);
+
+    // CTRL on the duplicate button: copy after copy, the button down until ESC.
+    sheet->Selection().SelectAll();
+    QToolButton* dup = button(*form, "TB_Duplizieren");
+    QTest::mouseClick(dup, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(sheet->Mode, TToolMode::Placing);
+    EXPECT_TRUE(sheet->PasteRepeat);
+    EXPECT_TRUE(dup->isChecked());
+    for (int i = 0; i < 2; ++i) {
+        sheet->MouseDown(QPoint(300 + 100 * i, 300), Qt::LeftButton, Qt::LeftButton, {});
+        sheet->MouseUp(QPoint(300 + 100 * i, 300), Qt::LeftButton, Qt::NoButton, {});
+    }
+    EXPECT_EQ(sheet->Mode, TToolMode::Placing);
+    sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(sheet->Mode, TToolMode::Select);
+    EXPECT_EQ(sheet->Elements.size(), 3u);
+    EXPECT_FALSE(dup->isChecked());
+    while (sheet->Elements.size() > 1)
+        sheet->Elements.pop_back();
+
+    // Cut: the clipboard keeps what went.
+    sheet->Selection().SelectAll();
+    board.Private.reset();
+    button(*form, "TB_Cut")->click();
+    EXPECT_TRUE(sheet->Elements.empty());
+    EXPECT_TRUE(board.Private.has_value());
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, ThePictureDialogChoosesAreaAndResolution) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 354, 227}));
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{1000, 1000, 1100, 1100}));
+    sheet->Selection().SetSelected(*sheet->Elements.front(), true);
+    form->UpdateCommands();
+    bool markierungEnabled = false;
+    form->DialogHook = [&](QDialog& d) {
+        auto& dlg = static_cast<TClipboardDlg&>(d);
+        markierungEnabled = dlg.RB_Markierung->isEnabled();
+        EXPECT_TRUE(dlg.RB_Markierung->isChecked());
+        dlg.RB_75->setChecked(true);
+        dlg.OKBtn->click();
+    };
+    form->Zwischenablage1->trigger();
+    EXPECT_TRUE(markierungEnabled);
+    const QImage selection = board.Picture;
+    EXPECT_EQ(selection.size(),
+              PictureSize(SelectionBounds(sheet->Selection().SelectedList(), false), 75));
+
+    // Without a selection the whole drawing, "Markierung" disabled; the resolution stays.
+    sheet->Selection().DeselectAll(true);
+    form->DialogHook = [&](QDialog& d) {
+        auto& dlg = static_cast<TClipboardDlg&>(d);
+        markierungEnabled = dlg.RB_Markierung->isEnabled();
+        EXPECT_TRUE(dlg.RB_Alles->isChecked());
+        EXPECT_TRUE(dlg.RB_75->isChecked());
+        dlg.OKBtn->click();
+    };
+    form->Zwischenablage1->trigger();
+    EXPECT_FALSE(markierungEnabled);
+    EXPECT_GT(board.Picture.width(), selection.width());
+    EXPECT_EQ(board.Picture.size(),
+              PictureSize(UnionOfBounds(ElementPointers(sheet->Elements)), 75));
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, MagnetLineMenu) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    Q_EMIT form->Magnetlinien1->aboutToShow();
+    EXPECT_TRUE(form->NeueHilfslinie1->isEnabled());
+    form->NeueHilfslinie1->trigger();
+    form->NeueHilfslinieHorizontal1->trigger();
+    EXPECT_EQ(sheet->MagnetLinesV.size(), 1u);
+    EXPECT_EQ(sheet->MagnetLinesH.size(), 1u);
+    EXPECT_TRUE(sheet->HasUndoSteps());
+
+    // Fixing deselects the lines, shows its check mark and disables new lines.
+    SelectMagnetLine(*sheet, true, 0, true);
+    form->Magnetlinienfixieren1->trigger();
+    EXPECT_TRUE(g_MagnetLineSwitches.Fixed);
+    EXPECT_EQ(SelectedMagnetLineCount(*sheet), 0);
+    Q_EMIT form->Magnetlinien1->aboutToShow();
+    EXPECT_TRUE(form->Magnetlinienfixieren1->isChecked());
+    EXPECT_FALSE(form->NeueHilfslinie1->isEnabled());
+    form->Magnetlinienfixieren1->trigger();
+    form->Magnetlinienausblenden1->trigger();
+    Q_EMIT form->Magnetlinien1->aboutToShow();
+    EXPECT_TRUE(form->Magnetlinienausblenden1->isChecked());
+    EXPECT_FALSE(form->NeueHilfslinieHorizontal1->isEnabled());
+    form->Magnetlinienausblenden1->trigger();
+
+    // A selected line enables delete.
+    SelectMagnetLine(*sheet, false, 0, true);
+    form->UpdateCommands();
+    EXPECT_TRUE(button(*form, "TB_Delete")->isEnabled());
+    button(*form, "TB_Delete")->click();
+    EXPECT_TRUE(sheet->MagnetLinesH.empty());
+    form->Document->Modified = false;
+    form->close();
+}
+
+} // namespace
