@@ -331,3 +331,62 @@ TEST_F(Library, ClipCopyLeavesTheSheetAlone) {
 }
 
 } // namespace
+
+#include "library/pagecatalog.h"
+
+namespace {
+
+TEST(PageCatalog, SmallestPaperAndFirstFreePlace) {
+    struct Case {
+        const char* name;
+        std::vector<TRRect> areas;
+        int width, height;
+        std::vector<TRPoint> positions;
+        bool allFit;
+    } cases[] = {
+        {"one small area", {{-20, -20, 30, 30}}, 210, 297, {{0, 0}}, true},
+        {"second area skips the overlapping candidate",
+         {{0, 0, 150, 150}, {0, 0, 150, 150}}, 210, 297, {{0, 0}, {200, 0}}, true},
+        {"next row when the row is full",
+         {{0, 0, 1050, 100}, {0, 0, 1050, 100}}, 210, 297, {{0, 0}, {0, 100}}, true},
+        {"too wide for A4", {{0, 0, 2500, 100}}, 297, 420, {{0, 0}}, true},
+        {"too wide for every paper", {{0, 0, 9000, 100}}, 841, 1189, {{8, 8}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TCatalogPlan plan = PlanCatalog(c.areas);
+        EXPECT_EQ(plan.WidthMm, c.width);
+        EXPECT_EQ(plan.HeightMm, c.height);
+        EXPECT_EQ(plan.AllFit, c.allFit);
+        ASSERT_EQ(plan.Positions.size(), c.positions.size());
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            EXPECT_FLOAT_EQ(plan.Positions[i].X, c.positions[i].X) << i;
+            EXPECT_FLOAT_EQ(plan.Positions[i].Y, c.positions[i].Y) << i;
+        }
+    }
+}
+
+TEST(PageCatalog, EntriesKeepTheirChildrenAndClipsBecomeGroups) {
+    TSheet page;
+    TBauteil& coil = AddComponent(page, MakeComponent("K", 500, 500));
+    AddComponent(page, MakeComponent("K", 900, 500, 20, 40, false)).SetParent(&coil);
+    auto clip = MakeComponent("", 0, 0, 30, 30);
+    clip->FixedSymbol = true;
+    AddComponent(page, std::move(clip));
+    TSheet target;
+    EXPECT_EQ(CopyPageOntoSheet(page, target, {&target.Elements}), 2);
+    ASSERT_EQ(target.Elements.size(), 3u);
+    auto& placedCoil = static_cast<TBauteil&>(*target.Elements[0]);
+    ASSERT_EQ(placedCoil.Children.size(), 1u);
+    // The child moved along with its parent; everything lies on the sheet.
+    EXPECT_NEAR(placedCoil.Children[0]->Body->GetBounds().Left - placedCoil.Body->GetBounds().Left,
+                400, 2);
+    for (const auto& e : target.Elements) {
+        EXPECT_GE(e->GetBounds().Left, 0);
+        EXPECT_GE(e->GetBounds().Top, 0);
+    }
+    EXPECT_EQ(target.Elements[2]->TypeCode, etGruppe);
+    EXPECT_EQ(target.SheetWidth, 210);
+}
+
+} // namespace

@@ -32,6 +32,15 @@ TEST(StarterLibrary, PagesSymbolsAndConnections) {
     lib.Rescan();
     const std::vector<QString> pages = LevelPageFiles(lib.Tree, QString());
     EXPECT_GE(pages.size(), 8u);
+    // The menu reads every name without loading the page, and keeps the numbered order.
+    QStringList captions;
+    for (const TLibEntry& e : lib.Tree.Entries) {
+        EXPECT_GE(e.Count, 0) << e.Caption.toStdString();
+        captions << e.Caption;
+    }
+    QStringList sorted = captions;
+    sorted.sort();
+    EXPECT_EQ(captions, sorted);
     int entries = 0, parents = 0;
     QStringList prefixes;
     for (const QString& path : pages) {

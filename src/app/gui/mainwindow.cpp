@@ -432,6 +432,7 @@ void TForm1::BuildMenus() {
     BuildTransformMenu();
     BuildFunctionCommands();
     BuildPlanPopup();
+    BuildLibrary();
     HideEmptyMenus();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
@@ -532,6 +533,7 @@ void TForm1::BuildToolPalette() {
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     setCentralWidget(Splitter1);
+    AttachLibraryPanel();
     ConnectFunctionButtons();
 }
 
@@ -730,6 +732,7 @@ void TForm1::Translate() {
     VieleckDlg->Translate();
     TranslateDocumentCommands();
     TranslateFunctionCommands();
+    TranslateLibrary();
 }
 
 void TForm1::ApplyHotkeys() {

@@ -26,6 +26,7 @@ class TAnwenderVariablenDlg;
 class TBlattEinfuegenDlg;
 class TBlattSortierenDlg;
 class TEigenschaftenDlg;
+class TLibraryHost;
 class TEigenschaftenFenster;
 class TEigenschaftenPanel;
 class TElementeAusserhalbDlg;
@@ -355,6 +356,13 @@ public:
     QString FilterSaveDocument;
     QString FilterFormSheet;
     QString FilterSheetFile;
+
+    // The library panel, its menus, hooks and the sheet taking dragged entries
+    // (mainwindow_library.cpp).
+    void BuildLibrary();
+    void AttachLibraryPanel();
+    void TranslateLibrary();
+    TLibraryHost* LibraryHost = nullptr;
 
 Q_SIGNALS:
     // A tool button was pressed: the tool's tag.
