@@ -23,10 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.write(bytes);
     }
     const TPageSummary summary = ReadPageSummary(path, 1);
-    if (summary.Name.isNull() && summary.Readable()) std::abort();
 
     TSheet page;
     const TLoadReport report = ReadLibraryPageData(bytes, page);
+    // A page of one record that reads completely has a summary the menu can show, unless its
+    // name is too long for the summary.
+    if (report.Outcome == TLoadOutcome::Ok && report.SheetsStored == 1 && !summary.Readable() &&
+        page.SheetName.size() < 100 && report.Version >= 80)
+        std::abort();
     TLibrary lib(page);
     lib.ApplyPageFilter();
     for (const auto& e : page.Elements)

@@ -23,7 +23,7 @@ int libraryBuild(const QStringList& args) {
     QString reason;
     if (!BuildStarterLibrary(source, args[0], &reason)) {
         CliError(reason);
-        return reason.startsWith(QLatin1String("cannot write")) ? ExitCannotWrite : ExitFailure;
+        return reason.contains(QLatin1String("cannot write")) ? ExitCannotWrite : ExitFailure;
     }
     return ExitOk;
 }

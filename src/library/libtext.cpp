@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <climits>
 
 namespace {
 const QChar CR(u'\r');
@@ -101,9 +103,9 @@ TPageSummary ReadPageSummary(const QString& path, int language) {
         s.ReadI32();
         s.Skip(8);
         s.ReadF32();
+        // A negative count reads as an empty list, as the page reader takes it.
         const qint32 last = s.ReadI32();
-        if (last < -1) return damaged;
-        return {LangPart(name, language), last + 1};
+        return {LangPart(name, language), int(std::clamp<qint64>(qint64(last) + 1, 0, INT_MAX))};
     } catch (const LoadError&) {
         return damaged;
     }
