@@ -158,3 +158,47 @@ TEST_F(LibraryWindow, PopupEnablesByPageAndHighlight) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LibraryWindow, CaptionMenuListsTheLevelWithCountsAndNamesFollowTheLanguage) {
+    auto form = Start();
+    TBibo& bibo = Bibo(*form);
+    auto* panel = form->findChild<TBiboPanel*>();
+    QMenu menu;
+    panel->FillLevelMenu(&menu, bibo.Library.CurrentFile);
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator()) texts << a->text();
+    ASSERT_GE(texts.size(), 9);
+    EXPECT_TRUE(texts[0].startsWith("01 ")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains('\t')); // the element count, right-aligned
+    EXPECT_TRUE(menu.actions()[0]->isChecked());
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(bibo.Library.CurrentFile, Data() + "BIBO/LIB2.LIB");
+
+    SetInterfaceLanguage(LangEnglish);
+    form->Translate();
+    EXPECT_EQ(bibo.Library.PageName(), "02 Fuses and circuit breakers");
+    SetInterfaceLanguage(LangGerman);
+    form->Translate();
+}
+
+TEST_F(LibraryWindow, ColumnAndNameButtons) {
+    auto form = Start();
+    TBibo& bibo = Bibo(*form);
+    auto* panel = form->findChild<TBiboPanel*>();
+    const int columns = bibo.Columns;
+    panel->SB_BiboSpaltenPlus->click();
+    EXPECT_EQ(bibo.Columns, columns + 1);
+    panel->SB_BiboSpaltenMinus->click();
+    EXPECT_EQ(bibo.Columns, columns);
+    const bool names = bibo.ShowNames;
+    panel->SB_Hint->click();
+    EXPECT_EQ(bibo.ShowNames, !names);
+    form->close();
+    EXPECT_EQ(Settings().Library.BiboText, !names);
+    EXPECT_EQ(Settings().Library.BiboSpalten, columns);
+}
+
+} // namespace

@@ -240,6 +240,8 @@ void TLibraryHost::Translate() {
     BauteilBiboCopy->setText(GetMessage(1604));
     if (AlsGruppeKopieren) AlsGruppeKopieren->setText(GetMessage(2035));
     Panel->Translate();
+    // Page and folder names follow the interface language.
+    if (Bibo->Library.RootExists()) Bibo->Library.Rescan();
 }
 
 void TLibraryHost::UpdatePopup() {

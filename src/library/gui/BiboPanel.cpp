@@ -294,10 +294,6 @@ void TBiboView::showPreview(int index) {
 }
 
 void TBiboView::mousePressEvent(QMouseEvent* e) {
-    if (m_ignoreNextPress) {
-        m_ignoreNextPress = false;
-        return;
-    }
     const QPoint p = e->position().toPoint();
     const int index = m_bibo.IndexAt(p);
     if (!m_bibo.MarkedForEditing.empty()) {

@@ -82,7 +82,6 @@ private:
     TBiboPanel& m_panel;
     QPoint m_pressAt;
     int m_pressed = -1;
-    bool m_ignoreNextPress = false;
     void hover(QPoint p);
     void showPreview(int index);
 };
