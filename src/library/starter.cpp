@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 #include <memory>
 
 static void initStarterResource() { Q_INIT_RESOURCE(starter); }
@@ -78,7 +79,7 @@ void setLabel(TText& label, const QString& text, qint32 alignment, TRPoint at) {
 
 class TBuilder {
 public:
-    explicit TBuilder(const QString& root) : m_root(root.endsWith(u'/') ? root : root + u'/') {}
+    explicit TBuilder(std::vector<TStarterPage>& out) : m_out(out) {}
 
     void Line(const QString& raw) {
         QString line = raw;
@@ -97,7 +98,7 @@ public:
             finishPage();
             if (args.size() < 2) throw TFault{QStringLiteral("page needs a file and a name")};
             m_page = std::make_unique<TSheet>();
-            m_pageFile = m_root + m_folder + args[0];
+            m_pageFile = m_folder + args[0];
             m_page->SheetName = languages(rest.mid(args[0].size()).trimmed());
         } else if (cmd == QLatin1String("symbol") || cmd == QLatin1String("clip")) {
             if (args.size() < (cmd == QLatin1String("clip") ? 1 : 2))
@@ -206,7 +207,8 @@ public:
     int Pages() const { return m_pages; }
 
 private:
-    QString m_root, m_folder, m_pageFile;
+    std::vector<TStarterPage>& m_out;
+    QString m_folder, m_pageFile;
     std::unique_ptr<TSheet> m_page;
     std::unique_ptr<TBauteil> m_current;
     TBauteil* m_parent = nullptr;
@@ -214,6 +216,7 @@ private:
     TRPoint m_label;
     bool m_hasLabel = false;
     int m_pages = 0;
+    float m_rowRight = 0, m_rowTop = 0;
 
     void needPage() {
         if (!m_page) throw TFault{QStringLiteral("a symbol outside a page")};
@@ -243,8 +246,19 @@ private:
         if (m_child) {
             if (!m_parent) throw TFault{QStringLiteral("child without a parent")};
             raw->SetParent(m_parent);
+            // Children stand in a row right of their parent, tops level, so that a copy of
+            // the page onto a sheet shows them apart; the shift keeps the 2.5 mm grid.
+            const TRRect cb = raw->GetBounds();
+            const float grid = 25;
+            const float dx = std::ceil((m_rowRight + 50 - cb.Left) / grid) * grid;
+            const float dy = std::round((m_rowTop - cb.Top) / grid) * grid;
+            raw->MoveBy({dx, dy});
+            m_rowRight = raw->GetBounds().Right;
         } else {
             m_parent = raw;
+            const TRRect pb = raw->GetBounds();
+            m_rowRight = pb.Right;
+            m_rowTop = pb.Top;
         }
     }
 
@@ -252,11 +266,8 @@ private:
         finishSymbol();
         m_parent = nullptr;
         if (!m_page) return;
-        if (!QDir().mkpath(QFileInfo(m_pageFile).absolutePath()) ||
-            !SaveLibraryPageFile(*m_page, m_pageFile))
-            throw TFault{QStringLiteral("cannot write ") + m_pageFile};
+        m_out.push_back({m_pageFile, std::move(m_page)});
         ++m_pages;
-        m_page.reset();
     }
 };
 
@@ -269,8 +280,8 @@ QString StarterSource() {
     return QString::fromUtf8(f.readAll());
 }
 
-bool BuildStarterLibrary(const QString& source, const QString& root, QString* reason) {
-    TBuilder builder(root);
+bool BuildStarterPages(const QString& source, std::vector<TStarterPage>& pages, QString* reason) {
+    TBuilder builder(pages);
     const QStringList lines = source.split(u'\n');
     int number = 0;
     try {
@@ -286,6 +297,20 @@ bool BuildStarterLibrary(const QString& source, const QString& root, QString* re
         return false;
     }
     return builder.Pages() > 0;
+}
+
+bool BuildStarterLibrary(const QString& source, const QString& root, QString* reason) {
+    std::vector<TStarterPage> pages;
+    if (!BuildStarterPages(source, pages, reason)) return false;
+    const QString folder = root.endsWith(u'/') ? root : root + u'/';
+    for (const TStarterPage& p : pages) {
+        const QString path = folder + p.File;
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !SaveLibraryPageFile(*p.Page, path)) {
+            if (reason) *reason = QStringLiteral("cannot write ") + path;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool InstallStarterLibrary(const QString& root) {
