@@ -57,6 +57,12 @@ TBiboBackupDlg::TBiboBackupDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(CB_ClearVerz);
     layout->addLayout(buttons);
     resize(560, 420);
+    ChooseSaveFile = [this](const QString& caption, const QString& start) {
+        return QFileDialog::getSaveFileName(this, caption, start, QStringLiteral("*.zip"));
+    };
+    ChooseOpenFile = [this](const QString& caption, const QString& start) {
+        return QFileDialog::getOpenFileName(this, caption, start, QStringLiteral("*.zip"));
+    };
 }
 
 void TBiboBackupDlg::listRoot(const QString& root) {
@@ -94,8 +100,7 @@ bool TBiboBackupDlg::RunBackup(const QString& root, QString& backupFolder) {
     const QString preset = folderWithSlash(start) + QStringLiteral("Backup_Bibo_(") +
                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                            QStringLiteral(").zip");
-    QString file = QFileDialog::getSaveFileName(this, GetMessage(8920), preset,
-                                                QStringLiteral("*.zip"));
+    QString file = ChooseSaveFile(GetMessage(8920), preset);
     if (file.isEmpty()) return false;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".zip");
     backupFolder = folderWithSlash(QFileInfo(file).absolutePath());
@@ -113,7 +118,7 @@ bool TBiboBackupDlg::RunBackup(const QString& root, QString& backupFolder) {
 bool TBiboBackupDlg::RunRestore(const QString& root, QString& backupFolder) {
     m_restore = true;
     const QString start = QFileInfo(backupFolder).isDir() ? backupFolder : QDir::homePath();
-    m_archive = QFileDialog::getOpenFileName(this, GetMessage(8929), start, QStringLiteral("*.zip"));
+    m_archive = ChooseOpenFile(GetMessage(8929), start);
     if (m_archive.isEmpty() || !QFileInfo(m_archive).isFile()) return false;
     backupFolder = folderWithSlash(QFileInfo(m_archive).absolutePath());
     setWindowTitle(GetMessage(8921));

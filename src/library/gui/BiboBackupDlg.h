@@ -4,6 +4,7 @@
 // runs the archive functions on OK.
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -23,6 +24,10 @@ public:
     // Restore: asks for the archive, lists its pages; OK extracts it into the chosen folder
     // (preset: `root`). True when something was restored.
     bool RunRestore(const QString& root, QString& backupFolder);
+
+    // The file dialogs (caption, start file or folder; empty: cancelled). Tests replace them.
+    std::function<QString(const QString& caption, const QString& start)> ChooseSaveFile;
+    std::function<QString(const QString& caption, const QString& start)> ChooseOpenFile;
 
     QLineEdit* E_Verz;
     QToolButton* SB_Verz;
