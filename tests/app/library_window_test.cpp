@@ -202,3 +202,18 @@ TEST_F(LibraryWindow, ColumnAndNameButtons) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LibraryWindow, MissingFolderOfTheUserIsReportedNotMade) {
+    WriteSettingsFile(MainIni(), "[BIBO]\nBiboDir=" + Scratch() + "typo/\n");
+    auto form = Start();
+    EXPECT_EQ(Bibo(*form).Library.Root, Scratch() + "typo/");
+    EXPECT_FALSE(QFileInfo::exists(Scratch() + "typo"));
+    EXPECT_TRUE(Prompt.Texts().join('|').contains(GetMessage(5020)));
+    EXPECT_TRUE(Bibo(*form).Library.CurrentFile.isEmpty());
+    auto* panel = form->findChild<TBiboPanel*>();
+    EXPECT_EQ(panel->SB_Bibo->text(), "---");
+}
+
+} // namespace

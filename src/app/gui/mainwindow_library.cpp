@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -179,7 +180,13 @@ void TForm1::BuildLibrary() {
     hooks.FirstLibraryPage = [&lib, applySettings](const QString& root) {
         applySettings();
         lib.Root = root;
-        InstallStarterLibrary(root);
+        // The default folder is made and filled on a first start; a folder the user named is
+        // filled only when it exists (a mistyped one is reported by the scan instead).
+        const auto clean = [](const QString& f) {
+            return QDir::cleanPath(QFileInfo(f).absoluteFilePath());
+        };
+        if (QFileInfo(root).isDir() || clean(root) == clean(DataFolder() + "BIBO/"))
+            InstallStarterLibrary(root);
         lib.Rescan();
         return FirstPageFile(lib.Tree);
     };
