@@ -1,12 +1,12 @@
 // A library page of 500 components, each a relay coil or contact of the starter library's
 // kind: loading it from its file (with the page filter and the relinking of identities), and
 // laying out and drawing its tiles.
+#include "document/documentfile.h"
 #include "editor/bibo.h"
 #include "elements/Gruppe.h"
 #include "elements/Polyline.h"
 #include "elements/Rechteck.h"
 #include "elements/bauteil.h"
-#include "document/documentfile.h"
 #include "platform/prompt.h"
 
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include "document/fileformat.h"
 #include "document/sheet.h"
 #include "elements/element.h"
-#include "library/libtext.h"
 #include "library/library.h"
+#include "library/libtext.h"
 #include "platform/stream.h"
 
 #include <QFile>

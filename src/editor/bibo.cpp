@@ -1,7 +1,7 @@
 #include "editor/bibo.h"
 
-#include "editor/selection.h"
 #include "editor/components.h"
+#include "editor/selection.h"
 #include "elements/Gruppe.h"
 #include "elements/MyD2D.h"
 #include "elements/Rechteck.h"
@@ -18,7 +18,9 @@
 #include <cmath>
 
 namespace {
-int roundInt(double v) { return int(std::nearbyint(v)); }
+int roundInt(double v) {
+    return int(std::nearbyint(v));
+}
 
 // Children in a row 20 units apart, tops at 0, as the preview lays them out.
 constexpr float kPreviewGap = 20;
@@ -64,13 +66,18 @@ std::vector<QRect> LayoutTiles(const std::vector<TRRect>& bounds, int width, int
 QString TruncateCaption(const QString& caption, const QFontMetrics& fm, int maxWidth) {
     if (fm.horizontalAdvance(caption) <= maxWidth) return caption;
     int k = 0;
-    while (k < caption.size() && fm.horizontalAdvance(caption.left(k + 1)) <= maxWidth) ++k;
+    while (k < caption.size() && fm.horizontalAdvance(caption.left(k + 1)) <= maxWidth)
+        ++k;
     return caption.left(std::max(0, k - 3)) + QStringLiteral("...");
 }
 
 // QRect's right and bottom are inclusive; the cells keep the stored right/bottom values.
-static int rightOf(const QRect& r) { return r.right(); }
-static int bottomOf(const QRect& r) { return r.bottom(); }
+static int rightOf(const QRect& r) {
+    return r.right();
+}
+static int bottomOf(const QRect& r) {
+    return r.bottom();
+}
 
 TBibo::TBibo() {
     // A library page has no undo: deleting there records no step.
@@ -83,15 +90,20 @@ void TBibo::SetViewSize(int width, int visibleHeight) {
     Layout();
 }
 
-int TBibo::Margin() const { return m_width / std::clamp(Columns, 1, 10) / 10; }
+int TBibo::Margin() const {
+    return m_width / std::clamp(Columns, 1, 10) / 10;
+}
 
-int TBibo::NameHeight() const { return ShowNames ? roundInt(FontSize * 1.6) + 4 : 0; }
+int TBibo::NameHeight() const {
+    return ShowNames ? roundInt(FontSize * 1.6) + 4 : 0;
+}
 
 void TBibo::Layout() {
     m_entries = Library.Entries();
     std::vector<TRRect> bounds;
     bounds.reserve(m_entries.size());
-    for (TBauteil* e : m_entries) bounds.push_back(e->GetBounds());
+    for (TBauteil* e : m_entries)
+        bounds.push_back(e->GetBounds());
     m_cells = LayoutTiles(bounds, m_width, Columns, NameHeight());
     if (Hovered >= int(m_entries.size())) Hovered = -1;
     if (Highlighted >= int(m_entries.size())) Highlighted = -1;
@@ -147,11 +159,12 @@ void TBibo::PaintTiles(QPainter& painter, const QRect& clip) const {
         const QRect& cell = m_cells[i];
         if (!cell.intersects(clip)) continue;
         TBauteil& entry = *m_entries[i];
-        const bool marked =
-            std::find(MarkedForEditing.begin(), MarkedForEditing.end(), int(i)) != MarkedForEditing.end();
+        const bool marked = std::find(MarkedForEditing.begin(), MarkedForEditing.end(), int(i)) !=
+                            MarkedForEditing.end();
         const bool lit = int(i) == Hovered || int(i) == Highlighted;
         const QRgb fill = marked ? bibo_colors::MarkedForEditing
-                                 : lit ? bibo_colors::Highlighted : bibo_colors::Background;
+                          : lit  ? bibo_colors::Highlighted
+                                 : bibo_colors::Background;
         painter.fillRect(QRect(cell.left() + 1, cell.top(), cell.width() - 1, cell.height() - 1),
                          QColor::fromRgb(fill));
         const QRect area(cell.left(), cell.top(), cell.width(), cell.height() - h);
@@ -169,7 +182,8 @@ void TBibo::PaintTiles(QPainter& painter, const QRect& clip) const {
             const QPoint tri[3] = {{r - 16, btm}, {r, btm - 16}, {r, btm}};
             painter.save();
             painter.setPen(Qt::black);
-            painter.setBrush(QColor::fromRgb(lit ? bibo_colors::ChildTriangle : bibo_colors::Background));
+            painter.setBrush(
+                QColor::fromRgb(lit ? bibo_colors::ChildTriangle : bibo_colors::Background));
             painter.drawPolygon(tri, 3);
             painter.restore();
         }
@@ -189,7 +203,8 @@ void TBibo::PaintTiles(QPainter& painter, const QRect& clip) const {
     if (c >= 2) {
         const double cw = double(m_width - 1) / c;
         const int bottom = m_cells.empty() ? 0 : bottomOf(m_cells.back());
-        for (int i = 1; i <= c; ++i) painter.drawLine(roundInt(i * cw), 0, roundInt(i * cw), bottom);
+        for (int i = 1; i <= c; ++i)
+            painter.drawLine(roundInt(i * cw), 0, roundInt(i * cw), bottom);
         for (size_t i = 0; i < m_cells.size(); i += size_t(c))
             painter.drawLine(0, bottomOf(m_cells[i]), m_width, bottomOf(m_cells[i]));
     } else {
@@ -217,7 +232,8 @@ void TBibo::PaintChildrenPreview(QPainter& painter, int index, QSize size) const
     if (index < 0 || index >= int(m_entries.size())) return;
     const auto& kids = m_entries[size_t(index)]->Children;
     double s = 100;
-    for (TBauteil* k : kids) s = std::min(s, TileFitScale(k->Body->GetBounds(), size.height(), size.height(), 0));
+    for (TBauteil* k : kids)
+        s = std::min(s, TileFitScale(k->Body->GetBounds(), size.height(), size.height(), 0));
     double x = 6;
     for (size_t k = 0; k < kids.size(); ++k) {
         TBauteil& child = *kids[k];

@@ -63,8 +63,8 @@ public:
     void Layout();
     // max(visible height + 1, bottom of the last cell).
     int ViewHeight() const;
-    int Margin() const;      // P = W div C div 10
-    int NameHeight() const;  // 0 without names
+    int Margin() const;     // P = W div C div 10
+    int NameHeight() const; // 0 without names
     int IndexAt(QPoint p) const;
     // Whether the point lies in the 16 x 16 corner of an entry with children.
     bool InChildrenCorner(int index, QPoint p) const;

@@ -54,14 +54,16 @@ void numberNested(TEditor& sheet, TElement& e) {
     }
     std::vector<TElement*> inner;
     e.AppendChildren(inner);
-    for (TElement* i : inner) numberNested(sheet, *i);
+    for (TElement* i : inner)
+        numberNested(sheet, *i);
 }
 
 void refreshDeep(TElement& e) {
     if (auto* c = AsComponent(&e)) c->RefreshLabels();
     std::vector<TElement*> inner;
     e.AppendChildren(inner);
-    for (TElement* i : inner) refreshDeep(*i);
+    for (TElement* i : inner)
+        refreshDeep(*i);
 }
 
 TRRect boundsOf(const std::vector<TElement*>& list) {
@@ -110,7 +112,9 @@ int NextDesignatorNumber(const TEditor& sheet, const QString& prefix) {
     return highest + 1;
 }
 
-TEditor* PendingInsertSheet() { return g_pending.Sheet; }
+TEditor* PendingInsertSheet() {
+    return g_pending.Sheet;
+}
 
 bool BeginInsert(TEditor& sheet, const QByteArray& buffer) {
     if (g_pending.Sheet) return false;
@@ -164,8 +168,10 @@ bool BeginInsert(TEditor& sheet, const QByteArray& buffer) {
             x += cb.Width() + gap;
         }
     }
-    for (TElement* e : added) alignToGrid(sheet, *e);
-    for (TElement* e : added) e->SetSelected(true);
+    for (TElement* e : added)
+        alignToGrid(sheet, *e);
+    for (TElement* e : added)
+        e->SetSelected(true);
     const TRRect box = boundsOf(added);
     g_pending = {&sheet, added, {(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}};
     sheet.NoteChange();
@@ -193,7 +199,8 @@ void MoveInsert(TEditor& sheet, TRPoint world) {
     TRPoint snapped = d;
     if (!plan.TooManyPoints() && SnapMoveToConnection(sheet, plan, snapped)) d = snapped;
     if (d.X == 0 && d.Y == 0) return;
-    for (TElement* e : g_pending.Added) e->MoveBy(d);
+    for (TElement* e : g_pending.Added)
+        e->MoveBy(d);
     g_pending.Anchor = {g_pending.Anchor.X + d.X, g_pending.Anchor.Y + d.Y};
     sheet.NoteChange();
     sheet.Invalidate();
@@ -214,7 +221,8 @@ bool DropInsert(TEditor& sheet, const TAskValue& askValue) {
     }
     auto dissolve = [&](std::vector<TBauteil*> which) {
         sheet.Selection().DeselectAll(false);
-        for (TBauteil* b : which) b->SetSelected(true);
+        for (TBauteil* b : which)
+            b->SetSelected(true);
         DissolveComponents(sheet, false);
     };
     if (c && c->FixedSymbol) {

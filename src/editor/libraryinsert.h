@@ -23,7 +23,8 @@ bool BeginInsert(TEditor& sheet, const QByteArray& buffer);
 void MoveInsert(TEditor& sheet, TRPoint world);
 // Keeps the new elements: the value question for entries that ask (`askValue` gets caption and
 // current value; none keeps it), clips dissolved. One undo step.
-using TAskValue = std::function<std::optional<QString>(const QString& caption, const QString& value)>;
+using TAskValue =
+    std::function<std::optional<QString>(const QString& caption, const QString& value)>;
 bool DropInsert(TEditor& sheet, const TAskValue& askValue = {});
 // Removes the new elements; no undo step remains.
 void CancelInsert(TEditor& sheet);

@@ -31,14 +31,17 @@ QString tempNameBeside(const QString& path) {
     const QFileInfo fi(path);
     for (;;) {
         const QString candidate =
-            fi.absolutePath() + QStringLiteral("/.%1.%2.tmp")
-                                    .arg(fi.fileName())
-                                    .arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16, QChar(u'0'));
+            fi.absolutePath() +
+            QStringLiteral("/.%1.%2.tmp")
+                .arg(fi.fileName())
+                .arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16, QChar(u'0'));
         if (!QFileInfo::exists(candidate)) return candidate;
     }
 }
 
-QString zipError(zip_t* z) { return QString::fromLocal8Bit(zip_strerror(z)); }
+QString zipError(zip_t* z) {
+    return QString::fromLocal8Bit(zip_strerror(z));
+}
 
 // An entry name that stays inside the folder it is extracted to.
 bool safeEntryName(const QString& name) {
@@ -157,7 +160,8 @@ bool mergeInto(const QString& from, const QString& to) {
     }
     QDirIterator dirs(from, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                       QDirIterator::Subdirectories);
-    while (dirs.hasNext()) QDir().mkpath(to + src.relativeFilePath(dirs.next()));
+    while (dirs.hasNext())
+        QDir().mkpath(to + src.relativeFilePath(dirs.next()));
     return true;
 }
 
@@ -198,8 +202,7 @@ bool WriteLibraryBackup(const QString& root, const QString& zipPath, QString* re
         if (zip_dir_add(z, f.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0) ok = false;
     for (const QString& f : files) {
         if (!ok) break;
-        zip_source_t* src =
-            zip_source_file(z, QFile::encodeName(base + f).constData(), 0, -1);
+        zip_source_t* src = zip_source_file(z, QFile::encodeName(base + f).constData(), 0, -1);
         const zip_int64_t index =
             src ? zip_file_add(z, f.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
@@ -265,7 +268,8 @@ bool RestoreLibraryBackup(const QString& zipPath, const QString& target, bool re
         return false;
     }
     QString folder = QFileInfo(target).absoluteFilePath();
-    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
     const QFileInfo fi(folder);
     if (!QDir().mkpath(fi.absolutePath())) {
         setReason(reason, QStringLiteral("cannot create %1").arg(fi.absolutePath()));

@@ -16,9 +16,13 @@
 
 namespace {
 
-QString quoted(const QString& s) { return u'"' + s + u'"'; }
+QString quoted(const QString& s) {
+    return u'"' + s + u'"';
+}
 
-QString folderOf(const QString& path) { return QFileInfo(path).absolutePath() + u'/'; }
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath() + u'/';
+}
 
 QString damagedQuestion(const QString& path) {
     switch (InterfaceLanguage()) {
@@ -39,13 +43,18 @@ QString damagedQuestion(const QString& path) {
 
 QString newPageName() {
     switch (InterfaceLanguage()) {
-    case LangEnglish: return QStringLiteral("New");
-    case LangFrench: return QStringLiteral("Nouveau");
-    default: return QStringLiteral("Neu");
+    case LangEnglish:
+        return QStringLiteral("New");
+    case LangFrench:
+        return QStringLiteral("Nouveau");
+    default:
+        return QStringLiteral("Neu");
     }
 }
 
-bool isMarkedComponent(const TElement* e) { return e && e->TypeCode == etBauteil && e->Selected; }
+bool isMarkedComponent(const TElement* e) {
+    return e && e->TypeCode == etBauteil && e->Selected;
+}
 
 std::vector<const TElement*> markedTopLevel(const TSheet& sheet) {
     std::vector<const TElement*> out;
@@ -58,14 +67,17 @@ void numberZero(TElement* e) {
     if (e->TypeCode == etBauteil) static_cast<TBauteil*>(e)->SetDesignatorNumber(0);
     std::vector<TElement*> inner;
     e->AppendChildren(inner);
-    for (TElement* i : inner) numberZero(i);
+    for (TElement* i : inner)
+        numberZero(i);
 }
 
 } // namespace
 
 TLibrary::TLibrary(TSheet& page) : Page(page) {}
 
-bool TLibrary::RootExists() const { return !Root.isEmpty() && QFileInfo(Root).isDir(); }
+bool TLibrary::RootExists() const {
+    return !Root.isEmpty() && QFileInfo(Root).isDir();
+}
 
 bool TLibrary::PageExists() const {
     return RootExists() && !CurrentFile.isEmpty() && QFileInfo(CurrentFile).isFile();
@@ -172,19 +184,20 @@ QString TLibrary::PageName() const {
 
 void TLibrary::ApplyPageFilter() {
     TElementList& list = Page.Elements;
-    const bool foreign = std::any_of(list.begin(), list.end(), [](const TElementPtr& e) {
-        return e->TypeCode != etBauteil;
-    });
+    const bool foreign = std::any_of(list.begin(), list.end(),
+                                     [](const TElementPtr& e) { return e->TypeCode != etBauteil; });
     if (foreign) {
         // Groups appended at the end are met again further on, so nested groups dissolve too.
         for (size_t i = 0; i < list.size(); ++i) {
             if (list[i]->TypeCode != etGruppe) continue;
             TElementList members = static_cast<TGruppe&>(*list[i]).TakeChildren();
-            for (auto& m : members) list.push_back(std::move(m));
+            for (auto& m : members)
+                list.push_back(std::move(m));
         }
         std::erase_if(list, [](const TElementPtr& e) { return e->TypeCode != etBauteil; });
     }
-    for (const TElementPtr& e : list) numberZero(e.get());
+    for (const TElementPtr& e : list)
+        numberZero(e.get());
     Page.NoteChange();
 }
 
@@ -204,7 +217,9 @@ void TLibrary::changed() {
     SavePage();
 }
 
-void TLibrary::PageEdited() { changed(); }
+void TLibrary::PageEdited() {
+    changed();
+}
 
 bool TLibrary::NewPage() {
     if (!RootExists() || !AskPageName) return false;
@@ -309,7 +324,8 @@ int TLibrary::CopyMarkedComponents(TSheet& sheet) {
         }
     }
     const QByteArray buffer = WriteElementBuffer(markedTopLevel(sheet));
-    for (auto& [c, id] : cut) c->ParentId = id;
+    for (auto& [c, id] : cut)
+        c->ParentId = id;
     if (count == 0) return 0;
     if (!ReadElementBuffer(buffer, Page.Elements, {&Page.Elements}, true)) return 0;
     changed();
@@ -330,7 +346,8 @@ bool TLibrary::CopyMarkedAsClip(TSheet& sheet) {
     TElementList copies;
     if (!ReadElementBuffer(WriteElementBuffer(marked), copies, {&copies}, true)) return false;
     TBauteil clip;
-    for (auto& e : copies) clip.Body->Add(std::move(e));
+    for (auto& e : copies)
+        clip.Body->Add(std::move(e));
     clip.FixedSymbol = true;
     clip.DesignatorVisible = false;
     clip.ValueVisible = false;
@@ -353,8 +370,8 @@ QString TLibrary::CopyCaption(const TSheet& sheet) {
             ++eligible;
     }
     if (eligible == 0) return QString();
-    QString caption = eligible == 1 ? GetMessage(2031)
-                                    : GetMessage(2030) + QStringLiteral(" [%1]").arg(eligible);
+    QString caption =
+        eligible == 1 ? GetMessage(2031) : GetMessage(2030) + QStringLiteral(" [%1]").arg(eligible);
     if (withChildren) caption += u' ' + GetMessage(2033);
     return caption + u' ' + GetMessage(2032);
 }

@@ -65,9 +65,12 @@ bool IsPageFileName(const QString& fileName) {
 
 QString DamagedPageLabel(int language) {
     switch (language) {
-    case 1: return QStringLiteral("* Corrupted *");
-    case 2: return QStringLiteral("* Corrompu *");
-    default: return QStringLiteral("* Defekt *");
+    case 1:
+        return QStringLiteral("* Corrupted *");
+    case 2:
+        return QStringLiteral("* Corrompu *");
+    default:
+        return QStringLiteral("* Defekt *");
     }
 }
 

@@ -25,8 +25,8 @@ bool IsPageFileName(const QString& fileName);
 QString DamagedPageLabel(int language);
 
 struct TPageSummary {
-    QString Name;     // in the asked language; the damaged label when unreadable
-    int Count = -1;   // stored elements, children included; -1 when unreadable
+    QString Name;   // in the asked language; the damaged label when unreadable
+    int Count = -1; // stored elements, children included; -1 when unreadable
     bool Readable() const { return Count >= 0; }
 };
 // Reads the header, the name and the element count, not the elements.

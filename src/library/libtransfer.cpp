@@ -8,7 +8,8 @@ QByteArray WriteElementBuffer(const std::vector<const TElement*>& elements) {
     QByteArray out;
     TStreamWriter w(&out);
     w.WriteI32(qint32(elements.size()) - 1);
-    for (const TElement* e : elements) WriteElement(w, *e);
+    for (const TElement* e : elements)
+        WriteElement(w, *e);
     w.Flush();
     return out;
 }

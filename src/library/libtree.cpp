@@ -103,8 +103,8 @@ void listPages(const QString& folder, QStringList& out, int depth) {
     QDir dir(folder);
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
         if (IsPageFileName(f.fileName())) out << f.absoluteFilePath();
-    for (const QFileInfo& d : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                                QDir::Name))
+    for (const QFileInfo& d :
+         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
         if (!d.isSymLink()) listPages(d.absoluteFilePath(), out, depth + 1);
 }
 
@@ -113,13 +113,16 @@ void listPages(const QString& folder, QStringList& out, int depth) {
 TLibTree ScanLibraryTree(const QString& root, int language) {
     TLibTree tree;
     QString folder = root;
-    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
     tree.RootExists = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (tree.RootExists) scanFolder(folder, language, tree.Entries, 0);
     return tree;
 }
 
-QString FirstPageFile(const TLibTree& tree) { return firstPage(tree.Entries); }
+QString FirstPageFile(const TLibTree& tree) {
+    return firstPage(tree.Entries);
+}
 
 QString StepPageFile(const TLibTree& tree, const QString& current, bool forward) {
     const std::vector<TLibEntry>* level = levelOf(tree.Entries, current);

@@ -10,7 +10,7 @@ struct TLibEntry {
     QString Caption; // folder name, or the page's summary name followed by three spaces
     QString Path;    // full path; a folder's ends without "/"
     bool IsFolder = false;
-    int Count = -1;  // page: stored elements; -1 when unreadable
+    int Count = -1; // page: stored elements; -1 when unreadable
     std::vector<TLibEntry> Children;
 };
 

@@ -55,7 +55,8 @@ TCatalogPlan PlanCatalog(const std::vector<TRRect>& areas) {
     for (const auto& paper : kPapers) {
         plan.WidthMm = paper[0];
         plan.HeightMm = paper[1];
-        if (tryPaper(areas, float(paper[0]) * 10, float(paper[1]) * 10, plan.Positions)) return plan;
+        if (tryPaper(areas, float(paper[0]) * 10, float(paper[1]) * 10, plan.Positions))
+            return plan;
     }
     // Not even the largest paper takes them: those that found a place keep it, the rest go to
     // (8, 8) on it.
@@ -84,9 +85,11 @@ TCatalogPlan PlanCatalog(const std::vector<TRRect>& areas) {
 
 int CopyPageOntoSheet(const TSheet& page, TSheet& target, const std::vector<TElementList*>& scope) {
     std::vector<const TElement*> all;
-    for (const TElementPtr& e : page.Elements) all.push_back(e.get());
+    for (const TElementPtr& e : page.Elements)
+        all.push_back(e.get());
     std::vector<TElement*> added;
-    if (!ReadElementBuffer(WriteElementBuffer(all), target.Elements, scope, false, &added)) return 0;
+    if (!ReadElementBuffer(WriteElementBuffer(all), target.Elements, scope, false, &added))
+        return 0;
     // Entries in page order, each with its children.
     std::vector<TBauteil*> entries;
     for (TElement* e : added)
@@ -95,7 +98,8 @@ int CopyPageOntoSheet(const TSheet& page, TSheet& target, const std::vector<TEle
     std::vector<TRRect> areas;
     for (TBauteil* entry : entries) {
         TRRect r = normalized(entry->GetBounds());
-        for (TBauteil* c : entry->Children) r = unionOf(r, normalized(c->GetBounds()));
+        for (TBauteil* c : entry->Children)
+            r = unionOf(r, normalized(c->GetBounds()));
         areas.push_back({r.Left - kBorder, r.Top - kBorder, r.Right + kBorder, r.Bottom + kBorder});
     }
     const TCatalogPlan plan = PlanCatalog(areas);
@@ -104,15 +108,18 @@ int CopyPageOntoSheet(const TSheet& page, TSheet& target, const std::vector<TEle
     for (size_t i = 0; i < entries.size(); ++i) {
         const TRPoint d{plan.Positions[i].X - areas[i].Left, plan.Positions[i].Y - areas[i].Top};
         entries[i]->MoveBy(d);
-        for (TBauteil* c : entries[i]->Children) c->MoveBy(d);
+        for (TBauteil* c : entries[i]->Children)
+            c->MoveBy(d);
     }
     // Clips become plain groups of their elements.
     for (auto& e : target.Elements) {
         if (e->TypeCode != etBauteil) continue;
         auto& c = static_cast<TBauteil&>(*e);
-        if (!c.FixedSymbol || std::find(entries.begin(), entries.end(), &c) == entries.end()) continue;
+        if (!c.FixedSymbol || std::find(entries.begin(), entries.end(), &c) == entries.end())
+            continue;
         auto group = std::make_unique<TGruppe>();
-        for (auto& inner : c.Body->TakeChildren()) group->Add(std::move(inner));
+        for (auto& inner : c.Body->TakeChildren())
+            group->Add(std::move(inner));
         e = std::move(group);
     }
     target.NoteChange();

@@ -19,14 +19,16 @@
 #include <cmath>
 #include <memory>
 
-static void initStarterResource() { Q_INIT_RESOURCE(starter); }
+static void initStarterResource() {
+    Q_INIT_RESOURCE(starter);
+}
 
 namespace {
 
 // The description's lengths are millimetres; drawing units are tenths of them.
 constexpr float kUnit = 10;
-constexpr int kLineWidth = 3;          // 0.3 mm, every stroke
-constexpr qint32 kLabelHeight = 35;    // 3.5 mm designator and value
+constexpr int kLineWidth = 3;       // 0.3 mm, every stroke
+constexpr qint32 kLabelHeight = 35; // 3.5 mm designator and value
 constexpr qint32 kBlack = 0;
 
 struct TFault {
@@ -66,7 +68,8 @@ float number(const QString& token) {
 QString languages(const QString& text) {
     QStringList parts = text.split(u'|');
     if (parts.size() == 1) return parts[0];
-    while (parts.size() < 3) parts << parts.back();
+    while (parts.size() < 3)
+        parts << parts.back();
     return parts[0] + u'\r' + parts[1] + u'\r' + parts[2];
 }
 
@@ -144,7 +147,8 @@ public:
             auto p = std::make_unique<TPolyLine>();
             p->ResetStyle();
             plain(*p, false);
-            for (const QString& a : args) p->Points.push_back(point(a));
+            for (const QString& a : args)
+                p->Points.push_back(point(a));
             needSymbol().Body->Add(std::move(p));
         } else if (cmd == QLatin1String("line") || cmd == QLatin1String("dash")) {
             // Strokes of the drawing: straight curve segments, so that only the wires count as
@@ -158,8 +162,10 @@ public:
             b->Points.push_back(prev);
             for (qsizetype i = 1; i < args.size(); ++i) {
                 const TRPoint next = point(args[i]);
-                b->Points.push_back({prev.X + (next.X - prev.X) / 3, prev.Y + (next.Y - prev.Y) / 3});
-                b->Points.push_back({prev.X + (next.X - prev.X) * 2 / 3, prev.Y + (next.Y - prev.Y) * 2 / 3});
+                b->Points.push_back(
+                    {prev.X + (next.X - prev.X) / 3, prev.Y + (next.Y - prev.Y) / 3});
+                b->Points.push_back(
+                    {prev.X + (next.X - prev.X) * 2 / 3, prev.Y + (next.Y - prev.Y) * 2 / 3});
                 b->Points.push_back(next);
                 prev = next;
             }
@@ -187,10 +193,12 @@ public:
             plain(*k, args.contains(QStringLiteral("fill")));
             needSymbol().Body->Add(std::move(k));
         } else if (cmd == QLatin1String("text")) {
-            if (args.size() < 3) throw TFault{QStringLiteral("text needs a point, a height and a text")};
+            if (args.size() < 3)
+                throw TFault{QStringLiteral("text needs a point, a height and a text")};
             const TRPoint at = point(args[0]);
             const qint32 h = qint32(number(args[1]) * kUnit);
-            const QString text = rest.mid(rest.indexOf(args[1], args[0].size()) + args[1].size()).trimmed();
+            const QString text =
+                rest.mid(rest.indexOf(args[1], args[0].size()) + args[1].size()).trimmed();
             auto t = std::make_unique<TText>();
             TTextFont font;
             font.Height = h;

@@ -3,8 +3,8 @@
 // selected components, the context menu's enabling, and the page copied onto a new sheet.
 #include "app/gui/libraryhost.h"
 #include "app/gui/mainwindow.h"
-#include "app_fixture.h"
 #include "app/settings.h"
+#include "app_fixture.h"
 #include "document/document.h"
 #include "editor/bibo.h"
 #include "editor/gui/SheetView.h"
@@ -106,7 +106,8 @@ TEST_F(LibraryWindow, SelectedComponentsGoIntoTheCurrentPage) {
     bibo.Library.LoadPage(Data() + "BIBO/LIB1.LIB");
     const size_t before = bibo.Entries().size();
     TEditor* sheet = form->CurrentEditor();
-    for (const auto& e : sheet->Elements) e->SetSelected(true);
+    for (const auto& e : sheet->Elements)
+        e->SetSelected(true);
     form->LibraryHost->UpdateSheetCommands();
     EXPECT_EQ(form->LibraryHost->BauteilBiboCopy->text(),
               GetMessage(2031) + " " + GetMessage(2033) + " " + GetMessage(2032));

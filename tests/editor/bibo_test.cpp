@@ -98,7 +98,8 @@ protected:
     }
     QStringList order() {
         QStringList out;
-        for (TBauteil* e : view.Entries()) out << e->Designator;
+        for (TBauteil* e : view.Entries())
+            out << e->Designator;
         return out;
     }
     int storedCount() { return ReadPageSummary(view.Library.CurrentFile, LangEnglish).Count; }
@@ -116,7 +117,8 @@ TEST_F(Bibo, ColumnsStayBetweenOneAndTen) {
 }
 
 TEST_F(Bibo, GridLinesLieUnderEveryRow) {
-    for (int i = 0; i < 7; ++i) add("R");
+    for (int i = 0; i < 7; ++i)
+        add("R");
     view.Columns = 3;
     view.ShowNames = false;
     view.Layout();

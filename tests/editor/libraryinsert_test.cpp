@@ -23,7 +23,8 @@ std::vector<TBauteil*> components(const TSheet& sheet) {
 // A library entry (with children) in the drag buffer's form.
 QByteArray entryBuffer(TSheet& page, TBauteil& entry) {
     std::vector<const TElement*> list{&entry};
-    for (TBauteil* c : entry.Children) list.push_back(c);
+    for (TBauteil* c : entry.Children)
+        list.push_back(c);
     (void)page;
     return WriteElementBuffer(list);
 }
@@ -68,7 +69,8 @@ protected:
 TEST_F(LibraryInsert, NumbersFollowTheHighestOnTheSheet) {
     struct Case {
         const char* name;
-        std::vector<std::pair<QString, int>> present; // designator text or prefix, number (-1: hand-written)
+        std::vector<std::pair<QString, int>>
+            present; // designator text or prefix, number (-1: hand-written)
         QString prefix;
         QString expected;
     } cases[] = {
@@ -142,7 +144,8 @@ TEST_F(LibraryInsert, ClipLeavesOnlyItsElements) {
     TBauteil& c = AddComponent(page, std::move(clip));
     EXPECT_EQ(place(entryBuffer(page, c)), nullptr);
     ASSERT_EQ(sheet.Elements.size(), 2u);
-    for (const auto& e : sheet.Elements) EXPECT_EQ(e->TypeCode, etRechteck);
+    for (const auto& e : sheet.Elements)
+        EXPECT_EQ(e->TypeCode, etRechteck);
     EXPECT_EQ(undo->Steps.size(), 1u);
     EXPECT_EQ(undo->Steps[0], 0u); // the state before the insertion
 }

@@ -127,9 +127,8 @@ TEST_F(Backup, HostileArchivesChangeNothing) {
         {"nested climb", "z.writestr('a/../../x', b'evil')"},
         {"absolute", "z.writestr('/tmp/kavro_evil_x', b'evil')"},
         {"backslash", "z.writestr('..\\\\x', b'evil')"},
-        {"symbolic link",
-         "i = zipfile.ZipInfo('link.lib'); i.create_system = 3; "
-         "i.external_attr = (0o120777 << 16); z.writestr(i, '/etc/passwd')"},
+        {"symbolic link", "i = zipfile.ZipInfo('link.lib'); i.create_system = 3; "
+                          "i.external_attr = (0o120777 << 16); z.writestr(i, '/etc/passwd')"},
     };
     const TTree before = readTree(root);
     for (const Case& c : cases) {
@@ -148,8 +147,9 @@ TEST_F(Backup, HostileArchivesChangeNothing) {
         }
         EXPECT_FALSE(QFileInfo::exists(dir.path() + "/x"));
         EXPECT_FALSE(QFileInfo::exists("/tmp/kavro_evil_x"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList({"BIBO", "out"}));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"BIBO", "out"}));
     }
 }
 

@@ -38,8 +38,10 @@ protected:
     void OkWhenShown() {
         QTimer::singleShot(0, &dlg, [this] {
             listed = dlg.L_Files->text();
-            if (dlg.B_OK->isEnabled()) dlg.B_OK->click();
-            else dlg.reject();
+            if (dlg.B_OK->isEnabled())
+                dlg.B_OK->click();
+            else
+                dlg.reject();
         });
     }
 };

@@ -37,7 +37,8 @@ inline TBauteil& AddComponent(TSheet& sheet, std::unique_ptr<TBauteil> c) {
 inline QString WritePage(const QString& path, const QString& name, int count = 1) {
     TSheet page;
     page.SheetName = name;
-    for (int i = 0; i < count; ++i) AddComponent(page, MakeComponent(QStringLiteral("R"), 100 * i));
+    for (int i = 0; i < count; ++i)
+        AddComponent(page, MakeComponent(QStringLiteral("R"), 100 * i));
     QDir().mkpath(QFileInfo(path).path());
     SaveLibraryPageFile(page, path);
     return path;

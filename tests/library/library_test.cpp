@@ -4,8 +4,8 @@
 #include "libfixture.h"
 
 #include "elements/Gruppe.h"
-#include "library/libtext.h"
 #include "library/library.h"
+#include "library/libtext.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 
@@ -37,7 +37,8 @@ protected:
 
     QStringList captions(const std::vector<TLibEntry>& level) {
         QStringList out;
-        for (const TLibEntry& e : level) out << e.Caption.trimmed();
+        for (const TLibEntry& e : level)
+            out << e.Caption.trimmed();
         return out;
     }
 };
@@ -134,7 +135,8 @@ TEST_F(Library, ScanSortsLevelsAndRenamesLanguageFolders) {
 
     lib.Rescan();
     ASSERT_TRUE(lib.Tree.RootExists);
-    EXPECT_EQ(captions(lib.Tree.Entries), QStringList({"Alpha", "beta", "Switches", "Switches_1", "Zz"}));
+    EXPECT_EQ(captions(lib.Tree.Entries),
+              QStringList({"Alpha", "beta", "Switches", "Switches_1", "Zz"}));
     EXPECT_TRUE(QFileInfo(root + "Switches_1").isDir());
     EXPECT_FALSE(QFileInfo::exists(root + "Schalter_UK=_Switches_FR=_Interrupteurs"));
     EXPECT_EQ(lib.Tree.Entries[0].Count, 1);
@@ -159,8 +161,8 @@ TEST_F(Library, SteppingWalksTheLevelAndStopsAtItsEnds) {
     struct Step {
         bool forward;
         QString expected;
-    } steps[] = {{true, "2.lib"}, {true, "4.lib"}, {true, "4.lib"}, {false, "2.lib"},
-                 {false, "1.lib"}, {false, "1.lib"}};
+    } steps[] = {{true, "2.lib"},  {true, "4.lib"},  {true, "4.lib"},
+                 {false, "2.lib"}, {false, "1.lib"}, {false, "1.lib"}};
     for (const Step& s : steps) {
         lib.StepPage(s.forward);
         EXPECT_EQ(lib.CurrentFile, root + s.expected);
@@ -247,7 +249,9 @@ TEST_F(Library, PageOperations) {
     EXPECT_EQ(lib.CurrentFile, root + "LIB2.LIB");
     EXPECT_EQ(ReadPageSummary(lib.CurrentFile, LangEnglish).Count, 1);
 
-    lib.AskPageName = [](int, const QString&) -> std::optional<QString> { return QStringLiteral("Renamed"); };
+    lib.AskPageName = [](int, const QString&) -> std::optional<QString> {
+        return QStringLiteral("Renamed");
+    };
     ASSERT_TRUE(lib.RenamePage());
     EXPECT_EQ(lib.PageName(), "Renamed");
 
@@ -274,7 +278,7 @@ TEST_F(Library, CopyingMarkedComponentsKeepsOrCutsTheParentLink) {
     struct Case {
         const char* name;
         bool markParent, markChild;
-        int entries;      // components without parent in the page
+        int entries; // components without parent in the page
         int childrenOfFirst;
     } cases[] = {
         {"parent and child: one entry with one child", true, true, 1, 1},
@@ -311,7 +315,8 @@ TEST_F(Library, CopyCaptionCountsEligibleComponents) {
     fuse.Selected = true;
     EXPECT_EQ(TLibrary::CopyCaption(sheet), "Selected component copy to library");
     coil.Selected = contact.Selected = true;
-    EXPECT_EQ(TLibrary::CopyCaption(sheet), "Selected components [2] (with children) copy to library");
+    EXPECT_EQ(TLibrary::CopyCaption(sheet),
+              "Selected components [2] (with children) copy to library");
 }
 
 TEST_F(Library, ClipCopyLeavesTheSheetAlone) {
@@ -320,7 +325,8 @@ TEST_F(Library, ClipCopyLeavesTheSheetAlone) {
     TSheet sheet;
     sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
     sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{20, 0, 30, 10}));
-    for (auto& e : sheet.Elements) e->Selected = true;
+    for (auto& e : sheet.Elements)
+        e->Selected = true;
     ASSERT_TRUE(lib.CopyMarkedAsClip(sheet));
     EXPECT_EQ(sheet.Elements.size(), 2u);
     const auto entries = lib.Entries();
@@ -346,9 +352,17 @@ TEST(PageCatalog, SmallestPaperAndFirstFreePlace) {
     } cases[] = {
         {"one small area", {{-20, -20, 30, 30}}, 210, 297, {{0, 0}}, true},
         {"second area skips the overlapping candidate",
-         {{0, 0, 150, 150}, {0, 0, 150, 150}}, 210, 297, {{0, 0}, {200, 0}}, true},
+         {{0, 0, 150, 150}, {0, 0, 150, 150}},
+         210,
+         297,
+         {{0, 0}, {200, 0}},
+         true},
         {"next row when the row is full",
-         {{0, 0, 1050, 100}, {0, 0, 1050, 100}}, 210, 297, {{0, 0}, {0, 100}}, true},
+         {{0, 0, 1050, 100}, {0, 0, 1050, 100}},
+         210,
+         297,
+         {{0, 0}, {0, 100}},
+         true},
         {"too wide for A4", {{0, 0, 2500, 100}}, 297, 420, {{0, 0}}, true},
         {"too wide for every paper", {{0, 0, 9000, 100}}, 841, 1189, {{8, 8}}, false},
     };

@@ -4,14 +4,14 @@
 #include "libfixture.h"
 
 #include "elements/Bezier.h"
-#include "library/libtext.h"
 #include "library/library.h"
+#include "library/libtext.h"
 #include "library/starter.h"
 #include "platform/prompt.h"
 
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST(StarterLibrary, PagesSymbolsAndConnections) {
         lib.LoadPage(path);
         ASSERT_EQ(lib.CurrentFile, path);
         EXPECT_EQ(page.SheetName.count(u'\r'), 2);
-        for (int l = 0; l < 3; ++l) EXPECT_FALSE(LangPart(page.SheetName, l).isEmpty());
+        for (int l = 0; l < 3; ++l)
+            EXPECT_FALSE(LangPart(page.SheetName, l).isEmpty());
         for (const TElementPtr& e : page.Elements) {
             ASSERT_EQ(e->TypeCode, etBauteil);
             const auto& c = static_cast<const TBauteil&>(*e);

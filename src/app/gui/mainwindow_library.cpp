@@ -31,8 +31,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -50,7 +50,8 @@ QAction* action(QMenu* menu, const char* name) {
 
 } // namespace
 
-TLibraryHost::TLibraryHost(TForm1& form) : QObject(&form), Form(form), Bibo(std::make_unique<TBibo>()) {
+TLibraryHost::TLibraryHost(TForm1& form)
+    : QObject(&form), Form(form), Bibo(std::make_unique<TBibo>()) {
     setObjectName(QStringLiteral("LibraryHost"));
 }
 
@@ -83,7 +84,8 @@ void TForm1::BuildLibrary() {
             Splitter1->setSizes(sizes);
         }
     });
-    connect(h.Panel, &TBiboPanel::PropertiesRequested, this, [&h](int index) { h.EditEntry(index); });
+    connect(h.Panel, &TBiboPanel::PropertiesRequested, this,
+            [&h](int index) { h.EditEntry(index); });
 
     // The library view's context menu.
     h.Bibo_Popup = Named(new QMenu(this), "Bibo_Popup");
@@ -111,7 +113,8 @@ void TForm1::BuildLibrary() {
     h.Extras1->addSeparator();
     h.Explorer3 = action(h.Extras1, "Explorer3");
 
-    connect(h.Eigenschaften2, &QAction::triggered, this, [&h] { h.EditEntry(h.Bibo->Highlighted); });
+    connect(h.Eigenschaften2, &QAction::triggered, this,
+            [&h] { h.EditEntry(h.Bibo->Highlighted); });
     connect(h.Eigenschaften_Alle, &QAction::triggered, this, [&h] { h.EditEntry(-1); });
     connect(h.Neu2, &QAction::triggered, this, [&h] {
         const int index = h.Bibo->NewEntry();
@@ -133,9 +136,8 @@ void TForm1::BuildLibrary() {
     connect(h.Leeren1, &QAction::triggered, this, [&lib] { lib.EmptyPage(); });
     connect(h.NurdieseSeite1, &QAction::triggered, this, [&h] { h.CopyPageOntoSheet(); });
     connect(h.AlleSeitendieserEbene1, &QAction::triggered, this, [&h] { h.CopyLevelOntoSheets(); });
-    connect(h.BackupErstellen1, &QAction::triggered, this, [&h, &lib] {
-        h.BiboBackupDlg->RunBackup(lib.Root, Settings().Folders.BiboBackup);
-    });
+    connect(h.BackupErstellen1, &QAction::triggered, this,
+            [&h, &lib] { h.BiboBackupDlg->RunBackup(lib.Root, Settings().Folders.BiboBackup); });
     connect(h.BackupEinspielen1, &QAction::triggered, this, [&h, &lib] {
         if (h.BiboBackupDlg->RunRestore(lib.Root, Settings().Folders.BiboBackup))
             lib.Restore(lib.CurrentFile);
@@ -255,7 +257,8 @@ void TLibraryHost::UpdatePopup() {
     TLibrary& lib = Bibo->Library;
     const bool root = lib.RootExists();
     const bool page = lib.PageExists();
-    const bool entry = page && Bibo->Highlighted >= 0 && Bibo->Highlighted < int(Bibo->Entries().size());
+    const bool entry =
+        page && Bibo->Highlighted >= 0 && Bibo->Highlighted < int(Bibo->Entries().size());
     Eigenschaften2->setEnabled(entry);
     Bauteilkopieren1->setEnabled(entry);
     Loeschen2->setEnabled(entry);
@@ -302,7 +305,8 @@ void TLibraryHost::EditEntry(int index) {
     if (index < 0) {
         chosen = entries;
         bibo.MarkedForEditing.clear();
-        for (size_t i = 0; i < entries.size(); ++i) bibo.MarkedForEditing.push_back(int(i));
+        for (size_t i = 0; i < entries.size(); ++i)
+            bibo.MarkedForEditing.push_back(int(i));
     } else if (index < int(entries.size())) {
         chosen = {entries[size_t(index)]};
         bibo.MarkedForEditing = {index};
@@ -313,7 +317,8 @@ void TLibraryHost::EditEntry(int index) {
     QDialog d(&Form);
     d.setObjectName(QStringLiteral("BiboEntryDlg"));
     d.setWindowTitle(GetMessage(2200));
-    auto* caption = Named(new QLineEdit(LangPart(chosen[0]->LibraryCaption, InterfaceLanguage())), "E_Caption");
+    auto* caption =
+        Named(new QLineEdit(LangPart(chosen[0]->LibraryCaption, InterfaceLanguage())), "E_Caption");
     auto* prefix = Named(new QLineEdit(chosen[0]->Designator), "E_Prefix");
     auto* value = Named(new QLineEdit(chosen[0]->ValueLabel->SourceText), "E_Value");
     auto* autoNum = Named(new QCheckBox, "CB_AutoNum");
@@ -342,7 +347,8 @@ void TLibraryHost::EditEntry(int index) {
     if (d.exec() == QDialog::Accepted) {
         for (TBauteil* c : chosen) {
             if (chosen.size() == 1) {
-                c->LibraryCaption = SetLangPart(c->LibraryCaption, InterfaceLanguage(), caption->text());
+                c->LibraryCaption =
+                    SetLangPart(c->LibraryCaption, InterfaceLanguage(), caption->text());
                 c->Designator = prefix->text();
                 c->ValueLabel->SetSourceText(value->text());
             }
@@ -372,10 +378,9 @@ void TLibraryHost::CopyLevelOntoSheets() {
     TLibrary& lib = Bibo->Library;
     if (!lib.PageExists()) return;
     const std::vector<QString> pages = LevelPageFiles(lib.Tree, lib.CurrentFile);
-    if (pages.size() > 1 &&
-        Prompts().Ask(QString::number(pages.size()) + u' ' + GetMessage(2218) +
-                          QStringLiteral("\r\r") + GetMessage(2219),
-                      TPromptButtons::OkCancel) != TPromptResult::Ok)
+    if (pages.size() > 1 && Prompts().Ask(QString::number(pages.size()) + u' ' + GetMessage(2218) +
+                                              QStringLiteral("\r\r") + GetMessage(2219),
+                                          TPromptButtons::OkCancel) != TPromptResult::Ok)
         return;
     const QString previous = lib.CurrentFile;
     for (const QString& page : pages) {
@@ -413,10 +418,11 @@ bool TLibraryHost::eventFilter(QObject* watched, QEvent* event) {
         TEditor* s = PendingInsertSheet();
         if (!s) return false;
         MoveInsert(*s, s->ClientPointToWorld(e->position()));
-        DropInsert(*s, [this](const QString& caption, const QString& value) -> std::optional<QString> {
-            if (!Form.WertEingabeDlg->InputText(caption, value)) return std::nullopt;
-            return Form.WertEingabeDlg->Text;
-        });
+        DropInsert(*s,
+                   [this](const QString& caption, const QString& value) -> std::optional<QString> {
+                       if (!Form.WertEingabeDlg->InputText(caption, value)) return std::nullopt;
+                       return Form.WertEingabeDlg->Text;
+                   });
         e->acceptProposedAction();
         Form.UpdateCommands();
         return true;

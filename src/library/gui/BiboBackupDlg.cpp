@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString folderWithSlash(const QString& f) { return f.endsWith(u'/') ? f : f + u'/'; }
+QString folderWithSlash(const QString& f) {
+    return f.endsWith(u'/') ? f : f + u'/';
+}
 } // namespace
 
 TBiboBackupDlg::TBiboBackupDlg(QWidget* parent) : QDialog(parent) {
@@ -107,8 +109,8 @@ bool TBiboBackupDlg::RunBackup(const QString& root, QString& backupFolder) {
     QString reason;
     if (!WriteLibraryBackup(root, file, &reason)) {
         // The old archive of that name, if any, is still there.
-        Prompts().Error(GetMessage(5004) + QStringLiteral("\r\r") + file +
-                        QStringLiteral("\r\r") + reason);
+        Prompts().Error(GetMessage(5004) + QStringLiteral("\r\r") + file + QStringLiteral("\r\r") +
+                        reason);
         return false;
     }
     Prompts().Information(GetMessage(8932));

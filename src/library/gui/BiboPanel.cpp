@@ -81,8 +81,10 @@ TBiboPanel::TBiboPanel(TBibo& bibo, QWidget* parent) : QWidget(parent), m_bibo(b
     SB_Bibo_Name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     SB_Bibo_Name->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    connect(SB_BiboSeiteUp, &QToolButton::clicked, this, [this] { m_bibo.Library.StepPage(false); });
-    connect(SB_BiboSeiteDown, &QToolButton::clicked, this, [this] { m_bibo.Library.StepPage(true); });
+    connect(SB_BiboSeiteUp, &QToolButton::clicked, this,
+            [this] { m_bibo.Library.StepPage(false); });
+    connect(SB_BiboSeiteDown, &QToolButton::clicked, this,
+            [this] { m_bibo.Library.StepPage(true); });
     connect(SB_Hint, &QToolButton::toggled, this, [this](bool on) {
         m_bibo.ShowNames = on;
         Refresh();
@@ -180,7 +182,8 @@ void TBiboPanel::updateCaption() {
     SB_Bibo->setToolTip(caption);
     const QString path = lib.CurrentFile.isEmpty() ? lib.Root : lib.CurrentFile;
     const QFontMetrics fm(SB_Bibo_Name->font());
-    const QString shown = fm.elidedText(path, Qt::ElideMiddle, std::max(20, SB_Bibo_Name->width() - 8));
+    const QString shown =
+        fm.elidedText(path, Qt::ElideMiddle, std::max(20, SB_Bibo_Name->width() - 8));
     SB_Bibo_Name->setText(shown);
     SB_Bibo_Name->setToolTip(shown == path ? QString() : path);
 }
@@ -192,18 +195,21 @@ void TBiboPanel::FillLevelMenu(QMenu* menu, const QString& levelOf) {
     const std::vector<TLibEntry>& level = LevelOf(lib.Tree, levelOf);
     const bool atRoot = &level == &lib.Tree.Entries;
     if (!atRoot && !level.empty()) {
-        const QString parentFolder = QFileInfo(QFileInfo(level.front().Path).absolutePath()).absolutePath();
+        const QString parentFolder =
+            QFileInfo(QFileInfo(level.front().Path).absolutePath()).absolutePath();
         QAction* up = menu->addAction(QStringLiteral(".."));
         // ".." opens the drop-down again for the level above.
         connect(up, &QAction::triggered, this, [this, parentFolder] {
             QString anyPage;
-            std::function<void(const std::vector<TLibEntry>&)> find = [&](const std::vector<TLibEntry>& l) {
-                for (const TLibEntry& e : l) {
-                    if (!anyPage.isEmpty()) return;
-                    if (!e.IsFolder && QFileInfo(e.Path).absolutePath() == parentFolder) anyPage = e.Path;
-                    if (e.IsFolder) find(e.Children);
-                }
-            };
+            std::function<void(const std::vector<TLibEntry>&)> find =
+                [&](const std::vector<TLibEntry>& l) {
+                    for (const TLibEntry& e : l) {
+                        if (!anyPage.isEmpty()) return;
+                        if (!e.IsFolder && QFileInfo(e.Path).absolutePath() == parentFolder)
+                            anyPage = e.Path;
+                        if (e.IsFolder) find(e.Children);
+                    }
+                };
             find(m_bibo.Library.Tree.Entries);
             QMenu* again = new QMenu(this);
             again->setAttribute(Qt::WA_DeleteOnClose);
@@ -215,25 +221,27 @@ void TBiboPanel::FillLevelMenu(QMenu* menu, const QString& levelOf) {
         });
         menu->addSeparator();
     }
-    std::function<void(QMenu*, const std::vector<TLibEntry>&)> fill = [&](QMenu* m,
-                                                                        const std::vector<TLibEntry>& l) {
-        for (const TLibEntry& e : l) {
-            if (e.IsFolder) {
-                QMenu* sub = m->addMenu(e.Caption);
-                sub->menuAction()->setCheckable(true);
-                sub->menuAction()->setChecked(current.startsWith(e.Path + u'/'));
-                fill(sub, e.Children);
-                continue;
+    std::function<void(QMenu*, const std::vector<TLibEntry>&)> fill =
+        [&](QMenu* m, const std::vector<TLibEntry>& l) {
+            for (const TLibEntry& e : l) {
+                if (e.IsFolder) {
+                    QMenu* sub = m->addMenu(e.Caption);
+                    sub->menuAction()->setCheckable(true);
+                    sub->menuAction()->setChecked(current.startsWith(e.Path + u'/'));
+                    fill(sub, e.Children);
+                    continue;
+                }
+                const QString text =
+                    e.Count >= 0 ? e.Caption + u'\t' + QString::number(e.Count) : e.Caption;
+                QAction* a = m->addAction(text);
+                a->setCheckable(true);
+                a->setChecked(QFileInfo(e.Path) == QFileInfo(current));
+                const QString path = e.Path;
+                connect(a, &QAction::triggered, this,
+                        [this, path] { m_bibo.Library.LoadPage(path); });
             }
-            const QString text = e.Count >= 0 ? e.Caption + u'\t' + QString::number(e.Count) : e.Caption;
-            QAction* a = m->addAction(text);
-            a->setCheckable(true);
-            a->setChecked(QFileInfo(e.Path) == QFileInfo(current));
-            const QString path = e.Path;
-            connect(a, &QAction::triggered, this, [this, path] { m_bibo.Library.LoadPage(path); });
-        }
-        m->addSeparator();
-    };
+            m->addSeparator();
+        };
     fill(menu, level);
 }
 
@@ -264,14 +272,15 @@ void TBiboView::hover(QPoint p) {
     if (index != m_bibo.Hovered) {
         m_bibo.Hovered = index;
         update();
-        const QString caption = index >= 0 ? LangPart(m_bibo.Entries()[size_t(index)]->LibraryCaption,
-                                                      InterfaceLanguage())
-                                           : QString();
+        const QString caption =
+            index >= 0
+                ? LangPart(m_bibo.Entries()[size_t(index)]->LibraryCaption, InterfaceLanguage())
+                : QString();
         if (caption.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(mapToGlobal(m_bibo.Cells()[size_t(index)].bottomLeft()), caption, this,
-                               QRect(), 120000);
+            QToolTip::showText(mapToGlobal(m_bibo.Cells()[size_t(index)].bottomLeft()), caption,
+                               this, QRect(), 120000);
     }
     showPreview(m_bibo.InChildrenCorner(index, p) ? index : -1);
 }
@@ -331,7 +340,9 @@ void TBiboView::mouseMoveEvent(QMouseEvent* e) {
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
-void TBiboView::mouseReleaseEvent(QMouseEvent*) { m_pressed = -1; }
+void TBiboView::mouseReleaseEvent(QMouseEvent*) {
+    m_pressed = -1;
+}
 
 void TBiboView::mouseDoubleClickEvent(QMouseEvent* e) {
     const int index = m_bibo.IndexAt(e->position().toPoint());
@@ -346,7 +357,8 @@ void TBiboView::leaveEvent(QEvent*) {
 }
 
 void TBiboView::dragEnterEvent(QDragEnterEvent* e) {
-    if (e->source() == this && e->mimeData()->hasFormat(QStringLiteral("application/x-kavro8-library-index")))
+    if (e->source() == this &&
+        e->mimeData()->hasFormat(QStringLiteral("application/x-kavro8-library-index")))
         e->acceptProposedAction();
 }
 
@@ -358,7 +370,8 @@ void TBiboView::dragMoveEvent(QDragMoveEvent* e) {
     const int visibleBottom = visibleTop + m_panel.ScrollBox_Bibo->viewport()->height();
     if (p.y() < visibleTop + 20) bar->setValue(bar->value() - 16);
     if (p.y() > visibleBottom - 20) bar->setValue(bar->value() + 16);
-    const int from = e->mimeData()->data(QStringLiteral("application/x-kavro8-library-index")).toInt();
+    const int from =
+        e->mimeData()->data(QStringLiteral("application/x-kavro8-library-index")).toInt();
     const int target = m_bibo.IndexAt(p);
     const int shown = target != from ? target : -1;
     if (shown != m_bibo.DropTarget) {
@@ -377,7 +390,8 @@ void TBiboView::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void TBiboView::dropEvent(QDropEvent* e) {
-    const int from = e->mimeData()->data(QStringLiteral("application/x-kavro8-library-index")).toInt();
+    const int from =
+        e->mimeData()->data(QStringLiteral("application/x-kavro8-library-index")).toInt();
     const int to = m_bibo.IndexAt(e->position().toPoint());
     m_bibo.DropTarget = -1;
     if (to >= 0 && to != from && m_bibo.MoveEntry(from, to)) {
