@@ -124,6 +124,12 @@ ICONS = {
     "snap-connection": path("M2 12h8") + ellipse(15, 12, 5, 5) + dot(10, 12, 2.3),
     "snap-angle": path("M3 20h18 M3 20L17 6") + path("M10 20a7 7 0 0 0-2-5", RED),
     "text-rotate": path("M7 16l6-10 M10 11l6 4", BLUE) + path("M4 9a9 9 0 0 1 14-4 M18 2v3.5h-3.5"),
+    # Library panel
+    "page-previous": path("M6 15l6-6 6 6"),
+    "page-next": path("M6 9l6 6 6-6"),
+    "tile-names": rect(3, 4, 8, 8, BLUE) + rect(13, 4, 8, 8, BLUE) + path("M3 17h8 M13 17h8 M3 20h5 M13 20h6"),
+    "columns-fewer": rect(3, 5, 7, 14) + rect(14, 5, 7, 14, dash="2 2") + path("M15 12h5", RED),
+    "columns-more": rect(3, 5, 7, 14) + rect(14, 5, 7, 14, BLUE) + path("M17.5 9.5v5 M15 12h5", RED),
     "text-mirror": path("M12 3v18", RED, dash="2 2") + path("M9.5 6H5v12 M5 12h3.5") + path("M14.5 6H19v12 M19 12h-3.5", BLUE),
 }
 

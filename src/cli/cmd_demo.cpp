@@ -1,7 +1,8 @@
 // kavro-cli demo OUT: writes the demonstration document (examples/demo.kav8), a small control
 // schematic on two A3 sheets drawn with every element type the program has (components with
 // their labels, a relay whose contacts are its child components, junction dots, a dimensioned
-// mounting plate, a logo), through the same container writer as the editor.
+// mounting plate, a logo), and a third sheet with the relays and contactors of the starter
+// library, through the same container writer as the editor.
 #include "cli/cli.h"
 #include "elements/registers.h"
 #include "cli/cli_document.h"
@@ -20,6 +21,8 @@
 #include "elements/lpunkt.h"
 #include "elements/polygon.h"
 #include "elements/text.h"
+#include "library/pagecatalog.h"
+#include "library/starter.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -571,6 +574,20 @@ int demo(const QStringList& args) {
     TSchematic s2(second.Elements);
     drawFormSheet(s2, 0, second.Elements);
     drawSignals(s2, coil);
+    // A third sheet shows the relays and contactors of the starter library as the library's
+    // catalogue copy lays them out.
+    std::vector<TStarterPage> pages;
+    if (!BuildStarterPages(StarterSource(), pages)) {
+        CliError(QStringLiteral("the starter library cannot be built"));
+        return ExitFailure;
+    }
+    for (const TStarterPage& p : pages) {
+        if (p.File != QLatin1String("LIB4.LIB")) continue;
+        TSheet& third = doc.CreateSheet(false);
+        third.SheetName = QStringLiteral("Bibliothek");
+        third.GridSize = 25;
+        CopyPageOntoSheet(*p.Page, third, doc.ElementLists());
+    }
     doc.ShowSheet(0);
     // Saving states the dimension values, sizes the dots and expands the placeholders.
     return WriteCliFile(doc, args.at(0), FileKind::Document) ? ExitOk : ExitCannotWrite;
@@ -578,6 +595,7 @@ int demo(const QStringList& args) {
 
 const CliCommand command("demo", "demo OUT.kav8",
                          "writes the demonstration document: a control schematic on two A3 "
-                         "sheets drawn with every element type",
+                         "sheets drawn with every element type, and a sheet of relays from the "
+                         "starter library",
                          demo);
 } // namespace

@@ -125,7 +125,8 @@ TIniView FirstStartDefaults(const QString& data) {
         {"Col_Text", "8421504"}, {"Fontname", "ARIAL"},         {"Fonthoehe", "32"},
         {"Font_Bold", "0"},      {"Font_Italic", "0"}};
     v["BIBO"] = {{"BiboDir", data + "BIBO/"},
-                 {"AktLibFile", ""},
+                 // The starter library is installed on a first start and its first page shown.
+                 {"AktLibFile", data + "BIBO/LIB1.LIB"},
                  {"BiboW", "190"},
                  {"BiboSpalten", "2"},
                  {"BiboText", "0"}};

@@ -150,7 +150,7 @@ TEST_F(CliExport, DemoDocumentHoldsEveryDrawnElementType) {
         return ReadDocumentData(doc, f.readAll(), FileKind::Document);
     }();
     ASSERT_EQ(report.Outcome, TLoadOutcome::Ok) << report.Reason.toStdString();
-    ASSERT_EQ(doc.SheetCount(), 2);
+    ASSERT_EQ(doc.SheetCount(), 3);
     EXPECT_EQ(doc.Sheet(0).SheetWidth, 420);
     EXPECT_EQ(doc.Sheet(0).GridSize, 50);
     std::set<int> types;
@@ -180,6 +180,16 @@ TEST_F(CliExport, DemoDocumentHoldsEveryDrawnElementType) {
         EXPECT_EQ(child->Contacts().size(), 2u);
     }
 
+    // The third sheet holds the starter library's relays with their contacts as children.
+    int relaysWithContacts = 0;
+    for (const TElementPtr& e : doc.Sheet(2).Elements) {
+        ASSERT_EQ(e->TypeCode, etBauteil);
+        const auto& c = static_cast<const TBauteil&>(*e);
+        if (!c.Parent && !c.Children.empty()) ++relaysWithContacts;
+        if (c.Parent) EXPECT_EQ(c.ShownDesignator(), c.Parent->ShownDesignator());
+    }
+    EXPECT_GE(relaysWithContacts, 2);
+
     // The dump shows each text as typed and as shown.
     const ProcessResult dump = RunCli({"dump", Path("demo.kav8")});
     ASSERT_EQ(dump.code, 0) << dump.Err().toStdString();
@@ -192,7 +202,7 @@ TEST_F(CliExport, DemoDocumentHoldsEveryDrawnElementType) {
         const QJsonObject e = v.toObject();
         if (e[QStringLiteral("SourceText")] == QStringLiteral("Blatt <PAGENO> von <PAGECOUNT>")) {
             pageText = true;
-            EXPECT_EQ(e[QStringLiteral("ShownText")], QStringLiteral("Blatt 1 von 2"));
+            EXPECT_EQ(e[QStringLiteral("ShownText")], QStringLiteral("Blatt 1 von 3"));
             EXPECT_EQ(e[QStringLiteral("Font")].toObject()[QStringLiteral("Name")],
                       QStringLiteral("Arial"));
         }

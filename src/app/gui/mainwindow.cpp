@@ -290,6 +290,7 @@ void TForm1::BuildMenus() {
     BuildFunctionCommands();
     BuildPlanPopup();
     BuildClipboardCommands();
+    BuildLibrary();
     HideEmptyMenus();
 
     ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
@@ -395,6 +396,7 @@ void TForm1::BuildToolPalette() {
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     setCentralWidget(Splitter1);
+    AttachLibraryPanel();
     ConnectFunctionButtons();
 }
 
@@ -600,6 +602,7 @@ void TForm1::Translate() {
     TranslateFunctionCommands();
     TranslateWindowCommands();
     TranslateLinkCommands();
+    TranslateLibrary();
 }
 
 void TForm1::ApplyHotkeys() {

@@ -29,6 +29,7 @@ class TBTFontDlg;
 class TBlattEinfuegenDlg;
 class TBlattSortierenDlg;
 class TEigenschaftenDlg;
+class TLibraryHost;
 class TEigenschaftenFenster;
 class TEigenschaftenPanel;
 class TElementeAusserhalbDlg;
@@ -397,6 +398,13 @@ public:
     QString FilterSaveDocument;
     QString FilterFormSheet;
     QString FilterSheetFile;
+
+    // The library panel, its menus, hooks and the sheet taking dragged entries
+    // (mainwindow_library.cpp).
+    void BuildLibrary();
+    void AttachLibraryPanel();
+    void TranslateLibrary();
+    TLibraryHost* LibraryHost = nullptr;
 
 Q_SIGNALS:
     // A tool button was pressed: the tool's tag.

@@ -1,0 +1,91 @@
+// A library page of 500 components, each a relay coil or contact of the starter library's
+// kind: loading it from its file (with the page filter and the relinking of identities), and
+// laying out and drawing its tiles.
+#include "document/documentfile.h"
+#include "editor/bibo.h"
+#include "elements/Gruppe.h"
+#include "elements/Polyline.h"
+#include "elements/Rechteck.h"
+#include "elements/bauteil.h"
+#include "platform/prompt.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// 500 entries, every fifth a coil with two contacts as children.
+QString writePage(const QString& folder) {
+    TSheet page;
+    page.SheetName = QStringLiteral("Bench\rBench\rBench");
+    TBauteil* coil = nullptr;
+    for (int i = 0; i < 500; ++i) {
+        auto c = std::make_unique<TBauteil>();
+        const float x = float(i % 20) * 300, y = float(i / 20) * 300;
+        auto wire = std::make_unique<TPolyLine>();
+        wire->Points = {{x, y}, {x, y + 150}};
+        c->Body->Add(std::move(wire));
+        c->Body->Add(std::make_unique<TRechteck>(TRRect{x - 37, y + 50, x + 37, y + 100}));
+        c->Designator = QStringLiteral("-K");
+        c->AutoNum = true;
+        c->LibraryCaption = QStringLiteral("Relais %1\rRelay %1\rRelais %1").arg(i);
+        TBauteil* raw = c.get();
+        page.Elements.push_back(std::move(c));
+        if (i % 5 == 0)
+            coil = raw;
+        else if (i % 5 < 3)
+            raw->SetParent(coil);
+    }
+    const QString path = folder + QStringLiteral("/LIB1.LIB");
+    SaveLibraryPageFile(page, path);
+    return path;
+}
+
+void BM_LoadAndLayOutPage(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = writePage(dir.path());
+    TScriptedPrompt prompts;
+    TScopedPrompts scope(prompts);
+    TBibo bibo;
+    bibo.Library.Root = dir.path() + u'/';
+    bibo.Columns = 3;
+    for (auto _ : state) {
+        bibo.Library.LoadPage(path);
+        bibo.SetViewSize(190, 800);
+        benchmark::DoNotOptimize(bibo.ViewHeight());
+    }
+    state.counters["entries"] = double(bibo.Entries().size());
+}
+BENCHMARK(BM_LoadAndLayOutPage)->Unit(benchmark::kMillisecond);
+
+void BM_PaintVisibleTiles(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = writePage(dir.path());
+    TScriptedPrompt prompts;
+    TScopedPrompts scope(prompts);
+    TBibo bibo;
+    bibo.Library.Root = dir.path() + u'/';
+    bibo.Columns = 3;
+    bibo.Library.LoadPage(path);
+    bibo.SetViewSize(190, 800);
+    QImage image(190, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        bibo.PaintTiles(painter, image.rect());
+    }
+}
+BENCHMARK(BM_PaintVisibleTiles)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

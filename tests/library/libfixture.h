@@ -1,0 +1,50 @@
+// Small library pages built in code for the library tests.
+#pragma once
+
+#include "document/documentfile.h"
+#include "document/sheet.h"
+#include "elements/Gruppe.h"
+#include "elements/Polyline.h"
+#include "elements/Rechteck.h"
+#include "elements/bauteil.h"
+#include "elements/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <memory>
+
+// A component with a box body at (x, y) .. (x + w, y + h) and the designator prefix.
+inline std::unique_ptr<TBauteil> MakeComponent(const QString& prefix, float x = 0, float y = 0,
+                                               float w = 40, float h = 60, bool autoNum = true) {
+    auto c = std::make_unique<TBauteil>();
+    c->Body->Add(std::make_unique<TRechteck>(TRRect{x, y, x + w, y + h}));
+    c->Designator = prefix;
+    c->AutoNum = autoNum;
+    c->LibraryCaption = prefix;
+    if (!autoNum) c->DesignatorLabel->SetSourceText(prefix);
+    c->SetDesignatorNumber(0);
+    return c;
+}
+
+inline TBauteil& AddComponent(TSheet& sheet, std::unique_ptr<TBauteil> c) {
+    TBauteil& ref = *c;
+    sheet.Elements.push_back(std::move(c));
+    return ref;
+}
+
+// A page file named `name` with `count` components.
+inline QString WritePage(const QString& path, const QString& name, int count = 1) {
+    TSheet page;
+    page.SheetName = name;
+    for (int i = 0; i < count; ++i)
+        AddComponent(page, MakeComponent(QStringLiteral("R"), 100 * i));
+    QDir().mkpath(QFileInfo(path).path());
+    SaveLibraryPageFile(page, path);
+    return path;
+}
+
+inline QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
