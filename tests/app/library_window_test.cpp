@@ -12,6 +12,7 @@
 #include "library/gui/BiboPanel.h"
 #include "library/libtext.h"
 
+#include <QDockWidget>
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -60,7 +61,7 @@ TEST_F(LibraryWindow, FirstStartShowsTheStarterLibraryAndSteps) {
     EXPECT_GT(bibo.Entries().size(), 5u);
     auto* panel = form->findChild<TBiboPanel*>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->parentWidget(), form->Bibo_panel);
+    EXPECT_EQ(form->Bibo_panel->widget(), panel);
     panel->SB_BiboSeiteDown->click();
     EXPECT_EQ(bibo.Library.CurrentFile, Data() + "BIBO/LIB2.LIB");
     EXPECT_TRUE(panel->SB_Bibo->toolTip().startsWith("02 "));
