@@ -199,9 +199,7 @@ TEST_F(MainWindowTest, WindowPlacementIsRestoredAndKept) {
     auto form = Start();
     EXPECT_FALSE(form->isMaximized());
     EXPECT_EQ(form->size(), QSize(900, 650));
-    // The library's slot stays hidden until the library fills it.
-    EXPECT_FALSE(form->Bibo_panel->isVisible());
-    form->SetLibraryPanelWidget(new QWidget);
+    // The library fills its slot at the stored width.
     EXPECT_TRUE(form->Bibo_panel->isVisible());
     EXPECT_EQ(form->Bibo_panel->width(), 250);
     form->resize(950, 700);
