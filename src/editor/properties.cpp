@@ -27,7 +27,7 @@ bool CategoryVisible(TPropCategory category, const TPropContext& c) {
     case C::Font:
         return MaskWithin(m, kFontTypes);
     case C::Text:
-        return only(etText) && !c.Preset;
+        return only(etText) && (!c.Preset || c.TextTool);
     case C::TextLinks:
         return only(etText) && !c.Preset && !c.ComponentEditor;
     case C::TextBox:

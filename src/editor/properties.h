@@ -56,6 +56,7 @@ struct TPropContext {
     bool ComponentEditor = false;
     bool HasSheet = true;
     bool ComponentHasContacts = false; // the one edited component has contacts
+    bool TextTool = false; // the preset is the text tool's: its text is typed in the panel
 };
 
 // True when the mask is not empty and holds no type outside `allowed`.

@@ -35,6 +35,7 @@ TEST(PropertyCategories, VisibleForTheEditedTypes) {
         {"line and Bezier", {line | bez}, {C::Position, C::Outline, C::LineEnds}},
         {"text", {text}, {C::Position, C::Font, C::Text, C::TextLinks}},
         {"text preset", {text, true}, {C::Font}},
+        {"text tool's preset", {text, true, false, false, true, false, true}, {C::Font, C::Text}},
         {"text in the component editor",
          {text, false, false, true},
          {C::Position, C::Font, C::Text}},

@@ -16,6 +16,7 @@
 #include "editor/gui/cursors.h"
 #include "editor/nodecommands.h"
 #include "editor/selection.h"
+#include "editor/toolpresets.h"
 #include "editor/viewplan.h"
 #include "editor/viewsettings.h"
 #include "elements/Polyline.h"
@@ -418,6 +419,9 @@ void TForm1::BuildSidePanels() {
     connect(EigenschaftenFree, &TEigenschaftenFenster::Closed, this, &TForm1::DockProperties);
     connect(EigenschaftenPanel, &TEigenschaftenPanel::SheetPropertiesChanged, this,
             &TForm1::SheetPropertiesEdited);
+    connect(EigenschaftenPanel, &TEigenschaftenPanel::PresetChanged, this, [this] {
+        if (m_toolPreset) StoreToolPreset(m_toolPresetMode, *m_toolPreset);
+    });
     connect(EigenschaftenPanel, &TEigenschaftenPanel::ElementsChanged, this, [this](bool geometry) {
         UpdateCommands();
         if (geometry) UpdateCheckOutside();
@@ -535,7 +539,20 @@ void TForm1::RefreshProperties() {
         return;
     }
     EigenschaftenPanel->ShowSheet(ReadSheetProperties(*s), s->ComponentEditorSheet);
-    EigenschaftenPanel->ShowElements(s, s->Selection().SelectedList());
+    const std::vector<TElement*> selected = s->Selection().SelectedList();
+    // A drawing tool with nothing selected: its preset.
+    if (selected.empty() && ToolPresetMessage(s->Mode)) {
+        if (!m_toolPreset || m_toolPresetMode != s->Mode) {
+            m_toolPreset = MakeToolPreset(s->Mode);
+            m_toolPresetMode = s->Mode;
+        }
+        if (m_toolPreset && !EigenschaftenPanel->ShowsPreset(m_toolPreset.get()))
+            EigenschaftenPanel->ShowPreset(m_toolPreset.get(),
+                                           GetMessage(ToolPresetMessage(s->Mode)));
+        return;
+    }
+    EigenschaftenPanel->ShowElements(s, selected);
+    m_toolPreset.reset();
 }
 
 void TForm1::ShowElementProperties(TEditor& sheet, TElement&) {
@@ -766,7 +783,14 @@ void TForm1::ConnectSheetHooks() {
     h.SheetCaptionsChanged = [this] { RefreshSheetControls(); };
     connect(this, &TForm1::ToolChosen, this, [this](int tag) {
         m_toolTag = tag;
-        if (TEditor* s = CurrentEditor()) s->SetMode(ToolModeOfTag(tag));
+        TEditor* s = CurrentEditor();
+        if (!s) return;
+        s->SetMode(ToolModeOfTag(tag));
+        RefreshProperties();
+        // The text tools are typed for in the panel.
+        if ((s->Mode == TToolMode::Text || s->Mode == TToolMode::TextBox) &&
+            EigenschaftenPanel->isVisible())
+            EigenschaftenPanel->FocusTextField();
     });
 }
 

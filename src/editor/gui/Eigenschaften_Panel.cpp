@@ -159,6 +159,8 @@ TPropContext TEigenschaftenPanel::Context() const {
     c.LibraryElement = m_library;
     c.ComponentEditor = m_state.ComponentEditor;
     c.HasSheet = m_state.HasSheet;
+    // The only text preset is the text tool's.
+    c.TextTool = m_preset && c.Mask == TypeBit(etText);
     return c;
 }
 
@@ -190,6 +192,20 @@ void TEigenschaftenPanel::ShowPreset(TElement* preset, const QString& name, bool
                                       GetMessage(1503) + QStringLiteral(" -"));
     P_Defaultwerte->show();
     Rebuild();
+}
+
+bool TEigenschaftenPanel::ShowsPreset(const TElement* preset) const {
+    return (m_preset || m_library) && m_edit.Edited().size() == 1 &&
+           m_edit.Edited().front() == preset;
+}
+
+void TEigenschaftenPanel::FocusTextField() {
+    if (CP_Text->isVisibleTo(this)) {
+        CP_Text->E_Text->setFocus(Qt::OtherFocusReason);
+        CP_Text->E_Text->selectAll();
+    } else if (CP_Mengentext->isVisibleTo(this)) {
+        CP_Mengentext->Memo_TextRect->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TEigenschaftenPanel::Rebuild() {

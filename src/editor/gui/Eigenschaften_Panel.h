@@ -60,6 +60,10 @@ public:
     void ShowPreset(TElement* preset, const QString& name, bool libraryElement = false);
     // The elements changed outside the panel: their values are shown again.
     void RefreshValues();
+    // The panel edits that preset (or library element) now.
+    bool ShowsPreset(const TElement* preset) const;
+    // The text field of the text tools takes the keyboard (when it shows).
+    void FocusTextField();
     // The element categories, top to bottom.
     const std::vector<TPropertyCategory*>& ElementCategories() const { return m_elementCats; }
     TPropertyCategory* Category(TPropCategory kind) const;
