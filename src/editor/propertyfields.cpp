@@ -142,15 +142,22 @@ QString ComponentValueOf(const TElement& e) {
     return c ? c->ValueLabel->SourceText : QString();
 }
 
+QString ComponentDesignatorOf(const TElement& e) {
+    const auto* c = dynamic_cast<const TBauteil*>(&e);
+    if (!c) return {};
+    return c->AutoNum ? c->Designator : c->DesignatorLabel->SourceText;
+}
+
 void SetComponentDesignator(TElement& e, const QString& designator) {
     auto* c = dynamic_cast<TBauteil*>(&e);
     if (!c) return;
-    c->Designator = designator.left(200);
     if (c->AutoNum) {
+        c->Designator = designator.left(200);
         c->SetDesignatorNumber(c->DesignatorNumber);
     } else {
+        // Without numbering the label is the designator; the stored prefix stays for later.
         TText& l = *c->DesignatorLabel;
-        l.SetTextAndFormat(c->Designator, l.Font, l.Alignment, l.Font.Height);
+        l.SetTextAndFormat(designator.left(200), l.Font, l.Alignment, l.Font.Height);
     }
 }
 
@@ -165,7 +172,7 @@ void SetComponentAutoNum(TElement& e, bool on) {
     auto* c = dynamic_cast<TBauteil*>(&e);
     if (!c) return;
     c->AutoNum = on;
-    SetComponentDesignator(e, c->Designator);
+    if (on) c->SetDesignatorNumber(c->DesignatorNumber);
 }
 
 double EllipseDiameter(const TElement& e, bool x) {

@@ -43,6 +43,7 @@ void SetTextSource(TElement& e, const QString& text);
 void SetBoxLines(TElement& e, const QStringList& lines);
 
 // Component designator (the prefix with automatic numbering) and value, laid out again.
+QString ComponentDesignatorOf(const TElement& e);
 QString ComponentValueOf(const TElement& e);
 void SetComponentDesignator(TElement& e, const QString& designator);
 void SetComponentValue(TElement& e, const QString& value);

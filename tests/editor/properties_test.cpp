@@ -260,4 +260,22 @@ TEST(PropertyFields, TextFormatOfTextsAndBoxes) {
     EXPECT_EQ(t.SourceText.size(), 254);
 }
 
+TEST(PropertyFields, ComponentDesignatorIsTheLabelOrWithNumberingItsPrefix) {
+    SetInterfaceLanguage(LangGerman);
+    TBauteil c;
+    c.DesignatorLabel->SetSourceText(QStringLiteral("K1"));
+    EXPECT_EQ(ComponentDesignatorOf(c), QStringLiteral("K1"));
+    SetComponentDesignator(c, QStringLiteral("K7"));
+    EXPECT_EQ(c.DesignatorLabel->SourceText, QStringLiteral("K7"));
+    c.Designator = QStringLiteral("R");
+    c.DesignatorNumber = 4;
+    SetComponentAutoNum(c, true);
+    EXPECT_EQ(ComponentDesignatorOf(c), QStringLiteral("R"));
+    EXPECT_EQ(c.DesignatorLabel->SourceText, QStringLiteral("R4"));
+    SetComponentDesignator(c, QStringLiteral("C"));
+    EXPECT_EQ(c.DesignatorLabel->SourceText, QStringLiteral("C4"));
+    SetComponentValue(c, QStringLiteral("10k"));
+    EXPECT_EQ(ComponentValueOf(c), QStringLiteral("10k"));
+}
+
 } // namespace

@@ -71,7 +71,6 @@ TEigenschaftenPanel::TEigenschaftenPanel(QWidget* parent) : QWidget(parent) {
     P_Defaultwerte->hide();
     LB_Multi = Named(new QListWidget, "LB_Multi");
     LB_Multi->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LB_Multi->setMaximumHeight(110);
     LB_Multi->hide();
     connect(LB_Multi, &QListWidget::itemSelectionChanged, this,
             &TEigenschaftenPanel::TypeFilterChosen);
@@ -93,8 +92,10 @@ TEigenschaftenPanel::TEigenschaftenPanel(QWidget* parent) : QWidget(parent) {
     m_group->addStretch(1);
 
     // A focused field is painted light yellow.
+    // A field showing the first of differing values is written grey and slanted.
     setStyleSheet(QStringLiteral("QLineEdit:focus, QSpinBox:focus, QPlainTextEdit:focus "
-                                 "{ background: #FFFFD0; }"));
+                                 "{ background: #FFFFD0; } "
+                                 "*[mixed=\"true\"] { color: #707070; font-style: italic; }"));
     for (QWidget* w : std::initializer_list<QWidget*>{
              E_BlattName, Memo_Blatt, E_Massstab, SE_BlattWidth, SE_BlattHeight, SE_Formblatt_Width,
              SE_Formblatt_Height, SE_Formblatt_XOffset, SE_Formblatt_YOffset, SE_Formblatt_XAnz,
@@ -284,6 +285,9 @@ void TEigenschaftenPanel::FillTypeList() {
         LB_Multi->insertItem(0, total);
     }
     LB_Multi->setVisible(lines > 1);
+    if (lines > 1)
+        LB_Multi->setFixedHeight(LB_Multi->count() * LB_Multi->sizeHintForRow(0) +
+                                 2 * LB_Multi->frameWidth() + 2);
 }
 
 void TEigenschaftenPanel::TypeFilterChosen() {

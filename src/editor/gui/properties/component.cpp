@@ -50,8 +50,7 @@ TComponentCategory::TComponentCategory(TPropertyHost& host)
             Apply(edit->text(), get, set, true);
         });
     };
-    text(
-        E_BtBez, [](const TElement& e) { return comp(e).Designator; }, SetComponentDesignator);
+    text(E_BtBez, ComponentDesignatorOf, SetComponentDesignator);
     text(E_BtWert, ComponentValueOf, SetComponentValue);
     for (int i = 0; i < 4; ++i)
         text(
@@ -90,8 +89,7 @@ void TComponentCategory::Translate() {
 
 void TComponentCategory::Fill(const std::vector<TElement*>& edited) {
     const quint16 t = Types();
-    const auto bez =
-        Gather<QString>(edited, t, [](const TElement& e) { return comp(e).Designator; });
+    const auto bez = Gather<QString>(edited, t, ComponentDesignatorOf);
     ShowText(E_BtBez, bez.Value, bez.Mixed);
     const auto wert = Gather<QString>(edited, t, ComponentValueOf);
     ShowText(E_BtWert, wert.Value, wert.Mixed);

@@ -121,7 +121,10 @@ void TFontCategory::Fill(const std::vector<TElement*>& edited) {
     // A stored face the system lacks is listed as it is drawn, and stays stored as it is.
     while (CB_Font->count() > m_systemFamilies)
         CB_Font->removeItem(CB_Font->count() - 1);
-    int entry = name.Mixed ? -1 : CB_Font->findData(name.Value, Qt::UserRole, Qt::MatchFixedString);
+    const bool substituted = ShownFontName(name.Value) != name.Value;
+    int entry = name.Mixed || substituted
+                    ? -1
+                    : CB_Font->findData(name.Value, Qt::UserRole, Qt::MatchFixedString);
     if (!name.Mixed && entry < 0 && name.Count) {
         CB_Font->addItem(ShownFontName(name.Value), name.Value);
         entry = CB_Font->count() - 1;
