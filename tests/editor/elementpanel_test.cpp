@@ -104,6 +104,13 @@ TEST_F(ElementPanel, CategoriesAndCountsFollowTheSelection) {
     EXPECT_TRUE(visible("CP_Linienenden"));
     EXPECT_EQ(panel.CP_Umriss->Caption(), QStringLiteral("Linie - [1]"));
     EXPECT_EQ(panel.Editing().Edited().size(), 1u);
+    EXPECT_EQ(panel.CP_Umriss->L_Linienlaenge->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(panel.CP_Umriss->L_KnotenAnz->text(), QStringLiteral("2"));
+    // The rectangle alone has no length to show.
+    panel.LB_Multi->clearSelection();
+    panel.LB_Multi->item(2)->setSelected(true);
+    EXPECT_TRUE(visible("CP_Rechteck"));
+    EXPECT_FALSE(panel.CP_Umriss->L_Linienlaenge->isVisibleTo(&panel));
     // Only the total again: both.
     panel.LB_Multi->clearSelection();
     panel.LB_Multi->item(0)->setSelected(true);

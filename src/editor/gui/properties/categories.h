@@ -64,6 +64,8 @@ protected:
 
 private:
     bool m_linesOnly = false;
+    QLabel* m_lengthLabel = nullptr;
+    QLabel* m_nodesLabel = nullptr;
 };
 
 // "Linienenden".

@@ -19,10 +19,12 @@ QLabel* TPropertyCategory::Label(int message) {
     return l;
 }
 
-void TPropertyCategory::Row(int message, QWidget* control) {
+QLabel* TPropertyCategory::Row(int message, QWidget* control) {
     const int row = m_grid->rowCount();
-    if (message) m_grid->addWidget(Label(message), row, 0);
+    QLabel* label = message ? Label(message) : nullptr;
+    if (label) m_grid->addWidget(label, row, 0);
     m_grid->addWidget(control, row, message ? 1 : 0, 1, message ? 1 : 2);
+    return label;
 }
 
 void TPropertyCategory::SetCount(int count) {

@@ -56,8 +56,8 @@ protected:
     }
     QGridLayout* Grid() const { return m_grid; }
     QLabel* Label(int message);
-    // A row of a label and a control (or a layout) in the grid.
-    void Row(int message, QWidget* control);
+    // A row of a label (none for message 0) and a control in the grid; returns the label.
+    QLabel* Row(int message, QWidget* control);
     virtual int CaptionMessage() const { return m_caption; }
 
     TPropertyHost& m_host;

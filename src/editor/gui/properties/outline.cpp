@@ -52,8 +52,8 @@ TOutlineCategory::TOutlineCategory(TPropertyHost& host)
     Row(0, pair(CB_LineInner, P_LineInnerColor));
     Row(0, pair(CB_LineQuer, P_LineQuerColor));
     Row(0, CB_NoLine);
-    Row(8409, L_Linienlaenge);
-    Row(8410, L_KnotenAnz);
+    m_lengthLabel = Row(8409, L_Linienlaenge);
+    m_nodesLabel = Row(8410, L_KnotenAnz);
     Row(0, B_SetLineDefault);
 
     connect(CB_PenStyle, &QComboBox::activated, this, [this](int i) {
@@ -146,7 +146,11 @@ void TOutlineCategory::Fill(const std::vector<TElement*>& edited) {
         nodes += NodeCount(*e);
     }
     const bool lines = TypeMask(edited) & kLineTypes;
-    L_Linienlaenge->setText(lines ? FormatLength(ShownLength(length, m_host.Scale())) : QString());
-    L_KnotenAnz->setText(lines ? QString::number(nodes) : QString());
+    // Length and nodes are those of the lines among the edited elements.
+    L_Linienlaenge->setText(FormatLength(ShownLength(length, m_host.Scale())));
+    L_KnotenAnz->setText(QString::number(nodes));
+    for (QWidget* w : {static_cast<QWidget*>(L_Linienlaenge), static_cast<QWidget*>(L_KnotenAnz),
+                       static_cast<QWidget*>(m_lengthLabel), static_cast<QWidget*>(m_nodesLabel)})
+        w->setVisible(lines);
     SetCount(width.Count);
 }
