@@ -175,6 +175,33 @@ void SetComponentAutoNum(TElement& e, bool on) {
     if (on) c->SetDesignatorNumber(c->DesignatorNumber);
 }
 
+QString ContactNameOf(const TElement& e) {
+    const auto* k = dynamic_cast<const TKontakt*>(&e);
+    return k ? k->ContactName : QString();
+}
+
+void SetContactName(TElement& e, const QString& name) {
+    auto* k = dynamic_cast<TKontakt*>(&e);
+    if (!k) return;
+    k->ContactName = name.left(254);
+    // While names are shown the name is what is laid out.
+    if (k->NamesShown()) k->SetTextAndFormat(k->ContactName, k->Font, k->Alignment, k->Font.Height);
+}
+
+QString ContactTextOf(const TElement& e) {
+    const auto* k = dynamic_cast<const TKontakt*>(&e);
+    return k ? k->CurrentContactText() : QString();
+}
+
+void SetContactText(TElement& e, const QString& text) {
+    auto* k = dynamic_cast<TKontakt*>(&e);
+    if (!k) return;
+    if (k->NamesShown())
+        k->ContactText = text.left(254);
+    else
+        k->SetTextAndFormat(text.left(254), k->Font, k->Alignment, k->Font.Height);
+}
+
 double EllipseDiameter(const TElement& e, bool x) {
     const auto* k = dynamic_cast<const TKreis*>(&e);
     if (!k) return 0;

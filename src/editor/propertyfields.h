@@ -49,6 +49,12 @@ void SetComponentDesignator(TElement& e, const QString& designator);
 void SetComponentValue(TElement& e, const QString& value);
 void SetComponentAutoNum(TElement& e, bool on);
 
+// A contact's name and the text it shows on the sheet (whichever of the two is laid out).
+QString ContactNameOf(const TElement& e);
+void SetContactName(TElement& e, const QString& name);
+QString ContactTextOf(const TElement& e);
+void SetContactText(TElement& e, const QString& text);
+
 // Ellipse sizes and angles as the panel shows them (world units, degrees).
 double EllipseDiameter(const TElement& e, bool x);
 void SetEllipseDiameter(TElement& e, bool x, double diameter);

@@ -8,6 +8,7 @@
 #include "editor/properties.h"
 #include "editor/selection.h"
 #include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
 #include "elements/Polyline.h"
 #include "elements/Rechteck.h"
 #include "elements/glyphs.h"
@@ -307,6 +308,19 @@ TEST_F(ElementPanel, ASubstitutedFaceIsNamedAndKept) {
     // The text itself.
     type(find<QLineEdit>("E_Text"), QStringLiteral("K1"));
     EXPECT_EQ(text->SourceText, QStringLiteral("K1"));
+}
+
+TEST_F(ElementPanel, ContactsShowNameAndText) {
+    auto k = std::make_unique<TKontakt>();
+    k->ContactName = QStringLiteral("S1");
+    TKontakt* contact = add(std::move(k));
+    selectAll();
+    EXPECT_TRUE(visible("CP_Kontakt"));
+    EXPECT_EQ(panel.CP_Kontakt->Caption(), QStringLiteral("Bauteil-Kontakt - [1]"));
+    EXPECT_EQ(find<QLineEdit>("E_KontaktName")->text(), QStringLiteral("S1"));
+    type(find<QLineEdit>("E_KontaktText"), QStringLiteral("13-14"));
+    EXPECT_EQ(contact->SourceText, QStringLiteral("13-14"));
+    EXPECT_EQ(undoSteps(), 1);
 }
 
 TEST_F(ElementPanel, APresetChangesWithoutUndoAndSaysSo) {

@@ -5,7 +5,9 @@
 #include "editor/propertyfields.h"
 #include "editor/selection.h"
 #include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
 #include "elements/Kreis.h"
+#include "elements/MyD2D.h"
 #include "elements/Polyline.h"
 #include "elements/Rechteck.h"
 #include "elements/bauteil.h"
@@ -13,6 +15,8 @@
 #include "elements/text.h"
 #include "platform/messages.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -276,6 +280,27 @@ TEST(PropertyFields, ComponentDesignatorIsTheLabelOrWithNumberingItsPrefix) {
     EXPECT_EQ(c.DesignatorLabel->SourceText, QStringLiteral("C4"));
     SetComponentValue(c, QStringLiteral("10k"));
     EXPECT_EQ(ComponentValueOf(c), QStringLiteral("10k"));
+}
+
+TEST(PropertyFields, ContactNameAndTextWhicheverIsLaidOut) {
+    SetInterfaceLanguage(LangGerman);
+    TKontakt k;
+    SetContactText(k, QStringLiteral("13-14"));
+    SetContactName(k, QStringLiteral("S1"));
+    EXPECT_EQ(k.SourceText, QStringLiteral("13-14"));
+    EXPECT_EQ(ContactNameOf(k), QStringLiteral("S1"));
+    // With names shown the name is laid out and the text kept aside.
+    k.ShowNames = true;
+    QImage image(10, 10, QImage::Format_ARGB32);
+    QPainter p(&image);
+    TDrawContext dc(p, TView{}, true);
+    k.Draw(dc);
+    ASSERT_TRUE(k.NamesShown());
+    SetContactText(k, QStringLiteral("23-24"));
+    EXPECT_EQ(ContactTextOf(k), QStringLiteral("23-24"));
+    EXPECT_EQ(k.SourceText, QStringLiteral("S1"));
+    SetContactName(k, QStringLiteral("S2"));
+    EXPECT_EQ(k.SourceText, QStringLiteral("S2"));
 }
 
 } // namespace

@@ -124,6 +124,7 @@ void TEigenschaftenPanel::BuildElementCategories() {
     AddElementCategory(CP_Schriftart = new TFontCategory(host));
     AddElementCategory(CP_Text = new TTextCategory(host));
     AddElementCategory(CP_Mengentext = new TTextBoxCategory(host));
+    AddElementCategory(CP_Kontakt = new TContactCategory(host));
     AddElementCategory(CP_Bauteil = new TComponentCategory(host));
     AddElementCategory(CP_BiboName = new TLibraryCaptionCategory(host));
     AddElementCategory(CP_Loetpunkt = new TJunctionCategory(host));

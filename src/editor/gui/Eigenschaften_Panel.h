@@ -25,6 +25,7 @@ class TFontCategory;
 class TTextCategory;
 class TTextBoxCategory;
 class TComponentCategory;
+class TContactCategory;
 class TLibraryCaptionCategory;
 class TJunctionCategory;
 class QPlainTextEdit;
@@ -100,6 +101,7 @@ public:
     TFontCategory* CP_Schriftart;
     TTextCategory* CP_Text;
     TTextBoxCategory* CP_Mengentext;
+    TContactCategory* CP_Kontakt;
     TComponentCategory* CP_Bauteil;
     TLibraryCaptionCategory* CP_BiboName;
     TJunctionCategory* CP_Loetpunkt;

@@ -179,6 +179,16 @@ private:
     bool m_memoMixed = false;
 };
 
+// "Bauteil-Kontakt": name and text of contacts.
+class TContactCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TContactCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    QLineEdit* E_KontaktName;
+    QLineEdit* E_KontaktText;
+};
+
 // "Bauteil": designator, value and parts-list data of components.
 class TComponentCategory : public TPropertyCategory {
     Q_OBJECT
