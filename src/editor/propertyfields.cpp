@@ -202,6 +202,25 @@ void SetContactText(TElement& e, const QString& text) {
         k->SetTextAndFormat(text.left(254), k->Font, k->Alignment, k->Font.Height);
 }
 
+QString DimensionMeasured(const TElement& e, double scale) {
+    const auto* d = dynamic_cast<const TBemassung*>(&e);
+    if (!d) return {};
+    if (d->AutoValue) return d->NumberText(scale);
+    // The number the geometry gives, as if the value were not fixed.
+    auto& m = const_cast<TBemassung&>(*d);
+    m.AutoValue = true;
+    const QString v = m.NumberText(scale);
+    m.AutoValue = false;
+    return v;
+}
+
+void RelayoutDimension(TElement& e, double scale) {
+    auto* d = dynamic_cast<TBemassung*>(&e);
+    if (!d) return;
+    d->UpdateValue(scale);
+    d->Layout();
+}
+
 double EllipseDiameter(const TElement& e, bool x) {
     const auto* k = dynamic_cast<const TKreis*>(&e);
     if (!k) return 0;

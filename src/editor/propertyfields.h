@@ -55,6 +55,11 @@ void SetContactName(TElement& e, const QString& name);
 QString ContactTextOf(const TElement& e);
 void SetContactText(TElement& e, const QString& text);
 
+// A dimension's measured value in a drawing scale, fixed value or not; and its label and
+// layout brought up to date after a field changed.
+QString DimensionMeasured(const TElement& e, double scale);
+void RelayoutDimension(TElement& e, double scale);
+
 // Ellipse sizes and angles as the panel shows them (world units, degrees).
 double EllipseDiameter(const TElement& e, bool x);
 void SetEllipseDiameter(TElement& e, bool x, double diameter);

@@ -7,6 +7,7 @@
 #include "editor/gui/properties/stylepictures.h"
 #include "editor/properties.h"
 #include "editor/selection.h"
+#include "elements/Bemassung.h"
 #include "elements/Gruppe.h"
 #include "elements/Kontakt.h"
 #include "elements/Polyline.h"
@@ -320,6 +321,27 @@ TEST_F(ElementPanel, ContactsShowNameAndText) {
     EXPECT_EQ(find<QLineEdit>("E_KontaktName")->text(), QStringLiteral("S1"));
     type(find<QLineEdit>("E_KontaktText"), QStringLiteral("13-14"));
     EXPECT_EQ(contact->SourceText, QStringLiteral("13-14"));
+    EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(ElementPanel, DimensionsShowTheirValueAndTakePrefixAndFixedValue) {
+    auto d = std::make_unique<TBemassung>();
+    d->A = {0, 0};
+    d->B = {200, 0};
+    d->SetOffset(50);
+    TBemassung* dim = add(std::move(d));
+    selectAll();
+    EXPECT_TRUE(visible("CP_Bemassung"));
+    EXPECT_TRUE(visible("CP_Schriftart"));
+    EXPECT_EQ(find<QLabel>("L_BemWert")->text(), QStringLiteral("20"));
+    type(find<QLineEdit>("E_Prefix"), QStringLiteral("L="));
+    EXPECT_EQ(dim->ValueLabel->SourceText, QStringLiteral("L=20"));
+    // A fixed value shows instead of the measured one, which the panel still names.
+    type(find<QLineEdit>("E_BemFixed"), QStringLiteral("x"));
+    find<QCheckBox>("CB_BemAuto")->click();
+    EXPECT_FALSE(dim->AutoValue);
+    EXPECT_EQ(dim->ValueLabel->SourceText, QStringLiteral("L=x"));
+    EXPECT_EQ(find<QLabel>("L_BemWert")->text(), QStringLiteral("20"));
     EXPECT_EQ(undoSteps(), 1);
 }
 

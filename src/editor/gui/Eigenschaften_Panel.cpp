@@ -128,6 +128,7 @@ void TEigenschaftenPanel::BuildElementCategories() {
     AddElementCategory(CP_Bauteil = new TComponentCategory(host));
     AddElementCategory(CP_BiboName = new TLibraryCaptionCategory(host));
     AddElementCategory(CP_Loetpunkt = new TJunctionCategory(host));
+    AddElementCategory(CP_Bemassung = new TDimensionCategory(host));
     connect(CP_Position, &TPositionCategory::AlignRequested, this,
             &TEigenschaftenPanel::AlignRequested);
     connect(CP_Bauteil, &TComponentCategory::ComponentEditorRequested, this,

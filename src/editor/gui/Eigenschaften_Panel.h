@@ -26,6 +26,7 @@ class TTextCategory;
 class TTextBoxCategory;
 class TComponentCategory;
 class TContactCategory;
+class TDimensionCategory;
 class TLibraryCaptionCategory;
 class TJunctionCategory;
 class QPlainTextEdit;
@@ -105,6 +106,7 @@ public:
     TComponentCategory* CP_Bauteil;
     TLibraryCaptionCategory* CP_BiboName;
     TJunctionCategory* CP_Loetpunkt;
+    TDimensionCategory* CP_Bemassung;
     TCategoryPanel* CP_Blatt;
     TCategoryPanel* CP_Massstab;
     TCategoryPanel* CP_Formblatt;

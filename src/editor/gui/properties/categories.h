@@ -218,6 +218,29 @@ public:
     QLineEdit* E_BiboName;
 };
 
+// "Bemassung": value, tolerances, arrows, number format and colours of dimensions.
+class TDimensionCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TDimensionCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    void Translate() override;
+    QCheckBox* CB_ZeigeDurchmesser;
+    QLineEdit* E_TolOben;
+    QLineEdit* E_TolUnten;
+    QLineEdit* E_BemFixed;
+    QCheckBox* CB_BemAuto;
+    QLabel* L_BemWert;
+    TSpinEdit* SE_Pfeilwinkel;
+    TSpinEdit* SE_PfeilLaenge;
+    QComboBox* CB_Nachkomma;
+    QCheckBox* CB_PunktStattKomma;
+    QLineEdit* E_Prefix;
+    QLineEdit* E_Suffix;
+    TColorSwatch* P_FarbeHilfslinie;
+    TColorSwatch* P_FarbeMasslinie;
+};
+
 // "Lötpunkt".
 class TJunctionCategory : public TPropertyCategory {
     Q_OBJECT
