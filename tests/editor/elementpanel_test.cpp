@@ -1,5 +1,6 @@
 // The properties panel's element categories on a sheet without a window: what they show for
 // the selected elements and what typing, clicking and ESC do to them.
+#include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/properties/categories.h"
@@ -16,6 +17,7 @@
 #include "elements/polygon.h"
 #include "elements/text.h"
 #include "platform/messages.h"
+#include "support/sheetdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -343,6 +345,27 @@ TEST_F(ElementPanel, DimensionsShowTheirValueAndTakePrefixAndFixedValue) {
     EXPECT_EQ(dim->ValueLabel->SourceText, QStringLiteral("L=x"));
     EXPECT_EQ(find<QLabel>("L_BemWert")->text(), QStringLiteral("20"));
     EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(ElementPanel, TheAngleOfTheLineBeingDrawnShowsUntilItEnds) {
+    const TDrawingSettings saved = g_DrawingSettings;
+    g_DrawingSettings = TDrawingSettings();
+    g_DrawingSettings.WinkelFang = false;
+    sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
+    sheet.SetZoom(1);
+    sheet.OnDrawingAngle = [this](TEditor&, std::optional<double> a) { panel.ShowDrawingAngle(a); };
+    sheet.SetMode(TToolMode::Line);
+    TSheetDriver d{sheet};
+    d.Click({100, 300});
+    d.Move({200, 200}); // up and to the right on the screen
+    EXPECT_TRUE(panel.L_Winkel->isVisibleTo(&panel));
+    EXPECT_EQ(panel.L_Winkel->text(), QString::fromUtf8("Winkel: 45,0°"));
+    d.Click({200, 200});
+    d.Move({100, 200});
+    EXPECT_EQ(panel.L_Winkel->text(), QString::fromUtf8("Winkel: 180,0°"));
+    d.RightClick();
+    EXPECT_FALSE(panel.L_Winkel->isVisibleTo(&panel));
+    g_DrawingSettings = saved;
 }
 
 TEST_F(ElementPanel, APresetChangesWithoutUndoAndSaysSo) {

@@ -62,6 +62,9 @@ void TForm1::ConnectTransformHooks(TEditor& sheet) {
         // The same selection keeps the panel as it is: its values are shown again.
         EigenschaftenPanel->RefreshValues();
     };
+    sheet.OnDrawingAngle = [this](TEditor& s, std::optional<double> degrees) {
+        if (&s == CurrentEditor()) EigenschaftenPanel->ShowDrawingAngle(degrees);
+    };
     sheet.OnCheckOutside = [this](TEditor& s) {
         if (&s == CurrentEditor()) UpdateCheckOutside();
     };

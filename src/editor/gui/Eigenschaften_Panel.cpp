@@ -69,12 +69,16 @@ TEigenschaftenPanel::TEigenschaftenPanel(QWidget* parent) : QWidget(parent) {
         QStringLiteral("QLabel { background: palette(highlight); color: palette(highlighted-text);"
                        " font-weight: bold; padding: 4px; }"));
     P_Defaultwerte->hide();
+    L_Winkel = Named(new QLabel, "L_Winkel");
+    L_Winkel->setAlignment(Qt::AlignCenter);
+    L_Winkel->hide();
     LB_Multi = Named(new QListWidget, "LB_Multi");
     LB_Multi->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LB_Multi->hide();
     connect(LB_Multi, &QListWidget::itemSelectionChanged, this,
             &TEigenschaftenPanel::TypeFilterChosen);
     layout->addWidget(P_Defaultwerte);
+    layout->addWidget(L_Winkel);
     layout->addWidget(LB_Multi);
     layout->addWidget(PG_Eigenschaften);
 
@@ -209,6 +213,17 @@ void TEigenschaftenPanel::FocusTextField() {
     } else if (CP_Mengentext->isVisibleTo(this)) {
         CP_Mengentext->Memo_TextRect->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void TEigenschaftenPanel::ShowDrawingAngle(std::optional<double> degrees) {
+    if (!degrees) {
+        L_Winkel->hide();
+        return;
+    }
+    QString number = QString::number(*degrees, 'f', 1);
+    number.replace(QLatin1Char('.'), LocalDecimalSeparator());
+    L_Winkel->setText(GetMessage(2803) + QStringLiteral(": ") + number + QChar(0x00B0));
+    L_Winkel->show();
 }
 
 void TEigenschaftenPanel::Rebuild() {

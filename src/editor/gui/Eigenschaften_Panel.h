@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -66,6 +67,8 @@ public:
     bool ShowsPreset(const TElement* preset) const;
     // The text field of the text tools takes the keyboard (when it shows).
     void FocusTextField();
+    // The angle of the segment being drawn (none: drawing ended).
+    void ShowDrawingAngle(std::optional<double> degrees);
     // The element categories, top to bottom.
     const std::vector<TPropertyCategory*>& ElementCategories() const { return m_elementCats; }
     TPropertyCategory* Category(TPropCategory kind) const;
@@ -92,6 +95,7 @@ public:
 
     QScrollArea* PG_Eigenschaften;
     QLabel* P_Defaultwerte;
+    QLabel* L_Winkel;
     QListWidget* LB_Multi;
     TPositionCategory* CP_Position;
     TOutlineCategory* CP_Umriss;
