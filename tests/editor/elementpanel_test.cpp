@@ -377,6 +377,7 @@ TEST_F(ElementPanel, APresetChangesWithoutUndoAndSaysSo) {
               QStringLiteral("LINIE\n- Voreinstellungen für neue Elemente -"));
     EXPECT_FALSE(visible("CP_Position"));
     EXPECT_TRUE(visible("CP_Linienenden"));
+    EXPECT_FALSE(panel.CP_Umriss->L_KnotenAnz->isVisibleTo(&panel));
     type(find<QSpinBox>("SE_Breite"), QStringLiteral("9"));
     EXPECT_EQ(preset.LineWidth, 9);
     EXPECT_EQ(changed.count(), 1);

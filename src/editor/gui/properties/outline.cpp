@@ -151,6 +151,6 @@ void TOutlineCategory::Fill(const std::vector<TElement*>& edited) {
     L_KnotenAnz->setText(QString::number(nodes));
     for (QWidget* w : {static_cast<QWidget*>(L_Linienlaenge), static_cast<QWidget*>(L_KnotenAnz),
                        static_cast<QWidget*>(m_lengthLabel), static_cast<QWidget*>(m_nodesLabel)})
-        w->setVisible(lines);
+        w->setVisible(lines && nodes > 0); // a preset line has no points to count
     SetCount(width.Count);
 }
