@@ -75,6 +75,10 @@ void TEditor::RaiseRefreshProperties() {
     if (OnRefreshProperties) OnRefreshProperties(*this);
 }
 
+void TEditor::RaiseDrawingAngle(std::optional<double> degrees) {
+    if (OnDrawingAngle) OnDrawingAngle(*this, degrees);
+}
+
 void TEditor::RaiseCheckOutside() {
     if (OnCheckOutside) OnCheckOutside(*this);
 }

@@ -91,6 +91,10 @@ public:
     std::function<void(TEditor&, TElement&)> OnShowProperties;
     // The properties panel shows the selection again (its values changed).
     std::function<void(TEditor&)> OnRefreshProperties;
+    // While a line, polygon or Bezier curve is drawn: the angle of its floating segment at the
+    // last fixed point, degrees counter-clockwise on the screen from the right; none once the
+    // drawing ended.
+    std::function<void(TEditor&, std::optional<double> degrees)> OnDrawingAngle;
     // Elements may have left the sheet (after node, rotate and shear drags): the host updates
     // its outside-elements button.
     std::function<void(TEditor&)> OnCheckOutside;
@@ -250,6 +254,7 @@ public:
     void RaiseElementMenu(QPoint client);
     void RaiseShowProperties(TElement& e);
     void RaiseRefreshProperties();
+    void RaiseDrawingAngle(std::optional<double> degrees);
     void RaiseCheckOutside();
 
     // ---- Commands on the selection (transformcommands.cpp). Each is refused while a mouse
@@ -298,5 +303,9 @@ private:
 };
 
 // The interactive sheet of a sheet a window's host made; null for a plain sheet.
-inline TEditor* EditorOf(TSheet* sheet) { return dynamic_cast<TEditor*>(sheet); }
-inline const TEditor* EditorOf(const TSheet* sheet) { return dynamic_cast<const TEditor*>(sheet); }
+inline TEditor* EditorOf(TSheet* sheet) {
+    return dynamic_cast<TEditor*>(sheet);
+}
+inline const TEditor* EditorOf(const TSheet* sheet) {
+    return dynamic_cast<const TEditor*>(sheet);
+}

@@ -136,7 +136,13 @@ TIniView FirstStartDefaults(const QString& data) {
                    {"AllPages", "1"},
                    {"ComplistOnly", "0"}};
     // One entry per category of the properties panel, none folded.
-    v["Prop-Panel-Collapsed"] = {{"CP_Blatt", "0"}, {"CP_Massstab", "0"}, {"CP_Formblatt", "0"}};
+    v["Prop-Panel-Collapsed"] = {
+        {"CP_Position", "0"},   {"CP_Umriss", "0"},    {"CP_Linienenden", "0"},
+        {"CP_Fuellung", "0"},   {"CP_Kreis", "0"},     {"CP_Rechteck", "0"},
+        {"CP_Schriftart", "0"}, {"CP_Text", "0"},      {"CP_Mengentext", "0"},
+        {"CP_Kontakt", "0"},    {"CP_Bauteil", "0"},   {"CP_BiboName", "0"},
+        {"CP_Loetpunkt", "0"},  {"CP_Bemassung", "0"}, {"CP_Blatt", "0"},
+        {"CP_Massstab", "0"},   {"CP_Formblatt", "0"}};
     auto& p = v["Panels"];
     p = {{"Eigenschaften_Width", "330"},
          {"Suche_Width", "230"},

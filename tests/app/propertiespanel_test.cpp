@@ -5,9 +5,13 @@
 #include "app_fixture.h"
 #include "document/gui/PagesPanel.h"
 #include "document/gui/SheetTabs.h"
+#include "editor/drawingsettings.h"
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
+#include "editor/gui/properties/categories.h"
+#include "editor/selection.h"
+#include "elements/Polyline.h"
 #include "support/processes.h"
 
 #include <QCheckBox>
@@ -22,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -490,6 +495,64 @@ TEST_F(PropertiesPanel, FreeWindowAndFoldedCategoriesLastBetweenRuns) {
     EXPECT_FALSE(form->EigenschaftenFree->isVisible());
     EXPECT_TRUE(form->P_Eigenschaften->isVisible());
     EXPECT_EQ(panel->window(), form.get());
+    form->close();
+}
+
+TEST_F(PropertiesPanel, SelectedElementsAndToolPresetsAreEditedInThePanel) {
+    auto form = Start();
+    TDocument& doc = *form->Document;
+    TEditor* s = form->CurrentEditor();
+    ASSERT_TRUE(s);
+    auto add = [s](TRPointArray pts, int width) {
+        auto l = std::make_unique<TPolyLine>();
+        l->Points = std::move(pts);
+        l->LineWidth = width;
+        TPolyLine* raw = l.get();
+        s->Elements.push_back(std::move(l));
+        return raw;
+    };
+    TPolyLine* a = add({{100, 100}, {500, 100}}, 3);
+    TPolyLine* b = add({{100, 300}, {500, 300}}, 5);
+    form->Blatteinrichten1->trigger();
+    TEigenschaftenPanel* panel = form->EigenschaftenPanel;
+    s->Selection().SelectAll();
+    EXPECT_TRUE(panel->CP_Umriss->isVisibleTo(panel));
+    EXPECT_FALSE(panel->CP_Blatt->isVisibleTo(panel));
+    EXPECT_EQ(panel->CP_Umriss->Caption(), QStringLiteral("Linie - [2]"));
+
+    doc.Modified = false;
+    Type(Find<QSpinBox>(*form, "SE_Breite"), "7");
+    EXPECT_EQ(a->LineWidth, 7);
+    EXPECT_EQ(b->LineWidth, 7);
+    EXPECT_TRUE(doc.HasChanges());
+    EXPECT_TRUE(form->Undo->isEnabled());
+    form->Undo->trigger();
+    EXPECT_FALSE(s->HasUndoSteps());
+    // Nothing is selected after undo: the sheet's categories are back.
+    EXPECT_TRUE(panel->CP_Blatt->isVisibleTo(panel));
+    EXPECT_EQ(static_cast<TPolyLine*>(s->Elements[0].get())->LineWidth, 3);
+
+    // The line tool with nothing selected: its preset, stored as the tool's style.
+    const TLineStyle savedLine = g_PolyLineStyle;
+    const QString savedTemplate = g_DrawingSettings.TextTemplate;
+    Q_EMIT form->ToolChosen(5);
+    EXPECT_TRUE(panel->P_Defaultwerte->isVisibleTo(panel));
+    EXPECT_FALSE(panel->CP_Position->isVisibleTo(panel));
+    Type(Find<QSpinBox>(*form, "SE_Breite"), "9");
+    EXPECT_EQ(g_PolyLineStyle.LineWidth, 9);
+    EXPECT_FALSE(s->HasUndoSteps());
+    // The text tool: its text is typed in the panel, which has the keyboard.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Q_EMIT form->ToolChosen(6);
+    auto* text = Find<QLineEdit>(*form, "E_Text");
+    EXPECT_TRUE(text->isVisibleTo(panel));
+    EXPECT_TRUE(text->hasFocus());
+    Type(text, "K12");
+    EXPECT_EQ(g_DrawingSettings.TextTemplate, QStringLiteral("K12"));
+    g_PolyLineStyle = savedLine;
+    g_DrawingSettings.TextTemplate = savedTemplate;
+    Q_EMIT form->ToolChosen(1);
     form->close();
 }
 

@@ -547,7 +547,10 @@ private:
     QList<QToolButton*> m_snapButtons;
     TEditor* m_zoomOnShow = nullptr; // a new sheet is zoomed to the whole sheet when first shown
     std::optional<QPoint> m_pointerBeforeZoom; // where SPACE found the pointer
-    int m_toolTag = 0;               // the tool the sheets get
+    int m_toolTag = 0;                         // the tool the sheets get
+    // The chosen drawing tool's preset while the properties panel edits it.
+    std::unique_ptr<TElement> m_toolPreset;
+    TToolMode m_toolPresetMode = TToolMode::Select;
     int m_busy = 0;
     // What the open node menu acts on.
     TEditor* m_nodeSheet = nullptr;

@@ -16,6 +16,7 @@
 #include "editor/gui/cursors.h"
 #include "editor/nodecommands.h"
 #include "editor/selection.h"
+#include "editor/toolpresets.h"
 #include "editor/viewplan.h"
 #include "editor/viewsettings.h"
 #include "elements/Polyline.h"
@@ -385,8 +386,8 @@ void TForm1::BuildSidePanels() {
     QToolButton* free = nullptr;
     QToolButton* close = nullptr;
     // From the sheet area outwards: search, properties, sheet list.
-    P_Suchen = PanelFrame("P_Suchen", title, free, close, "L_SuchenTitel", "SB_SuchenFree",
-                          "SB_SuchenX");
+    P_Suchen =
+        PanelFrame("P_Suchen", title, free, close, "L_SuchenTitel", "SB_SuchenFree", "SB_SuchenX");
     free->setEnabled(false);
     connect(close, &QToolButton::clicked, this, [this] { TB_Suche->setChecked(false); });
     P_Eigenschaften = PanelFrame("P_Eigenschaften", title, free, close, "L_EigenschaftenTitel",
@@ -400,8 +401,18 @@ void TForm1::BuildSidePanels() {
     connect(EigenschaftenFree, &TEigenschaftenFenster::Closed, this, &TForm1::DockProperties);
     connect(EigenschaftenPanel, &TEigenschaftenPanel::SheetPropertiesChanged, this,
             &TForm1::SheetPropertiesEdited);
-    P_Pages = PanelFrame("P_Pages", title, free, close, "L_PagesTitel", "SB_PagesFree",
-                         "SB_PagesX");
+    connect(EigenschaftenPanel, &TEigenschaftenPanel::PresetChanged, this, [this] {
+        if (m_toolPreset) StoreToolPreset(m_toolPresetMode, *m_toolPreset);
+    });
+    connect(EigenschaftenPanel, &TEigenschaftenPanel::ElementsChanged, this, [this](bool geometry) {
+        UpdateCommands();
+        if (geometry) UpdateCheckOutside();
+    });
+    connect(EigenschaftenPanel, &TEigenschaftenPanel::AlignRequested, this, [this](QPoint at) {
+        if (Popup_Ausrichten) Popup_Ausrichten->popup(at);
+    });
+    P_Pages =
+        PanelFrame("P_Pages", title, free, close, "L_PagesTitel", "SB_PagesFree", "SB_PagesX");
     PagesContent = new TSheetListPanel;
     P_Pages->layout()->addWidget(PagesContent);
     connect(free, &QToolButton::clicked, this, [this] { SetPagesFree(true); });
@@ -506,18 +517,32 @@ void TForm1::Blatteinrichten1Click() {
 }
 
 void TForm1::RefreshProperties() {
-    const TEditor* s = CurrentEditor();
+    TEditor* s = CurrentEditor();
     if (!s || IsViewer()) {
         EigenschaftenPanel->ShowNothing();
         EigenschaftenPanel->setEnabled(false);
         return;
     }
     EigenschaftenPanel->ShowSheet(ReadSheetProperties(*s), s->ComponentEditorSheet);
+    const std::vector<TElement*> selected = s->Selection().SelectedList();
+    // A drawing tool with nothing selected: its preset.
+    if (selected.empty() && ToolPresetMessage(s->Mode)) {
+        if (!m_toolPreset || m_toolPresetMode != s->Mode) {
+            m_toolPreset = MakeToolPreset(s->Mode);
+            m_toolPresetMode = s->Mode;
+        }
+        if (m_toolPreset && !EigenschaftenPanel->ShowsPreset(m_toolPreset.get()))
+            EigenschaftenPanel->ShowPreset(m_toolPreset.get(),
+                                           GetMessage(ToolPresetMessage(s->Mode)));
+        return;
+    }
+    EigenschaftenPanel->ShowElements(s, selected);
+    m_toolPreset.reset();
 }
 
 void TForm1::ShowElementProperties(TEditor& sheet, TElement&) {
     if (&sheet != P_SheetArea->Sheet()) return;
-    // The panel has no element categories yet: it comes up with the sheet's own.
+    // The panel comes up with the selection's categories.
     Blatteinrichten1Click();
 }
 
@@ -734,7 +759,14 @@ void TForm1::ConnectSheetHooks() {
     h.SheetCaptionsChanged = [this] { RefreshSheetControls(); };
     connect(this, &TForm1::ToolChosen, this, [this](int tag) {
         m_toolTag = tag;
-        if (TEditor* s = CurrentEditor()) s->SetMode(ToolModeOfTag(tag));
+        TEditor* s = CurrentEditor();
+        if (!s) return;
+        s->SetMode(ToolModeOfTag(tag));
+        RefreshProperties();
+        // The text tools are typed for in the panel.
+        if ((s->Mode == TToolMode::Text || s->Mode == TToolMode::TextBox) &&
+            EigenschaftenPanel->isVisible())
+            EigenschaftenPanel->FocusTextField();
     });
 }
 
@@ -909,7 +941,9 @@ void TForm1::FormSheetEditingChanged() {
     UpdateCommands();
 }
 
-std::unique_ptr<TSheet> TForm1::MakeSheet() { return std::make_unique<TEditor>(); }
+std::unique_ptr<TSheet> TForm1::MakeSheet() {
+    return std::make_unique<TEditor>();
+}
 
 void TForm1::SheetCreated(TSheet& created) {
     TEditor& sheet = *EditorOf(&created);
@@ -1144,10 +1178,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const auto* k = static_cast<QKeyEvent*>(event);
         Qt::KeyboardModifier changed = Qt::NoModifier;
         switch (k->key()) {
-        case Qt::Key_Control: changed = Qt::ControlModifier; break;
-        case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
-        case Qt::Key_Alt: changed = Qt::AltModifier; break;
-        default: break;
+        case Qt::Key_Control:
+            changed = Qt::ControlModifier;
+            break;
+        case Qt::Key_Shift:
+            changed = Qt::ShiftModifier;
+            break;
+        case Qt::Key_Alt:
+            changed = Qt::AltModifier;
+            break;
+        default:
+            break;
         }
         if (changed != Qt::NoModifier && !k->isAutoRepeat()) {
             Qt::KeyboardModifiers mods = k->modifiers();

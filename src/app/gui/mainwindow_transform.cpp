@@ -1,6 +1,7 @@
 // The window's side of rotating, scaling and mirroring the selection and of the arrow keys: the
 // items of "&Funktionen", their keys and tool buttons, enabled while something is selected.
 #include "app/gui/mainwindow.h"
+#include "editor/gui/Eigenschaften_Panel.h"
 
 #include "editor/selection.h"
 #include "output/gui/WertEingabeDlg.h"
@@ -56,7 +57,13 @@ void TForm1::ConnectTransformHooks(TEditor& sheet) {
         return WertEingabeDlg->Value;
     };
     sheet.OnRefreshProperties = [this](TEditor& s) {
-        if (&s == CurrentEditor()) RefreshProperties();
+        if (&s != CurrentEditor()) return;
+        RefreshProperties();
+        // The same selection keeps the panel as it is: its values are shown again.
+        EigenschaftenPanel->RefreshValues();
+    };
+    sheet.OnDrawingAngle = [this](TEditor& s, std::optional<double> degrees) {
+        if (&s == CurrentEditor()) EigenschaftenPanel->ShowDrawingAngle(degrees);
     };
     sheet.OnCheckOutside = [this](TEditor& s) {
         if (&s == CurrentEditor()) UpdateCheckOutside();

@@ -1,6 +1,9 @@
 #include "editor/gui/Eigenschaften_Panel.h"
 
 #include "document/paperformat.h"
+#include "editor/editor.h"
+#include "editor/gui/properties/categories.h"
+#include "editor/selection.h"
 #include "editor/viewplan.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
@@ -13,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,84 +48,6 @@ void SetSpin(QSpinBox* s, int value) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TSpinEdit
-
-TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
-    setRange(minimum, maximum);
-    setKeyboardTracking(false); // a typed number applies when the field is left
-    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-}
-
-QString TSpinEdit::Number(const QString& text) const {
-    QString t = text;
-    if (!prefix().isEmpty() && t.startsWith(prefix())) t.remove(0, prefix().size());
-    if (!suffix().isEmpty() && t.endsWith(suffix())) t.chop(suffix().size());
-    return t.trimmed();
-}
-
-QValidator::State TSpinEdit::validate(QString& input, int&) const {
-    const QString t = Number(input);
-    if (t.isEmpty() || t == QLatin1String("-")) return QValidator::Intermediate;
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok || t.size() > 12) return QValidator::Invalid;
-    return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
-}
-
-void TSpinEdit::fixup(QString& input) const {
-    bool ok = false;
-    const qlonglong v = Number(input).toLongLong(&ok);
-    input = prefix() + QString::number(std::clamp<qlonglong>(ok ? v : 0, minimum(), maximum())) +
-            suffix();
-}
-
-// ---------------------------------------------------------------------------------------------
-// TCategoryPanel
-
-TCategoryPanel::TCategoryPanel(const char* name, QWidget* parent) : QWidget(parent) {
-    setObjectName(QString::fromLatin1(name));
-    m_header = new QToolButton;
-    m_header->setObjectName(objectName() + QStringLiteral("_Header"));
-    m_header->setCheckable(true);
-    m_header->setChecked(true);
-    m_header->setArrowType(Qt::DownArrow);
-    m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_header->setAutoRaise(true);
-    m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont bold = m_header->font();
-    bold.setBold(true);
-    m_header->setFont(bold);
-    m_header->setStyleSheet(QStringLiteral(
-        "QToolButton { background: palette(midlight); border: 1px solid palette(mid); "
-        "padding: 2px; text-align: left; }"));
-    m_content = new QWidget;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_header);
-    layout->addWidget(m_content);
-    connect(m_header, &QToolButton::toggled, this, [this](bool open) { SetCollapsed(!open); });
-}
-
-void TCategoryPanel::SetCaption(const QString& caption) {
-    m_header->setText(caption);
-}
-
-QString TCategoryPanel::Caption() const {
-    return m_header->text();
-}
-
-void TCategoryPanel::SetCollapsed(bool collapsed) {
-    m_header->setChecked(!collapsed);
-    m_header->setArrowType(collapsed ? Qt::RightArrow : Qt::DownArrow);
-    m_content->setVisible(!collapsed);
-}
-
-bool TCategoryPanel::Collapsed() const {
-    return !m_header->isChecked();
-}
-
-// ---------------------------------------------------------------------------------------------
 // TEigenschaftenPanel
 
 TEigenschaftenPanel::TEigenschaftenPanel(QWidget* parent) : QWidget(parent) {
@@ -137,26 +63,275 @@ TEigenschaftenPanel::TEigenschaftenPanel(QWidget* parent) : QWidget(parent) {
     PG_Eigenschaften->setWidget(inner);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    P_Defaultwerte = Named(new QLabel, "P_Defaultwerte");
+    P_Defaultwerte->setAlignment(Qt::AlignCenter);
+    P_Defaultwerte->setStyleSheet(
+        QStringLiteral("QLabel { background: palette(highlight); color: palette(highlighted-text);"
+                       " font-weight: bold; padding: 4px; }"));
+    P_Defaultwerte->hide();
+    L_Winkel = Named(new QLabel, "L_Winkel");
+    L_Winkel->setAlignment(Qt::AlignCenter);
+    L_Winkel->hide();
+    LB_Multi = Named(new QListWidget, "LB_Multi");
+    LB_Multi->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LB_Multi->hide();
+    connect(LB_Multi, &QListWidget::itemSelectionChanged, this,
+            &TEigenschaftenPanel::TypeFilterChosen);
+    layout->addWidget(P_Defaultwerte);
+    layout->addWidget(L_Winkel);
+    layout->addWidget(LB_Multi);
     layout->addWidget(PG_Eigenschaften);
 
+    m_edit.BeforeFirstChange = [this] {
+        // Presets and library elements are no part of the sheet's history.
+        if (m_editor && !m_preset && !m_library) m_editor->RecordUndo();
+    };
+    m_edit.Repaint = [this](const TRRect& r) {
+        if (m_editor && !m_preset) m_editor->InvalidateWorld(r);
+    };
+    BuildElementCategories();
     BuildSheetCategory();
     BuildScaleCategory();
     BuildFormSheetCategory();
     m_group->addStretch(1);
 
     // A focused field is painted light yellow.
+    // A field showing the first of differing values is written grey and slanted.
     setStyleSheet(QStringLiteral("QLineEdit:focus, QSpinBox:focus, QPlainTextEdit:focus "
-                                 "{ background: #FFFFD0; }"));
+                                 "{ background: #FFFFD0; } "
+                                 "*[mixed=\"true\"] { color: #707070; font-style: italic; }"));
     for (QWidget* w : std::initializer_list<QWidget*>{
              E_BlattName, Memo_Blatt, E_Massstab, SE_BlattWidth, SE_BlattHeight, SE_Formblatt_Width,
              SE_Formblatt_Height, SE_Formblatt_XOffset, SE_Formblatt_YOffset, SE_Formblatt_XAnz,
              SE_Formblatt_YAnz, SE_Formblatt_XStart, SE_Formblatt_YStart})
         w->installEventFilter(this);
+    for (TPropertyCategory* c : m_elementCats)
+        for (QWidget* w : c->Content()->findChildren<QWidget*>())
+            if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
     // Inside a dialog, ENTER in a field must not press a button of the panel.
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     Translate();
     ShowNothing();
+}
+
+TEigenschaftenPanel::~TEigenschaftenPanel() = default;
+
+void TEigenschaftenPanel::BuildElementCategories() {
+    TPropertyHost& host = *this;
+    AddElementCategory(CP_Position = new TPositionCategory(host));
+    AddElementCategory(CP_Umriss = new TOutlineCategory(host));
+    AddElementCategory(CP_Linienenden = new TLineEndsCategory(host));
+    AddElementCategory(CP_Fuellung = new TFillCategory(host));
+    AddElementCategory(CP_Kreis = new TEllipseCategory(host));
+    AddElementCategory(CP_Rechteck = new TRectangleCategory(host));
+    AddElementCategory(CP_Schriftart = new TFontCategory(host));
+    AddElementCategory(CP_Text = new TTextCategory(host));
+    AddElementCategory(CP_Mengentext = new TTextBoxCategory(host));
+    AddElementCategory(CP_Kontakt = new TContactCategory(host));
+    AddElementCategory(CP_Bauteil = new TComponentCategory(host));
+    AddElementCategory(CP_BiboName = new TLibraryCaptionCategory(host));
+    AddElementCategory(CP_Loetpunkt = new TJunctionCategory(host));
+    AddElementCategory(CP_Bemassung = new TDimensionCategory(host));
+    connect(CP_Position, &TPositionCategory::AlignRequested, this,
+            &TEigenschaftenPanel::AlignRequested);
+    connect(CP_Bauteil, &TComponentCategory::ComponentEditorRequested, this,
+            &TEigenschaftenPanel::ComponentEditorRequested);
+}
+
+void TEigenschaftenPanel::AddElementCategory(TPropertyCategory* category) {
+    m_group->addWidget(category);
+    m_elementCats.push_back(category);
+}
+
+TPropertyCategory* TEigenschaftenPanel::Category(TPropCategory kind) const {
+    for (TPropertyCategory* c : m_elementCats)
+        if (c->Kind() == kind) return c;
+    return nullptr;
+}
+
+double TEigenschaftenPanel::Scale() const {
+    return m_editor && m_editor->Scale > 0 ? m_editor->Scale : 1.0;
+}
+
+QSizeF TEigenschaftenPanel::SheetSize() const {
+    return m_editor ? QSizeF(m_editor->SheetWidth * 10.0, m_editor->SheetHeight * 10.0)
+                    : QSizeF(2970, 2100);
+}
+
+TPropContext TEigenschaftenPanel::Context() const {
+    TPropContext c;
+    c.Mask = m_edit.Mask();
+    c.Preset = m_preset;
+    c.LibraryElement = m_library;
+    c.ComponentEditor = m_state.ComponentEditor;
+    c.HasSheet = m_state.HasSheet;
+    // The only text preset is the text tool's.
+    c.TextTool = m_preset && c.Mask == TypeBit(etText);
+    return c;
+}
+
+void TEigenschaftenPanel::ShowElements(TEditor* sheet, const std::vector<TElement*>& selected) {
+    const bool same =
+        sheet == m_editor && !m_preset && selected == m_shown && m_shownStamp == g_ElementLifeStamp;
+    if (sheet != m_editor) m_filter = 0;
+    m_editor = sheet;
+    m_state.HasSheet = sheet != nullptr;
+    if (same) return;
+    m_preset = m_library = false;
+    m_shown = selected;
+    m_shownStamp = g_ElementLifeStamp;
+    m_filter = 0;
+    P_Defaultwerte->hide();
+    Rebuild();
+}
+
+void TEigenschaftenPanel::ShowPreset(TElement* preset, const QString& name, bool libraryElement) {
+    m_preset = !libraryElement;
+    m_library = libraryElement;
+    m_presetName = name;
+    m_shown = preset ? std::vector<TElement*>{preset} : std::vector<TElement*>{};
+    m_shownStamp = g_ElementLifeStamp;
+    m_filter = 0;
+    P_Defaultwerte->setText(libraryElement
+                                ? GetMessage(8316)
+                                : name.toUpper() + QLatin1Char('\n') + QStringLiteral("- ") +
+                                      GetMessage(1503) + QStringLiteral(" -"));
+    P_Defaultwerte->show();
+    Rebuild();
+}
+
+bool TEigenschaftenPanel::ShowsPreset(const TElement* preset) const {
+    return (m_preset || m_library) && m_edit.Edited().size() == 1 &&
+           m_edit.Edited().front() == preset;
+}
+
+void TEigenschaftenPanel::FocusTextField() {
+    if (CP_Text->isVisibleTo(this)) {
+        CP_Text->E_Text->setFocus(Qt::OtherFocusReason);
+        CP_Text->E_Text->selectAll();
+    } else if (CP_Mengentext->isVisibleTo(this)) {
+        CP_Mengentext->Memo_TextRect->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TEigenschaftenPanel::ShowDrawingAngle(std::optional<double> degrees) {
+    if (!degrees) {
+        L_Winkel->hide();
+        return;
+    }
+    QString number = QString::number(*degrees, 'f', 1);
+    number.replace(QLatin1Char('.'), LocalDecimalSeparator());
+    L_Winkel->setText(GetMessage(2803) + QStringLiteral(": ") + number + QChar(0x00B0));
+    L_Winkel->show();
+}
+
+void TEigenschaftenPanel::Rebuild() {
+    // No flicker while categories come and go.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    std::vector<TElement*> edited = EditedList(m_shown);
+    if (m_filter)
+        std::erase_if(edited, [this](const TElement* e) {
+            return e->TypeCode >= 16 || !(m_filter & TypeBit(e->TypeCode));
+        });
+    m_edit.SetEdited(std::move(edited));
+    m_state.NothingEdited = m_edit.Mask() == 0;
+    if (!m_filter) FillTypeList();
+    FillElements();
+    UpdateCategories();
+    setUpdatesEnabled(updates);
+}
+
+void TEigenschaftenPanel::RefreshValues() {
+    // Elements that went since the filling are not touched.
+    if (m_shownStamp != g_ElementLifeStamp) {
+        m_shownStamp = g_ElementLifeStamp;
+        if (!m_preset && m_editor) {
+            m_shown = m_editor->Selection().SelectedList();
+            m_filter = 0;
+            P_Defaultwerte->hide();
+        }
+        return Rebuild();
+    }
+    FillElements();
+    m_edit.Arm();
+}
+
+void TEigenschaftenPanel::FillElements() {
+    const bool filling = m_filling;
+    m_filling = true;
+    const TPropContext context = Context();
+    for (TPropertyCategory* c : m_elementCats)
+        if (CategoryVisible(c->Kind(), context)) c->Fill(m_edit.Edited());
+    m_filling = filling;
+}
+
+namespace {
+// Type codes in the list's order with their singular and plural names.
+struct TTypeName {
+    quint8 Type;
+    int Singular, Plural;
+};
+constexpr TTypeName kTypeNames[] = {
+    {etText, 8735, 8755},     {etTextRect, 8736, 8756},    {etPolyLine, 8730, 8750},
+    {etRechteck, 8731, 8751}, {etKreis, 8732, 8752},       {etPolygon, 8733, 8753},
+    {etBezier, 8734, 8754},   {etBauteil, 8738, 8758},     {etBemassung, 8737, 8757},
+    {etKontakt, 8739, 8759},  {etPixelBitmap, 8740, 8760}, {etLoetpunkt, 8741, 8761},
+};
+} // namespace
+
+void TEigenschaftenPanel::FillTypeList() {
+    const QSignalBlocker block(LB_Multi);
+    LB_Multi->clear();
+    const std::vector<TElement*>& list = m_edit.Edited();
+    int lines = 0;
+    for (const TTypeName& t : kTypeNames) {
+        const int n = CountOfTypes(list, TypeBit(t.Type));
+        if (!n) continue;
+        auto* item = new QListWidgetItem(QString::number(n) + QLatin1Char(' ') +
+                                         GetMessage(n == 1 ? t.Singular : t.Plural));
+        item->setData(Qt::UserRole, int(t.Type));
+        LB_Multi->addItem(item);
+        ++lines;
+    }
+    if (lines > 1) {
+        auto* total =
+            new QListWidgetItem(GetMessage(8768) + QLatin1Char(' ') + QString::number(list.size()));
+        total->setData(Qt::UserRole, -1);
+        LB_Multi->insertItem(0, total);
+    }
+    LB_Multi->setVisible(lines > 1);
+    if (lines > 1)
+        LB_Multi->setFixedHeight(LB_Multi->count() * LB_Multi->sizeHintForRow(0) +
+                                 2 * LB_Multi->frameWidth() + 2);
+}
+
+void TEigenschaftenPanel::TypeFilterChosen() {
+    quint16 filter = 0;
+    for (const QListWidgetItem* item : LB_Multi->selectedItems()) {
+        const int type = item->data(Qt::UserRole).toInt();
+        if (type >= 0 && type < 16) filter |= TypeBit(type);
+    }
+    // Only the total (or nothing) chosen: every type again.
+    m_filter = filter;
+    Rebuild();
+}
+
+void TEigenschaftenPanel::Changed(bool geometry) {
+    if (m_editor && !m_preset) {
+        m_editor->NoteChange();
+        if (geometry) {
+            TSelection& sel = m_editor->Selection();
+            sel.HideHandles();
+            sel.ShowAllHandles();
+        }
+    }
+    FillElements();
+    if (m_preset || m_library)
+        Q_EMIT PresetChanged();
+    else
+        Q_EMIT ElementsChanged(geometry);
 }
 
 void TEigenschaftenPanel::AddCategory(TCategoryPanel* panel,
@@ -353,6 +528,14 @@ void TEigenschaftenPanel::BuildFormSheetCategory() {
 }
 
 void TEigenschaftenPanel::Translate() {
+    for (TPropertyCategory* c : m_elementCats)
+        c->Translate();
+    if (!m_filter && !m_edit.Edited().empty()) FillTypeList();
+    if (m_preset || m_library)
+        P_Defaultwerte->setText(m_library ? GetMessage(8316)
+                                          : m_presetName.toUpper() + QLatin1Char('\n') +
+                                                QStringLiteral("- ") + GetMessage(1503) +
+                                                QStringLiteral(" -"));
     CP_Blatt->SetCaption(GetMessage(8484));
     CP_Massstab->SetCaption(GetMessage(8870));
     CP_Formblatt->SetCaption(GetMessage(8890));
@@ -372,9 +555,9 @@ void TEigenschaftenPanel::Translate() {
 
 void TEigenschaftenPanel::ShowSheet(const TSheetProperties& values, bool componentEditor) {
     m_sheet = values;
-    m_state = TPanelState{};
     m_state.HasSheet = true;
     m_state.ComponentEditor = componentEditor;
+    m_state.NothingEdited = m_edit.Mask() == 0;
     setEnabled(true);
     Fill();
     UpdateCategories();
@@ -382,12 +565,22 @@ void TEigenschaftenPanel::ShowSheet(const TSheetProperties& values, bool compone
 
 void TEigenschaftenPanel::ShowNothing() {
     m_state = TPanelState{};
+    m_editor = nullptr;
+    m_shown.clear();
+    m_edit.SetEdited({});
+    m_preset = m_library = false;
+    m_filter = 0;
+    P_Defaultwerte->hide();
+    LB_Multi->hide();
     UpdateCategories();
 }
 
 void TEigenschaftenPanel::UpdateCategories() {
     for (const TCategory& c : m_categories)
         c.Panel->setVisible(c.VisibleWhen(m_state));
+    const TPropContext context = Context();
+    for (TPropertyCategory* c : m_elementCats)
+        c->setVisible(CategoryVisible(c->Kind(), context));
 }
 
 int TEigenschaftenPanel::ContentHeight() const {
@@ -481,7 +674,38 @@ void TEigenschaftenPanel::AutoZoneGrid() {
     Changed();
 }
 
+bool TEigenschaftenPanel::ElementField(QObject* watched) const {
+    for (const TPropertyCategory* c : m_elementCats)
+        if (c->isAncestorOf(qobject_cast<QWidget*>(watched))) return true;
+    return false;
+}
+
 bool TEigenschaftenPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A field taking the focus starts a new undo step with its first change; the position's
+    // reference and group switch change no element.
+    if (event->type() == QEvent::FocusIn && ElementField(watched) &&
+        watched != CP_Position->CB_Pos_Referenz && watched != CP_Position->CB_Pos_AlsGruppe)
+        m_edit.Arm();
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && ElementField(watched)) {
+        // ESC shows the elements' values again, throwing the typed entry away.
+        QLineEdit* line = qobject_cast<QLineEdit*>(watched);
+        auto* spin = qobject_cast<QSpinBox*>(watched);
+        if (spin) line = spin->findChild<QLineEdit*>();
+        auto* memo = qobject_cast<QPlainTextEdit*>(watched);
+        const QString before = line ? line->text() : memo ? memo->toPlainText() : QString();
+        if (spin) {
+            m_filling = true;
+            spin->setValue(spin->value()); // shows the value's text again
+            m_filling = false;
+        }
+        if (memo) memo->document()->setModified(false);
+        FillElements();
+        if (line) line->selectAll();
+        if (memo) memo->selectAll();
+        const QString after = line ? line->text() : memo ? memo->toPlainText() : QString();
+        if ((line || memo) && after != before) return true;
+    }
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         // ESC throws the typed entry away; with nothing typed it goes on (and closes the

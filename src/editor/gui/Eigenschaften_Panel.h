@@ -1,57 +1,41 @@
 #pragma once
 
 #include "document/sheetproperties.h"
+#include "editor/gui/properties/category.h"
 
 #include <QDialog>
 #include <QSpinBox>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class TEditor;
+class TPositionCategory;
+class TOutlineCategory;
+class TLineEndsCategory;
+class TFillCategory;
+class TEllipseCategory;
+class TRectangleCategory;
+class TFontCategory;
+class TTextCategory;
+class TTextBoxCategory;
+class TComponentCategory;
+class TContactCategory;
+class TDimensionCategory;
+class TLibraryCaptionCategory;
+class TJunctionCategory;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
-
-// A spin edit that takes any number while it is typed and clamps it into its range when it is
-// left (an empty field counts as 0), instead of refusing the keystroke that overshoots.
-class TSpinEdit : public QSpinBox {
-    Q_OBJECT
-public:
-    TSpinEdit(int minimum, int maximum, QWidget* parent = nullptr);
-
-protected:
-    QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
-
-private:
-    QString Number(const QString& text) const; // the text without prefix and suffix
-};
-
-// A collapsible category of the properties panel: a caption bar that opens and closes it, and
-// the category's controls below.
-class TCategoryPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit TCategoryPanel(const char* name, QWidget* parent = nullptr);
-
-    void SetCaption(const QString& caption);
-    QString Caption() const;
-    void SetCollapsed(bool collapsed);
-    bool Collapsed() const;
-    QWidget* Content() const { return m_content; }
-    QToolButton* Header() const { return m_header; }
-
-private:
-    QToolButton* m_header;
-    QWidget* m_content;
-};
 
 // What the panel edits; each category is visible for the states that fit it.
 struct TPanelState {
@@ -60,13 +44,42 @@ struct TPanelState {
     bool HasSheet = false;
 };
 
-// The properties panel. With nothing selected it shows and edits the current sheet's own
-// properties ("Blatt", "Maßstab", "Formblatt"); every change is handed to the host at once
-// through SheetPropertiesChanged with all the sheet's values, the edited one replaced.
-class TEigenschaftenPanel : public QWidget {
+// The properties panel. It edits the selected elements of a sheet (or a drawing tool's preset
+// element) in the categories that fit them, every change at once for all of them. With nothing
+// selected it shows and edits the current sheet's own properties ("Blatt", "Maßstab",
+// "Formblatt"); every such change is handed to the host through SheetPropertiesChanged with all
+// the sheet's values, the edited one replaced.
+class TEigenschaftenPanel : public QWidget, public TPropertyHost {
     Q_OBJECT
 public:
     explicit TEigenschaftenPanel(QWidget* parent = nullptr);
+    ~TEigenschaftenPanel() override;
+
+    // Shows the selected elements of a sheet (none: the sheet's own categories). The same
+    // elements as last time, unchanged in between, keep the panel as it is (and what is typed).
+    void ShowElements(TEditor* sheet, const std::vector<TElement*>& selected);
+    // A drawing tool's preset element (`name` its tool), or a library element: no position, no
+    // undo steps; changes are reported through PresetChanged.
+    void ShowPreset(TElement* preset, const QString& name, bool libraryElement = false);
+    // The elements changed outside the panel: their values are shown again.
+    void RefreshValues();
+    // The panel edits that preset (or library element) now.
+    bool ShowsPreset(const TElement* preset) const;
+    // The text field of the text tools takes the keyboard (when it shows).
+    void FocusTextField();
+    // The angle of the segment being drawn (none: drawing ended).
+    void ShowDrawingAngle(std::optional<double> degrees);
+    // The element categories, top to bottom.
+    const std::vector<TPropertyCategory*>& ElementCategories() const { return m_elementCats; }
+    TPropertyCategory* Category(TPropCategory kind) const;
+    const TPropertyEdit& Editing() const { return m_edit; }
+
+    // TPropertyHost
+    TPropertyEdit& Edit() override { return m_edit; }
+    double Scale() const override;
+    QSizeF SheetSize() const override;
+    bool Filling() const override { return m_filling; }
+    void Changed(bool geometry) override;
 
     // Fills the sheet categories from a sheet's values. Controls whose value is the same keep
     // their state (a field being typed in keeps its caret).
@@ -81,6 +94,23 @@ public:
     int ContentHeight() const;
 
     QScrollArea* PG_Eigenschaften;
+    QLabel* P_Defaultwerte;
+    QLabel* L_Winkel;
+    QListWidget* LB_Multi;
+    TPositionCategory* CP_Position;
+    TOutlineCategory* CP_Umriss;
+    TLineEndsCategory* CP_Linienenden;
+    TFillCategory* CP_Fuellung;
+    TEllipseCategory* CP_Kreis;
+    TRectangleCategory* CP_Rechteck;
+    TFontCategory* CP_Schriftart;
+    TTextCategory* CP_Text;
+    TTextBoxCategory* CP_Mengentext;
+    TContactCategory* CP_Kontakt;
+    TComponentCategory* CP_Bauteil;
+    TLibraryCaptionCategory* CP_BiboName;
+    TJunctionCategory* CP_Loetpunkt;
+    TDimensionCategory* CP_Bemassung;
     TCategoryPanel* CP_Blatt;
     TCategoryPanel* CP_Massstab;
     TCategoryPanel* CP_Formblatt;
@@ -112,6 +142,15 @@ public:
 
 Q_SIGNALS:
     void SheetPropertiesChanged(const TSheetProperties& values);
+    // Elements of the sheet changed (`geometry`: their shape or place); the panel has already
+    // repainted them and moved the handles.
+    void ElementsChanged(bool geometry);
+    // The preset element changed: the host stores it as the tool's preset.
+    void PresetChanged();
+    // "Ausrichten": the align and distribute menu at a screen point.
+    void AlignRequested(QPoint global);
+    // "Bauteil-Editor" for the one shown component.
+    void ComponentEditorRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,7 +164,16 @@ private:
     void BuildScaleCategory();
     void BuildFormSheetCategory();
     void AddCategory(TCategoryPanel* panel, std::function<bool(const TPanelState&)> visibleWhen);
+    void BuildElementCategories();
+    void AddElementCategory(TPropertyCategory* category);
     void UpdateCategories();
+    TPropContext Context() const;
+    // Rebuilds the edited list from the shown one through the type filter.
+    void Rebuild();
+    void FillElements();
+    void FillTypeList();
+    void TypeFilterChosen();
+    bool ElementField(QObject* watched) const;
     void Fill();
     void FillScale();
     void Changed();
@@ -136,6 +184,15 @@ private:
     void AutoZoneGrid();
 
     std::vector<TCategory> m_categories;
+    std::vector<TPropertyCategory*> m_elementCats;
+    TPropertyEdit m_edit;
+    TEditor* m_editor = nullptr;
+    std::vector<TElement*> m_shown;
+    quint64 m_shownStamp = 0;
+    quint16 m_filter = 0;
+    bool m_preset = false;
+    bool m_library = false;
+    QString m_presetName;
     std::vector<std::pair<QLabel*, int>> m_labels; // captions and their messages
     QVBoxLayout* m_group = nullptr;
     TSheetProperties m_sheet;

@@ -7,6 +7,7 @@
 #include "elements/polygon.h"
 
 #include <cmath>
+#include <numbers>
 
 TRPointArray& TPathTool::Points(TEditor& sheet) const {
     TElement& e = *sheet.Elements.back();
@@ -79,6 +80,13 @@ void TPathTool::Follow(TEditor& sheet) {
             p = sheet.SnapToGrid(p);
     }
     pts.back() = p;
+    // The angle at the last fixed point, as the screen shows it (y grows downwards).
+    const double dx = double(p.X) - last.X, dy = double(p.Y) - last.Y;
+    if (dx != 0 || dy != 0) {
+        double deg = std::atan2(-dy, dx) * 180 / std::numbers::pi;
+        if (deg < 0) deg += 360;
+        sheet.RaiseDrawingAngle(deg);
+    }
     OverlayChanged(sheet);
 }
 
@@ -119,5 +127,6 @@ void TPathTool::FinishElement(TEditor& sheet) {
         CommitLast(sheet);
     else
         DiscardLast(sheet);
+    sheet.RaiseDrawingAngle(std::nullopt);
     sheet.RaiseBusy(false);
 }

@@ -6,6 +6,7 @@
 #include "elements/MyD2D.h"
 #include "elements/lpunkt.h"
 #include "elements/text.h"
+#include "elements/textsettings.h"
 
 #include <QPainter>
 
@@ -14,19 +15,34 @@ TTextTool::~TTextTool() = default;
 
 void TTextTool::Begin(TEditor& sheet) {
     TDrawTool::Begin(sheet);
+    m_template.reset();
+    syncTemplate();
+}
+
+void TTextTool::syncTemplate() {
+    const TTextStyle& preset = g_TextSettings.Text;
+    const QString& text = g_DrawingSettings.TextTemplate;
+    if (m_template && m_template->Font.Name == preset.Name &&
+        m_template->Font.Height == preset.Height && m_template->Font.Color == preset.Color &&
+        m_template->Font.Bold() == preset.Bold && m_template->Font.Italic() == preset.Italic &&
+        m_template->Alignment == preset.Ausrichtung && m_template->Fill == preset.TextFill &&
+        (text.isEmpty() || m_template->SourceText == text))
+        return;
     m_template = std::make_unique<TText>();
-    if (!g_DrawingSettings.TextTemplate.isEmpty()) {
-        m_template->SetSourceText(g_DrawingSettings.TextTemplate);
+    if (!text.isEmpty()) {
+        m_template->SetSourceText(text);
         m_template->Measure();
     }
 }
 
 void TTextTool::Drag(TEditor& sheet, bool) {
+    syncTemplate();
     m_template->PlaceAt(m_cross.Point);
     OverlayChanged(sheet);
 }
 
 void TTextTool::Press(TEditor& sheet) {
+    syncTemplate();
     sheet.RecordUndo();
     auto t = std::make_unique<TText>();
     t->SetSourceText(m_template->SourceText);

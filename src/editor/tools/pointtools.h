@@ -21,6 +21,8 @@ protected:
     void PaintExtra(const TEditor& sheet, QPainter& painter) const override;
 
 private:
+    // The template follows the preset and the text typed for the tool while the tool runs.
+    void syncTemplate();
     std::unique_ptr<TText> m_template;
 };
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editor/gui/properties/categorypanel.h"
+#include "editor/properties.h"
+
+#include <QSizeF>
+#include <utility>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+
+// What a category needs from the panel it sits in.
+class TPropertyHost {
+public:
+    virtual ~TPropertyHost() = default;
+    virtual TPropertyEdit& Edit() = 0;
+    // The sheet's drawing scale (lengths are shown multiplied by it).
+    virtual double Scale() const = 0;
+    // The sheet's size in world units.
+    virtual QSizeF SheetSize() const = 0;
+    // True while the panel fills its controls: their signals change nothing then.
+    virtual bool Filling() const = 0;
+    // Elements changed: the panel shows their values again and tells its host.
+    virtual void Changed(bool geometry) = 0;
+};
+
+// One category of element properties. It fills its controls from the edited elements of its
+// types and writes what the user sets into all of them.
+class TPropertyCategory : public TCategoryPanel {
+    Q_OBJECT
+public:
+    TPropertyCategory(const char* name, TPropCategory kind, int captionMessage,
+                      TPropertyHost& host);
+    TPropCategory Kind() const { return m_kind; }
+    quint16 Types() const { return CategoryTypes(m_kind); }
+    // Fills the controls from the edited elements of the category's types.
+    virtual void Fill(const std::vector<TElement*>& edited) = 0;
+    // Caption and control texts from the message table.
+    virtual void Translate();
+    // The caption counts the elements the category applies to.
+    void SetCount(int count);
+
+protected:
+    // Writes a value into every edited element of the category's types that differs.
+    template <class T, class Get, class Set>
+    void Apply(const T& value, Get get, Set set, bool geometry = false) {
+        if (m_host.Filling()) return;
+        if (m_host.Edit().SetField(Types(), value, get, set)) m_host.Changed(geometry);
+    }
+    // The general form: `differs` tells whether `write` would change an element.
+    void ApplyChange(const std::function<bool(const TElement&)>& differs,
+                     const std::function<void(TElement&)>& write, bool geometry = false) {
+        if (m_host.Filling()) return;
+        if (m_host.Edit().Change(Types(), differs, write)) m_host.Changed(geometry);
+    }
+    QGridLayout* Grid() const { return m_grid; }
+    QLabel* Label(int message);
+    // A row of a label (none for message 0) and a control in the grid; returns the label.
+    QLabel* Row(int message, QWidget* control);
+    virtual int CaptionMessage() const { return m_caption; }
+
+    TPropertyHost& m_host;
+
+private:
+    TPropCategory m_kind;
+    int m_caption;
+    int m_count = 0;
+    QGridLayout* m_grid;
+    std::vector<std::pair<QLabel*, int>> m_labels;
+};

@@ -1,0 +1,426 @@
+// The properties panel's element categories on a sheet without a window: what they show for
+// the selected elements and what typing, clicking and ESC do to them.
+#include "editor/drawingsettings.h"
+#include "editor/editor.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/properties/categories.h"
+#include "editor/gui/properties/fields.h"
+#include "editor/gui/properties/stylepictures.h"
+#include "editor/properties.h"
+#include "editor/selection.h"
+#include "elements/Bemassung.h"
+#include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
+#include "elements/Polyline.h"
+#include "elements/Rechteck.h"
+#include "elements/glyphs.h"
+#include "elements/polygon.h"
+#include "elements/text.h"
+#include "platform/messages.h"
+#include "support/sheetdriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ElementPanel : public ::testing::Test {
+protected:
+    TEditor sheet;
+    TEigenschaftenPanel panel;
+
+    void SetUp() override {
+        SetInterfaceLanguage(LangGerman);
+        panel.Translate();
+        panel.show();
+    }
+    template <class E> E* add(std::unique_ptr<E> e) {
+        E* raw = e.get();
+        sheet.Elements.push_back(std::move(e));
+        return raw;
+    }
+    TRechteck* rect(float l, float t, float r, float b) {
+        return add(std::make_unique<TRechteck>(TRRect{l, t, r, b}));
+    }
+    TPolyLine* line(TRPointArray pts, int width = 2) {
+        auto e = std::make_unique<TPolyLine>();
+        e->Points = std::move(pts);
+        e->LineWidth = width;
+        return add(std::move(e));
+    }
+    void selectAll() {
+        for (auto& e : sheet.Elements)
+            e->SetSelected(true);
+        show();
+    }
+    void show() { panel.ShowElements(&sheet, sheet.Selection().SelectedList()); }
+    template <class T> T* find(const char* name) {
+        T* w = panel.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    bool visible(const char* category) {
+        auto* c = find<QWidget>(category);
+        return c && c->isVisibleTo(&panel);
+    }
+    static void type(QWidget* field, const QString& text) {
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    // Steps the sheet can undo.
+    int undoSteps() {
+        int n = 0;
+        while (sheet.Undo())
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(ElementPanel, CategoriesAndCountsFollowTheSelection) {
+    rect(0, 0, 100, 100);
+    line({{0, 0}, {100, 0}});
+    selectAll();
+    EXPECT_TRUE(visible("CP_Position"));
+    EXPECT_TRUE(visible("CP_Umriss"));
+    EXPECT_FALSE(visible("CP_Fuellung"));
+    EXPECT_FALSE(visible("CP_Rechteck"));
+    EXPECT_FALSE(visible("CP_Blatt"));
+    EXPECT_EQ(panel.CP_Umriss->Caption(), QStringLiteral("Umriss - [2]"));
+    // The type list: the total first, then one line per type.
+    ASSERT_TRUE(panel.LB_Multi->isVisibleTo(&panel));
+    ASSERT_EQ(panel.LB_Multi->count(), 3);
+    EXPECT_EQ(panel.LB_Multi->item(0)->text(), QStringLiteral("Elemente insgesamt: 2"));
+    EXPECT_EQ(panel.LB_Multi->item(1)->text(), QStringLiteral("1 Linie"));
+    EXPECT_EQ(panel.LB_Multi->item(2)->text(), QStringLiteral("1 Rechteck"));
+
+    // Choosing the line narrows the edited list to it: the line categories show.
+    panel.LB_Multi->item(1)->setSelected(true);
+    EXPECT_TRUE(visible("CP_Linienenden"));
+    EXPECT_EQ(panel.CP_Umriss->Caption(), QStringLiteral("Linie - [1]"));
+    EXPECT_EQ(panel.Editing().Edited().size(), 1u);
+    EXPECT_EQ(panel.CP_Umriss->L_Linienlaenge->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(panel.CP_Umriss->L_KnotenAnz->text(), QStringLiteral("2"));
+    // The rectangle alone has no length to show.
+    panel.LB_Multi->clearSelection();
+    panel.LB_Multi->item(2)->setSelected(true);
+    EXPECT_TRUE(visible("CP_Rechteck"));
+    EXPECT_FALSE(panel.CP_Umriss->L_Linienlaenge->isVisibleTo(&panel));
+    // Only the total again: both.
+    panel.LB_Multi->clearSelection();
+    panel.LB_Multi->item(0)->setSelected(true);
+    EXPECT_EQ(panel.Editing().Edited().size(), 2u);
+
+    // Nothing selected: the element categories go.
+    sheet.Selection().DeselectAll(false);
+    show();
+    EXPECT_FALSE(visible("CP_Position"));
+    EXPECT_FALSE(panel.LB_Multi->isVisibleTo(&panel));
+}
+
+TEST_F(ElementPanel, AGroupOfPolygonsCountsItsMembers) {
+    auto g = std::make_unique<TGruppe>();
+    for (int i = 0; i < 3; ++i) {
+        auto p = std::make_unique<TPolygon>();
+        p->Points = {{0, 0}, {100, 0}, {50, float(50 + i)}};
+        g->Add(std::move(p));
+    }
+    add(std::move(g));
+    selectAll();
+    EXPECT_TRUE(visible("CP_Fuellung"));
+    EXPECT_EQ(panel.CP_Fuellung->Caption(), QStringLiteral("Füllung - [3]"));
+    // One type only: no type list.
+    EXPECT_FALSE(panel.LB_Multi->isVisibleTo(&panel));
+}
+
+TEST_F(ElementPanel, DifferingWidthsShowTheFirstAndTakeTheTypedOneAsOneStep) {
+    TPolyLine* a = line({{0, 0}, {100, 0}}, 3);
+    TPolyLine* b = line({{0, 50}, {100, 50}}, 5);
+    selectAll();
+    QSpinBox* width = find<QSpinBox>("SE_Breite");
+    EXPECT_EQ(width->value(), 3);
+    EXPECT_TRUE(width->property("mixed").toBool());
+    EXPECT_EQ(width->toolTip(), GetMessage(8320));
+    type(width, QStringLiteral("7"));
+    EXPECT_EQ(a->LineWidth, 7);
+    EXPECT_EQ(b->LineWidth, 7);
+    EXPECT_FALSE(width->property("mixed").toBool());
+    // A second change in the same filling is part of the same step.
+    panel.CP_Umriss->CB_LineInner->click();
+    EXPECT_TRUE(a->InnerStripe && b->InnerStripe);
+    EXPECT_EQ(undoSteps(), 1);
+    const auto* l0 = static_cast<const TPolyLine*>(sheet.Elements[0].get());
+    EXPECT_EQ(l0->LineWidth, 3);
+    EXPECT_FALSE(l0->InnerStripe);
+}
+
+TEST_F(ElementPanel, LeavingAMixedFieldUntouchedChangesNothing) {
+    TRechteck* a = rect(0, 0, 200, 100);
+    TRechteck* b = rect(300, 0, 600, 100);
+    selectAll();
+    QLineEdit* w = find<QLineEdit>("E_RectWidth");
+    EXPECT_EQ(w->text(), QStringLiteral("20,00"));
+    EXPECT_TRUE(w->property("mixed").toBool());
+    QTest::keyClick(w, Qt::Key_Return);
+    Q_EMIT w->editingFinished();
+    EXPECT_NEAR(a->Width(), 200, 0.01);
+    EXPECT_NEAR(b->Width(), 300, 0.01);
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+TEST_F(ElementPanel, PositionByReferenceAloneOrAsGroup) {
+    TRechteck* a = rect(300, 300, 500, 400);
+    TRechteck* b = rect(600, 200, 700, 800);
+    selectAll();
+    QLineEdit* x = find<QLineEdit>("E_PosX");
+    QLineEdit* y = find<QLineEdit>("E_PosY");
+    // The first element's top-left.
+    EXPECT_EQ(x->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(y->text(), QStringLiteral("30,00"));
+    find<QCheckBox>("CB_Pos_AlsGruppe")->click();
+    EXPECT_EQ(y->text(), QStringLiteral("20,00")); // the union's top
+    type(x, QStringLiteral("10"));
+    EXPECT_FLOAT_EQ(GeometricBounds(*a).Left, 100);
+    EXPECT_FLOAT_EQ(GeometricBounds(*b).Left, 400);
+    EXPECT_EQ(x->text(), QStringLiteral("10,00"));
+    // A decimal comma is read; positions clamp at 0.
+    type(y, QStringLiteral("12,5"));
+    EXPECT_FLOAT_EQ(GeometricBounds(*b).Top, 125);
+    type(y, QStringLiteral("-4"));
+    EXPECT_FLOAT_EQ(GeometricBounds(*b).Top, 0);
+    EXPECT_EQ(y->text(), QStringLiteral("0,00"));
+    // The centre of each element alone.
+    find<QCheckBox>("CB_Pos_AlsGruppe")->click();
+    find<QComboBox>("CB_Pos_Referenz")->setCurrentIndex(4);
+    Q_EMIT find<QComboBox>("CB_Pos_Referenz")->activated(4);
+    type(x, QStringLiteral("50"));
+    EXPECT_FLOAT_EQ((GeometricBounds(*a).Left + GeometricBounds(*a).Right) / 2, 500);
+    EXPECT_FLOAT_EQ((GeometricBounds(*b).Left + GeometricBounds(*b).Right) / 2, 500);
+}
+
+TEST_F(ElementPanel, EscRestoresTheShownValueAndChangesNothing) {
+    TRechteck* a = rect(300, 300, 500, 400);
+    selectAll();
+    QLineEdit* x = find<QLineEdit>("E_PosX");
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("55"));
+    QTest::keyClick(x, Qt::Key_Escape);
+    EXPECT_EQ(x->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(x->selectedText(), x->text());
+    EXPECT_FALSE(x->isModified());
+    QTest::keyClick(x, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(GeometricBounds(*a).Left, 300);
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+TEST_F(ElementPanel, LengthsAreShownInTheSheetsScale) {
+    sheet.Scale = 2;
+    TRechteck* r = rect(0, 0, 200, 100); // 20 mm wide
+    selectAll();
+    QLineEdit* width = find<QLineEdit>("E_RectWidth");
+    EXPECT_EQ(width->text(), QStringLiteral("40,00"));
+    type(width, QStringLiteral("60"));
+    EXPECT_NEAR(r->Width(), 300, 0.01);
+    // At most scale x 1200, at least scale x 0,01.
+    type(width, QStringLiteral("99999"));
+    EXPECT_EQ(width->text(), QStringLiteral("2400,00"));
+    EXPECT_NEAR(r->Width(), 12000, 0.5);
+    type(width, QStringLiteral("0"));
+    EXPECT_EQ(width->text(), QStringLiteral("0,02"));
+    EXPECT_NEAR(r->Width(), 0.1, 0.01);
+}
+
+TEST_F(ElementPanel, NoFillClearsNoLineOnTheSameShape) {
+    TRechteck* r = rect(0, 0, 100, 100);
+    r->NoLine = true;
+    r->NoFill = false;
+    selectAll();
+    QCheckBox* noFill = find<QCheckBox>("CB_NoFill");
+    EXPECT_FALSE(noFill->isChecked());
+    noFill->click();
+    EXPECT_TRUE(r->NoFill);
+    EXPECT_FALSE(r->NoLine);
+    EXPECT_FALSE(find<QCheckBox>("CB_NoLine")->isChecked());
+}
+
+TEST_F(ElementPanel, DifferingChecksAndStylesShowNoValue) {
+    TRechteck* a = rect(0, 0, 100, 100);
+    TRechteck* b = rect(200, 0, 300, 100);
+    a->NoFill = false;
+    b->NoFill = true;
+    a->FillStyle = 0;
+    b->FillStyle = 5;
+    a->LineColor = 0x0000FF;
+    selectAll();
+    QCheckBox* noFill = find<QCheckBox>("CB_NoFill");
+    EXPECT_EQ(noFill->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(find<QComboBox>("CB_FillStyle")->currentIndex(), -1);
+    auto* colour = find<TColorSwatch>("P_Farbe");
+    EXPECT_TRUE(colour->Mixed());
+    EXPECT_EQ(colour->text(), QStringLiteral("?"));
+    // A click on the grey box sets it for both.
+    noFill->click();
+    EXPECT_TRUE(a->NoFill && b->NoFill);
+    // The list's second entry is the stored style 5.
+    QComboBox* style = find<QComboBox>("CB_FillStyle");
+    style->setCurrentIndex(1);
+    Q_EMIT style->activated(1);
+    EXPECT_EQ(a->FillStyle, 5);
+    colour->Choose(0x00FF00);
+    EXPECT_EQ(a->LineColor, 0x00FF00);
+    EXPECT_EQ(b->LineColor, 0x00FF00);
+}
+
+TEST_F(ElementPanel, TheSameSelectionKeepsWhatIsTyped) {
+    rect(0, 0, 100, 100);
+    selectAll();
+    QLineEdit* x = find<QLineEdit>("E_PosX");
+    x->setText(QStringLiteral("77"));
+    show();
+    EXPECT_EQ(x->text(), QStringLiteral("77"));
+    // Once elements came or went the panel fills again, even at the same addresses.
+    sheet.Elements.clear();
+    rect(0, 0, 100, 100)->SetSelected(true);
+    show();
+    EXPECT_EQ(x->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(ElementPanel, ASubstitutedFaceIsNamedAndKept) {
+    auto t = std::make_unique<TText>();
+    t->Font.Name = QStringLiteral("ISOCPEUR");
+    TText* text = add(std::move(t));
+    selectAll();
+    EXPECT_TRUE(visible("CP_Schriftart"));
+    EXPECT_TRUE(visible("CP_Text"));
+    QComboBox* font = find<QComboBox>("CB_Font");
+    EXPECT_EQ(font->currentText(), ShownFontName(QStringLiteral("ISOCPEUR")));
+    EXPECT_NE(font->currentText(), QStringLiteral("ISOCPEUR"));
+    find<QCheckBox>("CB_Bold")->click();
+    EXPECT_TRUE(text->Font.Bold());
+    EXPECT_EQ(text->Font.Name, QStringLiteral("ISOCPEUR"));
+    // The text itself.
+    type(find<QLineEdit>("E_Text"), QStringLiteral("K1"));
+    EXPECT_EQ(text->SourceText, QStringLiteral("K1"));
+}
+
+TEST_F(ElementPanel, ContactsShowNameAndText) {
+    auto k = std::make_unique<TKontakt>();
+    k->ContactName = QStringLiteral("S1");
+    TKontakt* contact = add(std::move(k));
+    selectAll();
+    EXPECT_TRUE(visible("CP_Kontakt"));
+    EXPECT_EQ(panel.CP_Kontakt->Caption(), QStringLiteral("Bauteil-Kontakt - [1]"));
+    EXPECT_EQ(find<QLineEdit>("E_KontaktName")->text(), QStringLiteral("S1"));
+    type(find<QLineEdit>("E_KontaktText"), QStringLiteral("13-14"));
+    EXPECT_EQ(contact->SourceText, QStringLiteral("13-14"));
+    EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(ElementPanel, DimensionsShowTheirValueAndTakePrefixAndFixedValue) {
+    auto d = std::make_unique<TBemassung>();
+    d->A = {0, 0};
+    d->B = {200, 0};
+    d->SetOffset(50);
+    TBemassung* dim = add(std::move(d));
+    selectAll();
+    EXPECT_TRUE(visible("CP_Bemassung"));
+    EXPECT_TRUE(visible("CP_Schriftart"));
+    EXPECT_EQ(find<QLabel>("L_BemWert")->text(), QStringLiteral("20"));
+    type(find<QLineEdit>("E_Prefix"), QStringLiteral("L="));
+    EXPECT_EQ(dim->ValueLabel->SourceText, QStringLiteral("L=20"));
+    // A fixed value shows instead of the measured one, which the panel still names.
+    type(find<QLineEdit>("E_BemFixed"), QStringLiteral("x"));
+    find<QCheckBox>("CB_BemAuto")->click();
+    EXPECT_FALSE(dim->AutoValue);
+    EXPECT_EQ(dim->ValueLabel->SourceText, QStringLiteral("L=x"));
+    EXPECT_EQ(find<QLabel>("L_BemWert")->text(), QStringLiteral("20"));
+    EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(ElementPanel, TheAngleOfTheLineBeingDrawnShowsUntilItEnds) {
+    const TDrawingSettings saved = g_DrawingSettings;
+    g_DrawingSettings = TDrawingSettings();
+    g_DrawingSettings.WinkelFang = false;
+    sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
+    sheet.SetZoom(1);
+    sheet.OnDrawingAngle = [this](TEditor&, std::optional<double> a) { panel.ShowDrawingAngle(a); };
+    sheet.SetMode(TToolMode::Line);
+    TSheetDriver d{sheet};
+    d.Click({100, 300});
+    d.Move({200, 200}); // up and to the right on the screen
+    EXPECT_TRUE(panel.L_Winkel->isVisibleTo(&panel));
+    EXPECT_EQ(panel.L_Winkel->text(), QString::fromUtf8("Winkel: 45,0°"));
+    d.Click({200, 200});
+    d.Move({100, 200});
+    EXPECT_EQ(panel.L_Winkel->text(), QString::fromUtf8("Winkel: 180,0°"));
+    d.RightClick();
+    EXPECT_FALSE(panel.L_Winkel->isVisibleTo(&panel));
+    g_DrawingSettings = saved;
+}
+
+TEST_F(ElementPanel, APresetChangesWithoutUndoAndSaysSo) {
+    TPolyLine preset;
+    QSignalSpy changed(&panel, &TEigenschaftenPanel::PresetChanged);
+    panel.ShowPreset(&preset, QStringLiteral("Linie"));
+    EXPECT_TRUE(panel.P_Defaultwerte->isVisibleTo(&panel));
+    EXPECT_EQ(panel.P_Defaultwerte->text(),
+              QStringLiteral("LINIE\n- Voreinstellungen für neue Elemente -"));
+    EXPECT_FALSE(visible("CP_Position"));
+    EXPECT_TRUE(visible("CP_Linienenden"));
+    EXPECT_FALSE(panel.CP_Umriss->L_KnotenAnz->isVisibleTo(&panel));
+    type(find<QSpinBox>("SE_Breite"), QStringLiteral("9"));
+    EXPECT_EQ(preset.LineWidth, 9);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+TEST_F(ElementPanel, CaptionsInEachLanguage) {
+    rect(0, 0, 100, 100);
+    selectAll();
+    const std::pair<TLanguage, const char*> cases[] = {{LangGerman, "Füllung - [1]"},
+                                                       {LangEnglish, "Fill - [1]"},
+                                                       {LangFrench, "Remplissage - [1]"}};
+    for (auto [language, caption] : cases) {
+        SetInterfaceLanguage(language);
+        panel.Translate();
+        EXPECT_EQ(panel.CP_Fuellung->Caption(), QString::fromUtf8(caption));
+    }
+}
+
+TEST(StylePictures, DrawnAtTheDevicesResolution) {
+    const QIcon arrow = LineEndIcon(2, false);
+    const QImage one = StylePicture(arrow, kStylePictureSize, 1);
+    const QImage two = StylePicture(arrow, kStylePictureSize, 2);
+    EXPECT_EQ(two.size(), kStylePictureSize * 2);
+    EXPECT_DOUBLE_EQ(two.devicePixelRatio(), 2);
+    // Fully covered device pixels: twice as many rows at twice the resolution, so the line was
+    // drawn there rather than blown up.
+    auto solidRows = [](const QImage& image) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    EXPECT_GT(solidRows(one), 0);
+    EXPECT_GE(solidRows(two), 2 * solidRows(one) - 1);
+    // Different styles make different pictures.
+    EXPECT_NE(StylePicture(LineEndIcon(4, false), kStylePictureSize, 1), one);
+    EXPECT_NE(StylePicture(PenStyleIcon(1), kStylePictureSize, 1),
+              StylePicture(PenStyleIcon(2), kStylePictureSize, 1));
+}
+
+} // namespace
