@@ -205,6 +205,7 @@ public:
     QCheckBox* CB_BtSlist;
     QLineEdit* E_BtSLText[4];
     QPushButton* B_BtEditor;
+    void SetComponentEditorAvailable(bool available);
 Q_SIGNALS:
     void ComponentEditorRequested();
 };

@@ -75,6 +75,12 @@ TComponentCategory::TComponentCategory(TPropertyHost& host)
             SetComponentAutoNum, true);
     });
     connect(B_BtEditor, &QPushButton::clicked, this, &TComponentCategory::ComponentEditorRequested);
+    // Shown once a host handles the request; a button that does nothing must not show.
+    B_BtEditor->setVisible(false);
+}
+
+void TComponentCategory::SetComponentEditorAvailable(bool available) {
+    B_BtEditor->setVisible(available);
 }
 
 void TComponentCategory::Translate() {
