@@ -309,12 +309,18 @@ void TMagnetLineDrag::PaintOverlay(const TEditor& sheet, QPainter& painter) cons
 }
 
 void TRulerLineDrag::Move(TEditor& sheet, QPoint client) {
-    if (!MagnetLinesEditable()) return;
+    if (!MagnetLinesEditable() || m_lost) return;
     const bool vertical = !m_horizontal;
     if (m_index < 0) {
         m_index = int(appendLine(sheet, vertical, false));
         positions(sheet, vertical)[size_t(m_index)] = -1;
         SelectMagnetLine(sheet, vertical, size_t(m_index), true);
+    }
+    // The list may have changed beneath the drag (undo, another sheet): the drag is over.
+    if (size_t(m_index) >= positions(sheet, vertical).size()) {
+        m_index = -1;
+        m_lost = true;
+        return;
     }
     const QPoint canvas = client + sheet.Scroll();
     const float v =

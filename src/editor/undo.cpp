@@ -13,7 +13,7 @@ bool TEditor::Redo() {
 bool TEditor::RestoreStep(bool redo) {
     // A held button belongs to a drag, an element being drawn to its tool, pasted elements being
     // placed to the placing: none of them may lose the elements it works on.
-    if ((m_buttons & Qt::LeftButton) || ElementUnderConstruction || DraggingNew ||
+    if ((m_buttons & Qt::LeftButton) || m_outsideDrag || ElementUnderConstruction || DraggingNew ||
         Mode == TToolMode::Placing)
         return false;
     if (!(redo ? HasRedoSteps() : HasUndoSteps())) return false;

@@ -219,6 +219,20 @@ TEST_F(MagnetLines, RulerDragCreatesALineThatStaysOnlyOverTheSheet) {
     }
 }
 
+TEST_F(MagnetLines, RulerDragWhoseLineWentEndsWithoutWriting) {
+    g_SheetViewSettings.RasterFang = false;
+    TRulerLineDrag drag(true);
+    drag.Move(sheet, QPoint(100, 210));
+    ASSERT_EQ(sheet.MagnetLinesH.size(), 1u);
+    // The list is replaced beneath the drag (as a restored state would).
+    sheet.MagnetLinesH.clear();
+    drag.Move(sheet, QPoint(100, 260));
+    EXPECT_TRUE(sheet.MagnetLinesH.empty()) << "neither written past the end nor made again";
+    EXPECT_FALSE(drag.Created());
+    drag.End(sheet, true);
+    EXPECT_TRUE(sheet.MagnetLinesH.empty());
+}
+
 TEST_F(MagnetLines, MenuLinesArrowKeysAndDeletion) {
     sheet.ScrollTo(QPoint(200, 100));
     box({0, 0, 10, 10}).SetSelected(true);
