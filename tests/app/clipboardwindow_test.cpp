@@ -2,6 +2,9 @@
 // on the current sheet.
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
+#include "document/document.h"
+#include "document/documentfile.h"
+#include "document/fileformat.h"
 #include "editor/clipboard.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/magnetlines.h"
@@ -145,6 +148,85 @@ TEST_F(ClipboardWindow, CommandsFollowTheSelectionAndTheClipboard) {
     button(*form, "TB_Cut")->click();
     EXPECT_TRUE(sheet->Elements.empty());
     EXPECT_TRUE(board.Private.has_value());
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, PlacingEndsBeforeTheSheetIsLeftSavedOrChanged) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Selection().SelectAll();
+    form->Kopieren1->trigger();
+    const QString file = Scratch() + "placing.kav8";
+    form->DialogHook = [](QDialog& d) { d.reject(); };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"another sheet shown", [&] { form->Document->AppendNewSheet(); }},
+        {"saved", [&] { ASSERT_TRUE(form->Document->SaveAs(file)); }},
+        {"DEL", [&] { form->LoeschenClick(); }},
+        {"label fonts", [&] { form->BeschriftungClick(); }},
+        {"element command", [&] { form->NachvornestellenClick(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Document->ShowSheet(0);
+        ASSERT_EQ(form->CurrentEditor(), sheet);
+        form->Document->Modified = false;
+        form->Einfuegen1->trigger();
+        ASSERT_EQ(sheet->Mode, TToolMode::Placing);
+        ASSERT_EQ(sheet->Elements.size(), 2u);
+        EXPECT_FALSE(form->Document->Modified) << "nothing changed before the drop";
+        c.run();
+        EXPECT_EQ(sheet->Mode, TToolMode::Select);
+        EXPECT_EQ(sheet->Elements.size(), 1u);
+        EXPECT_FALSE(sheet->HasUndoSteps()) << "the paste's state was not used up";
+        EXPECT_FALSE(sheet->PasteRepeat);
+    }
+    // The saved file holds the drawing once.
+    TDocument saved;
+    ASSERT_TRUE(LoadDocumentFile(saved, file, FileKind::Document));
+    EXPECT_EQ(saved.Sheet(0).Elements.size(), 1u);
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, ClipboardCommandsComeBackAfterADropOrEscape) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Selection().SelectAll();
+    form->Kopieren1->trigger();
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        bool selected; // the dropped copy stays selected
+    } cases[] = {
+        {"drop",
+         [&] {
+             sheet->MouseDown(QPoint(400, 400), Qt::LeftButton, Qt::LeftButton, {});
+             sheet->MouseUp(QPoint(400, 400), Qt::LeftButton, Qt::NoButton, {});
+         },
+         true},
+        {"ESC", [&] { sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Document->Modified = false;
+        form->Einfuegen1->trigger();
+        ASSERT_EQ(sheet->Mode, TToolMode::Placing);
+        EXPECT_FALSE(form->Einfuegen1->isEnabled());
+        c.end();
+        ASSERT_EQ(sheet->Mode, TToolMode::Select);
+        EXPECT_TRUE(form->Einfuegen1->isEnabled());
+        EXPECT_TRUE(button(*form, "TB_Paste")->isEnabled());
+        EXPECT_EQ(form->Kopieren1->isEnabled(), c.selected);
+        EXPECT_EQ(form->Duplizieren1->isEnabled(), c.selected);
+        // Only the drop changes the document.
+        EXPECT_EQ(form->Document->Modified, c.selected);
+    }
     form->Document->Modified = false;
     form->close();
 }

@@ -785,6 +785,7 @@ void TForm1::ChangeLanguage() {
 }
 
 bool TForm1::FormCloseQuery() {
+    EndPlacing();
     return m_lifecycle->CloseQuery();
 }
 

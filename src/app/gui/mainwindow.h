@@ -476,6 +476,9 @@ private:
     // Runs a command on the current sheet (none while the viewer shows it); a command that
     // changed the sheet marks the document modified and refreshes the commands.
     void RunOnSheet(const std::function<bool(TEditor&)>& command);
+    // Pasted elements still being placed on the shown sheet go, as with ESC; commands that
+    // change, save or leave the sheet call this first.
+    void EndPlacing();
     void BuildSheetMenus();
     void BuildNodeMenu();
     void RunNodeCommand(QAction* item);

@@ -174,7 +174,8 @@ void TForm1::PasteClick() {
     TEditor* s = clipboardSheet(*this);
     if (!s) return;
     ScrollBox_Editor->viewport()->setFocus();
-    if (PasteElements(*s, SheetPointer())) Document->Modified = true;
+    // The document changes with the drop, not while the elements float.
+    PasteElements(*s, SheetPointer());
     UpdateCommands();
 }
 
@@ -182,7 +183,16 @@ void TForm1::DuplicateClick(bool repeat) {
     TEditor* s = clipboardSheet(*this);
     if (!s) return;
     ScrollBox_Editor->viewport()->setFocus();
-    if (DuplicateSelection(*s, repeat, SheetPointer())) Document->Modified = true;
+    DuplicateSelection(*s, repeat, SheetPointer());
+    UpdateCommands();
+}
+
+void TForm1::EndPlacing() {
+    TEditor* s = P_SheetArea ? P_SheetArea->Sheet() : nullptr;
+    if (!s || s->Mode != TToolMode::Placing) return;
+    s->FinishTool();
+    // The host's resting tool comes back through OnToolDone; a sheet it did not reach gets it here.
+    if (s->Mode == TToolMode::Placing) s->SetMode(ToolModeOfTag(m_toolTag));
     UpdateCommands();
 }
 
