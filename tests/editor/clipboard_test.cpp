@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/tools/placingtool.h"
+#include "editor/viewsettings.h"
 #include "elements/Gruppe.h"
 #include "elements/Rechteck.h"
 #include "elements/TextRect.h"
@@ -225,6 +226,43 @@ TEST_F(Pasting, EscapeWhilePlacingLeavesNothing) {
         EXPECT_TRUE(sheet.Elements.front()->Visible);
         EXPECT_FALSE(sheet.PasteRepeat);
     }
+}
+
+TEST_F(Pasting, SpaceWhilePlacingKeepsThePastedElementsOnThePointer) {
+    box({0, 0, 100, 100});
+    sheet.Selection().SelectAll();
+    ASSERT_TRUE(CopySelection(sheet));
+    ASSERT_TRUE(PasteElements(sheet, QPoint(300, 300)));
+    EXPECT_TRUE(sheet.KeyDown(Qt::Key_Space, Qt::NoModifier, QPoint(300, 300)));
+    sheet.KeyUp(Qt::Key_Space, Qt::NoModifier);
+    EXPECT_EQ(sheet.Mode, TToolMode::Placing);
+    ASSERT_NE(placing(), nullptr);
+    // The drop still works and gives its undo step.
+    sheet.MouseDown(QPoint(400, 400), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    sheet.MouseUp(QPoint(400, 400), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(sheet.Elements.size(), 2u);
+    EXPECT_EQ(undo->Steps.size(), 1u);
+    EXPECT_EQ(sheet.Mode, TToolMode::Select);
+}
+
+TEST_F(Pasting, ZoomWhilePlacingKeepsTheElementsUnderThePointer) {
+    const TSheetViewSettings saved = g_SheetViewSettings;
+    g_SheetViewSettings.RasterFang = false;
+    box({0, 0, 100, 100});
+    sheet.Selection().SelectAll();
+    ASSERT_TRUE(CopySelection(sheet));
+    ASSERT_TRUE(PasteElements(sheet, QPoint(300, 300)));
+    sheet.SetZoom(2);
+    sheet.MouseMove(QPoint(300, 300), Qt::NoButton, Qt::NoModifier);
+    sheet.MouseDown(QPoint(300, 300), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    sheet.MouseUp(QPoint(300, 300), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    ASSERT_EQ(sheet.Elements.size(), 2u);
+    // Centred on the world point under the pointer at the new zoom.
+    const TRRect b = sheet.Elements.back()->GetBounds();
+    const TRPoint under = sheet.ClientPointToWorld(QPointF(300, 300));
+    EXPECT_NEAR((b.Left + b.Right) / 2, under.X, 1);
+    EXPECT_NEAR((b.Top + b.Bottom) / 2, under.Y, 1);
+    g_SheetViewSettings = saved;
 }
 
 TEST_F(Pasting, DuplicateWithRepeatPlacesCopyAfterCopyUntilEscape) {
