@@ -387,7 +387,7 @@ void TTransformDrag::moveNode(TEditor& sheet, QPoint client, Qt::KeyboardModifie
             else
                 d = MagnetSnapPoint(sheet, sheet.SnapDelta(minus(raw, m_startPoint)), m_startPoint);
         } else if (type == etBezier || type == etBemassung) {
-            d = sheet.SnapDelta(d);
+            d = MagnetSnapPoint(sheet, sheet.SnapDelta(d), m_startPoint);
         }
     }
     if (!differ(d, m_offset)) return;

@@ -20,6 +20,9 @@ bool TEditor::RestoreStep(bool redo) {
     // Node handles point into elements that are about to go.
     m_selection->HideHandles();
     const bool done = redo ? UndoHistory().Redo(*this) : UndoHistory().Undo(*this);
+    // The line positions were replaced: old flags would mark lines the user never chose.
+    MagnetSelectedV.clear();
+    MagnetSelectedH.clear();
     Invalidate();
     HistoryChanged();
     RaiseSelectionChanged();
