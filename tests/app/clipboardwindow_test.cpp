@@ -270,6 +270,27 @@ TEST_F(ClipboardWindow, ThePictureDialogChoosesAreaAndResolution) {
     form->close();
 }
 
+TEST_F(ClipboardWindow, APictureThatCannotBeMadeIsExplained) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    // Ten metres square: beyond the pixel limit even at the lowest resolution.
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{0, 0, 100000, 100000}));
+    form->UpdateCommands();
+    form->DialogHook = [](QDialog& d) {
+        auto& dlg = static_cast<TClipboardDlg&>(d);
+        dlg.RB_75->setChecked(true);
+        dlg.OKBtn->click();
+    };
+    Prompt.Clear();
+    form->Zwischenablage1->trigger();
+    EXPECT_TRUE(board.Picture.isNull());
+    ASSERT_EQ(Prompt.Texts().size(), 1);
+    EXPECT_TRUE(Prompt.Texts().front().startsWith("An image of"))
+        << Prompt.Texts().front().toStdString();
+    form->Document->Modified = false;
+    form->close();
+}
+
 TEST_F(ClipboardWindow, MagnetLineMenu) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();

@@ -13,6 +13,7 @@
 #include "platform/config.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
+#include "platform/prompt.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -202,8 +203,11 @@ void TForm1::ClipboardPictureClick() {
     ClipboardDlg->Prepare(!s->Selection().SelectedList().empty());
     if (!RunDialog(*ClipboardDlg)) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    CopyPicture(*s, ClipboardDlg->Resolution(), ClipboardDlg->SelectionOnly());
+    QString failure;
+    const bool copied =
+        CopyPicture(*s, ClipboardDlg->Resolution(), ClipboardDlg->SelectionOnly(), &failure);
     QGuiApplication::restoreOverrideCursor();
+    if (!copied && !failure.isEmpty()) Prompts().Error(failure);
 }
 
 void TForm1::ToggleMagnetSwitch(bool& sw) {
