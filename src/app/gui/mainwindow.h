@@ -282,6 +282,10 @@ public:
     // The sheet's element menu.
     QMenu* Plan_Popup = nullptr;
     QAction* Eigenschaften1 = nullptr;
+    QAction* Ausschneiden2 = nullptr;
+    QAction* Kopieren2 = nullptr;
+    QAction* Einfgen1 = nullptr;
+    QAction* Duplizieren2 = nullptr;
     QAction* Lschen1 = nullptr;
     QAction* Nachvornestellen2 = nullptr;
     QAction* Nachhintenstellen2 = nullptr;
