@@ -285,6 +285,31 @@ TEST_F(SheetWidget, RulerLineDragHoldsTheSheetUntilItEnds) {
     sheet.ElementUnderConstruction = false;
 }
 
+TEST_F(SheetWidget, PlacingHoldsTheMouseOnlyWhileItsWindowIsActive) {
+    TSheetView view;
+    view.resize(600, 400);
+    view.SetSheet(&sheet);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    sheet.SetMode(TToolMode::Placing);
+    QTest::mouseMove(view.viewport(), QPoint(100, 100));
+    EXPECT_EQ(QWidget::mouseGrabber(), view.viewport());
+    // Another window (a dialog) comes to the front: the pointer is free for it.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    other.close();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_EQ(QWidget::mouseGrabber(), view.viewport());
+    sheet.SetMode(TToolMode::Select);
+    QTest::mouseMove(view.viewport(), QPoint(120, 100));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST_F(SheetWidget, AutoScrollGoesOnWhileThePointerStaysAtTheEdge) {
     TSheetArea area;
     area.resize(700, 500);
