@@ -1,6 +1,7 @@
 // The window's clipboard commands and magnet-line menu: captions, keys, states, and what they do
 // on the current sheet.
 #include "app/gui/mainwindow.h"
+#include "app/lifecycle.h"
 #include "app_fixture.h"
 #include "document/document.h"
 #include "document/documentfile.h"
@@ -189,6 +190,26 @@ TEST_F(ClipboardWindow, PlacingEndsBeforeTheSheetIsLeftSavedOrChanged) {
     TDocument saved;
     ASSERT_TRUE(LoadDocumentFile(saved, file, FileKind::Document));
     EXPECT_EQ(saved.Sheet(0).Elements.size(), 1u);
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, AutosaveWaitsWhilePastedElementsFloat) {
+    auto form = Start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto allowed = form->Lifecycle().Hooks.AutosaveAllowed;
+    ASSERT_TRUE(allowed);
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Selection().SelectAll();
+    form->Kopieren1->trigger();
+    EXPECT_TRUE(allowed());
+    form->Einfuegen1->trigger();
+    ASSERT_EQ(sheet->Mode, TToolMode::Placing);
+    EXPECT_FALSE(allowed());
+    sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(allowed());
     form->Document->Modified = false;
     form->close();
 }
