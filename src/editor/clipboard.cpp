@@ -56,6 +56,12 @@ public:
         if (m->hasImage()) return qvariant_cast<QImage>(m->imageData());
         return {};
     }
+    // Asked on every command update: the offered formats only, nothing copied or decoded.
+    bool CanPaste() const override {
+        const QMimeData* m = mime();
+        return m && (m->hasFormat(QLatin1String(kPrivateClipboardFormat)) || m->hasText() ||
+                     m->hasImage());
+    }
     void SetElements(const QByteArray& block, const QByteArray& svg,
                      const QImage& picture) override {
         QClipboard* c = board();
@@ -122,6 +128,35 @@ QStringList textLines(QString text) {
     return lines;
 }
 
+// A pasted text is laid out at once: a longer one is cut to its beginning.
+constexpr qsizetype kMaxPastedTextChars = 100000;
+constexpr int kMaxPastedTextLines = 2000;
+
+// The text within both limits; `cut` tells whether anything was dropped.
+QString cappedText(QString text, bool& cut) {
+    cut = false;
+    if (text.size() > kMaxPastedTextChars) {
+        qsizetype end = kMaxPastedTextChars;
+        if (text[end - 1].isHighSurrogate()) --end;
+        text.truncate(end);
+        cut = true;
+    }
+    int breaks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool lineEnd =
+            c == QLatin1Char('\n') ||
+            (c == QLatin1Char('\r') && (i + 1 == text.size() || text[i + 1] != QLatin1Char('\n')));
+        if (lineEnd && ++breaks == kMaxPastedTextLines) {
+            text.truncate(
+                c == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r') ? i - 1 : i);
+            cut = true;
+            break;
+        }
+    }
+    return text;
+}
+
 std::unique_ptr<TElement> textElement(const TEditor& sheet, const QString& text) {
     if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
         auto t = std::make_unique<TText>();
@@ -163,7 +198,9 @@ void startPlacing(TEditor& sheet, std::optional<QPoint> pointer) {
 TClipboardPort::~TClipboardPort() = default;
 
 bool TClipboardPort::CanPaste() const {
-    return PrivateData().has_value() || Text().has_value() || !Image().isNull();
+    if (PrivateData()) return true;
+    const std::optional<QString> text = Text();
+    return (text && !text->isEmpty()) || !Image().isNull();
 }
 
 std::unique_ptr<TClipboardPort> MakeSystemClipboard() {
@@ -266,15 +303,26 @@ QImage SelectionPicture(const TEditor& sheet, int dpi) {
     return RenderExportImage(list, region, options);
 }
 
-bool CopySelection(TEditor& sheet) {
+namespace {
+// The pictures are for other programs; duplicating reads the private block back at once.
+bool copySelection(TEditor& sheet, bool pictures) {
     if (sheet.MouseButtonHeld()) return false;
     const std::vector<TElement*> list = sheet.Selection().SelectedList();
     const QByteArray block = WriteElementBlock(list);
     // An empty list is 4 bytes: nothing goes on the clipboard.
     if (block.size() <= 5) return false;
-    Clipboard().SetElements(block, SelectionSvg(sheet), SelectionPicture(sheet, kCopyPictureDpi));
+    if (pictures)
+        Clipboard().SetElements(block, SelectionSvg(sheet),
+                                SelectionPicture(sheet, kCopyPictureDpi));
+    else
+        Clipboard().SetElements(block, QByteArray(), QImage());
     sheet.RaiseSelectionChanged();
     return true;
+}
+} // namespace
+
+bool CopySelection(TEditor& sheet) {
+    return copySelection(sheet, true);
 }
 
 bool CutSelection(TEditor& sheet) {
@@ -327,10 +375,12 @@ bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
             RenewDuplicateTextIds(scope);
         }
         LoadedTextRegister().clear();
-    } else if (const std::optional<QString> text = board.Text()) {
-        std::unique_ptr<TElement> e = textElement(sheet, *text);
+    } else if (const std::optional<QString> text = board.Text(); text && !text->isEmpty()) {
+        bool cut = false;
+        std::unique_ptr<TElement> e = textElement(sheet, cappedText(*text, cut));
         if (sheet.FormSheetEditing) e->SetFormLayer(true);
         sheet.Elements.push_back(std::move(e));
+        if (cut) Prompts().Information(GetMessage(5067));
     } else if (const QImage image = board.Image(); !image.isNull()) {
         auto picture = std::make_unique<TPixelBitmap>();
         if (!picture->SetImage(image)) {
@@ -376,14 +426,14 @@ bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
 
 bool DuplicateSelection(TEditor& sheet, bool repeat, std::optional<QPoint> pointer) {
     if (sheet.MouseButtonHeld() || sheet.Mode == TToolMode::Placing) return false;
-    if (!CopySelection(sheet)) return false;
+    if (!copySelection(sheet, false)) return false;
     sheet.PasteRepeat = repeat;
     if (PasteElements(sheet, pointer)) return true;
     sheet.PasteRepeat = false;
     return false;
 }
 
-QImage ClipboardPicture(const TEditor& sheet, int dpi, bool selectionOnly) {
+QImage ClipboardPicture(const TEditor& sheet, int dpi, bool selectionOnly, QString* failure) {
     std::vector<TElement*> list =
         selectionOnly ? sheet.Selection().SelectedList() : ElementPointers(sheet.Elements);
     if (list.empty() || dpi <= 0) return {};
@@ -394,15 +444,19 @@ QImage ClipboardPicture(const TEditor& sheet, int dpi, bool selectionOnly) {
     options.DrawingScale = sheet.Scale;
     const TRRect b = selectionOnly ? SelectionBounds(list, false) : boundsOf(list);
     const TExportRegion region = MarginRegion(b);
-    if (!ExportRefusal(ExportOutputSize(region, TExportFormat::BMP, dpi), options).isEmpty())
+    if (QString refusal = ExportRefusal(ExportOutputSize(region, TExportFormat::BMP, dpi), options);
+        !refusal.isEmpty()) {
+        if (failure) *failure = std::move(refusal);
         return {};
+    }
     QImage image = RenderExportImage(list, region, options);
-    if (image.isNull()) return {};
-    return image.convertToFormat(QImage::Format_RGB888);
+    if (!image.isNull()) image = image.convertToFormat(QImage::Format_RGB888);
+    if (image.isNull() && failure) *failure = GetMessage(5072);
+    return image;
 }
 
-bool CopyPicture(TEditor& sheet, int dpi, bool selectionOnly) {
-    const QImage image = ClipboardPicture(sheet, dpi, selectionOnly);
+bool CopyPicture(TEditor& sheet, int dpi, bool selectionOnly, QString* failure) {
+    const QImage image = ClipboardPicture(sheet, dpi, selectionOnly, failure);
     if (image.isNull()) return false;
     Clipboard().SetImage(image);
     return true;

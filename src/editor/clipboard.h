@@ -35,7 +35,8 @@ public:
                              const QImage& picture) = 0;
     // Replaces the content with an image alone.
     virtual void SetImage(const QImage& image) = 0;
-    bool CanPaste() const;
+    // The private format, a text that is not empty or an image is offered.
+    virtual bool CanPaste() const;
 };
 
 // The platform's clipboard (QClipboard).
@@ -94,7 +95,9 @@ bool DuplicateSelection(TEditor& sheet, bool repeat, std::optional<QPoint> point
 
 // "Zwischenablage...": the elements (all top-level ones, or the selected ones) drawn at the
 // resolution on white with a 4 mm margin; a null image when there is nothing to draw or it cannot
-// be allocated.
-QImage ClipboardPicture(const TEditor& sheet, int dpi, bool selectionOnly);
+// be allocated. `failure` receives why a picture of something could not be made (its size refused,
+// or no memory for it).
+QImage ClipboardPicture(const TEditor& sheet, int dpi, bool selectionOnly,
+                        QString* failure = nullptr);
 // Puts that picture on the clipboard; false when there was none.
-bool CopyPicture(TEditor& sheet, int dpi, bool selectionOnly);
+bool CopyPicture(TEditor& sheet, int dpi, bool selectionOnly, QString* failure = nullptr);

@@ -189,7 +189,10 @@ public:
     // held); the window's commands get the others.
     bool KeyDown(int key, Qt::KeyboardModifiers keys, QPoint pointer);
     void KeyUp(int key, Qt::KeyboardModifiers keys);
-    bool MouseButtonHeld() const { return m_buttons != Qt::NoButton; }
+    bool MouseButtonHeld() const { return m_buttons != Qt::NoButton || m_outsideDrag; }
+    // A drag that holds the mouse outside the sheet (a line pulled from a ruler) counts as a
+    // held button: keys are swallowed, undo and deletion refused.
+    void SetOutsideDrag(bool on) { m_outsideDrag = on; }
     // Texts of the read-out for the pointer at a client position (X and Y).
     TStatusTexts StatusAt(QPoint client) const;
 
@@ -297,6 +300,7 @@ private:
     bool m_zooming = false;
     Qt::KeyboardModifiers m_keys = Qt::NoModifier;
     Qt::MouseButtons m_buttons = Qt::NoButton;
+    bool m_outsideDrag = false;
     std::optional<TRPoint> m_crosshair;
     TAfterDoubleClick m_afterDoubleClick = TAfterDoubleClick::None;
     QPoint m_panPointer;

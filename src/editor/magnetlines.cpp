@@ -1,5 +1,7 @@
 #include "editor/magnetlines.h"
 
+#include "document/document.h"
+
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "elements/MyD2D.h"
@@ -180,6 +182,7 @@ bool NudgeMagnetLines(TEditor& sheet, int direction, float step) {
     if (!any) return false;
     std::vector<float>& list = positions(sheet, vertical);
     const float extent = float(vertical ? sheet.SheetWidth : sheet.SheetHeight) * 10;
+    bool moved = false;
     for (size_t i = 0; i < list.size(); ++i) {
         if (!MagnetLineSelected(sheet, vertical, i)) continue;
         float& x = list[i];
@@ -187,7 +190,10 @@ bool NudgeMagnetLines(TEditor& sheet, int direction, float step) {
         sheet.Invalidate(MagnetLineStrip(sheet, vertical, x));
         x += forward ? step : -step;
         sheet.Invalidate(MagnetLineStrip(sheet, vertical, x));
+        moved = true;
     }
+    // No undo step, but the lines are part of the file.
+    if (moved && sheet.Document) sheet.Document->Modified = true;
     return true;
 }
 
@@ -309,12 +315,18 @@ void TMagnetLineDrag::PaintOverlay(const TEditor& sheet, QPainter& painter) cons
 }
 
 void TRulerLineDrag::Move(TEditor& sheet, QPoint client) {
-    if (!MagnetLinesEditable()) return;
+    if (!MagnetLinesEditable() || m_lost) return;
     const bool vertical = !m_horizontal;
     if (m_index < 0) {
         m_index = int(appendLine(sheet, vertical, false));
         positions(sheet, vertical)[size_t(m_index)] = -1;
         SelectMagnetLine(sheet, vertical, size_t(m_index), true);
+    }
+    // The list may have changed beneath the drag (undo, another sheet): the drag is over.
+    if (size_t(m_index) >= positions(sheet, vertical).size()) {
+        m_index = -1;
+        m_lost = true;
+        return;
     }
     const QPoint canvas = client + sheet.Scroll();
     const float v =

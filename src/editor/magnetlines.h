@@ -91,4 +91,5 @@ public:
 private:
     bool m_horizontal;
     int m_index = -1;
+    bool m_lost = false; // its line went while the drag ran
 };

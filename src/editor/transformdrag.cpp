@@ -166,6 +166,7 @@ TTransformDrag::TTransformDrag(TEditor& sheet, TKind kind, int index, TElement* 
                                QPoint client)
     : m_kind(kind), m_index(index), m_element(element) {
     m_pressCanvas = client + sheet.Scroll();
+    m_pressZoom = sheet.Zoom;
     m_pressWorld = sheet.ClientPointToWorld(client);
     // A move with an element of its own drags a component's text alone.
     if (kind == TKind::Move && element)
@@ -189,8 +190,11 @@ TTransformDrag::TTransformDrag(TEditor& sheet, TKind kind, int index, TElement* 
 TTransformDrag::~TTransformDrag() = default;
 
 TRPoint TTransformDrag::rawOffset(const TEditor& sheet, QPoint client) const {
-    const QPoint d = client + sheet.Scroll() - m_pressCanvas;
-    return {float(d.x() / double(sheet.Zoom)), float(d.y() / double(sheet.Zoom))};
+    // Measured in world units: a zoom while placing leaves the elements under the pointer.
+    const QPoint c = client + sheet.Scroll();
+    const double zoom = sheet.Zoom;
+    return {float(c.x() / zoom - m_pressCanvas.x() / m_pressZoom),
+            float(c.y() / zoom - m_pressCanvas.y() / m_pressZoom)};
 }
 
 void TTransformDrag::setVisible(bool on) const {
@@ -321,8 +325,7 @@ void TTransformDrag::Move(TEditor& sheet, QPoint client, Qt::KeyboardModifiers k
 void TTransformDrag::moveSelection(TEditor& sheet, QPoint client, Qt::KeyboardModifiers keys) {
     TRPoint d = rawOffset(sheet, client);
     if (keys & Qt::ShiftModifier) {
-        const QPoint p = client + sheet.Scroll() - m_pressCanvas;
-        if (std::abs(p.y()) >= std::abs(p.x()))
+        if (std::fabs(d.Y) >= std::fabs(d.X))
             d.X = 0;
         else
             d.Y = 0;
@@ -384,7 +387,7 @@ void TTransformDrag::moveNode(TEditor& sheet, QPoint client, Qt::KeyboardModifie
             else
                 d = MagnetSnapPoint(sheet, sheet.SnapDelta(minus(raw, m_startPoint)), m_startPoint);
         } else if (type == etBezier || type == etBemassung) {
-            d = sheet.SnapDelta(d);
+            d = MagnetSnapPoint(sheet, sheet.SnapDelta(d), m_startPoint);
         }
     }
     if (!differ(d, m_offset)) return;

@@ -71,6 +71,7 @@ private:
     int m_index;
     TElement* m_element;
     QPoint m_pressCanvas;
+    double m_pressZoom = 1;
     TRPoint m_pressWorld;
     TRPoint m_startPoint; // node and segment drags: where the dragged point started
     std::vector<TElement*> m_selected;

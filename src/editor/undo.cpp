@@ -13,13 +13,16 @@ bool TEditor::Redo() {
 bool TEditor::RestoreStep(bool redo) {
     // A held button belongs to a drag, an element being drawn to its tool, pasted elements being
     // placed to the placing: none of them may lose the elements it works on.
-    if ((m_buttons & Qt::LeftButton) || ElementUnderConstruction || DraggingNew ||
+    if ((m_buttons & Qt::LeftButton) || m_outsideDrag || ElementUnderConstruction || DraggingNew ||
         Mode == TToolMode::Placing)
         return false;
     if (!(redo ? HasRedoSteps() : HasUndoSteps())) return false;
     // Node handles point into elements that are about to go.
     m_selection->HideHandles();
     const bool done = redo ? UndoHistory().Redo(*this) : UndoHistory().Undo(*this);
+    // The line positions were replaced: old flags would mark lines the user never chose.
+    MagnetSelectedV.clear();
+    MagnetSelectedH.clear();
     Invalidate();
     HistoryChanged();
     RaiseSelectionChanged();

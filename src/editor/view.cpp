@@ -489,6 +489,8 @@ bool TEditor::KeyDown(int key, Qt::KeyboardModifiers keys, QPoint pointer) {
         break;
     case Qt::Key_Space:
         // A held SPACE lends the zoom tool; releasing it gives the tool back.
+        // Placing keeps its elements on the pointer: SPACE would drop the placing tool.
+        if (Mode == TToolMode::Placing) return true;
         if (ElementUnderConstruction || Mode == TToolMode::Zoom || m_spaceZoom) break;
         m_spaceZoom = true;
         m_modeBeforeSpace = Mode;

@@ -1,7 +1,11 @@
 // The window's clipboard commands and magnet-line menu: captions, keys, states, and what they do
 // on the current sheet.
 #include "app/gui/mainwindow.h"
+#include "app/lifecycle.h"
 #include "app_fixture.h"
+#include "document/document.h"
+#include "document/documentfile.h"
+#include "document/fileformat.h"
 #include "editor/clipboard.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/magnetlines.h"
@@ -149,6 +153,105 @@ TEST_F(ClipboardWindow, CommandsFollowTheSelectionAndTheClipboard) {
     form->close();
 }
 
+TEST_F(ClipboardWindow, PlacingEndsBeforeTheSheetIsLeftSavedOrChanged) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Selection().SelectAll();
+    form->Kopieren1->trigger();
+    const QString file = Scratch() + "placing.kav8";
+    form->DialogHook = [](QDialog& d) { d.reject(); };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"another sheet shown", [&] { form->Document->AppendNewSheet(); }},
+        {"saved", [&] { ASSERT_TRUE(form->Document->SaveAs(file)); }},
+        {"DEL", [&] { form->LoeschenClick(); }},
+        {"label fonts", [&] { form->BeschriftungClick(); }},
+        {"element command", [&] { form->NachvornestellenClick(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Document->ShowSheet(0);
+        ASSERT_EQ(form->CurrentEditor(), sheet);
+        form->Document->Modified = false;
+        form->Einfuegen1->trigger();
+        ASSERT_EQ(sheet->Mode, TToolMode::Placing);
+        ASSERT_EQ(sheet->Elements.size(), 2u);
+        EXPECT_FALSE(form->Document->Modified) << "nothing changed before the drop";
+        c.run();
+        EXPECT_EQ(sheet->Mode, TToolMode::Select);
+        EXPECT_EQ(sheet->Elements.size(), 1u);
+        EXPECT_FALSE(sheet->HasUndoSteps()) << "the paste's state was not used up";
+        EXPECT_FALSE(sheet->PasteRepeat);
+    }
+    // The saved file holds the drawing once.
+    TDocument saved;
+    ASSERT_TRUE(LoadDocumentFile(saved, file, FileKind::Document));
+    EXPECT_EQ(saved.Sheet(0).Elements.size(), 1u);
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, AutosaveWaitsWhilePastedElementsFloat) {
+    auto form = Start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto allowed = form->Lifecycle().Hooks.AutosaveAllowed;
+    ASSERT_TRUE(allowed);
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Selection().SelectAll();
+    form->Kopieren1->trigger();
+    EXPECT_TRUE(allowed());
+    form->Einfuegen1->trigger();
+    ASSERT_EQ(sheet->Mode, TToolMode::Placing);
+    EXPECT_FALSE(allowed());
+    sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(allowed());
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, ClipboardCommandsComeBackAfterADropOrEscape) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Selection().SelectAll();
+    form->Kopieren1->trigger();
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        bool selected; // the dropped copy stays selected
+    } cases[] = {
+        {"drop",
+         [&] {
+             sheet->MouseDown(QPoint(400, 400), Qt::LeftButton, Qt::LeftButton, {});
+             sheet->MouseUp(QPoint(400, 400), Qt::LeftButton, Qt::NoButton, {});
+         },
+         true},
+        {"ESC", [&] { sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Document->Modified = false;
+        form->Einfuegen1->trigger();
+        ASSERT_EQ(sheet->Mode, TToolMode::Placing);
+        EXPECT_FALSE(form->Einfuegen1->isEnabled());
+        c.end();
+        ASSERT_EQ(sheet->Mode, TToolMode::Select);
+        EXPECT_TRUE(form->Einfuegen1->isEnabled());
+        EXPECT_TRUE(button(*form, "TB_Paste")->isEnabled());
+        EXPECT_EQ(form->Kopieren1->isEnabled(), c.selected);
+        EXPECT_EQ(form->Duplizieren1->isEnabled(), c.selected);
+        // Only the drop changes the document.
+        EXPECT_EQ(form->Document->Modified, c.selected);
+    }
+    form->Document->Modified = false;
+    form->close();
+}
+
 TEST_F(ClipboardWindow, ThePictureDialogChoosesAreaAndResolution) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();
@@ -184,6 +287,27 @@ TEST_F(ClipboardWindow, ThePictureDialogChoosesAreaAndResolution) {
     EXPECT_GT(board.Picture.width(), selection.width());
     EXPECT_EQ(board.Picture.size(),
               PictureSize(UnionOfBounds(ElementPointers(sheet->Elements)), 75));
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, APictureThatCannotBeMadeIsExplained) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    // Ten metres square: beyond the pixel limit even at the lowest resolution.
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{0, 0, 100000, 100000}));
+    form->UpdateCommands();
+    form->DialogHook = [](QDialog& d) {
+        auto& dlg = static_cast<TClipboardDlg&>(d);
+        dlg.RB_75->setChecked(true);
+        dlg.OKBtn->click();
+    };
+    Prompt.Clear();
+    form->Zwischenablage1->trigger();
+    EXPECT_TRUE(board.Picture.isNull());
+    ASSERT_EQ(Prompt.Texts().size(), 1);
+    EXPECT_TRUE(Prompt.Texts().front().startsWith("An image of"))
+        << Prompt.Texts().front().toStdString();
     form->Document->Modified = false;
     form->close();
 }

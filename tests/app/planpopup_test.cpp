@@ -65,6 +65,8 @@ TEST_F(PlanPopup, OpensOnTheElementUnderThePointerWithWhatItAllows) {
         QAction* Item;
         bool Enabled;
     } states[] = {
+        {form->Ausschneiden2, true},    {form->Kopieren2, true},
+        {form->Einfgen1, false},        {form->Duplizieren2, true},
         {form->Lschen1, true},          {form->Nachvornestellen2, true},
         {form->Rotieren2, true},        {form->Horizontalspiegeln2, true},
         {form->ConvertToPolygon, true}, {form->ConvertToPolyline, false},
@@ -78,6 +80,32 @@ TEST_F(PlanPopup, OpensOnTheElementUnderThePointerWithWhatItAllows) {
     form->Plan_Popup->hide();
     // The sheet heard that the menu took the button's release.
     EXPECT_FALSE(sheet->MouseButtonHeld());
+}
+
+TEST_F(PlanPopup, ClipboardItemsStandBeforeDeleteAndRunTheMenuCommands) {
+    const QList<QAction*> items = form->Plan_Popup->actions();
+    const qsizetype cut = items.indexOf(form->Ausschneiden2);
+    ASSERT_GT(cut, items.indexOf(form->Eigenschaften1));
+    EXPECT_EQ(items.value(cut + 1), form->Kopieren2);
+    EXPECT_EQ(items.value(cut + 2), form->Einfgen1);
+    EXPECT_EQ(items.value(cut + 3), form->Duplizieren2);
+    EXPECT_EQ(items.value(cut + 4), form->Lschen1);
+    EXPECT_EQ(form->Ausschneiden2->text(), "Ausschneiden");
+    EXPECT_EQ(form->Einfgen1->text(), "Einfügen");
+
+    Box({100, 100, 200, 160});
+    RightClick({150, 130});
+    Choose(form->Kopieren2);
+    RightClick({150, 130});
+    EXPECT_TRUE(form->Einfgen1->isEnabled()) << "the copy made paste possible";
+    Choose(form->Duplizieren2);
+    EXPECT_EQ(sheet->Mode, TToolMode::Placing);
+    EXPECT_EQ(sheet->Elements.size(), 2u);
+    sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10));
+    RightClick({150, 130});
+    Choose(form->Ausschneiden2);
+    EXPECT_TRUE(sheet->Elements.empty());
+    form->Document->Modified = false;
 }
 
 TEST_F(PlanPopup, ItsOwnCommandsChangeTheSelectionAsOneUndoStepEach) {

@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/tools/placingtool.h"
+#include "editor/viewsettings.h"
 #include "elements/Gruppe.h"
 #include "elements/Rechteck.h"
 #include "elements/TextRect.h"
@@ -158,6 +159,51 @@ TEST_F(Pasting, PastedTextBecomesATextOrATextBox) {
     sheet.FinishTool();
 }
 
+TEST_F(Pasting, EmptyTextIsNothingAndLongTextIsCutToItsBeginning) {
+    board.PlainText = QString();
+    EXPECT_FALSE(board.CanPaste());
+    EXPECT_FALSE(PasteElements(sheet, QPoint(300, 300)));
+    EXPECT_TRUE(sheet.Elements.empty());
+    EXPECT_EQ(sheet.Mode, TToolMode::Select);
+
+    QStringList many;
+    for (int i = 0; i < 2500; ++i)
+        many << QString::number(i);
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype chars; // of a single-line text
+        qsizetype lines; // of a text box
+        bool cut;
+    } cases[] = {
+        {"lines, CR LF", many.join(QStringLiteral("\r\n")), 0, 2000, true},
+        {"lines, LF", many.join(QLatin1Char('\n')), 0, 2000, true},
+        {"exactly the line limit", many.mid(0, 2000).join(QLatin1Char('\n')), 0, 2000, false},
+        {"characters", QString(150000, QLatin1Char('i')), 100000, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Elements.clear();
+        prompts.Clear();
+        board.PlainText = c.text;
+        EXPECT_TRUE(board.CanPaste());
+        ASSERT_TRUE(PasteElements(sheet, QPoint(300, 300)));
+        ASSERT_EQ(sheet.Elements.size(), 1u);
+        if (c.lines) {
+            auto* box = dynamic_cast<TTextRect*>(sheet.Elements.front().get());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->Lines.size(), c.lines);
+            EXPECT_EQ(box->Lines.back(), QString::number(c.lines - 1));
+        } else {
+            auto* text = dynamic_cast<TText*>(sheet.Elements.front().get());
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->SourceText.size(), c.chars);
+        }
+        EXPECT_EQ(prompts.Texts(), c.cut ? QStringList{GetMessage(5067)} : QStringList{});
+        sheet.FinishTool();
+    }
+}
+
 TEST_F(Pasting, PastedComponentsAreRenumberedAndGetNewIdentities) {
     // The sheet already has R12; the clipboard brings R5 and its child, copied from this sheet.
     TBauteil& r12 = static_cast<TBauteil&>(
@@ -227,9 +273,50 @@ TEST_F(Pasting, EscapeWhilePlacingLeavesNothing) {
     }
 }
 
+TEST_F(Pasting, SpaceWhilePlacingKeepsThePastedElementsOnThePointer) {
+    box({0, 0, 100, 100});
+    sheet.Selection().SelectAll();
+    ASSERT_TRUE(CopySelection(sheet));
+    ASSERT_TRUE(PasteElements(sheet, QPoint(300, 300)));
+    EXPECT_TRUE(sheet.KeyDown(Qt::Key_Space, Qt::NoModifier, QPoint(300, 300)));
+    sheet.KeyUp(Qt::Key_Space, Qt::NoModifier);
+    EXPECT_EQ(sheet.Mode, TToolMode::Placing);
+    ASSERT_NE(placing(), nullptr);
+    // The drop still works and gives its undo step.
+    sheet.MouseDown(QPoint(400, 400), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    sheet.MouseUp(QPoint(400, 400), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(sheet.Elements.size(), 2u);
+    EXPECT_EQ(undo->Steps.size(), 1u);
+    EXPECT_EQ(sheet.Mode, TToolMode::Select);
+}
+
+TEST_F(Pasting, ZoomWhilePlacingKeepsTheElementsUnderThePointer) {
+    const TSheetViewSettings saved = g_SheetViewSettings;
+    g_SheetViewSettings.RasterFang = false;
+    box({0, 0, 100, 100});
+    sheet.Selection().SelectAll();
+    ASSERT_TRUE(CopySelection(sheet));
+    ASSERT_TRUE(PasteElements(sheet, QPoint(300, 300)));
+    sheet.SetZoom(2);
+    sheet.MouseMove(QPoint(300, 300), Qt::NoButton, Qt::NoModifier);
+    sheet.MouseDown(QPoint(300, 300), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    sheet.MouseUp(QPoint(300, 300), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    ASSERT_EQ(sheet.Elements.size(), 2u);
+    // Centred on the world point under the pointer at the new zoom.
+    const TRRect b = sheet.Elements.back()->GetBounds();
+    const TRPoint under = sheet.ClientPointToWorld(QPointF(300, 300));
+    EXPECT_NEAR((b.Left + b.Right) / 2, under.X, 1);
+    EXPECT_NEAR((b.Top + b.Bottom) / 2, under.Y, 1);
+    g_SheetViewSettings = saved;
+}
+
 TEST_F(Pasting, DuplicateWithRepeatPlacesCopyAfterCopyUntilEscape) {
     box({0, 0, 100, 100}).SetSelected(true);
     ASSERT_TRUE(DuplicateSelection(sheet, true, QPoint(300, 300)));
+    // Only the private block: the pictures for other programs are not drawn for a duplicate.
+    EXPECT_TRUE(board.Private.has_value());
+    EXPECT_TRUE(board.Svg.isEmpty());
+    EXPECT_TRUE(board.Picture.isNull());
     TSheetDriver drive(sheet);
     for (int i = 0; i < 3; ++i) {
         sheet.MouseMove(QPoint(300 + 150 * i, 300), Qt::NoButton, Qt::NoModifier);

@@ -1,11 +1,14 @@
 // Magnet lines: snapping, dragging on the sheet and out of the rulers, keys, deletion and undo.
 #include "editor/magnetlines.h"
 
+#include "document/document.h"
 #include "editor/deletion.h"
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/viewsettings.h"
+#include "elements/Bemassung.h"
+#include "elements/Bezier.h"
 #include "elements/Polyline.h"
 #include "elements/Rechteck.h"
 #include "platform/messages.h"
@@ -121,6 +124,51 @@ TEST_F(MagnetLines, ADraggedNodeSnapsWithItsOwnPoint) {
     g_DrawingSettings = saved;
 }
 
+TEST_F(MagnetLines, CurveAndDimensionNodesSnapToo) {
+    const TDrawingSettings saved = g_DrawingSettings;
+    g_DrawingSettings.AnschlussFang = false;
+    g_DrawingSettings.WinkelFang = false;
+    sheet.MagnetLinesV = {340};
+    sheet.MagnetLinesH = {150};
+    struct Case {
+        const char* name;
+        std::function<TElement*()> make;
+        std::function<TRPoint(const TElement&)> node; // the dragged node afterwards
+    } cases[] = {
+        {"curve",
+         [this] {
+             auto c = std::make_unique<TBezier>();
+             c->Points = {{100, 300}, {150, 300}, {250, 100}, {300, 100}};
+             sheet.Elements.push_back(std::move(c));
+             return sheet.Elements.back().get();
+         },
+         [](const TElement& e) { return static_cast<const TBezier&>(e).Points.back(); }},
+        {"dimension",
+         [this] {
+             auto d = std::make_unique<TBemassung>();
+             d->A = {300, 100};
+             d->B = {100, 400};
+             d->SetOffset(-20);
+             sheet.Elements.push_back(std::move(d));
+             return sheet.Elements.back().get();
+         },
+         [](const TElement& e) { return static_cast<const TBemassung&>(e).A; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Elements.clear();
+        TElement* e = c.make();
+        sheet.Selection().SetSelected(*e, true);
+        sheet.Selection().ShowAllHandles();
+        ASSERT_TRUE(sheet.Selection().NodeHandles().Shown);
+        // Grid 10 first (330, 160), then the lines within 20 pixels take the point.
+        drive.Drag({300, 100}, {327, 163});
+        EXPECT_EQ(c.node(*sheet.Elements.front()), (TRPoint{340, 150}));
+        sheet.Selection().DeselectAll(false);
+    }
+    g_DrawingSettings = saved;
+}
+
 TEST_F(MagnetLines, ALineDraggedOffTheSheetGoes) {
     g_SheetViewSettings.RasterFang = false;
     const float w = float(sheet.SheetWidth) * 10;
@@ -219,6 +267,20 @@ TEST_F(MagnetLines, RulerDragCreatesALineThatStaysOnlyOverTheSheet) {
     }
 }
 
+TEST_F(MagnetLines, RulerDragWhoseLineWentEndsWithoutWriting) {
+    g_SheetViewSettings.RasterFang = false;
+    TRulerLineDrag drag(true);
+    drag.Move(sheet, QPoint(100, 210));
+    ASSERT_EQ(sheet.MagnetLinesH.size(), 1u);
+    // The list is replaced beneath the drag (as a restored state would).
+    sheet.MagnetLinesH.clear();
+    drag.Move(sheet, QPoint(100, 260));
+    EXPECT_TRUE(sheet.MagnetLinesH.empty()) << "neither written past the end nor made again";
+    EXPECT_FALSE(drag.Created());
+    drag.End(sheet, true);
+    EXPECT_TRUE(sheet.MagnetLinesH.empty());
+}
+
 TEST_F(MagnetLines, MenuLinesArrowKeysAndDeletion) {
     sheet.ScrollTo(QPoint(200, 100));
     box({0, 0, 10, 10}).SetSelected(true);
@@ -254,6 +316,40 @@ TEST_F(MagnetLines, MenuLinesArrowKeysAndDeletion) {
     EXPECT_EQ(SelectedMagnetLineCount(sheet), 1);
     sheet.Selection().DeselectAll(false);
     EXPECT_EQ(SelectedMagnetLineCount(sheet), 0);
+}
+
+TEST_F(MagnetLines, ArrowKeysMarkTheDocumentModifiedOnlyWhenALineMoved) {
+    TDocument doc;
+    sheet.Document = &doc;
+    sheet.MagnetLinesV = {500, 5};
+    struct Case {
+        const char* name;
+        size_t line;
+        int direction;
+        bool modified;
+    } cases[] = {{"moved", 0, 1, true}, {"held at the edge", 1, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Modified = false;
+        sheet.Selection().DeselectAll(false);
+        SelectMagnetLine(sheet, true, c.line, true);
+        sheet.NudgeSelection(c.direction);
+        EXPECT_EQ(doc.Modified, c.modified);
+    }
+    sheet.Document = nullptr;
+}
+
+TEST_F(MagnetLines, RestoredStatesDropTheLineSelection) {
+    sheet.MagnetLinesV = {100, 200};
+    SelectMagnetLine(sheet, true, 0, true);
+    ASSERT_TRUE(DeleteSelection(sheet)); // undo step with both lines
+    ASSERT_EQ(sheet.MagnetLinesV, std::vector<float>{200});
+    SelectMagnetLine(sheet, true, 0, true); // the line at 200
+    ASSERT_TRUE(sheet.Undo());
+    EXPECT_EQ(SelectedMagnetLineCount(sheet), 0);
+    // A delete now takes no line the user did not choose.
+    DeleteSelection(sheet);
+    EXPECT_EQ(sheet.MagnetLinesV, (std::vector<float>{100, 200}));
 }
 
 TEST_F(MagnetLines, HiddenOrFixedLinesCannotBeHit) {

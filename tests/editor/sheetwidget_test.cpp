@@ -241,6 +241,75 @@ TEST_F(SheetWidget, OriginMenuAndDrag) {
     EXPECT_FALSE(sheet.Crosshair().has_value());
 }
 
+TEST_F(SheetWidget, RulerLineDragHoldsTheSheetUntilItEnds) {
+    TEditor other;
+    TSheetArea area;
+    area.resize(700, 500);
+    area.SetSheet(&sheet);
+    area.show();
+    sheet.SetZoom(1);
+    const QPoint over = area.ScrollBox_Editor->viewport()->mapToGlobal(QPoint(200, 150));
+    auto pull = [&] {
+        Q_EMIT area.PB_Horz->Pressed(area.PB_Horz->mapToGlobal(QPoint(50, 5)), Qt::LeftButton);
+        Q_EMIT area.PB_Horz->Dragged(over);
+    };
+    pull();
+    ASSERT_EQ(sheet.MagnetLinesH.size(), 1u);
+    // The ruler has the mouse, yet the sheet counts the drag as a held button.
+    EXPECT_TRUE(sheet.MouseButtonHeld());
+    EXPECT_TRUE(sheet.KeyDown(Qt::Key_Delete, Qt::NoModifier, QPoint(200, 150)));
+    EXPECT_FALSE(sheet.Undo());
+    EXPECT_EQ(sheet.MagnetLinesH.size(), 1u);
+
+    // Showing another sheet ends the drag on the sheet it began on; later moves reach neither.
+    area.SetSheet(&other);
+    EXPECT_FALSE(area.RulerDragging());
+    EXPECT_FALSE(sheet.MouseButtonHeld());
+    EXPECT_TRUE(sheet.MagnetLinesH.empty());
+    Q_EMIT area.PB_Horz->Dragged(over);
+    Q_EMIT area.PB_Horz->Released(over, Qt::LeftButton);
+    EXPECT_TRUE(other.MagnetLinesH.empty());
+    EXPECT_FALSE(other.MouseButtonHeld());
+
+    // A release ends the hold; no drag starts beneath an element being built.
+    area.SetSheet(&sheet);
+    pull();
+    Q_EMIT area.PB_Horz->Released(over, Qt::LeftButton);
+    EXPECT_FALSE(sheet.MouseButtonHeld());
+    EXPECT_EQ(sheet.MagnetLinesH.size(), 1u);
+    sheet.ElementUnderConstruction = true;
+    pull();
+    EXPECT_FALSE(area.RulerDragging());
+    EXPECT_FALSE(sheet.MouseButtonHeld());
+    EXPECT_EQ(sheet.MagnetLinesH.size(), 1u);
+    sheet.ElementUnderConstruction = false;
+}
+
+TEST_F(SheetWidget, PlacingHoldsTheMouseOnlyWhileItsWindowIsActive) {
+    TSheetView view;
+    view.resize(600, 400);
+    view.SetSheet(&sheet);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    sheet.SetMode(TToolMode::Placing);
+    QTest::mouseMove(view.viewport(), QPoint(100, 100));
+    EXPECT_EQ(QWidget::mouseGrabber(), view.viewport());
+    // Another window (a dialog) comes to the front: the pointer is free for it.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    other.close();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_EQ(QWidget::mouseGrabber(), view.viewport());
+    sheet.SetMode(TToolMode::Select);
+    QTest::mouseMove(view.viewport(), QPoint(120, 100));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST_F(SheetWidget, AutoScrollGoesOnWhileThePointerStaysAtTheEdge) {
     TSheetArea area;
     area.resize(700, 500);

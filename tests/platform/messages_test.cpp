@@ -19,7 +19,7 @@ const char* const kIdRanges =
     "2100-2104, 2110-2111, 2200-2204, 2210-2224, 2230, 2300, 2400-2407, 2500-2505, 2600-2602, "
     "2700-2703, 2800-2803, 2810-2811, 2820-2836, 4000-4025, 4030-4032, 4100-4118, 4120, "
     "4200-4203, 4206-4213, 4220-4222, 4300-4310, 5000-5042, 5044-5046, 5050-5051, 5055, 5058, "
-    "5060-5062, 5065-5066, 5068-5071, 5077-5078, 5100, 5102, 5104, 5106, 5108, 5110, 5112, 5114, "
+    "5060-5062, 5065-5072, 5077-5078, 5100, 5102, 5104, 5106, 5108, 5110, 5112, 5114, "
     "5116, 5118, 5120, 5122, 5124, 5126-5127, 5140-5157, 5160-5163, 5170-5176, 5200-5217, 5300-5305, "
     "5308-5338, 5350-5354, 5360-5366, 5370, 5372-5380, 5390-5397, 5400-5401, 5410, 5412, "
     "5430-5434, 5453-5455, 5457-5458, 5460, 5462-5464, 5500-5508, 5601-5605, 5700-5710, "
@@ -113,7 +113,7 @@ TEST(MessageTableBuiltIn, HoldsExactlyTheListedMessagesInAscendingOrder) {
         }
         ids.append(line.section(u';', 0, 0).toInt());
     }
-    EXPECT_EQ(ids.size(), 1095);
+    EXPECT_EQ(ids.size(), 1097);
     EXPECT_EQ(ids, ExpectedIds());
     EXPECT_EQ(table.Validate(), -1);
 
@@ -456,7 +456,7 @@ TEST_F(MessageTableTest, EditorWritesTheWholeTableAsUtf16) {
     int idLines = 0;
     for (const QString& l : text.split(QStringLiteral("\r\n")))
         if (IsMessageLine(l)) ++idLines;
-    EXPECT_EQ(idLines, 1095);
+    EXPECT_EQ(idLines, 1097);
 
     if (HaveTool(QStringLiteral("python3"))) {
         // An independent reader: the byte-order mark, UTF-16LE, CR LF only.

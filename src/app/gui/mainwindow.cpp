@@ -8,6 +8,7 @@
 #include "document/gui/SheetTabs.h"
 #include "document/gui/TextKonstantenDlg.h"
 #include "editor/gui/ElementeAusserhalbDlg.h"
+#include "editor/editor.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
 #include "editor/drawingsettings.h"
@@ -173,7 +174,11 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
       m_commandLine(ParseCommandLine(arguments)) {
     setObjectName(QStringLiteral("Form1"));
     Document->Host = this;
-    m_lifecycle->Hooks.AutosaveAllowed = [this] { return isActiveWindow(); };
+    // Pasted elements still floating are not part of the document yet: the tick waits.
+    m_lifecycle->Hooks.AutosaveAllowed = [this] {
+        const TEditor* shown = P_SheetArea ? P_SheetArea->Sheet() : nullptr;
+        return isActiveWindow() && !(shown && shown->Mode == TToolMode::Placing);
+    };
     m_lifecycle->Hooks.DocumentNameChanged = [this] { FileNameChanged(); };
     ConnectSheetHooks();
     SplashTimer = Named(new QTimer(this), "SplashTimer");
@@ -785,6 +790,7 @@ void TForm1::ChangeLanguage() {
 }
 
 bool TForm1::FormCloseQuery() {
+    EndPlacing();
     return m_lifecycle->CloseQuery();
 }
 

@@ -282,6 +282,10 @@ public:
     // The sheet's element menu.
     QMenu* Plan_Popup = nullptr;
     QAction* Eigenschaften1 = nullptr;
+    QAction* Ausschneiden2 = nullptr;
+    QAction* Kopieren2 = nullptr;
+    QAction* Einfgen1 = nullptr;
+    QAction* Duplizieren2 = nullptr;
     QAction* Lschen1 = nullptr;
     QAction* Nachvornestellen2 = nullptr;
     QAction* Nachhintenstellen2 = nullptr;
@@ -476,6 +480,9 @@ private:
     // Runs a command on the current sheet (none while the viewer shows it); a command that
     // changed the sheet marks the document modified and refreshes the commands.
     void RunOnSheet(const std::function<bool(TEditor&)>& command);
+    // Pasted elements still being placed on the shown sheet go, as with ESC; commands that
+    // change, save or leave the sheet call this first.
+    void EndPlacing();
     void BuildSheetMenus();
     void BuildNodeMenu();
     void RunNodeCommand(QAction* item);

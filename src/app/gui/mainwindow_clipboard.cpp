@@ -13,6 +13,7 @@
 #include "platform/config.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
+#include "platform/prompt.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -174,7 +175,8 @@ void TForm1::PasteClick() {
     TEditor* s = clipboardSheet(*this);
     if (!s) return;
     ScrollBox_Editor->viewport()->setFocus();
-    if (PasteElements(*s, SheetPointer())) Document->Modified = true;
+    // The document changes with the drop, not while the elements float.
+    PasteElements(*s, SheetPointer());
     UpdateCommands();
 }
 
@@ -182,7 +184,16 @@ void TForm1::DuplicateClick(bool repeat) {
     TEditor* s = clipboardSheet(*this);
     if (!s) return;
     ScrollBox_Editor->viewport()->setFocus();
-    if (DuplicateSelection(*s, repeat, SheetPointer())) Document->Modified = true;
+    DuplicateSelection(*s, repeat, SheetPointer());
+    UpdateCommands();
+}
+
+void TForm1::EndPlacing() {
+    TEditor* s = P_SheetArea ? P_SheetArea->Sheet() : nullptr;
+    if (!s || s->Mode != TToolMode::Placing) return;
+    s->FinishTool();
+    // The host's resting tool comes back through OnToolDone; a sheet it did not reach gets it here.
+    if (s->Mode == TToolMode::Placing) s->SetMode(ToolModeOfTag(m_toolTag));
     UpdateCommands();
 }
 
@@ -192,8 +203,11 @@ void TForm1::ClipboardPictureClick() {
     ClipboardDlg->Prepare(!s->Selection().SelectedList().empty());
     if (!RunDialog(*ClipboardDlg)) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    CopyPicture(*s, ClipboardDlg->Resolution(), ClipboardDlg->SelectionOnly());
+    QString failure;
+    const bool copied =
+        CopyPicture(*s, ClipboardDlg->Resolution(), ClipboardDlg->SelectionOnly(), &failure);
     QGuiApplication::restoreOverrideCursor();
+    if (!copied && !failure.isEmpty()) Prompts().Error(failure);
 }
 
 void TForm1::ToggleMagnetSwitch(bool& sw) {

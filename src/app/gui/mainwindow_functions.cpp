@@ -165,7 +165,8 @@ void TForm1::TranslateFunctionCommands() {
 void TForm1::UpdateFunctionCommands() {
     if (!Loeschen1) return;
     const TEditor* s = CurrentEditor();
-    const bool on = s && !IsViewer();
+    // Pasted elements being placed are selected, but belong to the placing.
+    const bool on = s && !IsViewer() && s->Mode != TToolMode::Placing;
     const TSelectionCounts n = on ? countSelection(*s) : TSelectionCounts{};
     const bool any = n.Selected > 0;
     const std::pair<QAction*, bool> items[] = {
@@ -198,6 +199,7 @@ void TForm1::UpdateFunctionCommands() {
 }
 
 void TForm1::RunOnSheet(const std::function<bool(TEditor&)>& command) {
+    EndPlacing();
     TEditor* s = commandSheet(*this);
     if (!s || !command(*s)) return;
     Document->Modified = true;

@@ -235,6 +235,7 @@ void TForm1::FollowLinkClick() {
 }
 
 void TForm1::BeschriftungClick() {
+    EndPlacing();
     TEditor* s = CurrentEditor();
     if (!s || IsViewer()) return;
     // The dialog starts from the selected components' fonts: the last one's win.

@@ -70,6 +70,11 @@ void TForm1::BuildPlanPopup() {
     };
     Eigenschaften1 = add("Eigenschaften1", [this] { PlanPopupProperties(); });
     Plan_Popup->addSeparator();
+    // The clipboard items run the menu's own commands.
+    Ausschneiden2 = add("Ausschneiden2", [this] { Ausschneiden1->trigger(); });
+    Kopieren2 = add("Kopieren2", [this] { Kopieren1->trigger(); });
+    Einfgen1 = add("Einfgen1", [this] { Einfuegen1->trigger(); });
+    Duplizieren2 = add("Duplizieren2", [this] { Duplizieren1->trigger(); });
     Lschen1 = add("Lschen1", &TForm1::LoeschenClick);
     Plan_Popup->addSeparator();
     Nachvornestellen2 = add("Nachvornestellen2", &TForm1::NachvornestellenClick);
@@ -98,11 +103,25 @@ void TForm1::BuildPlanPopup() {
 
 void TForm1::TranslatePlanPopup() {
     const std::pair<QAction*, int> items[] = {
-        {Eigenschaften1, 2000},      {Lschen1, 2005},           {Nachvornestellen2, 2006},
-        {Nachhintenstellen2, 2007},  {AmRasterausrichten1, 2012}, {Rotieren2, 2008},
-        {Skalieren1, 2009},          {Horizontalspiegeln2, 2010}, {Vertikalspiegeln2, 2011},
-        {ConvertToPolyline, 2022},   {ConvertToPolygon, 2021},  {Gruppebilden2, 2013},
-        {Gruppeauflsen2, 2014},      {M_BemFixieren, 2017},     {M_BemFixierenAufheben, 2018},
+        {Eigenschaften1, 2000},
+        {Ausschneiden2, 2001},
+        {Kopieren2, 2002},
+        {Einfgen1, 2003},
+        {Duplizieren2, 2004},
+        {Lschen1, 2005},
+        {Nachvornestellen2, 2006},
+        {Nachhintenstellen2, 2007},
+        {AmRasterausrichten1, 2012},
+        {Rotieren2, 2008},
+        {Skalieren1, 2009},
+        {Horizontalspiegeln2, 2010},
+        {Vertikalspiegeln2, 2011},
+        {ConvertToPolyline, 2022},
+        {ConvertToPolygon, 2021},
+        {Gruppebilden2, 2013},
+        {Gruppeauflsen2, 2014},
+        {M_BemFixieren, 2017},
+        {M_BemFixierenAufheben, 2018},
     };
     for (auto [a, id] : items)
         a->setText(GetMessage(id));
@@ -115,10 +134,18 @@ void TForm1::ShowPlanPopup(TEditor& sheet, QPoint client) {
     const TPopupCounts n = countPopup(sheet);
     // The items shared with the menus take the states the menus have.
     const std::pair<QAction*, QAction*> mirrored[] = {
-        {Lschen1, Loeschen1},         {Nachvornestellen2, Nachvornestellen1},
-        {Nachhintenstellen2, Nachhintenstellen1}, {Rotieren2, Rotieren1},
-        {Skalieren1, Skalieren2},     {Horizontalspiegeln2, Horizontalspiegeln1},
-        {Vertikalspiegeln2, Vertikalspiegeln1}, {Gruppebilden2, Gruppebilden1},
+        {Ausschneiden2, Ausschneiden1},
+        {Kopieren2, Kopieren1},
+        {Einfgen1, Einfuegen1},
+        {Duplizieren2, Duplizieren1},
+        {Lschen1, Loeschen1},
+        {Nachvornestellen2, Nachvornestellen1},
+        {Nachhintenstellen2, Nachhintenstellen1},
+        {Rotieren2, Rotieren1},
+        {Skalieren1, Skalieren2},
+        {Horizontalspiegeln2, Horizontalspiegeln1},
+        {Vertikalspiegeln2, Vertikalspiegeln1},
+        {Gruppebilden2, Gruppebilden1},
         {Gruppeauflsen2, Gruppeauflsen1},
     };
     for (auto [item, menu] : mirrored)

@@ -762,6 +762,8 @@ void TForm1::ConnectSheetHooks() {
         TEditor* s = CurrentEditor();
         if (!s) return;
         s->SetMode(ToolModeOfTag(tag));
+        // Leaving placing makes the clipboard commands usable again.
+        UpdateCommands();
         RefreshProperties();
         // The text tools are typed for in the panel.
         if ((s->Mode == TToolMode::Text || s->Mode == TToolMode::TextBox) &&
@@ -1024,8 +1026,11 @@ void TForm1::SheetCreated(TSheet& created) {
 }
 
 void TForm1::SyncShownSheet(TSheet& sheet) {
-    if (TEditor* shown = P_SheetArea->Sheet(); shown && shown == &sheet)
-        sheet.ScrollPosition = shown->Scroll();
+    TEditor* shown = P_SheetArea->Sheet();
+    if (!shown || shown != &sheet) return;
+    // The document is saved or the sheet left: floating pasted elements must not stay in it.
+    EndPlacing();
+    sheet.ScrollPosition = shown->Scroll();
 }
 
 void TForm1::SheetDeleting(TSheet& sheet) {
@@ -1247,12 +1252,14 @@ QString TForm1::ChooseFile(bool save, const QString& filter, const QString& fold
 }
 
 void TForm1::Neu1Click() {
+    EndPlacing();
     if (!Document->New()) return;
     Q_EMIT ToolChosen(0);
     TB_Standard->setChecked(true);
 }
 
 void TForm1::OeffnenClick() {
+    EndPlacing();
     if (!Document->AskSaveChanges()) return;
     const QString file = ChooseFile(false, FilterOpenDocument, Document->Settings.DocumentFolder);
     if (file.isEmpty()) return;

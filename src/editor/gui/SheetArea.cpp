@@ -92,8 +92,21 @@ TSheetArea::TSheetArea(QWidget* parent) : QWidget(parent) {
 TSheetArea::~TSheetArea() = default;
 
 void TSheetArea::rulerPressed(bool horizontal, Qt::MouseButton button) {
-    if (button != Qt::LeftButton || !m_sheet || !RulerLinesEnabled) return;
+    if (button != Qt::LeftButton || !m_sheet || !RulerLinesEnabled || m_rulerDrag) return;
+    // A new line records an undo step and deselects: not beneath an element being built, pasted
+    // elements being placed or another drag.
+    if (m_sheet->MouseButtonHeld() || m_sheet->ElementUnderConstruction || m_sheet->DraggingNew ||
+        m_sheet->Mode == TToolMode::Placing)
+        return;
     m_rulerDrag = std::make_unique<TRulerLineDrag>(horizontal);
+    m_sheet->SetOutsideDrag(true);
+}
+
+void TSheetArea::CancelRulerDrag() {
+    const std::unique_ptr<TRulerLineDrag> drag = std::move(m_rulerDrag);
+    if (!drag || !m_sheet) return;
+    m_sheet->SetOutsideDrag(false);
+    drag->End(*m_sheet, false);
 }
 
 void TSheetArea::rulerDragged(QPoint global) {
@@ -107,6 +120,7 @@ void TSheetArea::rulerDragged(QPoint global) {
 void TSheetArea::rulerReleased(QPoint global) {
     const std::unique_ptr<TRulerLineDrag> drag = std::move(m_rulerDrag);
     if (!drag || !m_sheet) return;
+    m_sheet->SetOutsideDrag(false);
     QWidget* view = ScrollBox_Editor->viewport();
     drag->End(*m_sheet, view->rect().contains(view->mapFromGlobal(global)));
 }
@@ -120,6 +134,8 @@ void TSheetArea::Translate() {
 }
 
 void TSheetArea::SetSheet(TEditor* sheet) {
+    // The line being pulled belongs to the sheet shown so far.
+    if (sheet != m_sheet) CancelRulerDrag();
     m_sheet = sheet;
     ScrollBox_Editor->SetSheet(sheet);
     PB_Horz->SetSheet(sheet);

@@ -24,6 +24,9 @@ public:
     // Shows a sheet in the scroll box and the rulers.
     void SetSheet(TEditor* sheet);
     TEditor* Sheet() const { return m_sheet; }
+    // Ends a line being pulled from a ruler as if released beside the sheet.
+    void CancelRulerDrag();
+    bool RulerDragging() const { return m_rulerDrag != nullptr; }
     // Repaints the rulers of the directions given.
     void RepaintRulers(bool horizontal, bool vertical);
     // Moves the pointer markers of both rulers (client pixels of the scroll box).

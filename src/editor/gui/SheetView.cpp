@@ -1,5 +1,6 @@
 #include "editor/gui/SheetView.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -244,7 +245,9 @@ void TSheetView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TSheetView::UpdateConfinement() {
-    const bool placing = m_sheet && m_sheet->Mode == TToolMode::Placing;
+    // A dialog or another window takes the focus: the pointer is free while it is up.
+    const bool placing = m_sheet && m_sheet->Mode == TToolMode::Placing && isActiveWindow() &&
+                         !QApplication::activeModalWidget();
     if (placing == m_confined) return;
     m_confined = placing;
     if (placing)
@@ -364,6 +367,11 @@ bool TSheetView::eventFilter(QObject* watched, QEvent* event) {
         (watched == horizontalScrollBar() || watched == verticalScrollBar()))
         return ScrollBarWheel(watched, static_cast<QWheelEvent*>(event));
     return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void TSheetView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) UpdateConfinement();
+    QAbstractScrollArea::changeEvent(event);
 }
 
 bool TSheetView::viewportEvent(QEvent* event) {

@@ -1,5 +1,6 @@
 #include "editor/tools/placingtool.h"
 
+#include "document/document.h"
 #include "editor/clipboard.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
@@ -50,6 +51,7 @@ void TPlacingTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butt
     sheet.RecordUndo();
     const std::unique_ptr<TTransformDrag> drag = std::move(m_drag);
     drag->Release(sheet, client, keys);
+    if (sheet.Document) sheet.Document->Modified = true;
     m_elements.clear();
     sheet.Selection().ShowAllHandles();
     if (sheet.PasteRepeat) {
