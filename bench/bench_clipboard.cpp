@@ -6,6 +6,7 @@
 #include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "support/dense_editor.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -91,11 +92,4 @@ BENCHMARK(BM_MagnetSnap)->Arg(10)->Arg(1000);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()

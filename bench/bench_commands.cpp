@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "support/dense_sheet.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -58,10 +59,4 @@ BENCHMARK(BM_DistributeAll)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()

@@ -14,6 +14,7 @@
 #include "elements/lpunkt.h"
 #include "elements/text.h"
 #include "platform/stream.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -231,11 +232,4 @@ void BM_AutoJunctions(benchmark::State& state) {
 BENCHMARK(BM_AutoJunctions)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()

@@ -8,6 +8,7 @@
 #include "elements/Rechteck.h"
 #include "elements/bauteil.h"
 #include "platform/prompt.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -81,11 +82,4 @@ BENCHMARK(BM_PaintVisibleTiles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
 #include "support/dense_sheet.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -66,11 +67,4 @@ void BM_WriteSvg(benchmark::State& state) {
 BENCHMARK(BM_WriteSvg)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()

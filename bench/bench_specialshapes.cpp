@@ -1,6 +1,7 @@
 // Fitting a special-shape figure happens on every mouse movement of the drag.
 #include "editor/specialshapes.h"
 #include "elements/shape.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -37,11 +38,4 @@ BENCHMARK(BM_FitSine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()

@@ -7,6 +7,7 @@
 #include "elements/TextRect.h"
 #include "elements/text.h"
 #include "support/dense_sheet.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -193,11 +194,4 @@ void BM_WrapTextBox(benchmark::State& state) {
 BENCHMARK(BM_WrapTextBox)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()

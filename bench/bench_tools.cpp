@@ -6,6 +6,7 @@
 #include "editor/snapping.h"
 #include "support/dense_editor.h"
 #include "support/dense_sheet.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -94,10 +95,4 @@ BENCHMARK(BM_DrawingMove)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()

@@ -8,6 +8,7 @@
 #include "editor/tools/selecttool.h"
 #include "support/dense_editor.h"
 #include "support/dense_sheet.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -134,10 +135,4 @@ BENCHMARK(BM_ResizeDragStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 #include "document/undohistory.h"
 #include "editor/editor.h"
 #include "support/dense_sheet.h"
+#include "support/guimain.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -72,11 +73,4 @@ BENCHMARK(BM_HistoryMemory31Steps)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KAVRO_GUI_BENCHMARK_MAIN()
