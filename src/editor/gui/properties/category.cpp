@@ -1,9 +1,12 @@
 #include "editor/gui/properties/category.h"
 
+#include "editor/gui/properties/fields.h"
 #include "platform/messages.h"
 
 #include <QGridLayout>
 #include <QLabel>
+
+#include <cmath>
 
 TPropertyCategory::TPropertyCategory(const char* name, TPropCategory kind, int captionMessage,
                                      TPropertyHost& host)
@@ -37,4 +40,17 @@ void TPropertyCategory::Translate() {
     for (auto [l, message] : m_labels)
         l->setText(GetMessage(message));
     SetCount(m_count);
+}
+
+int TPropertyCategory::ShowLength(TNumberField* field, const std::vector<TElement*>& edited,
+                                  const std::function<double(const TElement&)>& get,
+                                  double minimum) {
+    const double scale = m_host.Scale();
+    // Compared as shown, so that float noise does not count as a difference.
+    const auto v = Gather<double>(edited, Types(), [&](const TElement& e) {
+        return std::nearbyint(ShownLength(get(e), scale) * 100) / 100;
+    });
+    field->SetLimits(scale * minimum, scale * 1200);
+    field->ShowValue(v.Value, v.Mixed);
+    return v.Count;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QGridLayout;
+class TNumberField;
 class QLabel;
 
 // What a category needs from the panel it sits in.
@@ -54,6 +55,10 @@ protected:
         if (m_host.Filling()) return;
         if (m_host.Edit().Change(Types(), differs, write)) m_host.Changed(geometry);
     }
+    // Shows a length of the edited elements of the category's types with the limits scaled from
+    // `minimum` .. 1200 mm; returns how many elements gave one.
+    int ShowLength(TNumberField* field, const std::vector<TElement*>& edited,
+                   const std::function<double(const TElement&)>& get, double minimum);
     QGridLayout* Grid() const { return m_grid; }
     QLabel* Label(int message);
     // A row of a label (none for message 0) and a control in the grid; returns the label.

@@ -96,24 +96,14 @@ void TEllipseCategory::Translate() {
 
 void TEllipseCategory::Fill(const std::vector<TElement*>& edited) {
     const quint16 t = Types();
-    const double scale = m_host.Scale();
-    auto show = [&](TNumberField* f, auto get, double minimum) {
-        // Compared as shown, so that float noise does not count as a difference.
-        const auto v = Gather<double>(edited, t, [&](const TElement& e) {
-            return std::nearbyint(ShownLength(get(e), scale) * 100) / 100;
-        });
-        f->SetLimits(scale * minimum, scale * 1200);
-        f->ShowValue(v.Value, v.Mixed);
-        return v.Count;
-    };
-    const int count = show(
-        E_KreisDMX, [](const TElement& e) { return EllipseDiameter(e, true); }, 0.01);
-    show(
-        E_KreisDMY, [](const TElement& e) { return EllipseDiameter(e, false); }, 0.01);
-    show(
-        E_KreisX, [](const TElement& e) { return double(ShapeCenter(e).X); }, 0);
-    show(
-        E_KreisY, [](const TElement& e) { return double(ShapeCenter(e).Y); }, 0);
+    const int count = ShowLength(
+        E_KreisDMX, edited, [](const TElement& e) { return EllipseDiameter(e, true); }, 0.01);
+    ShowLength(
+        E_KreisDMY, edited, [](const TElement& e) { return EllipseDiameter(e, false); }, 0.01);
+    ShowLength(
+        E_KreisX, edited, [](const TElement& e) { return double(ShapeCenter(e).X); }, 0);
+    ShowLength(
+        E_KreisY, edited, [](const TElement& e) { return double(ShapeCenter(e).Y); }, 0);
     const auto w1 =
         Gather<double>(edited, t, [](const TElement& e) { return EllipseAngle(e, true); });
     const auto w2 =

@@ -110,24 +110,14 @@ void TRectangleCategory::Translate() {
 
 void TRectangleCategory::Fill(const std::vector<TElement*>& edited) {
     const quint16 t = Types();
-    const double scale = m_host.Scale();
-    auto show = [&](TNumberField* f, auto get, double minimum) {
-        // Compared as shown, so that float noise does not count as a difference.
-        const auto v = Gather<double>(edited, t, [&](const TElement& e) {
-            return std::nearbyint(ShownLength(get(e), scale) * 100) / 100;
-        });
-        f->SetLimits(scale * minimum, scale * 1200);
-        f->ShowValue(v.Value, v.Mixed);
-        return v.Count;
-    };
-    const int count = show(
-        E_RectWidth, [](const TElement& e) { return rectOf(e).Width(); }, 0.01);
-    show(
-        E_RectHeight, [](const TElement& e) { return rectOf(e).Height(); }, 0.01);
-    show(
-        E_RectX, [](const TElement& e) { return double(ShapeCenter(e).X); }, 0);
-    show(
-        E_RectY, [](const TElement& e) { return double(ShapeCenter(e).Y); }, 0);
+    const int count = ShowLength(
+        E_RectWidth, edited, [](const TElement& e) { return rectOf(e).Width(); }, 0.01);
+    ShowLength(
+        E_RectHeight, edited, [](const TElement& e) { return rectOf(e).Height(); }, 0.01);
+    ShowLength(
+        E_RectX, edited, [](const TElement& e) { return double(ShapeCenter(e).X); }, 0);
+    ShowLength(
+        E_RectY, edited, [](const TElement& e) { return double(ShapeCenter(e).Y); }, 0);
     const auto round =
         Gather<double>(edited, t, [](const TElement& e) { return rectOf(e).RoundingPercent(); });
     E_RectRundung->ShowValue(round.Value, round.Mixed);
