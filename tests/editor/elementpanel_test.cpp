@@ -11,6 +11,7 @@
 #include "elements/Bemassung.h"
 #include "elements/Gruppe.h"
 #include "elements/Kontakt.h"
+#include "elements/PixelBitmap.h"
 #include "elements/Polyline.h"
 #include "elements/Rechteck.h"
 #include "elements/glyphs.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -421,6 +423,86 @@ TEST(StylePictures, DrawnAtTheDevicesResolution) {
     EXPECT_NE(StylePicture(LineEndIcon(4, false), kStylePictureSize, 1), one);
     EXPECT_NE(StylePicture(PenStyleIcon(1), kStylePictureSize, 1),
               StylePicture(PenStyleIcon(2), kStylePictureSize, 1));
+}
+
+} // namespace
+
+namespace {
+
+class PicturePanel : public ElementPanel {
+protected:
+    // A picture of w × h pixels, `width` world units wide and `height` high.
+    TPixelBitmap* picture(int w, int h, float width, float height) {
+        auto p = std::make_unique<TPixelBitmap>();
+        QImage image(w, h, QImage::Format_RGB888);
+        image.fill(QColor(100, 150, 200));
+        EXPECT_TRUE(p->SetImage(image));
+        p->Corners = {TRPoint{0, 0}, TRPoint{width, 0}, TRPoint{width, height}, TRPoint{0, height}};
+        return add(std::move(p));
+    }
+    TPixelBitmap* at(int i) { return static_cast<TPixelBitmap*>(sheet.Elements[i].get()); }
+};
+
+TEST_F(PicturePanel, ShowsTheFiguresOfTheFirstAndMarksDifferingOnes) {
+    picture(100, 80, 254, 254);
+    selectAll();
+    ASSERT_TRUE(visible("CP_Bild"));
+    EXPECT_EQ(panel.CP_Bild->Caption(), QStringLiteral("Bild - [1]"));
+    EXPECT_EQ(find<QLabel>("L_BildGroesse")->text(), QStringLiteral("100 \u00D7 80 Pixel"));
+    EXPECT_EQ(find<QLabel>("L_BildFarbtiefe")->text(), QStringLiteral("24 Bit"));
+    EXPECT_EQ(find<QLabel>("L_BildAufloesung")->text(), QStringLiteral("100 \u00D7 80 dpi"));
+    EXPECT_FALSE(find<QLabel>("L_BildGroesse")->property("mixed").toBool());
+
+    picture(50, 50, 254, 254);
+    selectAll();
+    EXPECT_EQ(panel.CP_Bild->Caption(), QStringLiteral("Bild - [2]"));
+    EXPECT_EQ(find<QLabel>("L_BildGroesse")->text(), QStringLiteral("100 \u00D7 80 Pixel"));
+    EXPECT_TRUE(find<QLabel>("L_BildGroesse")->property("mixed").toBool());
+    // A picture with anything else selected has no picture category.
+    rect(0, 0, 10, 10);
+    selectAll();
+    EXPECT_FALSE(visible("CP_Bild"));
+}
+
+TEST_F(PicturePanel, CommandsReachEverySelectedPictureOneUndoStepPerPress) {
+    picture(100, 80, 400, 200);
+    picture(60, 60, 100, 100);
+    selectAll();
+    const qint32 id0 = at(0)->ImageId;
+    find<QPushButton>("B_BildReduzieren")->click();
+    EXPECT_EQ(at(0)->Image().size(), QSize(71, 57));
+    EXPECT_EQ(at(1)->Image().size(), QSize(42, 42));
+    EXPECT_NE(at(0)->ImageId, id0);
+    EXPECT_EQ(find<QLabel>("L_BildGroesse")->text(), QStringLiteral("71 \u00D7 57 Pixel"));
+
+    find<QPushButton>("B_BildRotieren")->click();
+    EXPECT_EQ(at(0)->Image().size(), QSize(57, 71));
+    // The corners turn with the pixels: the picture is 200 wide and 400 high now.
+    EXPECT_NEAR(at(0)->GetBounds().Width(), 200, 1);
+    EXPECT_NEAR(at(0)->GetBounds().Height(), 400, 1);
+
+    find<QPushButton>("B_BildAufhellen")->click();
+    EXPECT_EQ(QColor(at(0)->Image().pixel(5, 5)), QColor(105, 155, 205));
+
+    // Normalising fits the corners to the pixels' aspect (the longer side is kept).
+    at(1)->Corners = {TRPoint{0, 0}, TRPoint{300, 0}, TRPoint{300, 100}, TRPoint{0, 100}};
+    find<QPushButton>("B_BildNormalisieren")->click();
+    EXPECT_NEAR(at(1)->GetBounds().Width(), 100, 1);
+    EXPECT_NEAR(at(1)->GetBounds().Height(), 100, 1);
+    EXPECT_EQ(undoSteps(), 4);
+    EXPECT_EQ(at(0)->Image().size(), QSize(100, 80));
+}
+
+TEST_F(PicturePanel, SmallPicturesCannotBeReduced) {
+    picture(40, 40, 100, 100);
+    selectAll();
+    EXPECT_FALSE(find<QPushButton>("B_BildReduzieren")->isEnabled());
+    picture(200, 200, 100, 100);
+    selectAll();
+    EXPECT_TRUE(find<QPushButton>("B_BildReduzieren")->isEnabled());
+    find<QPushButton>("B_BildReduzieren")->click();
+    EXPECT_EQ(at(0)->Image().size(), QSize(40, 40));
+    EXPECT_EQ(at(1)->Image().size(), QSize(141, 141));
 }
 
 } // namespace

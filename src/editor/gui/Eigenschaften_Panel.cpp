@@ -133,6 +133,7 @@ void TEigenschaftenPanel::BuildElementCategories() {
     AddElementCategory(CP_BiboName = new TLibraryCaptionCategory(host));
     AddElementCategory(CP_Loetpunkt = new TJunctionCategory(host));
     AddElementCategory(CP_Bemassung = new TDimensionCategory(host));
+    AddElementCategory(CP_Bild = new TPictureCategory(host));
     connect(CP_Position, &TPositionCategory::AlignRequested, this,
             &TEigenschaftenPanel::AlignRequested);
     connect(CP_Bauteil, &TComponentCategory::ComponentEditorRequested, this,

@@ -30,6 +30,7 @@ class TContactCategory;
 class TDimensionCategory;
 class TLibraryCaptionCategory;
 class TJunctionCategory;
+class TPictureCategory;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -111,6 +112,7 @@ public:
     TLibraryCaptionCategory* CP_BiboName;
     TJunctionCategory* CP_Loetpunkt;
     TDimensionCategory* CP_Bemassung;
+    TPictureCategory* CP_Bild;
     TCategoryPanel* CP_Blatt;
     TCategoryPanel* CP_Massstab;
     TCategoryPanel* CP_Formblatt;

@@ -254,3 +254,21 @@ public:
     TColorSwatch* P_LP_Color;
     QPushButton* B_LP_Default;
 };
+
+// "Bild": the figures of pictures and the picture commands.
+class TPictureCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TPictureCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    void Translate() override;
+    QLabel* L_BildGroesse;
+    QLabel* L_BildFarbtiefe;
+    QLabel* L_BildSpeicher;
+    QLabel* L_BildAufloesung;
+    QPushButton* B_BildReduzieren;
+    QPushButton* B_BildNormalisieren;
+    QPushButton* B_BildRotieren;
+    QPushButton* B_BildAufhellen;
+};
+
