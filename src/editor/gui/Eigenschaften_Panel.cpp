@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -127,6 +128,7 @@ void TEigenschaftenPanel::BuildElementCategories() {
     AddElementCategory(CP_Rechteck = new TRectangleCategory(host));
     AddElementCategory(CP_Schriftart = new TFontCategory(host));
     AddElementCategory(CP_Text = new TTextCategory(host));
+    AddElementCategory(CP_TextVerlinkung = new TTextLinksCategory(host));
     AddElementCategory(CP_Mengentext = new TTextBoxCategory(host));
     AddElementCategory(CP_Kontakt = new TContactCategory(host));
     AddElementCategory(CP_Bauteil = new TComponentCategory(host));
@@ -149,6 +151,11 @@ TPropertyCategory* TEigenschaftenPanel::Category(TPropCategory kind) const {
     for (TPropertyCategory* c : m_elementCats)
         if (c->Kind() == kind) return c;
     return nullptr;
+}
+
+QString TEigenschaftenPanel::ChooseLinkFile(const QString& current) {
+    if (LinkFileChooser) return LinkFileChooser(current);
+    return QFileDialog::getOpenFileName(this, GetMessage(8786), current);
 }
 
 double TEigenschaftenPanel::Scale() const {

@@ -31,6 +31,7 @@ class TDimensionCategory;
 class TLibraryCaptionCategory;
 class TJunctionCategory;
 class TPictureCategory;
+class TTextLinksCategory;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -81,6 +82,14 @@ public:
     QSizeF SheetSize() const override;
     bool Filling() const override { return m_filling; }
     void Changed(bool geometry) override;
+    TDocument* Document() const override { return m_document; }
+    void ShowElement(TElement& element) override { Q_EMIT ElementShowRequested(&element); }
+    QString ChooseLinkFile(const QString& current) override;
+
+    // The document whose sheets the panel shows (links and parents are searched in it).
+    void SetDocument(TDocument* document) { m_document = document; }
+    // Asks for the file of an external link (tests answer here); unset: the file dialog.
+    std::function<QString(const QString& current)> LinkFileChooser;
 
     // Fills the sheet categories from a sheet's values. Controls whose value is the same keep
     // their state (a field being typed in keeps its caret).
@@ -106,6 +115,7 @@ public:
     TRectangleCategory* CP_Rechteck;
     TFontCategory* CP_Schriftart;
     TTextCategory* CP_Text;
+    TTextLinksCategory* CP_TextVerlinkung;
     TTextBoxCategory* CP_Mengentext;
     TContactCategory* CP_Kontakt;
     TComponentCategory* CP_Bauteil;
@@ -153,6 +163,8 @@ Q_SIGNALS:
     void AlignRequested(QPoint global);
     // "Bauteil-Editor" for the one shown component.
     void ComponentEditorRequested();
+    // A double click on a linked text or a child: show that element wherever it lies.
+    void ElementShowRequested(TElement* element);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -189,6 +201,7 @@ private:
     std::vector<TPropertyCategory*> m_elementCats;
     TPropertyEdit m_edit;
     TEditor* m_editor = nullptr;
+    TDocument* m_document = nullptr;
     std::vector<TElement*> m_shown;
     quint64 m_shownStamp = 0;
     quint16 m_filter = 0;

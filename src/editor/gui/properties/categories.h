@@ -3,13 +3,18 @@
 // The element categories of the properties panel, one class each (one source file each).
 
 #include "editor/gui/properties/category.h"
+#include "elements/registers.h"
 
+struct TFoundText;
 struct TTextFont;
+class TText;
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -270,5 +275,37 @@ public:
     QPushButton* B_BildNormalisieren;
     QPushButton* B_BildRotieren;
     QPushButton* B_BildAufhellen;
+};
+
+// "Text-Verlinkung": who links to the text, its link target, its external link and direction.
+class TTextLinksCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TTextLinksCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    void Translate() override;
+    QListWidget* LB_LinkQuellen;
+    QPushButton* B_LinkFreigeben;
+    QLineEdit* E_LinkZiel;
+    QPushButton* B_ZielAuswaehlen;
+    QPushButton* B_ZielEntfernen;
+    QLineEdit* E_ExternerLink;
+    QPushButton* B_LinkDatei;
+    QCheckBox* CB_TextRichtungUmkehren;
+    // The released targets of the document, filled when "Ziel auswählen..." opens it.
+    QMenu* Popup_LinkZiele;
+
+protected:
+    QString CountOpening() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetTarget(const TTextId& id);
+    void SetExternalLink(const QString& link);
+    void FillTargets();
+    QString TargetCaption(const TFoundText& found) const;
+    bool m_released = false;
+    std::vector<TText*> m_sources;
+    TText* m_target = nullptr;
 };
 

@@ -9,6 +9,7 @@
 
 class QGridLayout;
 class QLabel;
+class TDocument;
 
 // What a category needs from the panel it sits in.
 class TPropertyHost {
@@ -23,6 +24,12 @@ public:
     virtual bool Filling() const = 0;
     // Elements changed: the panel shows their values again and tells its host.
     virtual void Changed(bool geometry) = 0;
+    // The document of the shown sheet; none when the panel has none.
+    virtual TDocument* Document() const { return nullptr; }
+    // Shows an element of the document (its sheet, selected, in view).
+    virtual void ShowElement(TElement&) {}
+    // A file for an external link; empty when none was chosen.
+    virtual QString ChooseLinkFile(const QString&) { return {}; }
 };
 
 // One category of element properties. It fills its controls from the edited elements of its
@@ -59,6 +66,8 @@ protected:
     // A row of a label (none for message 0) and a control in the grid; returns the label.
     QLabel* Row(int message, QWidget* control);
     virtual int CaptionMessage() const { return m_caption; }
+    // What stands between the caption and the count.
+    virtual QString CountOpening() const { return QStringLiteral(" - ["); }
 
     TPropertyHost& m_host;
 

@@ -1,0 +1,159 @@
+// The properties panel's categories that look beyond the shown sheet: a text's links and a
+// component's parent and children, searched in the whole document.
+#include "document/document.h"
+#include "editor/editor.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/properties/categories.h"
+#include "editor/selection.h"
+#include "elements/text.h"
+#include "platform/messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorSheets : public TDocumentHost {
+public:
+    std::unique_ptr<TSheet> MakeSheet() override { return std::make_unique<TEditor>(); }
+};
+
+class DocumentPanel : public ::testing::Test {
+protected:
+    EditorSheets host;
+    TDocument doc;
+    TEigenschaftenPanel panel;
+    TEditor* first = nullptr;
+    TEditor* second = nullptr;
+
+    void SetUp() override {
+        SetInterfaceLanguage(LangGerman);
+        doc.Host = &host;
+        doc.CreateSheet(false);
+        doc.CreateSheet(false);
+        doc.Sheet(0).SheetName = QStringLiteral("Steuerung");
+        doc.Sheet(1).SheetName = QStringLiteral("Antrieb");
+        first = EditorOf(&doc.Sheet(0));
+        second = EditorOf(&doc.Sheet(1));
+        doc.ShowSheet(0);
+        panel.SetDocument(&doc);
+        panel.Translate();
+        panel.show();
+    }
+    TText& text(TEditor& sheet, const QString& s) {
+        auto t = std::make_unique<TText>();
+        t->SetSourceText(s);
+        TText& ref = *t;
+        sheet.Elements.push_back(std::move(t));
+        return ref;
+    }
+    void show(TEditor& sheet, std::initializer_list<TElement*> list) {
+        sheet.Selection().DeselectAll(false);
+        for (TElement* e : list)
+            sheet.Selection().SetSelected(*e, true);
+        panel.ShowElements(&sheet, sheet.Selection().SelectedList());
+    }
+    template <class T> T* find(const char* name) {
+        T* w = panel.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    bool visible(const char* category) {
+        auto* c = find<QWidget>(category);
+        return c && c->isVisibleTo(&panel);
+    }
+    static int undoSteps(TEditor& sheet) {
+        int n = 0;
+        while (sheet.Undo())
+            ++n;
+        return n;
+    }
+    QString onSheet(const QString& shown, int sheet) {
+        return shown + QStringLiteral(" (auf Blatt ") + doc.SheetCaption(sheet) + QLatin1Char(')');
+    }
+};
+
+TEST_F(DocumentPanel, ATextChoosesReleasedTargetsAndShowsWhoLinksToIt) {
+    TText& target = text(*second, "Motor");
+    TText& other = text(*second, "Pumpe");
+    TText& link = text(*first, "siehe");
+    TText& source = text(*first, "Quelle");
+    show(*second, {&target});
+    ASSERT_TRUE(visible("CP_TextVerlinkung"));
+    EXPECT_EQ(panel.CP_TextVerlinkung->Caption(), QStringLiteral("Text-Verlinkung  -  [1]"));
+    EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), QStringLiteral("Nicht verlinkt"));
+    // Releasing makes it a target; the button then takes the release back.
+    auto* release = find<QPushButton>("B_LinkFreigeben");
+    EXPECT_EQ(release->text(), QStringLiteral("Als Ziel freigeben"));
+    release->click();
+    EXPECT_TRUE(target.LinkTargetReleased);
+    EXPECT_EQ(release->text(), QStringLiteral("Nicht mehr als Ziel freigeben"));
+
+    // The choice offers the released texts of every sheet, never the text itself.
+    other.SetLinkTargetReleased(true);
+    show(*first, {&link, &source});
+    find<QPushButton>("B_ZielAuswaehlen")->click();
+    QMenu* menu = find<QMenu>("Popup_LinkZiele");
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), onSheet("Motor", 1));
+    menu->actions()[0]->trigger();
+    menu->close();
+    EXPECT_EQ(link.LinkTarget, target.Id);
+    EXPECT_EQ(source.LinkTarget, target.Id);
+    EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), onSheet("Motor", 1));
+
+    // The target lists both; a double click asks to show the linking text.
+    show(*second, {&target});
+    auto* users = find<QListWidget>("LB_LinkQuellen");
+    ASSERT_EQ(users->count(), 2);
+    EXPECT_EQ(users->item(1)->text(), onSheet("Quelle", 0));
+    QSignalSpy shown(&panel, &TEigenschaftenPanel::ElementShowRequested);
+    Q_EMIT users->itemDoubleClicked(users->item(1));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].value<TElement*>(), &source);
+
+    // A target no longer released leaves the link dangling.
+    release->click();
+    show(*first, {&link});
+    EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), QStringLiteral("Link nicht gefunden"));
+    find<QPushButton>("B_ZielEntfernen")->click();
+    EXPECT_TRUE(IsNullGuid(link.LinkTarget));
+    EXPECT_FALSE(find<QPushButton>("B_ZielEntfernen")->isEnabled());
+    // Choosing a target and removing one: one undo step each.
+    EXPECT_EQ(undoSteps(*first), 2);
+}
+
+TEST_F(DocumentPanel, ExternalLinkAndDirectionReachEveryTextAsOneStep) {
+    TText& a = text(*first, "a");
+    TText& b = text(*first, "b");
+    b.ExternalLink = QStringLiteral("/tmp/alt.pdf");
+    b.ReverseDirection = true;
+    show(*first, {&a, &b});
+    // Differing values: the first text's link shows, the direction box is grey.
+    EXPECT_EQ(find<QLineEdit>("E_ExternerLink")->text(), QString());
+    EXPECT_EQ(find<QCheckBox>("CB_TextRichtungUmkehren")->checkState(), Qt::PartiallyChecked);
+
+    panel.LinkFileChooser = [](const QString&) { return QStringLiteral("/tmp/plan.pdf"); };
+    find<QPushButton>("B_LinkDatei")->click();
+    EXPECT_EQ(a.ExternalLink, QStringLiteral("/tmp/plan.pdf"));
+    EXPECT_EQ(b.ExternalLink, QStringLiteral("/tmp/plan.pdf"));
+    EXPECT_EQ(find<QLineEdit>("E_ExternerLink")->text(), QStringLiteral("/tmp/plan.pdf"));
+    // Cancelling the file dialog changes nothing.
+    panel.LinkFileChooser = [](const QString&) { return QString(); };
+    find<QPushButton>("B_LinkDatei")->click();
+    EXPECT_EQ(a.ExternalLink, QStringLiteral("/tmp/plan.pdf"));
+
+    find<QCheckBox>("CB_TextRichtungUmkehren")->click();
+    EXPECT_TRUE(a.ReverseDirection);
+    EXPECT_TRUE(b.ReverseDirection);
+    EXPECT_EQ(undoSteps(*first), 1);
+}
+
+} // namespace
