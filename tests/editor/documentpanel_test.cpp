@@ -5,16 +5,22 @@
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/selection.h"
+#include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
+#include "elements/Polyline.h"
+#include "elements/bauteil.h"
 #include "elements/text.h"
 #include "platform/messages.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,6 +80,27 @@ protected:
         while (sheet.Undo())
             ++n;
         return n;
+    }
+    // A component at x with a designator, and contacts named as given.
+    TBauteil& component(TEditor& sheet, float x, const QString& designator,
+                        const QStringList& contacts = {}, bool parent = false) {
+        auto c = std::make_unique<TBauteil>();
+        auto line = std::make_unique<TPolyLine>();
+        line->Points = {{x, 100}, {x + 50, 100}};
+        c->Body->Add(std::move(line));
+        for (const QString& name : contacts) {
+            auto k = std::make_unique<TKontakt>();
+            k->ContactName = name;
+            k->SetSourceText(name);
+            c->Body->Add(std::move(k));
+        }
+        c->Designator = designator;
+        TText& d = *c->DesignatorLabel;
+        d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
+        c->IsParent = parent;
+        TBauteil& ref = *c;
+        sheet.Elements.push_back(std::move(c));
+        return ref;
     }
     QString onSheet(const QString& shown, int sheet) {
         return shown + QStringLiteral(" (auf Blatt ") + doc.SheetCaption(sheet) + QLatin1Char(')');
@@ -154,6 +181,81 @@ TEST_F(DocumentPanel, ExternalLinkAndDirectionReachEveryTextAsOneStep) {
     EXPECT_TRUE(a.ReverseDirection);
     EXPECT_TRUE(b.ReverseDirection);
     EXPECT_EQ(undoSteps(*first), 1);
+}
+
+TEST_F(DocumentPanel, ContactsOfTheOneComponentAreEditedInItsTable) {
+    TBauteil& relay = component(*first, 0, "K1", {"A1", "A2"});
+    TBauteil& plain = component(*first, 100, "R1");
+    show(*first, {&plain});
+    EXPECT_FALSE(visible("CP_BauteilKontakte"));
+    show(*first, {&relay, &plain});
+    EXPECT_FALSE(visible("CP_BauteilKontakte"));
+
+    show(*first, {&relay});
+    ASSERT_TRUE(visible("CP_BauteilKontakte"));
+    auto* table = find<QTableWidget>("VE_Kontakte");
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("A2"));
+    table->item(1, 0)->setText(QStringLiteral("B2"));
+    table->item(1, 1)->setText(QStringLiteral("Spule"));
+    const std::vector<TKontakt*> contacts = relay.Contacts();
+    EXPECT_EQ(contacts[1]->ContactName, QStringLiteral("B2"));
+    EXPECT_EQ(contacts[0]->ContactName, QStringLiteral("A1"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("Spule"));
+    // Both cells belong to one filling: one undo step.
+    EXPECT_EQ(undoSteps(*first), 1);
+}
+
+TEST_F(DocumentPanel, ParentLinkStatusAndChildren) {
+    TBauteil& coil = component(*second, 0, "K1", {"13", "23"}, true);
+    TBauteil& contact = component(*first, 0, "S1");
+    TBauteil& lamp = component(*first, 100, "H1");
+    show(*first, {&contact, &lamp});
+    ASSERT_TRUE(visible("CP_ParentChild"));
+    auto* children = find<QListWidget>("LB_Children");
+    ASSERT_EQ(children->count(), 1);
+    EXPECT_EQ(children->item(0)->text(), QStringLiteral("Keine Children definiert"));
+    EXPECT_FALSE(find<QPushButton>("B_ParentEntfernen")->isEnabled());
+
+    // The parents of every sheet; the contact chosen goes into the designators.
+    find<QPushButton>("B_ParentVerknuepfen")->click();
+    QMenu* menu = find<QMenu>("Popup_Parents");
+    ASSERT_EQ(menu->actions().size(), 1);
+    QMenu* sheetMenu = menu->actions()[0]->menu();
+    ASSERT_TRUE(sheetMenu);
+    QMenu* contacts = sheetMenu->actions()[0]->menu();
+    ASSERT_TRUE(contacts);
+    ASSERT_EQ(contacts->actions().size(), 4); // none, separator, 13, 23
+    contacts->actions()[3]->trigger();
+    menu->close();
+    EXPECT_EQ(contact.Parent, &coil);
+    EXPECT_EQ(lamp.Parent, &coil);
+    EXPECT_EQ(contact.Designator, QStringLiteral("<PARENT_ID>.<PARENT_CONTACT_2>"));
+    EXPECT_TRUE(find<QLabel>("L_ParentStatus")->text().startsWith(QStringLiteral("Parent: ")));
+    EXPECT_TRUE(find<QPushButton>("B_ParentEntfernen")->isEnabled());
+    // A child cannot become a parent.
+    EXPECT_FALSE(find<QPushButton>("B_ParentStatusSetzen")->isEnabled());
+
+    // The parent lists its children; it keeps its status while it has any.
+    show(*second, {&coil});
+    ASSERT_EQ(children->count(), 2);
+    EXPECT_TRUE(children->item(0)->text().contains(doc.SheetCaption(0)));
+    QSignalSpy shown(&panel, &TEigenschaftenPanel::ElementShowRequested);
+    Q_EMIT children->itemDoubleClicked(children->item(1));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].value<TElement*>(), &lamp);
+    EXPECT_FALSE(find<QPushButton>("B_ParentStatusEntfernen")->isEnabled());
+
+    show(*first, {&contact, &lamp});
+    find<QPushButton>("B_ParentEntfernen")->click();
+    EXPECT_EQ(contact.Parent, nullptr);
+    EXPECT_EQ(lamp.Parent, nullptr);
+    find<QPushButton>("B_ParentStatusSetzen")->click();
+    EXPECT_TRUE(contact.IsParent);
+    EXPECT_TRUE(lamp.IsParent);
+    show(*second, {&coil});
+    find<QPushButton>("B_ParentStatusEntfernen")->click();
+    EXPECT_FALSE(coil.IsParent);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/selection.h"
+#include "elements/bauteil.h"
 #include "editor/viewplan.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
@@ -133,6 +134,8 @@ void TEigenschaftenPanel::BuildElementCategories() {
     AddElementCategory(CP_Kontakt = new TContactCategory(host));
     AddElementCategory(CP_Bauteil = new TComponentCategory(host));
     AddElementCategory(CP_BiboName = new TLibraryCaptionCategory(host));
+    AddElementCategory(CP_BauteilKontakte = new TComponentContactsCategory(host));
+    AddElementCategory(CP_ParentChild = new TParentChildCategory(host));
     AddElementCategory(CP_Loetpunkt = new TJunctionCategory(host));
     AddElementCategory(CP_Bemassung = new TDimensionCategory(host));
     AddElementCategory(CP_Bild = new TPictureCategory(host));
@@ -176,6 +179,9 @@ TPropContext TEigenschaftenPanel::Context() const {
     c.HasSheet = m_state.HasSheet;
     // The only text preset is the text tool's.
     c.TextTool = m_preset && c.Mask == TypeBit(etText);
+    const std::vector<TElement*>& edited = m_edit.Edited();
+    c.ComponentHasContacts = edited.size() == 1 && edited.front()->TypeCode == etBauteil &&
+                             !static_cast<const TBauteil*>(edited.front())->Contacts().empty();
     return c;
 }
 

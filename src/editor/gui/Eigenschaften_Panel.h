@@ -32,6 +32,8 @@ class TLibraryCaptionCategory;
 class TJunctionCategory;
 class TPictureCategory;
 class TTextLinksCategory;
+class TComponentContactsCategory;
+class TParentChildCategory;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -83,6 +85,7 @@ public:
     bool Filling() const override { return m_filling; }
     void Changed(bool geometry) override;
     TDocument* Document() const override { return m_document; }
+    TEditor* Sheet() const override { return m_preset || m_library ? nullptr : m_editor; }
     void ShowElement(TElement& element) override { Q_EMIT ElementShowRequested(&element); }
     QString ChooseLinkFile(const QString& current) override;
 
@@ -120,6 +123,8 @@ public:
     TContactCategory* CP_Kontakt;
     TComponentCategory* CP_Bauteil;
     TLibraryCaptionCategory* CP_BiboName;
+    TComponentContactsCategory* CP_BauteilKontakte;
+    TParentChildCategory* CP_ParentChild;
     TJunctionCategory* CP_Loetpunkt;
     TDimensionCategory* CP_Bemassung;
     TPictureCategory* CP_Bild;

@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QTableWidget;
+class TBauteil;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -309,3 +311,34 @@ private:
     TText* m_target = nullptr;
 };
 
+// "Bauteil-Kontakte": name and text of every contact of the one shown component.
+class TComponentContactsCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TComponentContactsCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    void Translate() override;
+    QTableWidget* VE_Kontakte;
+};
+
+// "Parent-Child": the parent link, the parent status and the children of components.
+class TParentChildCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TParentChildCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    void Translate() override;
+    QLabel* L_ParentStatus;
+    QListWidget* LB_Children;
+    QPushButton* B_ParentVerknuepfen;
+    QPushButton* B_ParentEntfernen;
+    QPushButton* B_ParentStatusSetzen;
+    QPushButton* B_ParentStatusEntfernen;
+    // The parents of the document by sheet, filled when "Verknüpfe mit PARENT..." opens it.
+    QMenu* Popup_Parents;
+
+private:
+    void Assign(TBauteil* parent, int contact);
+    void FillParents();
+    std::vector<TBauteil*> m_children;
+};

@@ -10,6 +10,7 @@
 class QGridLayout;
 class QLabel;
 class TDocument;
+class TEditor;
 
 // What a category needs from the panel it sits in.
 class TPropertyHost {
@@ -26,6 +27,8 @@ public:
     virtual void Changed(bool geometry) = 0;
     // The document of the shown sheet; none when the panel has none.
     virtual TDocument* Document() const { return nullptr; }
+    // The sheet whose elements are shown; none for presets and library elements.
+    virtual TEditor* Sheet() const { return nullptr; }
     // Shows an element of the document (its sheet, selected, in view).
     virtual void ShowElement(TElement&) {}
     // A file for an external link; empty when none was chosen.
