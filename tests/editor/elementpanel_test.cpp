@@ -14,6 +14,7 @@
 #include "elements/PixelBitmap.h"
 #include "elements/Polyline.h"
 #include "elements/Rechteck.h"
+#include "elements/bauteil.h"
 #include "elements/glyphs.h"
 #include "elements/polygon.h"
 #include "elements/text.h"
@@ -384,6 +385,23 @@ TEST_F(ElementPanel, APresetChangesWithoutUndoAndSaysSo) {
     EXPECT_EQ(preset.LineWidth, 9);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(undoSteps(), 0);
+}
+
+TEST_F(ElementPanel, ClipsAreLeftAlone) {
+    auto clip = std::make_unique<TBauteil>();
+    clip->FixedSymbol = true;
+    add(std::move(clip));
+    selectAll();
+    // Something is selected, so the sheet's categories stay hidden as well.
+    for (TPropertyCategory* c : panel.ElementCategories())
+        EXPECT_FALSE(c->isVisibleTo(&panel)) << c->objectName().toStdString();
+    EXPECT_FALSE(visible("CP_Blatt"));
+    rect(0, 0, 100, 100);
+    selectAll();
+    EXPECT_TRUE(visible("CP_Rechteck"));
+    EXPECT_FALSE(visible("CP_Bauteil"));
+    EXPECT_FALSE(panel.LB_Multi->isVisibleTo(&panel));
+    EXPECT_EQ(panel.Editing().Edited().size(), 1u);
 }
 
 TEST_F(ElementPanel, CaptionsInEachLanguage) {

@@ -250,7 +250,8 @@ void TEigenschaftenPanel::Rebuild() {
             return e->TypeCode >= 16 || !(m_filter & TypeBit(e->TypeCode));
         });
     m_edit.SetEdited(std::move(edited));
-    m_state.NothingEdited = m_edit.Mask() == 0;
+    // A selection of clips alone edits nothing, and the sheet's categories stay hidden too.
+    m_state.NothingEdited = m_edit.Mask() == 0 && m_shown.empty();
     if (!m_filter) FillTypeList();
     FillElements();
     UpdateCategories();
