@@ -3,10 +3,12 @@
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/UnicodeDlg.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/gui/properties/fields.h"
 #include "editor/gui/properties/stylepictures.h"
 #include "editor/properties.h"
+#include "editor/propertyfields.h"
 #include "editor/selection.h"
 #include "elements/Bemassung.h"
 #include "elements/Gruppe.h"
@@ -30,6 +32,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -402,6 +405,43 @@ TEST_F(ElementPanel, ClipsAreLeftAlone) {
     EXPECT_FALSE(visible("CP_Bauteil"));
     EXPECT_FALSE(panel.LB_Multi->isVisibleTo(&panel));
     EXPECT_EQ(panel.Editing().Edited().size(), 1u);
+}
+
+TEST_F(ElementPanel, CtrlInsertInATextFieldInsertsAPickedCharacterInTheTextsTypeface) {
+    TUnicodeDlg picker;
+    panel.SetCharacterPicker(&picker);
+    auto t = std::make_unique<TText>();
+    t->SetSourceText(QStringLiteral("ab"));
+    t->Font.Name = QStringLiteral("DejaVu Serif");
+    TText* text = add(std::move(t));
+    auto k = std::make_unique<TKontakt>();
+    k->ContactName = QStringLiteral("11");
+    k->SetSourceText(QStringLiteral("ab"));
+    TKontakt* contact = add(std::move(k));
+    struct Case {
+        TElement* element;
+        const char* field;
+        std::function<QString()> stored;
+    } cases[] = {
+        {text, "E_Text", [&] { return text->SourceText; }},
+        {contact, "E_KontaktText", [&] { return ContactTextOf(*contact); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        sheet.Selection().DeselectAll(false);
+        sheet.Selection().SetSelected(*c.element, true);
+        show();
+        auto* field = find<QLineEdit>(c.field);
+        field->activateWindow();
+        field->setFocus();
+        field->setCursorPosition(1);
+        QTimer::singleShot(0, &picker, [&] { picker.ChooseGridCell(0, 1); });
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), QStringLiteral("a!b"));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(c.stored(), QStringLiteral("a!b"));
+    }
+    EXPECT_EQ(find<QLineEdit>("E_Text")->font().family(), QStringLiteral("DejaVu Serif"));
 }
 
 TEST_F(ElementPanel, CaptionsInEachLanguage) {

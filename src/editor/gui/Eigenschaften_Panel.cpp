@@ -2,6 +2,7 @@
 
 #include "document/paperformat.h"
 #include "editor/editor.h"
+#include "editor/gui/UnicodeDlg.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/selection.h"
 #include "elements/bauteil.h"
@@ -218,6 +219,14 @@ void TEigenschaftenPanel::ShowPreset(TElement* preset, const QString& name, bool
 bool TEigenschaftenPanel::ShowsPreset(const TElement* preset) const {
     return (m_preset || m_library) && m_edit.Edited().size() == 1 &&
            m_edit.Edited().front() == preset;
+}
+
+void TEigenschaftenPanel::SetCharacterPicker(TUnicodeDlg* picker) {
+    // The fields show the elements' typeface, so the picker offers that font's characters.
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             CP_Text->E_Text, CP_Mengentext->Memo_TextRect, CP_Kontakt->E_KontaktText,
+             CP_Bauteil->E_BtBez, CP_Bauteil->E_BtWert})
+        picker->Attach(field);
 }
 
 void TEigenschaftenPanel::FocusTextField() {

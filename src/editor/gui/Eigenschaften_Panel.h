@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class TEditor;
+class TUnicodeDlg;
 class TPositionCategory;
 class TOutlineCategory;
 class TLineEndsCategory;
@@ -69,6 +70,8 @@ public:
     void RefreshValues();
     // The panel edits that preset (or library element) now.
     bool ShowsPreset(const TElement* preset) const;
+    // CTRL+Insert in the text fields picks a character from this dialog.
+    void SetCharacterPicker(TUnicodeDlg* picker);
     // The text field of the text tools takes the keyboard (when it shows).
     void FocusTextField();
     // The angle of the segment being drawn (none: drawing ended).
