@@ -993,6 +993,9 @@ void TForm1::SheetCreated(TSheet& created) {
         UpdateCommands();
         RefreshProperties();
         UpdateCheckOutside();
+        // A text box just drawn is selected: its text is typed in the panel.
+        if (s.Mode == TToolMode::TextBox && EigenschaftenPanel->isVisible())
+            EigenschaftenPanel->FocusTextField();
     };
     sheet.OnNodeMenu = [this](TEditor& s, TElement& e, int node, QPoint client) {
         ShowNodeMenu(s, e, node, client);
