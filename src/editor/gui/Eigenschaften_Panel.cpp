@@ -180,9 +180,7 @@ TPropContext TEigenschaftenPanel::Context() const {
     c.HasSheet = m_state.HasSheet;
     // The only text preset is the text tool's.
     c.TextTool = m_preset && c.Mask == TypeBit(etText);
-    const std::vector<TElement*>& edited = m_edit.Edited();
-    c.ComponentHasContacts = edited.size() == 1 && edited.front()->TypeCode == etBauteil &&
-                             !static_cast<const TBauteil*>(edited.front())->Contacts().empty();
+    c.ComponentHasContacts = m_componentHasContacts;
     return c;
 }
 
@@ -259,6 +257,11 @@ void TEigenschaftenPanel::Rebuild() {
             return e->TypeCode >= 16 || !(m_filter & TypeBit(e->TypeCode));
         });
     m_edit.SetEdited(std::move(edited));
+    // Taken while the list is fresh: the categories are chosen again later, when its elements
+    // may be gone.
+    m_componentHasContacts = m_edit.Edited().size() == 1 &&
+                             m_edit.Edited().front()->TypeCode == etBauteil &&
+                             !static_cast<const TBauteil*>(m_edit.Edited().front())->Contacts().empty();
     // A selection of clips alone edits nothing, and the sheet's categories stay hidden too.
     m_state.NothingEdited = m_edit.Mask() == 0 && m_shown.empty();
     if (!m_filter) FillTypeList();

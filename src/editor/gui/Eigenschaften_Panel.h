@@ -215,6 +215,7 @@ private:
     quint16 m_filter = 0;
     bool m_preset = false;
     bool m_library = false;
+    bool m_componentHasContacts = false; // the one edited component has contacts
     QString m_presetName;
     std::vector<std::pair<QLabel*, int>> m_labels; // captions and their messages
     QVBoxLayout* m_group = nullptr;
