@@ -116,6 +116,8 @@ TEST_F(DocumentPanel, ATextChoosesReleasedTargetsAndShowsWhoLinksToIt) {
     ASSERT_TRUE(visible("CP_TextVerlinkung"));
     EXPECT_EQ(panel.CP_TextVerlinkung->Caption(), QStringLiteral("Text-Verlinkung  -  [1]"));
     EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), QStringLiteral("Nicht verlinkt"));
+    // No other text is released: there is nothing to choose.
+    EXPECT_FALSE(find<QPushButton>("B_ZielAuswaehlen")->isEnabled());
     // Releasing makes it a target; the button then takes the release back.
     auto* release = find<QPushButton>("B_LinkFreigeben");
     EXPECT_EQ(release->text(), QStringLiteral("Als Ziel freigeben"));

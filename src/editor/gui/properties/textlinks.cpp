@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +62,7 @@ TTextLinksCategory::TTextLinksCategory(TPropertyHost& host)
     });
     connect(B_ZielAuswaehlen, &QPushButton::clicked, this, [this] {
         FillTargets();
+        if (Popup_LinkZiele->isEmpty()) return;
         Popup_LinkZiele->popup(B_ZielAuswaehlen->mapToGlobal(QPoint(0, B_ZielAuswaehlen->height())));
     });
     connect(B_ZielEntfernen, &QPushButton::clicked, this, [this] { SetTarget(TTextId{}); });
@@ -113,7 +115,6 @@ void TTextLinksCategory::FillTargets() {
         QAction* a = Popup_LinkZiele->addAction(TargetCaption(target));
         connect(a, &QAction::triggered, this, [this, id] { SetTarget(id); });
     }
-    if (Popup_LinkZiele->isEmpty()) Popup_LinkZiele->addAction(GetMessage(8783))->setEnabled(false);
 }
 
 QString TTextLinksCategory::TargetCaption(const TFoundText& found) const {
@@ -166,6 +167,13 @@ void TTextLinksCategory::Fill(const std::vector<TElement*>& edited) {
         target = GetMessage(8787);
     }
     ShowText(E_LinkZiel, target, linked.Mixed);
+    // A choice only when another text of the document is released as a target.
+    bool choosable = false;
+    if (doc)
+        for (const TFoundText& t : ReleasedTargets(*doc))
+            choosable |= !IsNullGuid(t.Text->Id) &&
+                         std::find(edited.begin(), edited.end(), t.Text) == edited.end();
+    B_ZielAuswaehlen->setEnabled(choosable);
     B_ZielEntfernen->setEnabled(std::any_of(edited.begin(), edited.end(), [this](TElement* e) {
         return (Types() & TypeBit(e->TypeCode)) && Text(*e).IsLinkText();
     }));
