@@ -57,6 +57,15 @@ std::vector<TFoundText> FindLinksTo(const TDocument& doc, const TText& text) {
     return out;
 }
 
+std::vector<TFoundText> ReleasedTargets(const TDocument& doc) {
+    std::vector<TFoundText> out;
+    for (int i = 0; i < doc.SheetCount(); ++i)
+        forEachText(doc.Sheet(i).Elements, [&](TText& t) {
+            if (t.LinkTargetReleased) out.push_back({&t, i});
+        });
+    return out;
+}
+
 TLinkResolution ResolveLink(const TDocument& doc, const TText& text) {
     TLinkResolution r;
     if (!IsNullGuid(text.LinkTarget)) {

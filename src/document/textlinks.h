@@ -28,6 +28,9 @@ TFoundText FindLinkTarget(const TDocument& doc, const TText& text);
 // Every text that links to the text's identity, in document order; none for a null identity.
 std::vector<TFoundText> FindLinksTo(const TDocument& doc, const TText& text);
 
+// Every text released as a link target, in document order.
+std::vector<TFoundText> ReleasedTargets(const TDocument& doc);
+
 // What following the link of a text comes to.
 enum class TLinkKind {
     None,     // no link of any kind

@@ -2,6 +2,7 @@
 
 #include "editor/selection.h"
 #include "elements/Gruppe.h"
+#include "elements/bauteil.h"
 #include "platform/messages.h"
 
 #include <algorithm>
@@ -102,6 +103,8 @@ quint16 CategoryTypes(TPropCategory category) {
 namespace {
 // A selected group's members carry the flag too; a member left unselected stays out.
 void openGroups(TElement* e, std::vector<TElement*>& out) {
+    // Clips (fixed symbols) are never edited in the panel.
+    if (e->TypeCode == etBauteil && static_cast<const TBauteil*>(e)->FixedSymbol) return;
     auto* g = e->TypeCode == etGruppe ? dynamic_cast<TGruppe*>(e) : nullptr;
     if (!g) {
         out.push_back(e);

@@ -68,7 +68,7 @@ bool CategoryVisible(TPropCategory category, const TPropContext& context);
 quint16 CategoryTypes(TPropCategory category);
 
 // The edited list of a selection: groups replaced by their selected members, recursively;
-// components stay components.
+// components stay components, but fixed symbols (clips) are left out.
 std::vector<TElement*> EditedList(const std::vector<TElement*>& selected);
 quint16 TypeMask(const std::vector<TElement*>& list);
 // Elements of the list whose type lies in the mask.

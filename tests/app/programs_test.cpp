@@ -139,10 +139,12 @@ TIniView FirstStartDefaults(const QString& data) {
     v["Prop-Panel-Collapsed"] = {
         {"CP_Position", "0"},   {"CP_Umriss", "0"},    {"CP_Linienenden", "0"},
         {"CP_Fuellung", "0"},   {"CP_Kreis", "0"},     {"CP_Rechteck", "0"},
-        {"CP_Schriftart", "0"}, {"CP_Text", "0"},      {"CP_Mengentext", "0"},
-        {"CP_Kontakt", "0"},    {"CP_Bauteil", "0"},   {"CP_BiboName", "0"},
-        {"CP_Loetpunkt", "0"},  {"CP_Bemassung", "0"}, {"CP_Blatt", "0"},
-        {"CP_Massstab", "0"},   {"CP_Formblatt", "0"}};
+        {"CP_Schriftart", "0"}, {"CP_Text", "0"},      {"CP_TextVerlinkung", "0"},
+        {"CP_Mengentext", "0"}, {"CP_Kontakt", "0"},   {"CP_Bauteil", "0"},
+        {"CP_BiboName", "0"},   {"CP_BauteilKontakte", "0"},
+        {"CP_ParentChild", "0"}, {"CP_Loetpunkt", "0"}, {"CP_Bemassung", "0"},
+        {"CP_Bild", "0"},       {"CP_Blatt", "0"},     {"CP_Massstab", "0"},
+        {"CP_Formblatt", "0"}};
     auto& p = v["Panels"];
     p = {{"Eigenschaften_Width", "330"},
          {"Suche_Width", "230"},

@@ -13,6 +13,7 @@
 #include "editor/selection.h"
 #include "elements/Polyline.h"
 #include "support/processes.h"
+#include "support/sheetdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -552,6 +553,37 @@ TEST_F(PropertiesPanel, SelectedElementsAndToolPresetsAreEditedInThePanel) {
     EXPECT_EQ(g_DrawingSettings.TextTemplate, QStringLiteral("K12"));
     g_PolyLineStyle = savedLine;
     g_DrawingSettings.TextTemplate = savedTemplate;
+    Q_EMIT form->ToolChosen(1);
+    form->close();
+}
+
+TEST_F(PropertiesPanel, ADrawnTextBoxIsShownAndItsTextTakesTheKeyboard) {
+    auto form = Start();
+    TEditor* s = form->CurrentEditor();
+    ASSERT_TRUE(s);
+    form->Blatteinrichten1->trigger();
+    TEigenschaftenPanel* panel = form->EigenschaftenPanel;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Q_EMIT form->ToolChosen(10);
+    const size_t before = s->Elements.size();
+    TSheetDriver d(*s);
+    d.Move({100, 100});
+    d.Press({100, 100});
+    d.Move({600, 300});
+    d.Release({600, 300});
+    ASSERT_EQ(s->Elements.size(), before + 1);
+    EXPECT_TRUE(s->Elements.back()->Selected);
+    auto* memo = Find<QPlainTextEdit>(*form, "Memo_TextRect");
+    EXPECT_TRUE(memo->isVisibleTo(panel));
+    EXPECT_TRUE(memo->hasFocus());
+    // The next box starts with nothing selected: the first one is left as drawn.
+    d.Move({100, 400});
+    d.Press({100, 400});
+    EXPECT_FALSE(s->Elements[before]->Selected);
+    d.Move({600, 600});
+    d.Release({600, 600});
+    EXPECT_TRUE(s->Elements.back()->Selected);
     Q_EMIT form->ToolChosen(1);
     form->close();
 }

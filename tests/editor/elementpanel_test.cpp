@@ -3,16 +3,20 @@
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/UnicodeDlg.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/gui/properties/fields.h"
 #include "editor/gui/properties/stylepictures.h"
 #include "editor/properties.h"
+#include "editor/propertyfields.h"
 #include "editor/selection.h"
 #include "elements/Bemassung.h"
 #include "elements/Gruppe.h"
 #include "elements/Kontakt.h"
+#include "elements/PixelBitmap.h"
 #include "elements/Polyline.h"
 #include "elements/Rechteck.h"
+#include "elements/bauteil.h"
 #include "elements/glyphs.h"
 #include "elements/polygon.h"
 #include "elements/text.h"
@@ -24,9 +28,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -384,6 +390,60 @@ TEST_F(ElementPanel, APresetChangesWithoutUndoAndSaysSo) {
     EXPECT_EQ(undoSteps(), 0);
 }
 
+TEST_F(ElementPanel, ClipsAreLeftAlone) {
+    auto clip = std::make_unique<TBauteil>();
+    clip->FixedSymbol = true;
+    add(std::move(clip));
+    selectAll();
+    // Something is selected, so the sheet's categories stay hidden as well.
+    for (TPropertyCategory* c : panel.ElementCategories())
+        EXPECT_FALSE(c->isVisibleTo(&panel)) << c->objectName().toStdString();
+    EXPECT_FALSE(visible("CP_Blatt"));
+    rect(0, 0, 100, 100);
+    selectAll();
+    EXPECT_TRUE(visible("CP_Rechteck"));
+    EXPECT_FALSE(visible("CP_Bauteil"));
+    EXPECT_FALSE(panel.LB_Multi->isVisibleTo(&panel));
+    EXPECT_EQ(panel.Editing().Edited().size(), 1u);
+}
+
+TEST_F(ElementPanel, CtrlInsertInATextFieldInsertsAPickedCharacterInTheTextsTypeface) {
+    TUnicodeDlg picker;
+    panel.SetCharacterPicker(&picker);
+    auto t = std::make_unique<TText>();
+    t->SetSourceText(QStringLiteral("ab"));
+    t->Font.Name = QStringLiteral("DejaVu Serif");
+    TText* text = add(std::move(t));
+    auto k = std::make_unique<TKontakt>();
+    k->ContactName = QStringLiteral("11");
+    k->SetSourceText(QStringLiteral("ab"));
+    TKontakt* contact = add(std::move(k));
+    struct Case {
+        TElement* element;
+        const char* field;
+        std::function<QString()> stored;
+    } cases[] = {
+        {text, "E_Text", [&] { return text->SourceText; }},
+        {contact, "E_KontaktText", [&] { return ContactTextOf(*contact); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        sheet.Selection().DeselectAll(false);
+        sheet.Selection().SetSelected(*c.element, true);
+        show();
+        auto* field = find<QLineEdit>(c.field);
+        field->activateWindow();
+        field->setFocus();
+        field->setCursorPosition(1);
+        QTimer::singleShot(0, &picker, [&] { picker.ChooseGridCell(0, 1); });
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), QStringLiteral("a!b"));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(c.stored(), QStringLiteral("a!b"));
+    }
+    EXPECT_EQ(find<QLineEdit>("E_Text")->font().family(), QStringLiteral("DejaVu Serif"));
+}
+
 TEST_F(ElementPanel, CaptionsInEachLanguage) {
     rect(0, 0, 100, 100);
     selectAll();
@@ -421,6 +481,86 @@ TEST(StylePictures, DrawnAtTheDevicesResolution) {
     EXPECT_NE(StylePicture(LineEndIcon(4, false), kStylePictureSize, 1), one);
     EXPECT_NE(StylePicture(PenStyleIcon(1), kStylePictureSize, 1),
               StylePicture(PenStyleIcon(2), kStylePictureSize, 1));
+}
+
+} // namespace
+
+namespace {
+
+class PicturePanel : public ElementPanel {
+protected:
+    // A picture of w × h pixels, `width` world units wide and `height` high.
+    TPixelBitmap* picture(int w, int h, float width, float height) {
+        auto p = std::make_unique<TPixelBitmap>();
+        QImage image(w, h, QImage::Format_RGB888);
+        image.fill(QColor(100, 150, 200));
+        EXPECT_TRUE(p->SetImage(image));
+        p->Corners = {TRPoint{0, 0}, TRPoint{width, 0}, TRPoint{width, height}, TRPoint{0, height}};
+        return add(std::move(p));
+    }
+    TPixelBitmap* at(int i) { return static_cast<TPixelBitmap*>(sheet.Elements[i].get()); }
+};
+
+TEST_F(PicturePanel, ShowsTheFiguresOfTheFirstAndMarksDifferingOnes) {
+    picture(100, 80, 254, 254);
+    selectAll();
+    ASSERT_TRUE(visible("CP_Bild"));
+    EXPECT_EQ(panel.CP_Bild->Caption(), QStringLiteral("Bild - [1]"));
+    EXPECT_EQ(find<QLabel>("L_BildGroesse")->text(), QStringLiteral("100 \u00D7 80 Pixel"));
+    EXPECT_EQ(find<QLabel>("L_BildFarbtiefe")->text(), QStringLiteral("24 Bit"));
+    EXPECT_EQ(find<QLabel>("L_BildAufloesung")->text(), QStringLiteral("100 \u00D7 80 dpi"));
+    EXPECT_FALSE(find<QLabel>("L_BildGroesse")->property("mixed").toBool());
+
+    picture(50, 50, 254, 254);
+    selectAll();
+    EXPECT_EQ(panel.CP_Bild->Caption(), QStringLiteral("Bild - [2]"));
+    EXPECT_EQ(find<QLabel>("L_BildGroesse")->text(), QStringLiteral("100 \u00D7 80 Pixel"));
+    EXPECT_TRUE(find<QLabel>("L_BildGroesse")->property("mixed").toBool());
+    // A picture with anything else selected has no picture category.
+    rect(0, 0, 10, 10);
+    selectAll();
+    EXPECT_FALSE(visible("CP_Bild"));
+}
+
+TEST_F(PicturePanel, CommandsReachEverySelectedPictureOneUndoStepPerPress) {
+    picture(100, 80, 400, 200);
+    picture(60, 60, 100, 100);
+    selectAll();
+    const qint32 id0 = at(0)->ImageId;
+    find<QPushButton>("B_BildReduzieren")->click();
+    EXPECT_EQ(at(0)->Image().size(), QSize(71, 57));
+    EXPECT_EQ(at(1)->Image().size(), QSize(42, 42));
+    EXPECT_NE(at(0)->ImageId, id0);
+    EXPECT_EQ(find<QLabel>("L_BildGroesse")->text(), QStringLiteral("71 \u00D7 57 Pixel"));
+
+    find<QPushButton>("B_BildRotieren")->click();
+    EXPECT_EQ(at(0)->Image().size(), QSize(57, 71));
+    // The corners turn with the pixels: the picture is 200 wide and 400 high now.
+    EXPECT_NEAR(at(0)->GetBounds().Width(), 200, 1);
+    EXPECT_NEAR(at(0)->GetBounds().Height(), 400, 1);
+
+    find<QPushButton>("B_BildAufhellen")->click();
+    EXPECT_EQ(QColor(at(0)->Image().pixel(5, 5)), QColor(105, 155, 205));
+
+    // Normalising fits the corners to the pixels' aspect (the longer side is kept).
+    at(1)->Corners = {TRPoint{0, 0}, TRPoint{300, 0}, TRPoint{300, 100}, TRPoint{0, 100}};
+    find<QPushButton>("B_BildNormalisieren")->click();
+    EXPECT_NEAR(at(1)->GetBounds().Width(), 100, 1);
+    EXPECT_NEAR(at(1)->GetBounds().Height(), 100, 1);
+    EXPECT_EQ(undoSteps(), 4);
+    EXPECT_EQ(at(0)->Image().size(), QSize(100, 80));
+}
+
+TEST_F(PicturePanel, SmallPicturesCannotBeReduced) {
+    picture(40, 40, 100, 100);
+    selectAll();
+    EXPECT_FALSE(find<QPushButton>("B_BildReduzieren")->isEnabled());
+    picture(200, 200, 100, 100);
+    selectAll();
+    EXPECT_TRUE(find<QPushButton>("B_BildReduzieren")->isEnabled());
+    find<QPushButton>("B_BildReduzieren")->click();
+    EXPECT_EQ(at(0)->Image().size(), QSize(40, 40));
+    EXPECT_EQ(at(1)->Image().size(), QSize(141, 141));
 }
 
 } // namespace

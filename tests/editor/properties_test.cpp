@@ -118,6 +118,21 @@ TEST_F(PropertyEditing, GroupsOpenIntoTheirSelectedMembersComponentsStay) {
     EXPECT_EQ(EditedList({g}), (std::vector<TElement*>{p1, p3}));
 }
 
+TEST_F(PropertyEditing, ClipsAreLeftOutOfTheEditedList) {
+    auto inGroup = std::make_unique<TGruppe>();
+    auto nested = std::make_unique<TBauteil>();
+    nested->FixedSymbol = true;
+    inGroup->Add(std::move(nested));
+    TPolygon* p = static_cast<TPolygon*>(&inGroup->Add(std::make_unique<TPolygon>()));
+    add(std::move(inGroup));
+    TBauteil* clip = add(std::make_unique<TBauteil>());
+    clip->FixedSymbol = true;
+    TBauteil* c = add(std::make_unique<TBauteil>());
+    selectAll();
+    EXPECT_EQ(edit.Edited(), (std::vector<TElement*>{p, c}));
+    EXPECT_TRUE(EditedList({clip}).empty());
+}
+
 TEST_F(PropertyEditing, DifferingValuesShowTheFirstAsMixed) {
     add(line({{0, 0}, {100, 0}}, 3));
     add(line({{0, 50}, {100, 50}}, 5));

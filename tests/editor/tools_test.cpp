@@ -239,7 +239,8 @@ TEST_F(DrawTools, DraggedShapesFollowShiftCentreAndDiscardRules) {
         }
         ASSERT_EQ(sheet.Elements.size(), 1u);
         ExpectRect(Shape(*sheet.Elements.back()), c.Want);
-        EXPECT_FALSE(sheet.Elements.back()->Selected);
+        // Only a new text box is selected: its text is typed in the properties panel next.
+        EXPECT_EQ(sheet.Elements.back()->Selected, c.Mode == TToolMode::TextBox);
         // The undo step holds the sheet without the new element.
         EXPECT_EQ(undo->Steps, std::vector<size_t>{0});
         EXPECT_EQ(sheet.Mode, c.Mode);

@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "editor/gui/BTFontDlg.h"
 #include "editor/gui/SheetView.h"
+#include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/UnicodeDlg.h"
 #include "editor/parentlinks.h"
 #include "editor/selection.h"
@@ -62,6 +63,7 @@ void TForm1::BuildLinkCommands() {
     BTFontDlg = new TBTFontDlg(this);
     UnicodeDlg = new TUnicodeDlg(this);
     UnicodeDlg->RecentStore = &Settings().LastUsedUniCode;
+    if (EigenschaftenPanel) EigenschaftenPanel->SetCharacterPicker(UnicodeDlg);
 
     Plan_Popup->addSeparator();
     SetzeParent1 = Named(new QMenu(Plan_Popup), "SetzeParent1");

@@ -411,6 +411,9 @@ void TForm1::BuildSidePanels() {
     connect(EigenschaftenPanel, &TEigenschaftenPanel::AlignRequested, this, [this](QPoint at) {
         if (Popup_Ausrichten) Popup_Ausrichten->popup(at);
     });
+    EigenschaftenPanel->SetDocument(Document.get());
+    connect(EigenschaftenPanel, &TEigenschaftenPanel::ElementShowRequested, this,
+            [this](TElement* element) { ShowElement(*element); });
     P_Pages =
         PanelFrame("P_Pages", title, free, close, "L_PagesTitel", "SB_PagesFree", "SB_PagesX");
     PagesContent = new TSheetListPanel;
@@ -992,6 +995,9 @@ void TForm1::SheetCreated(TSheet& created) {
         UpdateCommands();
         RefreshProperties();
         UpdateCheckOutside();
+        // A text box just drawn is selected: its text is typed in the panel.
+        if (s.Mode == TToolMode::TextBox && EigenschaftenPanel->isVisible())
+            EigenschaftenPanel->FocusTextField();
     };
     sheet.OnNodeMenu = [this](TEditor& s, TElement& e, int node, QPoint client) {
         ShowNodeMenu(s, e, node, client);

@@ -2,14 +2,17 @@
 
 #include "document/paperformat.h"
 #include "editor/editor.h"
+#include "editor/gui/UnicodeDlg.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/selection.h"
+#include "elements/bauteil.h"
 #include "editor/viewplan.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -127,12 +130,16 @@ void TEigenschaftenPanel::BuildElementCategories() {
     AddElementCategory(CP_Rechteck = new TRectangleCategory(host));
     AddElementCategory(CP_Schriftart = new TFontCategory(host));
     AddElementCategory(CP_Text = new TTextCategory(host));
+    AddElementCategory(CP_TextVerlinkung = new TTextLinksCategory(host));
     AddElementCategory(CP_Mengentext = new TTextBoxCategory(host));
     AddElementCategory(CP_Kontakt = new TContactCategory(host));
     AddElementCategory(CP_Bauteil = new TComponentCategory(host));
     AddElementCategory(CP_BiboName = new TLibraryCaptionCategory(host));
+    AddElementCategory(CP_BauteilKontakte = new TComponentContactsCategory(host));
+    AddElementCategory(CP_ParentChild = new TParentChildCategory(host));
     AddElementCategory(CP_Loetpunkt = new TJunctionCategory(host));
     AddElementCategory(CP_Bemassung = new TDimensionCategory(host));
+    AddElementCategory(CP_Bild = new TPictureCategory(host));
     connect(CP_Position, &TPositionCategory::AlignRequested, this,
             &TEigenschaftenPanel::AlignRequested);
     connect(CP_Bauteil, &TComponentCategory::ComponentEditorRequested, this,
@@ -148,6 +155,11 @@ TPropertyCategory* TEigenschaftenPanel::Category(TPropCategory kind) const {
     for (TPropertyCategory* c : m_elementCats)
         if (c->Kind() == kind) return c;
     return nullptr;
+}
+
+QString TEigenschaftenPanel::ChooseLinkFile(const QString& current) {
+    if (LinkFileChooser) return LinkFileChooser(current);
+    return QFileDialog::getOpenFileName(this, GetMessage(8786), current);
 }
 
 double TEigenschaftenPanel::Scale() const {
@@ -168,6 +180,7 @@ TPropContext TEigenschaftenPanel::Context() const {
     c.HasSheet = m_state.HasSheet;
     // The only text preset is the text tool's.
     c.TextTool = m_preset && c.Mask == TypeBit(etText);
+    c.ComponentHasContacts = m_componentHasContacts;
     return c;
 }
 
@@ -206,6 +219,14 @@ bool TEigenschaftenPanel::ShowsPreset(const TElement* preset) const {
            m_edit.Edited().front() == preset;
 }
 
+void TEigenschaftenPanel::SetCharacterPicker(TUnicodeDlg* picker) {
+    // The fields show the elements' typeface, so the picker offers that font's characters.
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             CP_Text->E_Text, CP_Mengentext->Memo_TextRect, CP_Kontakt->E_KontaktText,
+             CP_Bauteil->E_BtBez, CP_Bauteil->E_BtWert})
+        picker->Attach(field);
+}
+
 void TEigenschaftenPanel::FocusTextField() {
     if (CP_Text->isVisibleTo(this)) {
         CP_Text->E_Text->setFocus(Qt::OtherFocusReason);
@@ -236,7 +257,13 @@ void TEigenschaftenPanel::Rebuild() {
             return e->TypeCode >= 16 || !(m_filter & TypeBit(e->TypeCode));
         });
     m_edit.SetEdited(std::move(edited));
-    m_state.NothingEdited = m_edit.Mask() == 0;
+    // Taken while the list is fresh: the categories are chosen again later, when its elements
+    // may be gone.
+    m_componentHasContacts = m_edit.Edited().size() == 1 &&
+                             m_edit.Edited().front()->TypeCode == etBauteil &&
+                             !static_cast<const TBauteil*>(m_edit.Edited().front())->Contacts().empty();
+    // A selection of clips alone edits nothing, and the sheet's categories stay hidden too.
+    m_state.NothingEdited = m_edit.Mask() == 0 && m_shown.empty();
     if (!m_filter) FillTypeList();
     FillElements();
     UpdateCategories();

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class TEditor;
+class TUnicodeDlg;
 class TPositionCategory;
 class TOutlineCategory;
 class TLineEndsCategory;
@@ -30,6 +31,10 @@ class TContactCategory;
 class TDimensionCategory;
 class TLibraryCaptionCategory;
 class TJunctionCategory;
+class TPictureCategory;
+class TTextLinksCategory;
+class TComponentContactsCategory;
+class TParentChildCategory;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -65,6 +70,8 @@ public:
     void RefreshValues();
     // The panel edits that preset (or library element) now.
     bool ShowsPreset(const TElement* preset) const;
+    // CTRL+Insert in the text fields picks a character from this dialog.
+    void SetCharacterPicker(TUnicodeDlg* picker);
     // The text field of the text tools takes the keyboard (when it shows).
     void FocusTextField();
     // The angle of the segment being drawn (none: drawing ended).
@@ -80,6 +87,15 @@ public:
     QSizeF SheetSize() const override;
     bool Filling() const override { return m_filling; }
     void Changed(bool geometry) override;
+    TDocument* Document() const override { return m_document; }
+    TEditor* Sheet() const override { return m_preset || m_library ? nullptr : m_editor; }
+    void ShowElement(TElement& element) override { Q_EMIT ElementShowRequested(&element); }
+    QString ChooseLinkFile(const QString& current) override;
+
+    // The document whose sheets the panel shows (links and parents are searched in it).
+    void SetDocument(TDocument* document) { m_document = document; }
+    // Asks for the file of an external link (tests answer here); unset: the file dialog.
+    std::function<QString(const QString& current)> LinkFileChooser;
 
     // Fills the sheet categories from a sheet's values. Controls whose value is the same keep
     // their state (a field being typed in keeps its caret).
@@ -105,12 +121,16 @@ public:
     TRectangleCategory* CP_Rechteck;
     TFontCategory* CP_Schriftart;
     TTextCategory* CP_Text;
+    TTextLinksCategory* CP_TextVerlinkung;
     TTextBoxCategory* CP_Mengentext;
     TContactCategory* CP_Kontakt;
     TComponentCategory* CP_Bauteil;
     TLibraryCaptionCategory* CP_BiboName;
+    TComponentContactsCategory* CP_BauteilKontakte;
+    TParentChildCategory* CP_ParentChild;
     TJunctionCategory* CP_Loetpunkt;
     TDimensionCategory* CP_Bemassung;
+    TPictureCategory* CP_Bild;
     TCategoryPanel* CP_Blatt;
     TCategoryPanel* CP_Massstab;
     TCategoryPanel* CP_Formblatt;
@@ -151,6 +171,8 @@ Q_SIGNALS:
     void AlignRequested(QPoint global);
     // "Bauteil-Editor" for the one shown component.
     void ComponentEditorRequested();
+    // A double click on a linked text or a child: show that element wherever it lies.
+    void ElementShowRequested(TElement* element);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -187,11 +209,13 @@ private:
     std::vector<TPropertyCategory*> m_elementCats;
     TPropertyEdit m_edit;
     TEditor* m_editor = nullptr;
+    TDocument* m_document = nullptr;
     std::vector<TElement*> m_shown;
     quint64 m_shownStamp = 0;
     quint16 m_filter = 0;
     bool m_preset = false;
     bool m_library = false;
+    bool m_componentHasContacts = false; // the one edited component has contacts
     QString m_presetName;
     std::vector<std::pair<QLabel*, int>> m_labels; // captions and their messages
     QVBoxLayout* m_group = nullptr;

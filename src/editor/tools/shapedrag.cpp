@@ -105,8 +105,11 @@ void TShapeDragTool::Release(TEditor& sheet) {
     if (Degenerate()) {
         DiscardLast(sheet);
     } else {
-        if (m_kind == TKind::TextBox) static_cast<TTextRect&>(*sheet.Elements.back()).LayoutLines();
+        TElement& drawn = *sheet.Elements.back();
+        if (m_kind == TKind::TextBox) static_cast<TTextRect&>(drawn).LayoutLines();
         CommitLast(sheet);
+        // A new box's text is typed in the properties panel next: the panel must show the box.
+        if (m_kind == TKind::TextBox) sheet.Selection().SetSelected(drawn, true);
     }
     sheet.RaiseSelectionChanged();
 }

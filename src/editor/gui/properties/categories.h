@@ -3,13 +3,20 @@
 // The element categories of the properties panel, one class each (one source file each).
 
 #include "editor/gui/properties/category.h"
+#include "elements/registers.h"
 
+struct TFoundText;
 struct TTextFont;
+class TText;
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
+class QTableWidget;
+class TBauteil;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -254,4 +261,85 @@ public:
     QComboBox* CB_LP_AutoSize;
     TColorSwatch* P_LP_Color;
     QPushButton* B_LP_Default;
+};
+
+// "Bild": the figures of pictures and the picture commands.
+class TPictureCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TPictureCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    void Translate() override;
+    QLabel* L_BildGroesse;
+    QLabel* L_BildFarbtiefe;
+    QLabel* L_BildSpeicher;
+    QLabel* L_BildAufloesung;
+    QPushButton* B_BildReduzieren;
+    QPushButton* B_BildNormalisieren;
+    QPushButton* B_BildRotieren;
+    QPushButton* B_BildAufhellen;
+};
+
+// "Text-Verlinkung": who links to the text, its link target, its external link and direction.
+class TTextLinksCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TTextLinksCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    void Translate() override;
+    QListWidget* LB_LinkQuellen;
+    QPushButton* B_LinkFreigeben;
+    QLineEdit* E_LinkZiel;
+    QPushButton* B_ZielAuswaehlen;
+    QPushButton* B_ZielEntfernen;
+    QLineEdit* E_ExternerLink;
+    QPushButton* B_LinkDatei;
+    QCheckBox* CB_TextRichtungUmkehren;
+    // The released targets of the document, filled when "Ziel auswählen..." opens it.
+    QMenu* Popup_LinkZiele;
+
+protected:
+    QString CountOpening() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetTarget(const TTextId& id);
+    void SetExternalLink(const QString& link);
+    void FillTargets();
+    QString TargetCaption(const TFoundText& found) const;
+    bool m_released = false;
+    std::vector<TText*> m_sources;
+    TText* m_target = nullptr;
+};
+
+// "Bauteil-Kontakte": name and text of every contact of the one shown component.
+class TComponentContactsCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TComponentContactsCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    void Translate() override;
+    QTableWidget* VE_Kontakte;
+};
+
+// "Parent-Child": the parent link, the parent status and the children of components.
+class TParentChildCategory : public TPropertyCategory {
+    Q_OBJECT
+public:
+    explicit TParentChildCategory(TPropertyHost& host);
+    void Fill(const std::vector<TElement*>& edited) override;
+    void Translate() override;
+    QLabel* L_ParentStatus;
+    QListWidget* LB_Children;
+    QPushButton* B_ParentVerknuepfen;
+    QPushButton* B_ParentEntfernen;
+    QPushButton* B_ParentStatusSetzen;
+    QPushButton* B_ParentStatusEntfernen;
+    // The parents of the document by sheet, filled when "Verknüpfe mit PARENT..." opens it.
+    QMenu* Popup_Parents;
+
+private:
+    void Assign(TBauteil* parent, int contact);
+    void FillParents();
+    std::vector<TBauteil*> m_children;
 };

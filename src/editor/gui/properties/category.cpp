@@ -32,7 +32,7 @@ QLabel* TPropertyCategory::Row(int message, QWidget* control) {
 
 void TPropertyCategory::SetCount(int count) {
     m_count = count;
-    SetCaption(GetMessage(CaptionMessage()) + QStringLiteral(" - [") + QString::number(count) +
+    SetCaption(GetMessage(CaptionMessage()) + CountOpening() + QString::number(count) +
                QStringLiteral("]"));
 }
 

@@ -10,6 +10,8 @@
 class QGridLayout;
 class TNumberField;
 class QLabel;
+class TDocument;
+class TEditor;
 
 // What a category needs from the panel it sits in.
 class TPropertyHost {
@@ -24,6 +26,14 @@ public:
     virtual bool Filling() const = 0;
     // Elements changed: the panel shows their values again and tells its host.
     virtual void Changed(bool geometry) = 0;
+    // The document of the shown sheet; none when the panel has none.
+    virtual TDocument* Document() const { return nullptr; }
+    // The sheet whose elements are shown; none for presets and library elements.
+    virtual TEditor* Sheet() const { return nullptr; }
+    // Shows an element of the document (its sheet, selected, in view).
+    virtual void ShowElement(TElement&) {}
+    // A file for an external link; empty when none was chosen.
+    virtual QString ChooseLinkFile(const QString&) { return {}; }
 };
 
 // One category of element properties. It fills its controls from the edited elements of its
@@ -64,6 +74,8 @@ protected:
     // A row of a label (none for message 0) and a control in the grid; returns the label.
     QLabel* Row(int message, QWidget* control);
     virtual int CaptionMessage() const { return m_caption; }
+    // What stands between the caption and the count.
+    virtual QString CountOpening() const { return QStringLiteral(" - ["); }
 
     TPropertyHost& m_host;
 

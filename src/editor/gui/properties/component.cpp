@@ -97,6 +97,12 @@ void TComponentCategory::Fill(const std::vector<TElement*>& edited) {
     const quint16 t = Types();
     const auto bez = Gather<QString>(edited, t, ComponentDesignatorOf);
     ShowText(E_BtBez, bez.Value, bez.Mixed);
+    ShowTypeface(E_BtBez, Gather<QString>(edited, t, [](const TElement& e) {
+                              return comp(e).DesignatorLabel->Font.Name;
+                          }).Value);
+    ShowTypeface(E_BtWert, Gather<QString>(edited, t, [](const TElement& e) {
+                               return comp(e).ValueLabel->Font.Name;
+                           }).Value);
     const auto wert = Gather<QString>(edited, t, ComponentValueOf);
     ShowText(E_BtWert, wert.Value, wert.Mixed);
     for (int i = 0; i < 4; ++i) {

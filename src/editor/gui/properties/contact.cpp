@@ -1,6 +1,7 @@
 #include "editor/gui/properties/categories.h"
 #include "editor/gui/properties/fields.h"
 #include "editor/propertyfields.h"
+#include "elements/text.h"
 #include "platform/gui/named.h"
 
 #include <QLineEdit>
@@ -29,5 +30,8 @@ void TContactCategory::Fill(const std::vector<TElement*>& edited) {
     ShowText(E_KontaktName, name.Value, name.Mixed);
     const auto text = Gather<QString>(edited, Types(), ContactTextOf);
     ShowText(E_KontaktText, text.Value, text.Mixed);
+    ShowTypeface(E_KontaktText, Gather<QString>(edited, Types(), [](const TElement& e) {
+                                    return static_cast<const TText&>(e).Font.Name;
+                                }).Value);
     SetCount(name.Count);
 }

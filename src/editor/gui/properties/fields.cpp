@@ -94,3 +94,10 @@ void TColorSwatch::Choose(qint32 color) {
     ShowColor(color);
     Q_EMIT ColorChosen(color);
 }
+
+void ShowTypeface(QWidget* field, const QString& family) {
+    if (family.isEmpty() || field->font().family() == family) return;
+    QFont f = field->font();
+    f.setFamily(family);
+    field->setFont(f);
+}

@@ -60,3 +60,5 @@ void ShowCheck(QCheckBox* box, bool on, bool mixed);
 void ShowEntry(QComboBox* list, int entry, bool mixed);
 // Text of a field, set only when it differs, so the caret of an unchanged field stays.
 void ShowText(QLineEdit* edit, const QString& text, bool mixed = false);
+// Shows a field in an element's typeface (its size stays); none keeps the field's own.
+void ShowTypeface(QWidget* field, const QString& family);

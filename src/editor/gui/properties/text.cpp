@@ -25,5 +25,8 @@ void TTextCategory::Fill(const std::vector<TElement*>& edited) {
     const auto text = Gather<QString>(
         edited, Types(), [](const TElement& e) { return static_cast<const TText&>(e).SourceText; });
     ShowText(E_Text, text.Value, text.Mixed);
+    ShowTypeface(E_Text, Gather<QString>(edited, Types(), [](const TElement& e) {
+                             return static_cast<const TText&>(e).Font.Name;
+                         }).Value);
     SetCount(text.Count);
 }

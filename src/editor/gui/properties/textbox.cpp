@@ -73,6 +73,9 @@ void TTextBoxCategory::Fill(const std::vector<TElement*>& edited) {
     const auto lines =
         Gather<QStringList>(edited, t, [](const TElement& e) { return box(e).Lines; });
     const QString text = lines.Value.join(QLatin1Char('\n'));
+    ShowTypeface(Memo_TextRect,
+                 Gather<QString>(edited, t, [](const TElement& e) { return box(e).Font.Name; })
+                     .Value);
     if (Memo_TextRect->toPlainText() != text) Memo_TextRect->setPlainText(text);
     Memo_TextRect->document()->setModified(false);
     MarkMixed(Memo_TextRect, lines.Mixed);

@@ -1,0 +1,75 @@
+#include "editor/gui/properties/categories.h"
+#include "editor/propertyfields.h"
+#include "elements/Kontakt.h"
+#include "elements/bauteil.h"
+#include "platform/gui/named.h"
+#include "platform/messages.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+namespace {
+
+// The contact of a row; none when the component has fewer.
+TKontakt* ContactAt(const TElement& e, int row) {
+    const std::vector<TKontakt*> contacts = static_cast<const TBauteil&>(e).Contacts();
+    return row >= 0 && row < int(contacts.size()) ? contacts[size_t(row)] : nullptr;
+}
+
+} // namespace
+
+TComponentContactsCategory::TComponentContactsCategory(TPropertyHost& host)
+    : TPropertyCategory("CP_BauteilKontakte", TPropCategory::ComponentContacts, 8313, host) {
+    VE_Kontakte = Named(new QTableWidget(0, 2), "VE_Kontakte");
+    VE_Kontakte->verticalHeader()->hide();
+    VE_Kontakte->horizontalHeader()->setStretchLastSection(true);
+    VE_Kontakte->setMinimumHeight(120);
+    Row(0, VE_Kontakte);
+    connect(VE_Kontakte, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        const int row = item->row();
+        const QString text = item->text().left(254);
+        const bool name = item->column() == 0;
+        ApplyChange(
+            [row, name, text](const TElement& e) {
+                const TKontakt* k = ContactAt(e, row);
+                return k && (name ? ContactNameOf(*k) : ContactTextOf(*k)) != text;
+            },
+            [row, name, text](TElement& e) {
+                TKontakt* k = ContactAt(e, row);
+                if (name)
+                    SetContactName(*k, text);
+                else
+                    SetContactText(*k, text);
+            },
+            true);
+    });
+}
+
+void TComponentContactsCategory::Translate() {
+    TPropertyCategory::Translate();
+    VE_Kontakte->setHorizontalHeaderLabels({GetMessage(8314), GetMessage(8315)});
+}
+
+void TComponentContactsCategory::Fill(const std::vector<TElement*>& edited) {
+    const TElement* component = nullptr;
+    for (const TElement* e : edited)
+        if (Types() & TypeBit(e->TypeCode)) {
+            component = e;
+            break;
+        }
+    const std::vector<TKontakt*> contacts =
+        component ? static_cast<const TBauteil*>(component)->Contacts() : std::vector<TKontakt*>{};
+    const QSignalBlocker block(VE_Kontakte);
+    VE_Kontakte->setRowCount(int(contacts.size()));
+    for (int i = 0; i < int(contacts.size()); ++i) {
+        const QString cells[2] = {ContactNameOf(*contacts[size_t(i)]),
+                                  ContactTextOf(*contacts[size_t(i)])};
+        for (int c = 0; c < 2; ++c) {
+            QTableWidgetItem* item = VE_Kontakte->item(i, c);
+            if (!item) VE_Kontakte->setItem(i, c, item = new QTableWidgetItem);
+            if (item->text() != cells[c]) item->setText(cells[c]);
+        }
+    }
+    SetCount(component ? 1 : 0);
+}

@@ -1,0 +1,263 @@
+// The properties panel's categories that look beyond the shown sheet: a text's links and a
+// component's parent and children, searched in the whole document.
+#include "document/document.h"
+#include "editor/editor.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/properties/categories.h"
+#include "editor/selection.h"
+#include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
+#include "elements/Polyline.h"
+#include "elements/bauteil.h"
+#include "elements/text.h"
+#include "platform/messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorSheets : public TDocumentHost {
+public:
+    std::unique_ptr<TSheet> MakeSheet() override { return std::make_unique<TEditor>(); }
+};
+
+class DocumentPanel : public ::testing::Test {
+protected:
+    EditorSheets host;
+    TDocument doc;
+    TEigenschaftenPanel panel;
+    TEditor* first = nullptr;
+    TEditor* second = nullptr;
+
+    void SetUp() override {
+        SetInterfaceLanguage(LangGerman);
+        doc.Host = &host;
+        doc.CreateSheet(false);
+        doc.CreateSheet(false);
+        doc.Sheet(0).SheetName = QStringLiteral("Steuerung");
+        doc.Sheet(1).SheetName = QStringLiteral("Antrieb");
+        first = EditorOf(&doc.Sheet(0));
+        second = EditorOf(&doc.Sheet(1));
+        doc.ShowSheet(0);
+        panel.SetDocument(&doc);
+        panel.Translate();
+        panel.show();
+    }
+    TText& text(TEditor& sheet, const QString& s) {
+        auto t = std::make_unique<TText>();
+        t->SetSourceText(s);
+        TText& ref = *t;
+        sheet.Elements.push_back(std::move(t));
+        return ref;
+    }
+    void show(TEditor& sheet, std::initializer_list<TElement*> list) {
+        sheet.Selection().DeselectAll(false);
+        for (TElement* e : list)
+            sheet.Selection().SetSelected(*e, true);
+        panel.ShowElements(&sheet, sheet.Selection().SelectedList());
+    }
+    template <class T> T* find(const char* name) {
+        T* w = panel.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    bool visible(const char* category) {
+        auto* c = find<QWidget>(category);
+        return c && c->isVisibleTo(&panel);
+    }
+    static int undoSteps(TEditor& sheet) {
+        int n = 0;
+        while (sheet.Undo())
+            ++n;
+        return n;
+    }
+    // A component at x with a designator, and contacts named as given.
+    TBauteil& component(TEditor& sheet, float x, const QString& designator,
+                        const QStringList& contacts = {}, bool parent = false) {
+        auto c = std::make_unique<TBauteil>();
+        auto line = std::make_unique<TPolyLine>();
+        line->Points = {{x, 100}, {x + 50, 100}};
+        c->Body->Add(std::move(line));
+        for (const QString& name : contacts) {
+            auto k = std::make_unique<TKontakt>();
+            k->ContactName = name;
+            k->SetSourceText(name);
+            c->Body->Add(std::move(k));
+        }
+        c->Designator = designator;
+        TText& d = *c->DesignatorLabel;
+        d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
+        c->IsParent = parent;
+        TBauteil& ref = *c;
+        sheet.Elements.push_back(std::move(c));
+        return ref;
+    }
+    QString onSheet(const QString& shown, int sheet) {
+        return shown + QStringLiteral(" (auf Blatt ") + doc.SheetCaption(sheet) + QLatin1Char(')');
+    }
+};
+
+TEST_F(DocumentPanel, ATextChoosesReleasedTargetsAndShowsWhoLinksToIt) {
+    TText& target = text(*second, "Motor");
+    TText& other = text(*second, "Pumpe");
+    TText& link = text(*first, "siehe");
+    TText& source = text(*first, "Quelle");
+    show(*second, {&target});
+    ASSERT_TRUE(visible("CP_TextVerlinkung"));
+    EXPECT_EQ(panel.CP_TextVerlinkung->Caption(), QStringLiteral("Text-Verlinkung  -  [1]"));
+    EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), QStringLiteral("Nicht verlinkt"));
+    // No other text is released: there is nothing to choose.
+    EXPECT_FALSE(find<QPushButton>("B_ZielAuswaehlen")->isEnabled());
+    // Releasing makes it a target; the button then takes the release back.
+    auto* release = find<QPushButton>("B_LinkFreigeben");
+    EXPECT_EQ(release->text(), QStringLiteral("Als Ziel freigeben"));
+    release->click();
+    EXPECT_TRUE(target.LinkTargetReleased);
+    EXPECT_EQ(release->text(), QStringLiteral("Nicht mehr als Ziel freigeben"));
+
+    // The choice offers the released texts of every sheet, never the text itself.
+    other.SetLinkTargetReleased(true);
+    show(*first, {&link, &source});
+    find<QPushButton>("B_ZielAuswaehlen")->click();
+    QMenu* menu = find<QMenu>("Popup_LinkZiele");
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), onSheet("Motor", 1));
+    menu->actions()[0]->trigger();
+    menu->close();
+    EXPECT_EQ(link.LinkTarget, target.Id);
+    EXPECT_EQ(source.LinkTarget, target.Id);
+    EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), onSheet("Motor", 1));
+
+    // The target lists both; a double click asks to show the linking text.
+    show(*second, {&target});
+    auto* users = find<QListWidget>("LB_LinkQuellen");
+    ASSERT_EQ(users->count(), 2);
+    EXPECT_EQ(users->item(1)->text(), onSheet("Quelle", 0));
+    QSignalSpy shown(&panel, &TEigenschaftenPanel::ElementShowRequested);
+    Q_EMIT users->itemDoubleClicked(users->item(1));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].value<TElement*>(), &source);
+
+    // A target no longer released leaves the link dangling.
+    release->click();
+    show(*first, {&link});
+    EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), QStringLiteral("Link nicht gefunden"));
+    find<QPushButton>("B_ZielEntfernen")->click();
+    EXPECT_TRUE(IsNullGuid(link.LinkTarget));
+    EXPECT_FALSE(find<QPushButton>("B_ZielEntfernen")->isEnabled());
+    // Choosing a target and removing one: one undo step each.
+    EXPECT_EQ(undoSteps(*first), 2);
+}
+
+TEST_F(DocumentPanel, ExternalLinkAndDirectionReachEveryTextAsOneStep) {
+    TText& a = text(*first, "a");
+    TText& b = text(*first, "b");
+    b.ExternalLink = QStringLiteral("/tmp/alt.pdf");
+    b.ReverseDirection = true;
+    show(*first, {&a, &b});
+    // Differing values: the first text's link shows, the direction box is grey.
+    EXPECT_EQ(find<QLineEdit>("E_ExternerLink")->text(), QString());
+    EXPECT_EQ(find<QCheckBox>("CB_TextRichtungUmkehren")->checkState(), Qt::PartiallyChecked);
+
+    panel.LinkFileChooser = [](const QString&) { return QStringLiteral("/tmp/plan.pdf"); };
+    find<QPushButton>("B_LinkDatei")->click();
+    EXPECT_EQ(a.ExternalLink, QStringLiteral("/tmp/plan.pdf"));
+    EXPECT_EQ(b.ExternalLink, QStringLiteral("/tmp/plan.pdf"));
+    EXPECT_EQ(find<QLineEdit>("E_ExternerLink")->text(), QStringLiteral("/tmp/plan.pdf"));
+    // Cancelling the file dialog changes nothing.
+    panel.LinkFileChooser = [](const QString&) { return QString(); };
+    find<QPushButton>("B_LinkDatei")->click();
+    EXPECT_EQ(a.ExternalLink, QStringLiteral("/tmp/plan.pdf"));
+
+    find<QCheckBox>("CB_TextRichtungUmkehren")->click();
+    EXPECT_TRUE(a.ReverseDirection);
+    EXPECT_TRUE(b.ReverseDirection);
+    EXPECT_EQ(undoSteps(*first), 1);
+}
+
+TEST_F(DocumentPanel, ContactsOfTheOneComponentAreEditedInItsTable) {
+    TBauteil& relay = component(*first, 0, "K1", {"A1", "A2"});
+    TBauteil& plain = component(*first, 100, "R1");
+    show(*first, {&plain});
+    EXPECT_FALSE(visible("CP_BauteilKontakte"));
+    show(*first, {&relay, &plain});
+    EXPECT_FALSE(visible("CP_BauteilKontakte"));
+
+    show(*first, {&relay});
+    ASSERT_TRUE(visible("CP_BauteilKontakte"));
+    auto* table = find<QTableWidget>("VE_Kontakte");
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("A2"));
+    table->item(1, 0)->setText(QStringLiteral("B2"));
+    table->item(1, 1)->setText(QStringLiteral("Spule"));
+    const std::vector<TKontakt*> contacts = relay.Contacts();
+    EXPECT_EQ(contacts[1]->ContactName, QStringLiteral("B2"));
+    EXPECT_EQ(contacts[0]->ContactName, QStringLiteral("A1"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("Spule"));
+    // Both cells belong to one filling: one undo step.
+    EXPECT_EQ(undoSteps(*first), 1);
+}
+
+TEST_F(DocumentPanel, ParentLinkStatusAndChildren) {
+    TBauteil& coil = component(*second, 0, "K1", {"13", "23"}, true);
+    TBauteil& contact = component(*first, 0, "S1");
+    TBauteil& lamp = component(*first, 100, "H1");
+    show(*first, {&contact, &lamp});
+    ASSERT_TRUE(visible("CP_ParentChild"));
+    auto* children = find<QListWidget>("LB_Children");
+    ASSERT_EQ(children->count(), 1);
+    EXPECT_EQ(children->item(0)->text(), QStringLiteral("Keine Children definiert"));
+    EXPECT_FALSE(find<QPushButton>("B_ParentEntfernen")->isEnabled());
+
+    // The parents of every sheet; the contact chosen goes into the designators.
+    find<QPushButton>("B_ParentVerknuepfen")->click();
+    QMenu* menu = find<QMenu>("Popup_Parents");
+    ASSERT_EQ(menu->actions().size(), 1);
+    QMenu* sheetMenu = menu->actions()[0]->menu();
+    ASSERT_TRUE(sheetMenu);
+    QMenu* contacts = sheetMenu->actions()[0]->menu();
+    ASSERT_TRUE(contacts);
+    ASSERT_EQ(contacts->actions().size(), 4); // none, separator, 13, 23
+    contacts->actions()[3]->trigger();
+    menu->close();
+    EXPECT_EQ(contact.Parent, &coil);
+    EXPECT_EQ(lamp.Parent, &coil);
+    EXPECT_EQ(contact.Designator, QStringLiteral("<PARENT_ID>.<PARENT_CONTACT_2>"));
+    EXPECT_TRUE(find<QLabel>("L_ParentStatus")->text().startsWith(QStringLiteral("Parent: ")));
+    EXPECT_TRUE(find<QPushButton>("B_ParentEntfernen")->isEnabled());
+    // A child cannot become a parent.
+    EXPECT_FALSE(find<QPushButton>("B_ParentStatusSetzen")->isEnabled());
+
+    // The parent lists its children; it keeps its status while it has any.
+    show(*second, {&coil});
+    ASSERT_EQ(children->count(), 2);
+    EXPECT_TRUE(children->item(0)->text().contains(doc.SheetCaption(0)));
+    QSignalSpy shown(&panel, &TEigenschaftenPanel::ElementShowRequested);
+    Q_EMIT children->itemDoubleClicked(children->item(1));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].value<TElement*>(), &lamp);
+    EXPECT_FALSE(find<QPushButton>("B_ParentStatusEntfernen")->isEnabled());
+
+    show(*first, {&contact, &lamp});
+    find<QPushButton>("B_ParentEntfernen")->click();
+    EXPECT_EQ(contact.Parent, nullptr);
+    EXPECT_EQ(lamp.Parent, nullptr);
+    find<QPushButton>("B_ParentStatusSetzen")->click();
+    EXPECT_TRUE(contact.IsParent);
+    EXPECT_TRUE(lamp.IsParent);
+    show(*second, {&coil});
+    find<QPushButton>("B_ParentStatusEntfernen")->click();
+    EXPECT_FALSE(coil.IsParent);
+}
+
+} // namespace
