@@ -39,7 +39,7 @@ TEditor* clipboardSheet(const TForm1& form) {
 } // namespace
 
 void TForm1::BuildClipboardCommands() {
-    auto add = [this](QMenu* menu, const char* name, QKeySequence key) {
+    auto add = [](QMenu* menu, const char* name, QKeySequence key) {
         QAction* a = Named(new QAction(menu), name);
         if (!key.isEmpty()) a->setShortcut(key);
         a->setEnabled(false);
