@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,6 +318,30 @@ TEST_F(ElementPanel, ASubstitutedFaceIsNamedAndKept) {
     // The text itself.
     type(find<QLineEdit>("E_Text"), QStringLiteral("K1"));
     EXPECT_EQ(text->SourceText, QStringLiteral("K1"));
+}
+
+TEST_F(ElementPanel, TheExtendedTextInputEditsTheTextAsOneStep) {
+    auto t = std::make_unique<TText>();
+    t->SourceText = QStringLiteral("Motor");
+    TText* text = add(std::move(t));
+    selectAll();
+    QString offered;
+    bool accept = false;
+    panel.ExtendedTextInput = [&](QString& value) {
+        offered = value;
+        value += QStringLiteral(" [Bez]");
+        return accept;
+    };
+    auto* more = find<QToolButton>("SB_TextEx");
+    more->click(); // Cancel
+    EXPECT_EQ(offered, QStringLiteral("Motor"));
+    EXPECT_EQ(text->SourceText, QStringLiteral("Motor"));
+    accept = true;
+    more->click();
+    EXPECT_EQ(text->SourceText, QStringLiteral("Motor [Bez]"));
+    EXPECT_EQ(find<QLineEdit>("E_Text")->text(), QStringLiteral("Motor [Bez]"));
+    EXPECT_EQ(undoSteps(), 1);
+    EXPECT_EQ(static_cast<TText&>(*sheet.Elements.front()).SourceText, QStringLiteral("Motor"));
 }
 
 TEST_F(ElementPanel, ContactsShowNameAndText) {

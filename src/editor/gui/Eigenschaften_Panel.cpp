@@ -2,6 +2,7 @@
 
 #include "document/paperformat.h"
 #include "editor/editor.h"
+#include "document/gui/TextEingabeDlg.h"
 #include "editor/gui/UnicodeDlg.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/selection.h"
@@ -162,6 +163,20 @@ QString TEigenschaftenPanel::ChooseLinkFile(const QString& current) {
     return QFileDialog::getOpenFileName(this, GetMessage(8786), current);
 }
 
+bool TEigenschaftenPanel::EditTextExtended(QString& text) {
+    if (ExtendedTextInput) return ExtendedTextInput(text);
+    TTextEingabeDlg dlg(window());
+    dlg.SetText(text);
+    if (m_document) dlg.UseDocument(*m_document);
+    if (m_picker) {
+        TUnicodeDlg* picker = m_picker;
+        dlg.ChooseSpecialCharacter = [picker](QWidget*) { return picker->Choose({}); };
+    }
+    if (dlg.exec() != QDialog::Accepted) return false;
+    text = dlg.Text();
+    return true;
+}
+
 double TEigenschaftenPanel::Scale() const {
     return m_editor && m_editor->Scale > 0 ? m_editor->Scale : 1.0;
 }
@@ -220,6 +235,7 @@ bool TEigenschaftenPanel::ShowsPreset(const TElement* preset) const {
 }
 
 void TEigenschaftenPanel::SetCharacterPicker(TUnicodeDlg* picker) {
+    m_picker = picker;
     // The fields show the elements' typeface, so the picker offers that font's characters.
     for (QWidget* field : std::initializer_list<QWidget*>{
              CP_Text->E_Text, CP_Mengentext->Memo_TextRect, CP_Kontakt->E_KontaktText,

@@ -91,11 +91,14 @@ public:
     TEditor* Sheet() const override { return m_preset || m_library ? nullptr : m_editor; }
     void ShowElement(TElement& element) override { Q_EMIT ElementShowRequested(&element); }
     QString ChooseLinkFile(const QString& current) override;
+    bool EditTextExtended(QString& text) override;
 
     // The document whose sheets the panel shows (links and parents are searched in it).
     void SetDocument(TDocument* document) { m_document = document; }
     // Asks for the file of an external link (tests answer here); unset: the file dialog.
     std::function<QString(const QString& current)> LinkFileChooser;
+    // Runs the extended text input on a text (tests answer here); unset: the dialog.
+    std::function<bool(QString& text)> ExtendedTextInput;
 
     // Fills the sheet categories from a sheet's values. Controls whose value is the same keep
     // their state (a field being typed in keeps its caret).
@@ -210,6 +213,7 @@ private:
     TPropertyEdit m_edit;
     TEditor* m_editor = nullptr;
     TDocument* m_document = nullptr;
+    TUnicodeDlg* m_picker = nullptr;
     std::vector<TElement*> m_shown;
     quint64 m_shownStamp = 0;
     quint16 m_filter = 0;

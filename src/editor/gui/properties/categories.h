@@ -164,6 +164,7 @@ public:
     explicit TTextCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     QLineEdit* E_Text;
+    QToolButton* SB_TextEx; // "...": the extended text input on the field's text
 };
 
 // "Mengentext": the paragraphs of text boxes.

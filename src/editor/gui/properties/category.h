@@ -34,6 +34,8 @@ public:
     virtual void ShowElement(TElement&) {}
     // A file for an external link; empty when none was chosen.
     virtual QString ChooseLinkFile(const QString&) { return {}; }
+    // The extended text input on a text; false for Cancel or where the host has none.
+    virtual bool EditTextExtended(QString& /*text*/) { return false; }
 };
 
 // One category of element properties. It fills its controls from the edited elements of its

@@ -3,13 +3,30 @@
 #include "editor/propertyfields.h"
 #include "platform/gui/named.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
 
 TTextCategory::TTextCategory(TPropertyHost& host)
     : TPropertyCategory("CP_Text", TPropCategory::Text, 8840, host) {
     E_Text = Named(new QLineEdit, "E_Text");
     E_Text->setMaxLength(254);
-    Row(0, E_Text);
+    SB_TextEx = Named(new QToolButton, "SB_TextEx");
+    SB_TextEx->setText(QStringLiteral("..."));
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(E_Text, 1);
+    layout->addWidget(SB_TextEx);
+    Row(0, line);
+    connect(SB_TextEx, &QToolButton::clicked, this, [this] {
+        QString text = E_Text->text();
+        if (!m_host.EditTextExtended(text)) return;
+        E_Text->setText(text.left(E_Text->maxLength()));
+        E_Text->setModified(true);
+        Q_EMIT E_Text->editingFinished();
+    });
     // ENTER or leaving the field applies what was typed; untouched, it applies nothing.
     connect(E_Text, &QLineEdit::editingFinished, this, [this] {
         if (!E_Text->isModified()) return;
