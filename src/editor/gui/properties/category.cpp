@@ -1,6 +1,7 @@
 #include "editor/gui/properties/category.h"
 
 #include "editor/gui/properties/fields.h"
+#include "editor/propertyfields.h"
 #include "platform/messages.h"
 
 #include <QGridLayout>
@@ -53,4 +54,16 @@ int TPropertyCategory::ShowLength(TNumberField* field, const std::vector<TElemen
     field->SetLimits(scale * minimum, scale * 1200);
     field->ShowValue(v.Value, v.Mixed);
     return v.Count;
+}
+
+void TPropertyCategory::ConnectCentre(TNumberField* field, bool x) {
+    connect(field, &TNumberField::Entered, this, [this, x](double shown) {
+        const double v = WorldLength(shown, m_host.Scale());
+        ApplyChange(
+            [x, v](const TElement& e) {
+                const TRPoint c = ShapeCenter(e);
+                return std::fabs((x ? c.X : c.Y) - v) > 0.001;
+            },
+            [x, v](TElement& e) { SetShapeCenter(e, x, v); }, true);
+    });
 }

@@ -71,6 +71,8 @@ protected:
     // `minimum` .. 1200 mm; returns how many elements gave one.
     int ShowLength(TNumberField* field, const std::vector<TElement*>& edited,
                    const std::function<double(const TElement&)>& get, double minimum);
+    // Typing into a centre field moves the shapes' centres on one axis.
+    void ConnectCentre(TNumberField* field, bool x);
     QGridLayout* Grid() const { return m_grid; }
     QLabel* Label(int message);
     // A row of a label (none for message 0) and a control in the grid; returns the label.

@@ -55,19 +55,8 @@ TEllipseCategory::TEllipseCategory(TPropertyHost& host)
     };
     diameter(E_KreisDMX, true);
     diameter(E_KreisDMY, false);
-    auto centre = [this](TNumberField* f, bool x) {
-        connect(f, &TNumberField::Entered, this, [this, x](double shown) {
-            const double v = WorldLength(shown, m_host.Scale());
-            ApplyChange(
-                [x, v](const TElement& e) {
-                    const TRPoint c = ShapeCenter(e);
-                    return std::fabs((x ? c.X : c.Y) - v) > 0.001;
-                },
-                [x, v](TElement& e) { SetShapeCenter(e, x, v); }, true);
-        });
-    };
-    centre(E_KreisX, true);
-    centre(E_KreisY, false);
+    ConnectCentre(E_KreisX, true);
+    ConnectCentre(E_KreisY, false);
     auto angle = [this](TNumberField* f, bool start) {
         connect(f, &TNumberField::Entered, this, [this, start](double deg) {
             ApplyChange(

@@ -74,19 +74,8 @@ TRectangleCategory::TRectangleCategory(TPropertyHost& host)
     };
     size(E_RectWidth, true);
     size(E_RectHeight, false);
-    auto move = [this](TNumberField* f, bool x) {
-        connect(f, &TNumberField::Entered, this, [this, x](double shown) {
-            const double v = WorldLength(shown, m_host.Scale());
-            ApplyChange(
-                [x, v](const TElement& e) {
-                    const TRPoint c = ShapeCenter(e);
-                    return std::fabs((x ? c.X : c.Y) - v) > 0.001;
-                },
-                [x, v](TElement& e) { SetShapeCenter(e, x, v); }, true);
-        });
-    };
-    move(E_RectX, true);
-    move(E_RectY, false);
+    ConnectCentre(E_RectX, true);
+    ConnectCentre(E_RectY, false);
     connect(E_RectRundung, &TNumberField::Entered, this, [this](double percent) {
         ApplyChange(
             [percent](const TElement& e) {
