@@ -61,12 +61,12 @@ enum class TCommand {
     // Component menu and the sheet's pop-up menu
     MakeComponent,
     DissolveComponent, // caption 1602 or 1603
-    LibraryCopy,       // BauteilBiboCopy and BauteilBiboCopy2, with their caption
-    ClipToLibrary,     // "Als Clip in die Bibliothek kopieren"
-    Inscription,       // "Bauteilbeschriftung..."
-    Properties,        // "Eigenschaften..." of the sheet's pop-up menu
-    SetParent,         // "Setze Parent"
-    ShowChildren,      // "Zeige Childs", with its caption
+    LibraryCopy,   // BauteilBiboCopy and BauteilBiboCopy2 (shown while enabled), with their caption
+    ClipToLibrary, // "Als Clip in die Bibliothek kopieren"
+    Inscription,   // "Bauteilbeschriftung..."
+    Properties,    // "Eigenschaften..." of the sheet's pop-up menu
+    SetParent,     // "Setze Parent"
+    ShowChildren,  // "Zeige Childs", with its caption
     FixDimension,
     UnfixDimension,
     // View
@@ -83,30 +83,34 @@ enum class TCommand {
 
 inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(TCommand::Count_);
 
-// What the rules look at. `CountCommands` fills the sheet's part; the window adds what only it
-// knows (clipboard, component editor, viewer).
+// What the rules look at. `CountCommands` fills all but the clipboard, which only the window
+// knows.
 struct TCommandCounts {
-    bool HasSheet = false;         // a current sheet is shown
-    bool Viewer = false;           // the viewer configuration: nothing edits the document
-    bool ComponentEditor = false;  // the component editor's sheet is shown
-    bool ToolBusy = false;         // a tool is building an element, or pasted elements float
-    bool Restoring = false;        // undo or redo is restoring the sheet: states stay as they are
+    bool HasSheet = false;        // a current sheet is shown
+    bool Viewer = false;          // the viewer configuration: nothing edits the document
+    bool ComponentEditor = false; // the component editor's sheet is shown
+    bool ToolBusy = false;        // a tool is building an element, or pasted elements float
+    // Undo or redo is restoring the sheet: the caller skips the update and keeps the states it
+    // has; ComputeCommandStates does not look at it.
+    bool Restoring = false;
     bool FormSheetEditing = false; // the form-sheet layer is being edited
     bool CanPaste = false;         // the program's own clipboard format, or a pending paste
     bool CanUndo = false;
     bool CanRedo = false;
-    int Elements = 0;         // elements of the sheet's list
-    int Selected = 0;         // the selected list (selected members of unselected groups too)
-    int TopLevelSelected = 0; // selected elements directly in the sheet's list
-    int SelectedGroups = 0;   // selected groups directly in the sheet's list
-    int Components = 0;       // selected components
+    int Elements = 0;           // elements of the sheet's list
+    int Selected = 0;           // the selected list (selected members of unselected groups too)
+    int TopLevelSelected = 0;   // selected elements directly in the sheet's list
+    int SelectedGroups = 0;     // selected groups directly in the sheet's list
+    int TopLevelComponents = 0; // selected components directly in the sheet's list
+    int Components = 0;         // selected components
     int ComponentsWithParent = 0;
     int ComponentsWithoutParent = 0;
-    int Parents = 0;              // selected components that are parents
-    int ChildrenOfParent = 0;     // children of the one selected parent (when exactly one)
-    int LibraryCopyCount = 0;     // selected components without a parent or with an unselected one
-    bool WithChildren = false;    // a selected component's parent is selected too
-    int Polylines = 0;
+    int Parents = 0;          // selected components that are parents
+    int ChildrenOfParent = 0; // children of the one selected parent (when exactly one)
+    // Selected top-level components without a parent or with an unselected one.
+    int LibraryCopyCount = 0;
+    bool WithChildren = false; // a selected component's parent is selected too
+    int Polylines = 0;         // of more than two points: a two-point line stays a line
     int Polygons = 0;
     int Beziers = 0;
     int Ellipses = 0;
@@ -116,6 +120,7 @@ struct TCommandCounts {
     int FormSheetElements = 0;
     int SelectedMagnetLines = 0;
     bool LinkableText = false; // a selected text (also inside groups) F8 can follow
+    bool PasteRepeat = false;  // placing pasted copies repeats after every drop
 };
 
 struct TCommandState {
@@ -131,8 +136,8 @@ inline const TCommandState& StateOf(const TCommandStates& states, TCommand c) {
     return states[static_cast<std::size_t>(c)];
 }
 
-// The sheet's counts; `sheet` may be null (no sheet shown). Clipboard, viewer and component
-// editor are left for the caller.
+// The sheet's counts, the viewer flag and whether the sheet is the component editor's; `sheet`
+// may be null (no sheet shown). CanPaste is left for the caller.
 TCommandCounts CountCommands(const TEditor* sheet);
 
 // Every command's state from the counts, captions in the interface language.

@@ -358,20 +358,28 @@ bool TLibrary::CopyMarkedAsClip(TSheet& sheet) {
     return true;
 }
 
-QString TLibrary::CopyCaption(const TSheet& sheet) {
-    int eligible = 0;
-    bool withChildren = false;
+TLibrary::TCopyCount TLibrary::CountCopyable(const TSheet& sheet) {
+    TCopyCount n;
     for (const TElementPtr& e : sheet.Elements) {
         if (!isMarkedComponent(e.get())) continue;
         auto* c = static_cast<const TBauteil*>(e.get());
         if (c->Parent && c->Parent->Selected)
-            withChildren = true;
+            n.WithChildren = true;
         else
-            ++eligible;
+            ++n.Eligible;
     }
-    if (eligible == 0) return QString();
+    return n;
+}
+
+QString TLibrary::CopyCaption(int eligible, bool withChildren) {
+    if (eligible <= 0) return QString();
     QString caption =
         eligible == 1 ? GetMessage(2031) : GetMessage(2030) + QStringLiteral(" [%1]").arg(eligible);
     if (withChildren) caption += u' ' + GetMessage(2033);
     return caption + u' ' + GetMessage(2032);
+}
+
+QString TLibrary::CopyCaption(const TSheet& sheet) {
+    const TCopyCount n = CountCopyable(sheet);
+    return CopyCaption(n.Eligible, n.WithChildren);
 }

@@ -71,8 +71,15 @@ public:
     int CopyMarkedComponents(TSheet& sheet);
     // The selected top-level elements go into the page as one clip entry; the sheet keeps them.
     bool CopyMarkedAsClip(TSheet& sheet);
-    // The menu caption of CopyMarkedComponents for the sheet's selection; empty when nothing
-    // can be copied.
+    // What CopyMarkedComponents would take: the selected top-level components whose parent is
+    // not selected too (Eligible), and whether a selected one comes with its selected parent.
+    struct TCopyCount {
+        int Eligible = 0;
+        bool WithChildren = false;
+    };
+    static TCopyCount CountCopyable(const TSheet& sheet);
+    // The menu caption of CopyMarkedComponents; empty when nothing can be copied.
+    static QString CopyCaption(int eligible, bool withChildren);
     static QString CopyCaption(const TSheet& sheet);
 
 private:
