@@ -12,24 +12,26 @@ struct TKeyContext {
     bool HasSheet = false;
     bool FullScreen = false;
     bool WindowActive = false;
-    bool SheetFocused = false;     // the sheet area has the keyboard focus
-    bool MouseButtonHeld = false;  // a mouse button is held on the sheet
-    bool ComponentEditor = false;  // the component editor's sheet is shown
-    bool SelectTool = false;       // the selection tool is active
-    bool AltHintShown = false;     // the ALT key hint is visible
-    bool Viewer = false;           // keys never change the document
+    bool SheetFocused = false;    // the sheet area has the keyboard focus
+    bool MouseButtonHeld = false; // a mouse button is held on the sheet
+    bool ComponentEditor = false; // the component editor's sheet is shown
+    bool SelectTool = false;      // the selection tool is active
+    bool AltHintShown = false;    // the ALT key hint is visible
+    // Keys never change the document: DELETE, nudges and ALT+ENTER are swallowed, and the tool
+    // palette (hidden in the viewer) has no hotkeys.
+    bool Viewer = false;
     bool SelectionEmpty = true;
 };
 
 // A tool-palette button as the hotkey step scans it, in palette order.
 struct THotkeyButton {
     QString Caption;
-    bool Enabled = false;
+    bool Enabled = false; // a hidden button counts as disabled
 };
 
 enum class TKeyAction {
-    PassOn,          // not the window's: the focused control gets the key
-    Consume,         // swallowed without effect
+    PassOn,  // not the window's: the focused control gets the key
+    Consume, // swallowed without effect
     LeaveFullScreen,
     RefreshKeyHints, // SHIFT, CTRL or ALT: the key hints follow, the key goes on
     CancelComponentEditor,
@@ -51,7 +53,7 @@ enum class TKeyAction {
     ZoomSelection,
     FollowLink,
     ChooseTool, // `Tool` is the index of the palette button
-    ConsumeAlt,
+    ConsumeAlt, // ALT while its hint shows: the hints follow, the key is no menu key
 };
 
 struct TKeyDecision {
