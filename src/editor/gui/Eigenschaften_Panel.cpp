@@ -3,6 +3,7 @@
 #include "document/paperformat.h"
 #include "editor/editor.h"
 #include "document/gui/TextEingabeDlg.h"
+#include "editor/gui/KontaktTextDlg.h"
 #include "editor/gui/UnicodeDlg.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/selection.h"
@@ -172,6 +173,16 @@ bool TEigenschaftenPanel::EditTextExtended(QString& text) {
         TUnicodeDlg* picker = m_picker;
         dlg.ChooseSpecialCharacter = [picker](QWidget*) { return picker->Choose({}); };
     }
+    if (dlg.exec() != QDialog::Accepted) return false;
+    text = dlg.Text();
+    return true;
+}
+
+bool TEigenschaftenPanel::EditContactText(QString& text, const QString& typeface) {
+    TKontaktTextDlg dlg(window());
+    dlg.SetTypeface(typeface);
+    dlg.SetText(text);
+    dlg.SetCharacterPicker(m_picker);
     if (dlg.exec() != QDialog::Accepted) return false;
     text = dlg.Text();
     return true;

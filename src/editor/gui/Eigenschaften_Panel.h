@@ -92,6 +92,7 @@ public:
     void ShowElement(TElement& element) override { Q_EMIT ElementShowRequested(&element); }
     QString ChooseLinkFile(const QString& current) override;
     bool EditTextExtended(QString& text) override;
+    bool EditContactText(QString& text, const QString& typeface) override;
 
     // The document whose sheets the panel shows (links and parents are searched in it).
     void SetDocument(TDocument* document) { m_document = document; }
