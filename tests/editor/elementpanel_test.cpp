@@ -556,6 +556,70 @@ TEST(KontaktTextDlg, KeepsOneLineOfAtMost254Characters) {
     EXPECT_EQ(dlg.Text(), QStringLiteral("a!b"));
 }
 
+TEST_F(ElementPanel, LibraryEntriesAreEditedWithoutUndoAndSaySo) {
+    TBauteil first, second;
+    second.FixedSymbol = true; // a clip is an entry too
+    for (TBauteil* c : {&first, &second})
+        SetComponentValue(*c, QStringLiteral("4k7"));
+    SetComponentValue(first, QStringLiteral("10k"));
+    rect(0, 0, 100, 100);
+    selectAll(); // the sheet's selection before
+    QSignalSpy changed(&panel, &TEigenschaftenPanel::LibraryElementsChanged);
+    QSignalSpy sheetChanged(&panel, &TEigenschaftenPanel::ElementsChanged);
+    panel.ShowLibraryElements([&] { return std::vector<TElement*>{&first, &second}; });
+    EXPECT_TRUE(panel.ShowsLibrary());
+    EXPECT_TRUE(panel.P_Defaultwerte->isVisibleTo(&panel));
+    EXPECT_EQ(panel.P_Defaultwerte->text(), QStringLiteral("Bibliotheks-Element"));
+    const std::pair<const char*, bool> categories[] = {
+        {"CP_Position", false}, {"CP_ParentChild", false}, {"CP_Rechteck", false},
+        {"CP_Blatt", false},    {"CP_Bauteil", true},      {"CP_BiboName", true},
+    };
+    for (auto [name, shown] : categories)
+        EXPECT_EQ(visible(name), shown) << name;
+    EXPECT_EQ(panel.CP_Bauteil->Caption(), QStringLiteral("Bauteil - [2]"));
+    // Differing values show the first; typing sets both.
+    auto* value = find<QLineEdit>("E_BtWert");
+    EXPECT_EQ(value->text(), QStringLiteral("10k"));
+    EXPECT_TRUE(value->property("mixed").toBool());
+    type(value, QStringLiteral("22k"));
+    EXPECT_EQ(ComponentValueOf(first), QStringLiteral("22k"));
+    EXPECT_EQ(ComponentValueOf(second), QStringLiteral("22k"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(sheetChanged.count(), 0);
+    EXPECT_EQ(undoSteps(), 0);
+
+    // The sheet's selection shown again leaves library mode.
+    show();
+    EXPECT_FALSE(panel.ShowsLibrary());
+    EXPECT_FALSE(panel.P_Defaultwerte->isVisibleTo(&panel));
+    EXPECT_TRUE(visible("CP_Rechteck"));
+}
+
+TEST_F(ElementPanel, TheLibraryCaptionIsThePartOfTheInterfaceLanguage) {
+    const struct {
+        const char* name;
+        QString stored;
+        QString shown;
+        QString after; // "Neu" typed with English as interface language
+    } cases[] = {
+        {"three languages", QStringLiteral("Relais\rRelay\rRelais"), QStringLiteral("Relay"),
+         QStringLiteral("Relais\rNeu\rRelais")},
+        {"one for all", QStringLiteral("Relais"), QStringLiteral("Relais"), QStringLiteral("Neu")},
+    };
+    SetInterfaceLanguage(LangEnglish);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBauteil entry;
+        entry.LibraryCaption = c.stored;
+        panel.ShowLibraryElements([&] { return std::vector<TElement*>{&entry}; });
+        auto* field = find<QLineEdit>("E_BiboName");
+        EXPECT_EQ(field->text(), c.shown);
+        type(field, QStringLiteral("Neu"));
+        EXPECT_EQ(entry.LibraryCaption, c.after);
+        panel.ShowNothing();
+    }
+}
+
 TEST_F(ElementPanel, CaptionsInEachLanguage) {
     rect(0, 0, 100, 100);
     selectAll();
