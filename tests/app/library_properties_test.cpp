@@ -1,7 +1,8 @@
 // Library entries in the properties panel: "Eigenschaften" marks an entry (or all of the page)
 // and shows it in library mode; changes go into the page file at once and never into a sheet's
 // history; selecting on the sheet, a press in the library view or another page gives the panel
-// back to the sheet. "Bauteilbeschriftung" on the library page saves it too.
+// back to the sheet. "Bauteilbeschriftung" on the library page saves it too. While a page
+// loads, the view whose entries are gone is hidden.
 #include "app/gui/libraryhost.h"
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
@@ -300,6 +301,30 @@ TEST_F(LibraryProperties, LabelFontsOnTheLibraryPageAreSaved) {
     };
     form->Beschriftung1->trigger();
     EXPECT_FALSE(offered);
+}
+
+// Answers every box and notes whether the library view showed at that moment.
+class ViewWatchingPrompt : public TPromptService {
+public:
+    explicit ViewWatchingPrompt(QWidget& view) : m_view(view) {}
+    TPromptResult Show(const TPromptRequest&) override {
+        Shown.push_back(m_view.isVisible());
+        return TPromptResult::Ok;
+    }
+    std::vector<bool> Shown;
+
+private:
+    QWidget& m_view;
+};
+
+TEST_F(LibraryProperties, TheViewIsHiddenWhileAPageLoads) {
+    // A question while loading comes after the old entries were freed: the view must not paint.
+    QWidget& view = *host->Panel->View();
+    ViewWatchingPrompt prompt(view);
+    TScopedPrompts installed(prompt);
+    bibo->Library.LoadPage(Data() + "BIBO/missing.LIB");
+    EXPECT_EQ(prompt.Shown, std::vector<bool>{false});
+    EXPECT_TRUE(view.isVisible());
 }
 
 } // namespace

@@ -73,7 +73,10 @@ void TForm1::BuildLibrary() {
         h.PageChanged();
     };
     lib.OnTreeChanged = [&h] { h.Panel->Refresh(); };
-    lib.OnBusy = [](bool busy) {
+    lib.OnBusy = [&h](bool busy) {
+        // While a page loads, its old entries are gone: the view must not paint them when a
+        // question comes up meanwhile.
+        h.Panel->View()->setVisible(!busy);
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
