@@ -198,6 +198,7 @@ void TPropertyEdit::SetEdited(std::vector<TElement*> edited) {
 
 int TPropertyEdit::Change(quint16 types, const std::function<bool(const TElement&)>& differs,
                           const std::function<void(TElement&)>& write) {
+    if (StillEdited && !StillEdited()) return 0;
     std::vector<TElement*> changing;
     for (TElement* e : m_edited)
         if (e->TypeCode < 16 && (types & TypeBit(e->TypeCode)) && differs(*e))

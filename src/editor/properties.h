@@ -120,6 +120,9 @@ public:
     std::function<void()> BeforeFirstChange;
     // An element's world rectangle needs repainting (before and after a change).
     std::function<void(const TRRect&)> Repaint;
+    // Asked before a change touches the edited elements; false drops the change (they were
+    // replaced since the filling).
+    std::function<bool()> StillEdited;
 
     void SetEdited(std::vector<TElement*> edited);
     const std::vector<TElement*>& Edited() const { return m_edited; }

@@ -123,6 +123,34 @@ TEST_F(DocumentPanel, ATextChoosesReleasedTargetsAndShowsWhoLinksToIt) {
     EXPECT_EQ(undoSteps(*first), 2);
 }
 
+TEST_F(DocumentPanel, ADoubleClickOnTheLinkTargetAsksToShowIt) {
+    TText& target = text(*second, "Motor");
+    target.SetLinkTargetReleased(true);
+    TText& link = text(*first, "siehe");
+    const struct {
+        const char* name;
+        bool linked;
+        bool released;
+        TElement* shown; // none: nothing to show
+    } cases[] = {
+        {"linked", true, true, &target},
+        {"dangling", true, false, nullptr},
+        {"not linked", false, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.SetLinkTargetReleased(c.released);
+        link.SetLinkTarget(c.linked ? target.Id : TGuid{});
+        show(*first, {&link});
+        QSignalSpy shown(&panel, &TEigenschaftenPanel::ElementShowRequested);
+        QLineEdit* field = find<QLineEdit>("E_LinkZiel");
+        QTest::mouseDClick(field, Qt::LeftButton);
+        ASSERT_EQ(shown.size(), c.shown ? 1 : 0);
+        if (c.shown) EXPECT_EQ(shown[0][0].value<TElement*>(), c.shown);
+        panel.ShowNothing(); // the same selection would keep the panel as it is
+    }
+}
+
 TEST_F(DocumentPanel, ExternalLinkAndDirectionReachEveryTextAsOneStep) {
     TText& a = text(*first, "a");
     TText& b = text(*first, "b");

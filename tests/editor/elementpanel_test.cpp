@@ -3,6 +3,7 @@
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/KontaktTextDlg.h"
 #include "editor/gui/UnicodeDlg.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/gui/properties/fields.h"
@@ -23,11 +24,13 @@
 #include "platform/messages.h"
 #include "support/sheetdriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -467,6 +470,154 @@ TEST_F(ElementPanel, CtrlInsertInATextFieldInsertsAPickedCharacterInTheTextsType
         EXPECT_EQ(c.stored(), QStringLiteral("a!b"));
     }
     EXPECT_EQ(find<QLineEdit>("E_Text")->font().family(), QStringLiteral("DejaVu Serif"));
+}
+
+TEST_F(ElementPanel, TheContactTextDialogEditsThePlainTextAsOneStep) {
+    TUnicodeDlg picker;
+    panel.SetCharacterPicker(&picker);
+    auto k = std::make_unique<TKontakt>();
+    k->ContactName = QStringLiteral("11");
+    k->SetSourceText(QStringLiteral("13-14"));
+    k->Font.Name = QStringLiteral("DejaVu Serif");
+    TKontakt* contact = add(std::move(k));
+    selectAll();
+    struct Case {
+        const char* name;
+        bool ok;
+        QString typed;
+        QString stored;
+        int steps;
+    } cases[] = {
+        {"Cancel changes nothing", false, QStringLiteral("Motor"), QStringLiteral("13-14"), 0},
+        {"OK is one step, a line break a blank", true, QStringLiteral("Motor\nein"),
+         QStringLiteral("Motor ein"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString offered, face;
+        bool pickable = false;
+        QTimer::singleShot(0, &panel, [&] {
+            auto* dlg = qobject_cast<TKontaktTextDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            offered = dlg->Text();
+            face = dlg->Memo_KontaktText->font().family();
+            pickable = dlg->B_Sonderzeichen->isVisibleTo(dlg);
+            dlg->Memo_KontaktText->setPlainText(c.typed);
+            (c.ok ? dlg->B_OK : dlg->B_Abbrechen)->click();
+        });
+        find<QToolButton>("SB_KontaktTextEx")->click();
+        EXPECT_EQ(offered, QStringLiteral("13-14"));
+        EXPECT_EQ(face, QStringLiteral("DejaVu Serif"));
+        EXPECT_TRUE(pickable);
+        EXPECT_EQ(ContactTextOf(*contact), c.stored);
+        EXPECT_EQ(find<QLineEdit>("E_KontaktText")->text(), c.stored);
+        EXPECT_EQ(undoSteps(), c.steps);
+    }
+}
+
+TEST(KontaktTextDlg, KeepsOneLineOfAtMost254Characters) {
+    SetInterfaceLanguage(LangGerman);
+    TKontaktTextDlg dlg;
+    const QString long300(300, QLatin1Char('x'));
+    const struct {
+        const char* name;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"line breaks and tabs", QStringLiteral("a\nb\tc"), QStringLiteral("a b c")},
+        {"too long", long300, long300.left(254)},
+        {"a pair of surrogates is not cut", QString(253, QLatin1Char('x')) + QStringLiteral("😀"),
+         QString(253, QLatin1Char('x'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.SetText(c.typed);
+        EXPECT_EQ(dlg.Text(), c.kept);
+        EXPECT_EQ(dlg.L_Laenge->text(), QStringLiteral("%1 / 254").arg(c.kept.size()));
+    }
+    // Without a picker the character button would do nothing, so it is not there.
+    EXPECT_FALSE(dlg.B_Sonderzeichen->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Kontakttext"));
+
+    // ENTER confirms instead of breaking the line; CTRL+Insert picks a character.
+    TUnicodeDlg picker;
+    dlg.SetCharacterPicker(&picker);
+    dlg.SetText(QStringLiteral("ab"));
+    dlg.show();
+    dlg.activateWindow();
+    QTextCursor cursor = dlg.Memo_KontaktText->textCursor();
+    cursor.setPosition(1);
+    dlg.Memo_KontaktText->setTextCursor(cursor);
+    QTimer::singleShot(0, &picker, [&] { picker.ChooseGridCell(0, 1); });
+    QTest::keyClick(dlg.Memo_KontaktText, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(dlg.Text(), QStringLiteral("a!b"));
+    QTest::keyClick(dlg.Memo_KontaktText, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Text(), QStringLiteral("a!b"));
+}
+
+TEST_F(ElementPanel, LibraryEntriesAreEditedWithoutUndoAndSaySo) {
+    TBauteil first, second;
+    second.FixedSymbol = true; // a clip is an entry too
+    for (TBauteil* c : {&first, &second})
+        SetComponentValue(*c, QStringLiteral("4k7"));
+    SetComponentValue(first, QStringLiteral("10k"));
+    rect(0, 0, 100, 100);
+    selectAll(); // the sheet's selection before
+    QSignalSpy changed(&panel, &TEigenschaftenPanel::LibraryElementsChanged);
+    QSignalSpy sheetChanged(&panel, &TEigenschaftenPanel::ElementsChanged);
+    panel.ShowLibraryElements([&] { return std::vector<TElement*>{&first, &second}; });
+    EXPECT_TRUE(panel.ShowsLibrary());
+    EXPECT_TRUE(panel.P_Defaultwerte->isVisibleTo(&panel));
+    EXPECT_EQ(panel.P_Defaultwerte->text(), QStringLiteral("Bibliotheks-Element"));
+    const std::pair<const char*, bool> categories[] = {
+        {"CP_Position", false}, {"CP_ParentChild", false}, {"CP_Rechteck", false},
+        {"CP_Blatt", false},    {"CP_Bauteil", true},      {"CP_BiboName", true},
+    };
+    for (auto [name, shown] : categories)
+        EXPECT_EQ(visible(name), shown) << name;
+    EXPECT_EQ(panel.CP_Bauteil->Caption(), QStringLiteral("Bauteil - [2]"));
+    // Differing values show the first; typing sets both.
+    auto* value = find<QLineEdit>("E_BtWert");
+    EXPECT_EQ(value->text(), QStringLiteral("10k"));
+    EXPECT_TRUE(value->property("mixed").toBool());
+    type(value, QStringLiteral("22k"));
+    EXPECT_EQ(ComponentValueOf(first), QStringLiteral("22k"));
+    EXPECT_EQ(ComponentValueOf(second), QStringLiteral("22k"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(sheetChanged.count(), 0);
+    EXPECT_EQ(undoSteps(), 0);
+
+    // The sheet's selection shown again leaves library mode.
+    show();
+    EXPECT_FALSE(panel.ShowsLibrary());
+    EXPECT_FALSE(panel.P_Defaultwerte->isVisibleTo(&panel));
+    EXPECT_TRUE(visible("CP_Rechteck"));
+}
+
+TEST_F(ElementPanel, TheLibraryCaptionIsThePartOfTheInterfaceLanguage) {
+    const struct {
+        const char* name;
+        QString stored;
+        QString shown;
+        QString after; // "Neu" typed with English as interface language
+    } cases[] = {
+        {"three languages", QStringLiteral("Relais\rRelay\rRelais"), QStringLiteral("Relay"),
+         QStringLiteral("Relais\rNeu\rRelais")},
+        {"one for all", QStringLiteral("Relais"), QStringLiteral("Relais"), QStringLiteral("Neu")},
+    };
+    SetInterfaceLanguage(LangEnglish);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBauteil entry;
+        entry.LibraryCaption = c.stored;
+        panel.ShowLibraryElements([&] { return std::vector<TElement*>{&entry}; });
+        auto* field = find<QLineEdit>("E_BiboName");
+        EXPECT_EQ(field->text(), c.shown);
+        type(field, QStringLiteral("Neu"));
+        EXPECT_EQ(entry.LibraryCaption, c.after);
+        panel.ShowNothing();
+    }
 }
 
 TEST_F(ElementPanel, CaptionsInEachLanguage) {

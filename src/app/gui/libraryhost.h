@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -12,7 +13,9 @@ class TBibo;
 class TBiboBackupDlg;
 class TBiboDlg;
 class TBiboPanel;
+class TElement;
 class TForm1;
+struct TLabelFonts;
 
 class TLibraryHost : public QObject {
     Q_OBJECT
@@ -53,11 +56,31 @@ public:
     void Translate();
     void UpdatePopup();
     void UpdateSheetCommands();
-    // The entry's properties (until the properties panel edits library entries).
+    // "Eigenschaften": marks the entry (-1: every entry of the page) and shows it in the
+    // properties panel, where every change is saved to the page at once.
     void EditEntry(int index);
+    // The properties panel's library side, once both exist.
+    void ConnectProperties();
+    // True while the panel shows marked entries rather than the sheet's selection.
+    bool KeepsProperties() const { return m_showing; }
+    // The sheet's selection is wanted in the panel again: the marks go.
+    void ReturnToSheet();
+    // A page file is loaded (and its root exists).
+    bool PageAvailable() const;
+    // "Bauteilbeschriftung" for the library page; the page is saved.
+    bool ApplyLabelFonts(const TLabelFonts& fonts);
+    // The page's entries or the page itself changed.
+    void PageChanged();
     void CopyPageOntoSheet();
     void CopyLevelOntoSheets();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<TElement*> markedEntries() const;
+    void showMarked();
+    void leaveProperties();
+    bool m_showing = false;
+    QString m_markedPage; // the page file the marks belong to
 };

@@ -68,9 +68,15 @@ void TForm1::BuildLibrary() {
     lib.AskPageName = [&h](int caption, const QString& preset) {
         return h.BiboDlg->AskName(caption, preset);
     };
-    lib.OnPageChanged = [&h] { h.Panel->Refresh(); };
+    lib.OnPageChanged = [&h] {
+        h.Panel->Refresh();
+        h.PageChanged();
+    };
     lib.OnTreeChanged = [&h] { h.Panel->Refresh(); };
-    lib.OnBusy = [](bool busy) {
+    lib.OnBusy = [&h](bool busy) {
+        // While a page loads, its old entries are gone: the view must not paint them when a
+        // question comes up meanwhile.
+        h.Panel->View()->setVisible(!busy);
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
@@ -215,6 +221,7 @@ void TForm1::BuildLibrary() {
 void TForm1::AttachLibraryPanel() {
     if (!LibraryHost || !Bibo_panel) return;
     SetLibraryPanelWidget(LibraryHost->Panel);
+    LibraryHost->ConnectProperties();
     // Dragged entries land on the sheet view.
     ScrollBox_Editor->viewport()->setAcceptDrops(true);
     ScrollBox_Editor->viewport()->installEventFilter(LibraryHost);
@@ -289,75 +296,6 @@ void TLibraryHost::UpdateSheetCommands() {
                 }
         AlsGruppeKopieren->setVisible(usable && marked > 0 && !(marked == 1 && components == 1));
     }
-}
-
-void TLibraryHost::EditEntry(int index) {
-    TEditor* s = Form.CurrentEditor();
-    if (s && s->ComponentEditorSheet) {
-        Prompts().Information(GetMessage(5464));
-        return;
-    }
-    TBibo& bibo = *Bibo;
-    const auto& entries = bibo.Entries();
-    std::vector<TBauteil*> chosen;
-    if (index < 0) {
-        chosen = entries;
-        bibo.MarkedForEditing.clear();
-        for (size_t i = 0; i < entries.size(); ++i)
-            bibo.MarkedForEditing.push_back(int(i));
-    } else if (index < int(entries.size())) {
-        chosen = {entries[size_t(index)]};
-        bibo.MarkedForEditing = {index};
-    }
-    if (chosen.empty()) return;
-    Panel->Refresh();
-    // The fields a library entry is found and placed by; one value for all when several.
-    QDialog d(&Form);
-    d.setObjectName(QStringLiteral("BiboEntryDlg"));
-    d.setWindowTitle(GetMessage(2200));
-    auto* caption =
-        Named(new QLineEdit(LangPart(chosen[0]->LibraryCaption, InterfaceLanguage())), "E_Caption");
-    auto* prefix = Named(new QLineEdit(chosen[0]->Designator), "E_Prefix");
-    auto* value = Named(new QLineEdit(chosen[0]->ValueLabel->SourceText), "E_Value");
-    auto* autoNum = Named(new QCheckBox, "CB_AutoNum");
-    autoNum->setChecked(chosen[0]->AutoNum);
-    auto* ask = Named(new QCheckBox, "CB_AskOnInsert");
-    ask->setChecked(chosen[0]->AskOnInsert);
-    auto* form = new QFormLayout;
-    form->addRow(GetMessage(8312), caption);
-    form->addRow(QStringLiteral("Prefix"), prefix);
-    form->addRow(QStringLiteral("Value"), value);
-    form->addRow(QString(), autoNum);
-    form->addRow(QString(), ask);
-    autoNum->setText(QStringLiteral("AutoNum"));
-    ask->setText(GetMessage(8200));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&d);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    if (chosen.size() > 1) {
-        caption->setEnabled(false);
-        prefix->setEnabled(false);
-        value->setEnabled(false);
-    }
-    if (d.exec() == QDialog::Accepted) {
-        for (TBauteil* c : chosen) {
-            if (chosen.size() == 1) {
-                c->LibraryCaption =
-                    SetLangPart(c->LibraryCaption, InterfaceLanguage(), caption->text());
-                c->Designator = prefix->text();
-                c->ValueLabel->SetSourceText(value->text());
-            }
-            c->AutoNum = autoNum->isChecked();
-            c->AskOnInsert = ask->isChecked();
-            c->SetDesignatorNumber(0);
-        }
-        bibo.Library.PageEdited();
-    }
-    bibo.MarkedForEditing.clear();
-    Panel->Refresh();
 }
 
 void TLibraryHost::CopyPageOntoSheet() {

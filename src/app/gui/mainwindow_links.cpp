@@ -3,6 +3,7 @@
 // The sheet operations live in editor/parentlinks and document/textlinks; this file builds the
 // menus, asks the questions and hands external links to the desktop.
 #include "app/gui/mainwindow.h"
+#include "app/gui/libraryhost.h"
 
 #include "app/settings.h"
 #include "document/placeholders.h"
@@ -252,7 +253,7 @@ void TForm1::BeschriftungClick() {
         const std::vector<TKontakt*> contacts = c->Contacts();
         if (!contacts.empty()) fonts.Contact = contacts.front()->Font;
     }
-    BTFontDlg->Prepare(fonts, components, false);
+    BTFontDlg->Prepare(fonts, components, LibraryHost && LibraryHost->PageAvailable());
     if (!RunDialog(*BTFontDlg)) return;
     const TLabelFonts chosen = BTFontDlg->Fonts();
     std::vector<TEditor*> sheets;
@@ -266,7 +267,8 @@ void TForm1::BeschriftungClick() {
         sheets.push_back(s);
         break;
     case TLabelScope::Library:
-        return; // the library page is not offered here
+        if (LibraryHost) LibraryHost->ApplyLabelFonts(chosen);
+        return;
     }
     const bool selectedOnly = BTFontDlg->Scope() == TLabelScope::Selected;
     bool changed = false;

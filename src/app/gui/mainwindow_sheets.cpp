@@ -2,6 +2,7 @@
 // menus, the tool bars, the sheet tabs, the pages panel, the status read-out, and the
 // TDocumentHost calls that keep all of them in step with the document.
 #include "app/gui/mainwindow.h"
+#include "app/gui/libraryhost.h"
 
 #include "app/settings.h"
 #include "document/gui/PagesPanel.h"
@@ -520,6 +521,8 @@ void TForm1::Blatteinrichten1Click() {
 }
 
 void TForm1::RefreshProperties() {
+    // Library entries stay in the panel until the sheet's selection is wanted again.
+    if (LibraryHost && LibraryHost->KeepsProperties()) return;
     TEditor* s = CurrentEditor();
     if (!s || IsViewer()) {
         EigenschaftenPanel->ShowNothing();
@@ -545,6 +548,7 @@ void TForm1::RefreshProperties() {
 
 void TForm1::ShowElementProperties(TEditor& sheet, TElement&) {
     if (&sheet != P_SheetArea->Sheet()) return;
+    if (LibraryHost) LibraryHost->ReturnToSheet();
     // The panel comes up with the selection's categories.
     Blatteinrichten1Click();
 }
@@ -992,6 +996,7 @@ void TForm1::SheetCreated(TSheet& created) {
     };
     sheet.OnSelectionChanged = [this](TEditor& s) {
         if (&s != P_SheetArea->Sheet()) return;
+        if (LibraryHost) LibraryHost->ReturnToSheet();
         UpdateCommands();
         RefreshProperties();
         UpdateCheckOutside();

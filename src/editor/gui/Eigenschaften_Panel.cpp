@@ -3,6 +3,7 @@
 #include "document/paperformat.h"
 #include "editor/editor.h"
 #include "document/gui/TextEingabeDlg.h"
+#include "editor/gui/KontaktTextDlg.h"
 #include "editor/gui/UnicodeDlg.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/selection.h"
@@ -90,8 +91,9 @@ TEigenschaftenPanel::TEigenschaftenPanel(QWidget* parent) : QWidget(parent) {
         // Presets and library elements are no part of the sheet's history.
         if (m_editor && !m_preset && !m_library) m_editor->RecordUndo();
     };
+    m_edit.StillEdited = [this] { return LibraryEntriesKept(); };
     m_edit.Repaint = [this](const TRRect& r) {
-        if (m_editor && !m_preset) m_editor->InvalidateWorld(r);
+        if (m_editor && !m_preset && !m_library) m_editor->InvalidateWorld(r);
     };
     BuildElementCategories();
     BuildSheetCategory();
@@ -177,7 +179,19 @@ bool TEigenschaftenPanel::EditTextExtended(QString& text) {
     return true;
 }
 
+bool TEigenschaftenPanel::EditContactText(QString& text, const QString& typeface) {
+    TKontaktTextDlg dlg(window());
+    dlg.SetTypeface(typeface);
+    dlg.SetText(text);
+    dlg.SetCharacterPicker(m_picker);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    text = dlg.Text();
+    return true;
+}
+
 double TEigenschaftenPanel::Scale() const {
+    // Library entries belong to no sheet and its scale.
+    if (m_library) return 1.0;
     return m_editor && m_editor->Scale > 0 ? m_editor->Scale : 1.0;
 }
 
@@ -200,8 +214,8 @@ TPropContext TEigenschaftenPanel::Context() const {
 }
 
 void TEigenschaftenPanel::ShowElements(TEditor* sheet, const std::vector<TElement*>& selected) {
-    const bool same =
-        sheet == m_editor && !m_preset && selected == m_shown && m_shownStamp == g_ElementLifeStamp;
+    const bool same = sheet == m_editor && !m_preset && !m_library && selected == m_shown &&
+                      m_shownStamp == g_ElementLifeStamp;
     if (sheet != m_editor) m_filter = 0;
     m_editor = sheet;
     m_state.HasSheet = sheet != nullptr;
@@ -214,24 +228,52 @@ void TEigenschaftenPanel::ShowElements(TEditor* sheet, const std::vector<TElemen
     Rebuild();
 }
 
-void TEigenschaftenPanel::ShowPreset(TElement* preset, const QString& name, bool libraryElement) {
-    m_preset = !libraryElement;
-    m_library = libraryElement;
+void TEigenschaftenPanel::ShowPreset(TElement* preset, const QString& name) {
+    m_preset = true;
+    m_library = false;
     m_presetName = name;
     m_shown = preset ? std::vector<TElement*>{preset} : std::vector<TElement*>{};
     m_shownStamp = g_ElementLifeStamp;
     m_filter = 0;
-    P_Defaultwerte->setText(libraryElement
-                                ? GetMessage(8316)
-                                : name.toUpper() + QLatin1Char('\n') + QStringLiteral("- ") +
-                                      GetMessage(1503) + QStringLiteral(" -"));
+    P_Defaultwerte->setText(BannerText());
     P_Defaultwerte->show();
     Rebuild();
 }
 
+void TEigenschaftenPanel::ShowLibraryElements(std::function<std::vector<TElement*>()> entries) {
+    setEnabled(true);
+    std::vector<TElement*> list = entries ? entries() : std::vector<TElement*>{};
+    m_libraryEntries = std::move(entries);
+    if (m_library && list == m_shown && m_shownStamp == g_ElementLifeStamp) return;
+    m_preset = false;
+    m_library = true;
+    m_shown = std::move(list);
+    m_shownStamp = g_ElementLifeStamp;
+    m_filter = 0;
+    P_Defaultwerte->setText(BannerText());
+    P_Defaultwerte->show();
+    Rebuild();
+}
+
+bool TEigenschaftenPanel::LibraryEntriesKept() {
+    if (!m_library || m_shownStamp == g_ElementLifeStamp) return true;
+    std::vector<TElement*> now = m_libraryEntries ? m_libraryEntries() : std::vector<TElement*>{};
+    m_shownStamp = g_ElementLifeStamp;
+    if (now == m_shown) return true;
+    m_shown = std::move(now);
+    m_filter = 0;
+    Rebuild();
+    return false;
+}
+
+QString TEigenschaftenPanel::BannerText() const {
+    if (m_library) return GetMessage(8316);
+    return m_presetName.toUpper() + QLatin1Char('\n') + QStringLiteral("- ") + GetMessage(1503) +
+           QStringLiteral(" -");
+}
+
 bool TEigenschaftenPanel::ShowsPreset(const TElement* preset) const {
-    return (m_preset || m_library) && m_edit.Edited().size() == 1 &&
-           m_edit.Edited().front() == preset;
+    return m_preset && m_edit.Edited().size() == 1 && m_edit.Edited().front() == preset;
 }
 
 void TEigenschaftenPanel::SetCharacterPicker(TUnicodeDlg* picker) {
@@ -267,7 +309,8 @@ void TEigenschaftenPanel::Rebuild() {
     // No flicker while categories come and go.
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
-    std::vector<TElement*> edited = EditedList(m_shown);
+    // Library entries are edited as they are, clips too: their caption names them in the view.
+    std::vector<TElement*> edited = m_library ? m_shown : EditedList(m_shown);
     if (m_filter)
         std::erase_if(edited, [this](const TElement* e) {
             return e->TypeCode >= 16 || !(m_filter & TypeBit(e->TypeCode));
@@ -287,10 +330,11 @@ void TEigenschaftenPanel::Rebuild() {
 }
 
 void TEigenschaftenPanel::RefreshValues() {
+    if (!LibraryEntriesKept()) return;
     // Elements that went since the filling are not touched.
     if (m_shownStamp != g_ElementLifeStamp) {
         m_shownStamp = g_ElementLifeStamp;
-        if (!m_preset && m_editor) {
+        if (!m_preset && !m_library && m_editor) {
             m_shown = m_editor->Selection().SelectedList();
             m_filter = 0;
             P_Defaultwerte->hide();
@@ -299,6 +343,14 @@ void TEigenschaftenPanel::RefreshValues() {
     }
     FillElements();
     m_edit.Arm();
+}
+
+void TEigenschaftenPanel::CommitTyping() {
+    // The focus may still be here while the window is not active: the field's own leaving
+    // would come too late.
+    auto* line = qobject_cast<QLineEdit*>(focusWidget());
+    if (line && line->isModified() && !qobject_cast<QAbstractSpinBox*>(line->parentWidget()))
+        Q_EMIT line->editingFinished();
 }
 
 void TEigenschaftenPanel::FillElements() {
@@ -362,7 +414,7 @@ void TEigenschaftenPanel::TypeFilterChosen() {
 }
 
 void TEigenschaftenPanel::Changed(bool geometry) {
-    if (m_editor && !m_preset) {
+    if (m_editor && !m_preset && !m_library) {
         m_editor->NoteChange();
         if (geometry) {
             TSelection& sel = m_editor->Selection();
@@ -371,8 +423,10 @@ void TEigenschaftenPanel::Changed(bool geometry) {
         }
     }
     FillElements();
-    if (m_preset || m_library)
+    if (m_preset)
         Q_EMIT PresetChanged();
+    else if (m_library)
+        Q_EMIT LibraryElementsChanged();
     else
         Q_EMIT ElementsChanged(geometry);
 }
@@ -571,14 +625,11 @@ void TEigenschaftenPanel::BuildFormSheetCategory() {
 }
 
 void TEigenschaftenPanel::Translate() {
+    LibraryEntriesKept();
     for (TPropertyCategory* c : m_elementCats)
         c->Translate();
     if (!m_filter && !m_edit.Edited().empty()) FillTypeList();
-    if (m_preset || m_library)
-        P_Defaultwerte->setText(m_library ? GetMessage(8316)
-                                          : m_presetName.toUpper() + QLatin1Char('\n') +
-                                                QStringLiteral("- ") + GetMessage(1503) +
-                                                QStringLiteral(" -"));
+    if (m_preset || m_library) P_Defaultwerte->setText(BannerText());
     CP_Blatt->SetCaption(GetMessage(8484));
     CP_Massstab->SetCaption(GetMessage(8870));
     CP_Formblatt->SetCaption(GetMessage(8890));
@@ -743,7 +794,7 @@ bool TEigenschaftenPanel::eventFilter(QObject* watched, QEvent* event) {
             m_filling = false;
         }
         if (memo) memo->document()->setModified(false);
-        FillElements();
+        if (LibraryEntriesKept()) FillElements();
         if (line) line->selectAll();
         if (memo) memo->selectAll();
         const QString after = line ? line->text() : memo ? memo->toPlainText() : QString();

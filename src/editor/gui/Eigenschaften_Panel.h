@@ -63,12 +63,21 @@ public:
     // Shows the selected elements of a sheet (none: the sheet's own categories). The same
     // elements as last time, unchanged in between, keep the panel as it is (and what is typed).
     void ShowElements(TEditor* sheet, const std::vector<TElement*>& selected);
-    // A drawing tool's preset element (`name` its tool), or a library element: no position, no
-    // undo steps; changes are reported through PresetChanged.
-    void ShowPreset(TElement* preset, const QString& name, bool libraryElement = false);
+    // A drawing tool's preset element (`name` its tool): no position, no undo steps; changes are
+    // reported through PresetChanged.
+    void ShowPreset(TElement* preset, const QString& name);
+    // Entries of the library page, one or all of them together: no position, no parent links,
+    // no undo step on any sheet; changes are reported through LibraryElementsChanged. `entries`
+    // gives them; since a page can be replaced at any time, it is asked again before elements
+    // are touched whenever elements came or went. The same entries as last time keep the panel
+    // as it is.
+    void ShowLibraryElements(std::function<std::vector<TElement*>()> entries);
+    bool ShowsLibrary() const { return m_library; }
     // The elements changed outside the panel: their values are shown again.
     void RefreshValues();
-    // The panel edits that preset (or library element) now.
+    // The field being typed in applies its text now, as on leaving it.
+    void CommitTyping();
+    // The panel edits that preset now.
     bool ShowsPreset(const TElement* preset) const;
     // CTRL+Insert in the text fields picks a character from this dialog.
     void SetCharacterPicker(TUnicodeDlg* picker);
@@ -92,6 +101,7 @@ public:
     void ShowElement(TElement& element) override { Q_EMIT ElementShowRequested(&element); }
     QString ChooseLinkFile(const QString& current) override;
     bool EditTextExtended(QString& text) override;
+    bool EditContactText(QString& text, const QString& typeface) override;
 
     // The document whose sheets the panel shows (links and parents are searched in it).
     void SetDocument(TDocument* document) { m_document = document; }
@@ -170,6 +180,8 @@ Q_SIGNALS:
     void ElementsChanged(bool geometry);
     // The preset element changed: the host stores it as the tool's preset.
     void PresetChanged();
+    // Shown library entries changed: the host saves their page.
+    void LibraryElementsChanged();
     // "Ausrichten": the align and distribute menu at a screen point.
     void AlignRequested(QPoint global);
     // "Bauteil-Editor" for the one shown component.
@@ -193,8 +205,13 @@ private:
     void AddElementCategory(TPropertyCategory* category);
     void UpdateCategories();
     TPropContext Context() const;
+    // "Bibliotheks-Element", or the preset's name over "Voreinstellungen für neue Elemente".
+    QString BannerText() const;
     // Rebuilds the edited list from the shown one through the type filter.
     void Rebuild();
+    // Library entries asked for again when elements came or went since the filling; false when
+    // they differ (the panel then shows the new ones).
+    bool LibraryEntriesKept();
     void FillElements();
     void FillTypeList();
     void TypeFilterChosen();
@@ -215,6 +232,7 @@ private:
     TDocument* m_document = nullptr;
     TUnicodeDlg* m_picker = nullptr;
     std::vector<TElement*> m_shown;
+    std::function<std::vector<TElement*>()> m_libraryEntries;
     quint64 m_shownStamp = 0;
     quint16 m_filter = 0;
     bool m_preset = false;

@@ -195,6 +195,7 @@ public:
     void Fill(const std::vector<TElement*>& edited) override;
     QLineEdit* E_KontaktName;
     QLineEdit* E_KontaktText;
+    QToolButton* SB_KontaktTextEx; // "...": the contact text in a larger editor
 };
 
 // "Bauteil": designator, value and parts-list data of components.

@@ -36,6 +36,9 @@ public:
     virtual QString ChooseLinkFile(const QString&) { return {}; }
     // The extended text input on a text; false for Cancel or where the host has none.
     virtual bool EditTextExtended(QString& /*text*/) { return false; }
+    // A contact's plain text in a larger editor (no placeholders), in the contact's typeface;
+    // false for Cancel or where the host has none.
+    virtual bool EditContactText(QString& /*text*/, const QString& /*typeface*/) { return false; }
 };
 
 // One category of element properties. It fills its controls from the edited elements of its

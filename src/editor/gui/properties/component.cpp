@@ -2,6 +2,7 @@
 #include "editor/gui/properties/fields.h"
 #include "editor/propertyfields.h"
 #include "elements/bauteil.h"
+#include "library/libtext.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 
@@ -131,15 +132,29 @@ TLibraryCaptionCategory::TLibraryCaptionCategory(TPropertyHost& host)
     connect(E_BiboName, &QLineEdit::editingFinished, this, [this] {
         if (!E_BiboName->isModified()) return;
         E_BiboName->setModified(false);
-        Apply(
-            E_BiboName->text(), [](const TElement& e) { return comp(e).LibraryCaption; },
-            [](TElement& e, const QString& v) { comp(e).LibraryCaption = v; });
+        const QString typed = E_BiboName->text();
+        const int language = InterfaceLanguage();
+        ApplyChange(
+            [typed, language](const TElement& e) {
+                return LangPart(comp(e).LibraryCaption, language) != typed;
+            },
+            [typed, language](TElement& e) {
+                // A caption in three languages keeps the other two; a caption in one language
+                // stays one text for all.
+                QString& caption = comp(e).LibraryCaption;
+                caption = caption.contains(QLatin1Char('\r'))
+                              ? SetLangPart(caption, language, typed)
+                              : typed;
+            });
     });
 }
 
 void TLibraryCaptionCategory::Fill(const std::vector<TElement*>& edited) {
-    const auto v =
-        Gather<QString>(edited, Types(), [](const TElement& e) { return comp(e).LibraryCaption; });
+    // The view shows the part of the interface language, and so does the field.
+    const int language = InterfaceLanguage();
+    const auto v = Gather<QString>(edited, Types(), [language](const TElement& e) {
+        return LangPart(comp(e).LibraryCaption, language);
+    });
     ShowText(E_BiboName, v.Value, v.Mixed);
     SetCount(v.Count);
 }

@@ -4,7 +4,9 @@
 #include "elements/text.h"
 #include "platform/gui/named.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
 
 TContactCategory::TContactCategory(TPropertyHost& host)
     : TPropertyCategory("CP_Kontakt", TPropCategory::Contact, 8600, host) {
@@ -12,8 +14,27 @@ TContactCategory::TContactCategory(TPropertyHost& host)
     E_KontaktText = Named(new QLineEdit, "E_KontaktText");
     for (QLineEdit* e : {E_KontaktName, E_KontaktText})
         e->setMaxLength(254);
+    SB_KontaktTextEx = Named(new QToolButton, "SB_KontaktTextEx");
+    SB_KontaktTextEx->setText(QStringLiteral("..."));
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(E_KontaktText, 1);
+    layout->addWidget(SB_KontaktTextEx);
     Row(8314, E_KontaktName);
-    Row(8315, E_KontaktText);
+    Row(8315, line);
+    connect(SB_KontaktTextEx, &QToolButton::clicked, this, [this] {
+        // What was typed in the field goes first, as a step of its own.
+        if (E_KontaktText->isModified()) Q_EMIT E_KontaktText->editingFinished();
+        QString text = E_KontaktText->text();
+        if (!m_host.EditContactText(text, E_KontaktText->font().family())) return;
+        // The dialog's result is one step, whatever was changed before it.
+        m_host.Edit().Arm();
+        E_KontaktText->setText(text.left(E_KontaktText->maxLength()));
+        E_KontaktText->setModified(true);
+        Q_EMIT E_KontaktText->editingFinished();
+    });
     auto text = [this](QLineEdit* edit, auto get, auto set) {
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, get, set] {
             if (!edit->isModified()) return;

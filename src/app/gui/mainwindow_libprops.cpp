@@ -1,0 +1,101 @@
+// Library entries in the properties panel. "Eigenschaften" marks an entry (or every entry of the
+// page) and shows it in the panel in library mode; each change there goes into the page, which
+// is saved at once, as after every change of a page. Selecting on a sheet, or a press in the
+// library view, gives the panel back to the sheet's selection.
+#include "app/gui/libraryhost.h"
+#include "app/gui/mainwindow.h"
+
+#include "editor/bibo.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/style.h"
+#include "elements/bauteil.h"
+#include "library/gui/BiboPanel.h"
+#include "platform/config.h"
+#include "platform/messages.h"
+#include "platform/prompt.h"
+
+void TLibraryHost::EditEntry(int index) {
+    if (IsViewer()) return;
+    TEditor* s = Form.CurrentEditor();
+    if (s && s->ComponentEditorSheet) {
+        Prompts().Information(GetMessage(5464));
+        return;
+    }
+    TBibo& bibo = *Bibo;
+    const int count = int(bibo.Library.Entries().size());
+    std::vector<int> marks;
+    if (index < 0)
+        for (int i = 0; i < count; ++i)
+            marks.push_back(i);
+    else if (index < count)
+        marks = {index};
+    if (marks.empty()) return;
+    bibo.MarkedForEditing = std::move(marks);
+    m_markedPage = bibo.Library.CurrentFile;
+    Panel->View()->update();
+    showMarked();
+    // Brings the panel up where the user keeps it (docked, free or in its dialog).
+    Form.Blatteinrichten1Click();
+}
+
+void TLibraryHost::ConnectProperties() {
+    connect(Form.EigenschaftenPanel, &TEigenschaftenPanel::LibraryElementsChanged, this,
+            [this] { Bibo->Library.PageEdited(); }); // filtered, laid out, repainted and saved
+    connect(Panel, &TBiboPanel::MarksCleared, this, [this] { leaveProperties(); });
+}
+
+std::vector<TElement*> TLibraryHost::markedEntries() const {
+    // From the page itself: the view's list of entries may wait for its next layout.
+    const std::vector<TBauteil*> all = Bibo->Library.Entries();
+    std::vector<TElement*> out;
+    for (int i : Bibo->MarkedForEditing)
+        if (i >= 0 && i < int(all.size())) out.push_back(all[size_t(i)]);
+    return out;
+}
+
+void TLibraryHost::showMarked() {
+    if (markedEntries().empty()) return leaveProperties();
+    m_showing = true;
+    Form.EigenschaftenPanel->ShowLibraryElements([this] { return markedEntries(); });
+}
+
+void TLibraryHost::leaveProperties() {
+    if (!m_showing) return;
+    // A field being typed in applies what it holds before the panel turns to the sheet (the
+    // panel checks that its entries are still there).
+    Form.EigenschaftenPanel->CommitTyping();
+    m_showing = false;
+    Form.RefreshProperties();
+}
+
+void TLibraryHost::ReturnToSheet() {
+    if (!m_showing) return;
+    if (!Bibo->MarkedForEditing.empty()) {
+        Bibo->MarkedForEditing.clear();
+        Panel->View()->update();
+    }
+    leaveProperties();
+}
+
+void TLibraryHost::PageChanged() {
+    TBibo& bibo = *Bibo;
+    // Marks belong to their page: another page loaded has none.
+    if (!bibo.MarkedForEditing.empty() && bibo.Library.CurrentFile != m_markedPage) {
+        bibo.MarkedForEditing.clear();
+        Panel->View()->update();
+    }
+    // The entries may have been replaced, or the marked ones deleted.
+    if (m_showing) showMarked();
+}
+
+bool TLibraryHost::PageAvailable() const {
+    return Bibo->Library.PageExists();
+}
+
+bool TLibraryHost::ApplyLabelFonts(const TLabelFonts& fonts) {
+    TLibrary& lib = Bibo->Library;
+    if (!lib.PageExists() || !SetLabelFonts(*Bibo, fonts, false)) return false;
+    lib.PageEdited();
+    if (m_showing) Form.EigenschaftenPanel->RefreshValues();
+    return true;
+}
