@@ -52,7 +52,9 @@ public:
 
     void Translate();
     void UpdatePopup();
-    void UpdateSheetCommands();
+    // "Bauteil(e) in die Bibliothek kopieren" and "Als Clip in die Bibliothek kopieren".
+    void CopyMarked();
+    void CopyMarkedAsClip();
     // The entry's properties (until the properties panel edits library entries).
     void EditEntry(int index);
     void CopyPageOntoSheet();
