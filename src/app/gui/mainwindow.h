@@ -172,7 +172,7 @@ public:
     void RedoClick();
     void Allesmarkieren1Click();
 
-    // "&Funktionen": rotating, scaling and mirroring the selection (mainwindow_transform.cpp).
+    // "&Funktionen": rotating, scaling and mirroring the selection (mainwindow_arrange.cpp).
     void Rotieren3Click(); // TB_Rotieren and CTRL+R: 90 degrees; the button's picture turns
     void Rotieren1Click();
     void Skalieren2Click();
@@ -188,7 +188,7 @@ public:
     QToolButton* TB_SpiegelnV = nullptr;
     QToolButton* TB_Duplizieren = nullptr;
 
-    // Commands on the selection (mainwindow_functions.cpp): drawing order, groups, components,
+    // Commands on the selection (mainwindow_arrange.cpp): drawing order, groups, components,
     // aligning, colours, pen widths and deleting.
     void NachvornestellenClick();
     void NachhintenstellenClick();
@@ -388,7 +388,7 @@ public:
     QMenu* Hilfe1 = nullptr;
     QAction* Inhalt1 = nullptr;
     QAction* Sprache1 = nullptr;
-    // Parent links, links of texts and label fonts (mainwindow_links.cpp).
+    // Parent links, links of texts and label fonts (mainwindow_component.cpp).
     void BeschriftungClick();
     // F8: follows the link of the first selected text.
     void FollowLinkClick();
@@ -479,7 +479,7 @@ private:
     void FormClose();
 
     // The sheet area and the document's controls (mainwindow_sheets.cpp).
-    // The dialogs of the commands on the selection (mainwindow_functions.cpp).
+    // The dialogs of the commands on the selection (mainwindow_arrange.cpp).
     void BuildFunctionCommands();
     // Runs a command on the current sheet (none while the viewer shows it); a command that
     // changed the sheet marks the document modified and refreshes the commands.
@@ -523,14 +523,14 @@ private:
     bool ChooseInsertPosition(bool copy, int& position, int& count);
     void TabMoved(int from, int to);
     void CopySheets(int source, int position, int count);
-    // Clipboard and magnet lines (mainwindow_clipboard.cpp).
+    // Clipboard and magnet lines (mainwindow_edit.cpp).
     void BuildClipboardCommands();
     void PasteClick();
     void DuplicateClick(bool repeat);
     void ClipboardPictureClick();
     void ToggleMagnetSwitch(bool& sw);
     std::optional<QPoint> SheetPointer() const;
-    // Parent links, links of texts and label fonts (mainwindow_links.cpp): their dialogs.
+    // Parent links, links of texts and label fonts (mainwindow_component.cpp): their dialogs.
     void BuildLinkCommands();
     void TranslateLinkCommands();
     void FillParentMenu();

@@ -253,51 +253,7 @@ void TForm1::ApplyCommandStates(const TCommandStates& states) {
     }
 }
 
-// ---- Commands run from the table
-
-void TForm1::CutClick() {
-    RunOnSheet([](TEditor& s) { return CutSelection(s); });
-}
-
-void TForm1::CopyClick() {
-    if (TEditor* s = CommandSheet()) CopySelection(*s);
-    UpdateCommands();
-}
-
-void TForm1::NewMagnetLine(bool vertical) {
-    TEditor* s = CommandSheet();
-    if (!s || !MagnetLinesEditable() || s->MouseButtonHeld()) return;
-    if (vertical)
-        NewMagnetLineV(*s, true);
-    else
-        NewMagnetLineH(*s, true);
-    Document->Modified = true;
-}
-
-void TForm1::ShowParentChildClick() {
-    Settings().Tools.ShowParentChild = TB_ShowParentChild->isChecked();
-    if (ScrollBox_Editor) ScrollBox_Editor->Invalidate(QRect());
-}
-
-void TForm1::ZoomClick(TKeyAction zoom) {
-    TEditor* s = CurrentEditor();
-    if (!s) return;
-    switch (zoom) {
-    case TKeyAction::ZoomSheet:
-        s->ZoomSheet();
-        break;
-    case TKeyAction::ZoomElements:
-        s->ZoomElements();
-        break;
-    case TKeyAction::ZoomSelection:
-        s->ZoomSelection();
-        break;
-    default:
-        return;
-    }
-    P_SheetArea->RepaintRulers(true, true);
-    UpdateSheetLabels();
-}
+// ---- The sheet commands act on
 
 TEditor* TForm1::CommandSheet() const {
     TEditor* s = CurrentEditor();

@@ -1,6 +1,7 @@
 #include "app/gui/mainwindow.h"
 
 #include "app/gui/SpracheDlg.h"
+#include "app/keydispatch.h"
 #include "app/manual.h"
 #include "app/settings.h"
 #include "document/gui/PagesPanel.h"
@@ -74,6 +75,33 @@ void TForm1::SetLibraryPanelWidget(QWidget* content) {
     Bibo_panel->setVisible(!m_fullScreen);
     const int total = std::max(Splitter1->width(), width + 1);
     Splitter1->setSizes({width, total - width});
+}
+
+// ---- View
+
+void TForm1::ShowParentChildClick() {
+    Settings().Tools.ShowParentChild = TB_ShowParentChild->isChecked();
+    if (ScrollBox_Editor) ScrollBox_Editor->Invalidate(QRect());
+}
+
+void TForm1::ZoomClick(TKeyAction zoom) {
+    TEditor* s = CurrentEditor();
+    if (!s) return;
+    switch (zoom) {
+    case TKeyAction::ZoomSheet:
+        s->ZoomSheet();
+        break;
+    case TKeyAction::ZoomElements:
+        s->ZoomElements();
+        break;
+    case TKeyAction::ZoomSelection:
+        s->ZoomSelection();
+        break;
+    default:
+        return;
+    }
+    P_SheetArea->RepaintRulers(true, true);
+    UpdateSheetLabels();
 }
 
 // ---- Full-screen view
