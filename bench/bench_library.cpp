@@ -45,16 +45,26 @@ QString writePage(const QString& folder) {
     return path;
 }
 
+// The library view of three columns over that page in a folder of its own; questions are
+// answered by script.
+struct TBenchLibrary {
+    QTemporaryDir Dir;
+    QString Path = writePage(Dir.path());
+    TScriptedPrompt Prompts;
+    TScopedPrompts Scope{Prompts};
+    TBibo Bibo;
+
+    TBenchLibrary() {
+        Bibo.Library.Root = Dir.path() + u'/';
+        Bibo.Columns = 3;
+    }
+};
+
 void BM_LoadAndLayOutPage(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = writePage(dir.path());
-    TScriptedPrompt prompts;
-    TScopedPrompts scope(prompts);
-    TBibo bibo;
-    bibo.Library.Root = dir.path() + u'/';
-    bibo.Columns = 3;
+    TBenchLibrary lib;
+    TBibo& bibo = lib.Bibo;
     for (auto _ : state) {
-        bibo.Library.LoadPage(path);
+        bibo.Library.LoadPage(lib.Path);
         bibo.SetViewSize(190, 800);
         benchmark::DoNotOptimize(bibo.ViewHeight());
     }
@@ -63,14 +73,9 @@ void BM_LoadAndLayOutPage(benchmark::State& state) {
 BENCHMARK(BM_LoadAndLayOutPage)->Unit(benchmark::kMillisecond);
 
 void BM_PaintVisibleTiles(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = writePage(dir.path());
-    TScriptedPrompt prompts;
-    TScopedPrompts scope(prompts);
-    TBibo bibo;
-    bibo.Library.Root = dir.path() + u'/';
-    bibo.Columns = 3;
-    bibo.Library.LoadPage(path);
+    TBenchLibrary lib;
+    TBibo& bibo = lib.Bibo;
+    bibo.Library.LoadPage(lib.Path);
     bibo.SetViewSize(190, 800);
     QImage image(190, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -45,8 +45,9 @@ TKeyDecision DispatchKey(const TKeyContext& context, int key, Qt::KeyboardModifi
     const auto editing = [&context](TKeyAction a) {
         return act(context.Viewer ? TKeyAction::Consume : a);
     };
-    // The tool palette is hidden in the viewer, so its hotkeys are too.
-    const int tool = ctrl || context.Viewer ? -1 : hotkeyButton(key, palette);
+    // The tool palette is hidden in the viewer, so its hotkeys are too. ALT with a letter
+    // stays the menus' key: "B&latt" must not pick the line tool.
+    const int tool = ctrl || alt || context.Viewer ? -1 : hotkeyButton(key, palette);
     switch (key) {
     case Qt::Key_Tab:
         if (ctrl) return act(shift ? TKeyAction::PreviousSheet : TKeyAction::NextSheet);

@@ -113,6 +113,8 @@ TEST(KeyDispatch, DecidesInTheWindowsOrder) {
         {"a hotkey with SHIFT", focused(), Qt::Key_L, kShift, A::ChooseTool, kLine},
         {"a digit", focused(), Qt::Key_7, kNone, A::ChooseTool, kSeven},
         {"CTRL+letter is no hotkey", focused(), Qt::Key_L, kCtrl, A::PassOn},
+        {"ALT+letter opens a menu", focused(), Qt::Key_L, kAlt, A::PassOn},
+        {"CTRL+F11 goes to the menu", focused(), Qt::Key_F11, kCtrl, A::PassOn},
         {"Z while the zoom button is disabled", focused(), Qt::Key_Z, kNone, A::PassOn, -1,
          zoomOff},
         {"a key no button has", focused(), Qt::Key_Q, kNone, A::PassOn},

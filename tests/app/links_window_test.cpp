@@ -11,6 +11,7 @@
 #include "elements/Polyline.h"
 #include "elements/bauteil.h"
 #include "elements/text.h"
+#include "support/twosheets.h"
 
 #include <QDesktopServices>
 #include <QMenu>
@@ -30,26 +31,6 @@ public Q_SLOTS:
 };
 
 namespace {
-
-TBauteil& addComponent(TEditor& sheet, float x, const QString& designator, bool parent,
-                       const QStringList& contacts = {}) {
-    auto c = std::make_unique<TBauteil>();
-    auto line = std::make_unique<TPolyLine>();
-    line->Points = {{x, 100}, {x + 60, 100}, {x + 60, 140}};
-    c->Body->Add(std::move(line));
-    for (const QString& name : contacts) {
-        auto k = std::make_unique<TKontakt>();
-        k->ContactName = name;
-        k->SetSourceText(name);
-        c->Body->Add(std::move(k));
-    }
-    c->IsParent = parent;
-    TText& d = *c->DesignatorLabel;
-    d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
-    TBauteil& ref = *c;
-    sheet.Elements.push_back(std::move(c));
-    return ref;
-}
 
 QAction* itemNamed(const QMenu* menu, const QString& text) {
     for (QAction* a : menu->actions())
@@ -93,9 +74,9 @@ protected:
 };
 
 TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
-    TBauteil& relay = addComponent(*first, 0, "K1", true, {"11", "21", "31"});
-    TBauteil& child = addComponent(*first, 200, "S1", false);
-    TBauteil& other = addComponent(*second, 0, "K2", true);
+    TBauteil& relay = PlaceComponent(*first, 0, "K1", true, {"11", "21", "31"});
+    TBauteil& child = PlaceComponent(*first, 200, "S1", false);
+    TBauteil& other = PlaceComponent(*second, 0, "K2", true);
     Select(*first, {&child});
     OpenMenu(child);
     ASSERT_TRUE(form->SetzeParent1->menuAction()->isVisible());
@@ -144,7 +125,7 @@ TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
 }
 
 TEST_F(LinksWindow, WithoutParentsTheMenuSaysSo) {
-    TBauteil& c = addComponent(*first, 0, "S1", false);
+    TBauteil& c = PlaceComponent(*first, 0, "S1", false);
     Select(*first, {&c});
     OpenMenu(c);
     const QList<QAction*> items = form->SetzeParent1->actions();
@@ -154,10 +135,10 @@ TEST_F(LinksWindow, WithoutParentsTheMenuSaysSo) {
 }
 
 TEST_F(LinksWindow, ZeigeChildsGoesToAChildOnAnotherSheet) {
-    TBauteil& relay = addComponent(*first, 0, "K1", true);
-    TBauteil& here = addComponent(*first, 200, "S1", false);
+    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
+    TBauteil& here = PlaceComponent(*first, 200, "S1", false);
     // Far to the right of what the second sheet shows at first.
-    TBauteil& there = addComponent(*second, 2600, "S2", false);
+    TBauteil& there = PlaceComponent(*second, 2600, "S2", false);
     here.SetParent(&relay);
     there.SetParent(&relay);
     Select(*first, {&relay});
@@ -263,9 +244,9 @@ TEST_F(LinksWindow, F8FollowsTheLinkOfTheSelectedText) {
 }
 
 TEST_F(LinksWindow, BeschriftungAppliesToTheSelectionAsOneStep) {
-    TBauteil& a = addComponent(*first, 0, "R1", false, {"1"});
-    TBauteil& b = addComponent(*first, 200, "R2", false);
-    TBauteil& elsewhere = addComponent(*second, 0, "R3", false);
+    TBauteil& a = PlaceComponent(*first, 0, "R1", false, {"1"});
+    TBauteil& b = PlaceComponent(*first, 200, "R2", false);
+    TBauteil& elsewhere = PlaceComponent(*second, 0, "R3", false);
     Select(*first, {&a});
     first->ClearUndo();
     const qint32 untouched = b.DesignatorLabel->Font.Height;
@@ -323,7 +304,7 @@ TEST_F(ViewerLinks, F8FollowsLinksButNothingIsEdited) {
     TText& to = *target;
     first.Elements.push_back(std::move(link));
     form->Document->Sheet(1).Elements.push_back(std::move(target));
-    TBauteil& c = addComponent(first, 300, "R1", false);
+    TBauteil& c = PlaceComponent(first, 300, "R1", false);
     const qint32 height = c.DesignatorLabel->Font.Height;
     from.SetSelected(true);
     c.SetSelected(true);

@@ -11,6 +11,7 @@
 #include "elements/bauteil.h"
 #include "elements/text.h"
 #include "platform/messages.h"
+#include "support/twosheets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,29 +27,13 @@
 
 namespace {
 
-class EditorSheets : public TDocumentHost {
-public:
-    std::unique_ptr<TSheet> MakeSheet() override { return std::make_unique<TEditor>(); }
-};
-
-class DocumentPanel : public ::testing::Test {
+class DocumentPanel : public ::testing::Test, protected TTwoSheetDocument {
 protected:
-    EditorSheets host;
-    TDocument doc;
     TEigenschaftenPanel panel;
-    TEditor* first = nullptr;
-    TEditor* second = nullptr;
 
     void SetUp() override {
         SetInterfaceLanguage(LangGerman);
-        doc.Host = &host;
-        doc.CreateSheet(false);
-        doc.CreateSheet(false);
-        doc.Sheet(0).SheetName = QStringLiteral("Steuerung");
-        doc.Sheet(1).SheetName = QStringLiteral("Antrieb");
-        first = EditorOf(&doc.Sheet(0));
-        second = EditorOf(&doc.Sheet(1));
-        doc.ShowSheet(0);
+        OpenTwoSheets();
         panel.SetDocument(&doc);
         panel.Translate();
         panel.show();
@@ -80,27 +65,6 @@ protected:
         while (sheet.Undo())
             ++n;
         return n;
-    }
-    // A component at x with a designator, and contacts named as given.
-    TBauteil& component(TEditor& sheet, float x, const QString& designator,
-                        const QStringList& contacts = {}, bool parent = false) {
-        auto c = std::make_unique<TBauteil>();
-        auto line = std::make_unique<TPolyLine>();
-        line->Points = {{x, 100}, {x + 50, 100}};
-        c->Body->Add(std::move(line));
-        for (const QString& name : contacts) {
-            auto k = std::make_unique<TKontakt>();
-            k->ContactName = name;
-            k->SetSourceText(name);
-            c->Body->Add(std::move(k));
-        }
-        c->Designator = designator;
-        TText& d = *c->DesignatorLabel;
-        d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
-        c->IsParent = parent;
-        TBauteil& ref = *c;
-        sheet.Elements.push_back(std::move(c));
-        return ref;
     }
     QString onSheet(const QString& shown, int sheet) {
         return shown + QStringLiteral(" (auf Blatt ") + doc.SheetCaption(sheet) + QLatin1Char(')');
@@ -186,8 +150,8 @@ TEST_F(DocumentPanel, ExternalLinkAndDirectionReachEveryTextAsOneStep) {
 }
 
 TEST_F(DocumentPanel, ContactsOfTheOneComponentAreEditedInItsTable) {
-    TBauteil& relay = component(*first, 0, "K1", {"A1", "A2"});
-    TBauteil& plain = component(*first, 100, "R1");
+    TBauteil& relay = PlaceComponent(*first, 0, "K1", false, {"A1", "A2"});
+    TBauteil& plain = PlaceComponent(*first, 100, "R1");
     show(*first, {&plain});
     EXPECT_FALSE(visible("CP_BauteilKontakte"));
     show(*first, {&relay, &plain});
@@ -209,9 +173,9 @@ TEST_F(DocumentPanel, ContactsOfTheOneComponentAreEditedInItsTable) {
 }
 
 TEST_F(DocumentPanel, ParentLinkStatusAndChildren) {
-    TBauteil& coil = component(*second, 0, "K1", {"13", "23"}, true);
-    TBauteil& contact = component(*first, 0, "S1");
-    TBauteil& lamp = component(*first, 100, "H1");
+    TBauteil& coil = PlaceComponent(*second, 0, "K1", true, {"13", "23"});
+    TBauteil& contact = PlaceComponent(*first, 0, "S1");
+    TBauteil& lamp = PlaceComponent(*first, 100, "H1");
     show(*first, {&contact, &lamp});
     ASSERT_TRUE(visible("CP_ParentChild"));
     auto* children = find<QListWidget>("LB_Children");

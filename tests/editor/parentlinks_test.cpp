@@ -9,58 +9,21 @@
 #include "elements/Polyline.h"
 #include "elements/bauteil.h"
 #include "platform/messages.h"
+#include "support/twosheets.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TEditorHost : public TDocumentHost {
-public:
-    std::unique_ptr<TSheet> MakeSheet() override { return std::make_unique<TEditor>(); }
-};
-
-// A component at x with a designator and value, and contacts named as given.
-std::unique_ptr<TBauteil> component(float x, const QString& designator, const QString& value,
-                                    const QStringList& contacts = {}) {
-    auto c = std::make_unique<TBauteil>();
-    auto line = std::make_unique<TPolyLine>();
-    line->Points = {{x, 100}, {x + 50, 100}};
-    c->Body->Add(std::move(line));
-    for (const QString& name : contacts) {
-        auto k = std::make_unique<TKontakt>();
-        k->ContactName = name;
-        k->SetSourceText(name);
-        c->Body->Add(std::move(k));
-    }
-    c->Designator = designator;
-    TText& d = *c->DesignatorLabel;
-    d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
-    TText& v = *c->ValueLabel;
-    v.SetTextAndFormat(value, v.Font, v.Alignment, v.Font.Height);
-    return c;
-}
-
-class ParentLinks : public ::testing::Test {
+class ParentLinks : public ::testing::Test, protected TTwoSheetDocument {
 protected:
-    TEditorHost host;
-    TDocument doc;
-    TEditor* first = nullptr;
-    TEditor* second = nullptr;
-
     void SetUp() override {
         SetInterfaceLanguage(LangGerman);
-        doc.Host = &host;
-        doc.CreateSheet(false);
-        doc.CreateSheet(false);
-        doc.Sheet(0).SheetName = QStringLiteral("Steuerung");
-        doc.Sheet(1).SheetName = QStringLiteral("Antrieb");
-        first = EditorOf(&doc.Sheet(0));
-        second = EditorOf(&doc.Sheet(1));
+        OpenTwoSheets();
         for (TEditor* s : {first, second}) {
             s->SetClientSize(QSize(400, 300), QSize(400, 300));
             s->SetZoom(1);
         }
-        doc.ShowSheet(0);
     }
     TBauteil& add(TEditor& sheet, std::unique_ptr<TBauteil> c, bool parent = false) {
         c->IsParent = parent;
@@ -76,7 +39,7 @@ protected:
 };
 
 TEST_F(ParentLinks, ChildTakesTheParentAndTheContactInItsDesignator) {
-    TBauteil& relay = add(*first, component(0, "K1", "24V", {"11", "21", "31"}), true);
+    TBauteil& relay = add(*first, BuildComponent(0, "K1", "24V", {"11", "21", "31"}), true);
     struct Case {
         const char* name;
         int contact;
@@ -89,7 +52,7 @@ TEST_F(ParentLinks, ChildTakesTheParentAndTheContactInItsDesignator) {
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
-        auto made = component(200, "S", "", {});
+        auto made = BuildComponent(200, "S", "", {});
         made->AutoNum = true;
         made->SetDesignatorNumber(4);
         TBauteil& child = add(*first, std::move(made));
@@ -108,9 +71,9 @@ TEST_F(ParentLinks, ChildTakesTheParentAndTheContactInItsDesignator) {
 }
 
 TEST_F(ParentLinks, SelectedParentIsNotGivenAParentAndTheRestIs) {
-    TBauteil& relay = add(*first, component(0, "K1", ""), true);
-    TBauteil& other = add(*first, component(100, "K2", ""), true);
-    TBauteil& lamp = add(*first, component(200, "H1", ""));
+    TBauteil& relay = add(*first, BuildComponent(0, "K1", ""), true);
+    TBauteil& other = add(*first, BuildComponent(100, "K2", ""), true);
+    TBauteil& lamp = add(*first, BuildComponent(200, "H1", ""));
     select(*first, {&other, &lamp});
     ASSERT_EQ(ParentCandidates(*first), std::vector<TBauteil*>{&lamp});
     ASSERT_TRUE(AssignParent(*first, &relay, 0));
@@ -127,10 +90,10 @@ TEST_F(ParentLinks, SelectedParentIsNotGivenAParentAndTheRestIs) {
 }
 
 TEST_F(ParentLinks, RemovingAndMovingToAnotherParentLeaveTheOldParent) {
-    TBauteil& k1 = add(*first, component(0, "K1", ""), true);
-    TBauteil& k2 = add(*second, component(0, "K2", ""), true);
-    TBauteil& a = add(*first, component(100, "S1", ""));
-    TBauteil& b = add(*first, component(200, "S2", ""));
+    TBauteil& k1 = add(*first, BuildComponent(0, "K1", ""), true);
+    TBauteil& k2 = add(*second, BuildComponent(0, "K2", ""), true);
+    TBauteil& a = add(*first, BuildComponent(100, "S1", ""));
+    TBauteil& b = add(*first, BuildComponent(200, "S2", ""));
     select(*first, {&a, &b});
     ASSERT_TRUE(AssignParent(*first, &k1, 0));
     ASSERT_EQ(k1.Children.size(), 2u);
@@ -161,14 +124,14 @@ TEST_F(ParentLinks, RemovingAndMovingToAnotherParentLeaveTheOldParent) {
 }
 
 TEST_F(ParentLinks, ParentsByPageSortedWithTheirContacts) {
-    add(*first, component(0, "K3", ""), true);
-    add(*first, component(100, "K1", "24V", {"13", "14"}), true);
-    TBauteil& nested = add(*first, component(200, "K2", ""), true);
-    TBauteil& top = add(*first, component(300, "K9", ""), true);
+    add(*first, BuildComponent(0, "K3", ""), true);
+    add(*first, BuildComponent(100, "K1", "24V", {"13", "14"}), true);
+    TBauteil& nested = add(*first, BuildComponent(200, "K2", ""), true);
+    TBauteil& top = add(*first, BuildComponent(300, "K9", ""), true);
     nested.SetParent(&top); // a parent with a parent is offered nowhere
-    add(*first, component(400, "S1", ""));
+    add(*first, BuildComponent(400, "S1", ""));
     auto group = std::make_unique<TGruppe>();
-    auto inGroup = component(0, "A1", "");
+    auto inGroup = BuildComponent(0, "A1", "");
     inGroup->IsParent = true;
     group->Add(std::move(inGroup));
     second->Elements.push_back(std::move(group));
@@ -189,11 +152,11 @@ TEST_F(ParentLinks, ParentsByPageSortedWithTheirContacts) {
 }
 
 TEST_F(ParentLinks, ChildrenOnOtherSheetsNameTheirSheet) {
-    TBauteil& relay = add(*first, component(0, "K1", ""), true);
-    TBauteil& here = add(*first, component(100, "S1", "Not-Aus"));
-    TBauteil& hidden = add(*first, component(200, "S2", "Ein"));
+    TBauteil& relay = add(*first, BuildComponent(0, "K1", ""), true);
+    TBauteil& here = add(*first, BuildComponent(100, "S1", "Not-Aus"));
+    TBauteil& hidden = add(*first, BuildComponent(200, "S2", "Ein"));
     hidden.ValueVisible = false;
-    TBauteil& there = add(*second, component(300, "S3", ""));
+    TBauteil& there = add(*second, BuildComponent(300, "S3", ""));
     for (TBauteil* c : {&here, &hidden, &there})
         c->SetParent(&relay);
 
@@ -207,10 +170,10 @@ TEST_F(ParentLinks, ChildrenOnOtherSheetsNameTheirSheet) {
 }
 
 TEST_F(ParentLinks, RevealingAnElementOnAnotherSheetShowsItThere) {
-    TBauteil& relay = add(*first, component(0, "K1", ""), true);
+    TBauteil& relay = add(*first, BuildComponent(0, "K1", ""), true);
     select(*first, {&relay});
     // Far outside the 400 x 300 pixels the second sheet shows at its top left.
-    TBauteil& far = add(*second, component(2500, "S9", ""));
+    TBauteil& far = add(*second, BuildComponent(2500, "S9", ""));
     first->SetZoom(0.5f);
     second->SetZoom(2);
 

@@ -1,0 +1,53 @@
+#include "support/twosheets.h"
+
+#include "editor/editor.h"
+#include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
+#include "elements/Polyline.h"
+#include "elements/bauteil.h"
+
+std::unique_ptr<TSheet> TEditorSheets::MakeSheet() {
+    return std::make_unique<TEditor>();
+}
+
+void TTwoSheetDocument::OpenTwoSheets() {
+    doc.Host = &host;
+    doc.CreateSheet(false);
+    doc.CreateSheet(false);
+    doc.Sheet(0).SheetName = QStringLiteral("Steuerung");
+    doc.Sheet(1).SheetName = QStringLiteral("Antrieb");
+    first = EditorOf(&doc.Sheet(0));
+    second = EditorOf(&doc.Sheet(1));
+    doc.ShowSheet(0);
+}
+
+std::unique_ptr<TBauteil> BuildComponent(float x, const QString& designator, const QString& value,
+                                         const QStringList& contacts) {
+    auto c = std::make_unique<TBauteil>();
+    auto line = std::make_unique<TPolyLine>();
+    line->Points = {{x, 100}, {x + 50, 100}};
+    c->Body->Add(std::move(line));
+    for (const QString& name : contacts) {
+        auto k = std::make_unique<TKontakt>();
+        k->ContactName = name;
+        k->SetSourceText(name);
+        c->Body->Add(std::move(k));
+    }
+    c->Designator = designator;
+    TText& d = *c->DesignatorLabel;
+    d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
+    if (!value.isEmpty()) {
+        TText& v = *c->ValueLabel;
+        v.SetTextAndFormat(value, v.Font, v.Alignment, v.Font.Height);
+    }
+    return c;
+}
+
+TBauteil& PlaceComponent(TEditor& sheet, float x, const QString& designator, bool parent,
+                         const QStringList& contacts) {
+    std::unique_ptr<TBauteil> c = BuildComponent(x, designator, {}, contacts);
+    c->IsParent = parent;
+    TBauteil& ref = *c;
+    sheet.Elements.push_back(std::move(c));
+    return ref;
+}

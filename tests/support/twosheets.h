@@ -1,0 +1,39 @@
+// A document of two interactive sheets, and components with designators and contacts to put on
+// them: what the tests of parent links and of document-wide lookups start from.
+#pragma once
+
+#include "document/document.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TBauteil;
+class TEditor;
+
+// Every sheet of the document is an interactive one.
+class TEditorSheets : public TDocumentHost {
+public:
+    std::unique_ptr<TSheet> MakeSheet() override;
+};
+
+// Sheets "Steuerung" and "Antrieb", the first shown. A fixture derives from it and calls
+// OpenTwoSheets once the interface language is set.
+class TTwoSheetDocument {
+protected:
+    TEditorSheets host;
+    TDocument doc;
+    TEditor* first = nullptr;
+    TEditor* second = nullptr;
+
+    void OpenTwoSheets();
+};
+
+// A component whose body is a line from (x, 100) 50 units long, showing the designator and the
+// value, with contacts named as given.
+std::unique_ptr<TBauteil> BuildComponent(float x, const QString& designator,
+                                         const QString& value = {},
+                                         const QStringList& contacts = {});
+// The same without value, put at the end of the sheet's list.
+TBauteil& PlaceComponent(TEditor& sheet, float x, const QString& designator, bool parent = false,
+                         const QStringList& contacts = {});
