@@ -200,11 +200,9 @@ void TForm1::TranslateCommands() {
 
 void TForm1::UpdateCommands() {
     TEditor* s = CurrentEditor();
+    // Undo and redo tell the window only once the sheet is whole again, so the counts never see
+    // a sheet half restored.
     TCommandCounts n = CountCommands(s);
-    // Undo and redo rebuild the sheet: what it shows half-way counts for nothing.
-    if (n.Restoring) return;
-    n.Viewer = IsViewer();
-    n.ComponentEditor = s && s->ComponentEditorSheet;
     n.CanPaste = PendingPaste() || Clipboard().CanPaste();
     ApplyCommandStates(ComputeCommandStates(n));
 
