@@ -268,6 +268,9 @@ TEST_F(CommandTable, KeysOnTheSheetAreaRunTheirCommands) {
     QTest::keyClick(view, Qt::Key_L);
     EXPECT_EQ(s.Mode, TToolMode::Line);
     EXPECT_TRUE(form->HotkeyButtons[hkLine]->isChecked());
+    s.Selection().DeselectAll(false);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_TRUE(s.Selection().SelectedList().empty()) << "TAB walks only with the selection tool";
     // Not a hotkey with CTRL; ESC ends the tool.
     QTest::keyClick(view, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(s.Mode, TToolMode::Line);

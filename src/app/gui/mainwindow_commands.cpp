@@ -305,7 +305,8 @@ bool TForm1::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
         return true;
     case TKeyAction::NextElement:
     case TKeyAction::PreviousElement:
-        s->Selection().SelectNext(d.Action == TKeyAction::PreviousElement);
+        // Only the selection tool walks the elements; another tool keeps its own.
+        if (c.SelectTool) s->Selection().SelectNext(d.Action == TKeyAction::PreviousElement);
         return true;
     case TKeyAction::NextSheet:
         if (Document->CurrentIndex() + 1 < Document->SheetCount())
