@@ -109,7 +109,7 @@ TEST_F(LibraryWindow, SelectedComponentsGoIntoTheCurrentPage) {
     TEditor* sheet = form->CurrentEditor();
     for (const auto& e : sheet->Elements)
         e->SetSelected(true);
-    form->LibraryHost->UpdateSheetCommands();
+    form->UpdateCommands();
     EXPECT_EQ(form->LibraryHost->BauteilBiboCopy->text(),
               GetMessage(2031) + " " + GetMessage(2033) + " " + GetMessage(2032));
     EXPECT_TRUE(form->LibraryHost->BauteilBiboCopy->isEnabled());

@@ -108,7 +108,8 @@ TEST_F(PropertiesPanel, EveryCommandShowsTheSheetCategories) {
     EXPECT_EQ(panel->CB_BlattFormat->currentText(), "A4");
     EXPECT_TRUE(panel->RB_BlattQuer->isChecked());
     EXPECT_EQ(panel->CB_Reserveblatt->text(), "(nicht mitdrucken)");
-    EXPECT_FALSE(panel->B_Formblatt_Create->isEnabled()) << "the generator is not there yet";
+    EXPECT_FALSE(panel->findChild<QPushButton*>("B_Formblatt_Create"))
+        << "the generator comes with its feature";
 
     // A category folds and opens from its caption bar.
     panel->CP_Blatt->Header()->click();

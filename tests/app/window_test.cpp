@@ -176,7 +176,7 @@ TEST_F(WindowTest, EveryButtonAndIconSlotHasAnIcon) {
             if (b->objectName().isEmpty()) continue; // the bars' own extension buttons
             EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
         }
-    for (const char* name : {"SB_SuchenFree", "SB_SuchenX", "SB_EigenschaftenFree",
+    for (const char* name : {"SB_EigenschaftenFree",
                              "SB_EigenschaftenX", "SB_PagesFree", "SB_PagesX", "SB_NeuesBlatt",
                              "SB_GotoPage", "SB_Nullpunkt"})
         EXPECT_FALSE(Button(*form, name)->icon().isNull()) << name;
@@ -207,7 +207,10 @@ TEST_F(WindowTest, PlaceholdersOfMissingOperationsAreGone) {
     auto form = Start();
     for (const char* name : {"BitmapExport1", "Drucken1"})
         EXPECT_FALSE(form->findChild<QAction*>(name)) << name;
-    EXPECT_FALSE(Button(*form, "TB_Print"));
+    for (const char* name : {"TB_Print", "TB_AutoNum", "TB_SList", "TB_Update", "TB_Suche"})
+        EXPECT_FALSE(Button(*form, name)) << name;
+    for (const char* name : {"P_Suchen", "B_Inhaltsverzeichnis"})
+        EXPECT_FALSE(form->findChild<QWidget*>(name)) << name;
     form->close();
 }
 
@@ -291,7 +294,7 @@ TEST_F(WindowTest, DockedPanelsOpenAtTheirWidthAndNeverSqueezed) {
         // A width the user dragged is kept.
         QList<int> sizes = form->SplitterPanels->sizes();
         sizes[0] -= 60;
-        sizes[3] += 60;
+        sizes[form->SplitterPanels->indexOf(form->P_Pages)] += 60;
         form->SplitterPanels->setSizes(sizes);
         EXPECT_EQ(form->P_Pages->width(), 270);
         form->TB_Pages->setChecked(false);

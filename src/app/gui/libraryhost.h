@@ -55,7 +55,9 @@ public:
 
     void Translate();
     void UpdatePopup();
-    void UpdateSheetCommands();
+    // "Bauteil(e) in die Bibliothek kopieren" and "Als Clip in die Bibliothek kopieren".
+    void CopyMarked();
+    void CopyMarkedAsClip();
     // "Eigenschaften": marks the entry (-1: every entry of the page) and shows it in the
     // properties panel, where every change is saved to the page at once.
     void EditEntry(int index);

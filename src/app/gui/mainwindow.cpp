@@ -1,4 +1,5 @@
 #include "app/gui/mainwindow.h"
+#include "app/gui/commandtable.h"
 
 #include "app/gui/OptionsDlg.h"
 #include "app/gui/SpracheDlg.h"
@@ -8,6 +9,8 @@
 #include "document/gui/SheetTabs.h"
 #include "document/gui/TextKonstantenDlg.h"
 #include "editor/gui/ElementeAusserhalbDlg.h"
+#include "editor/gui/StrichstaerkeDlg.h"
+#include "output/gui/ClipboardDlg.h"
 #include "editor/editor.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
@@ -262,47 +265,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::BuildMenus() {
-    Datei1 = Named(menuBar()->addMenu(QString()), "Datei1");
-    BuildFileMenu();
-    MruSeparator = Datei1->addSeparator();
-    Beenden1 = Named(Datei1->addAction(QString()), "Beenden1");
-    connect(Beenden1, &QAction::triggered, this, &QWidget::close);
-    connect(Datei1, &QMenu::aboutToShow, this, [this] {
-        Document->PruneRecentFiles();
-        RebuildRecentFiles();
-    });
-
-    Einstellungen1 = Named(menuBar()->addMenu(QString()), "Einstellungen1");
-    Grundeinstellungen1 = Named(Einstellungen1->addAction(QString()), "Grundeinstellungen1");
-    connect(Grundeinstellungen1, &QAction::triggered, this, &TForm1::Grundeinstellungen1Click);
-    Einstellungen1->addSeparator();
-    Textkonstanten1 = Named(Einstellungen1->addAction(QString()), "Textkonstanten1");
-    connect(Textkonstanten1, &QAction::triggered, this, &TForm1::Textkonstanten1Click);
-    AnwenderVariablen1 = Named(Einstellungen1->addAction(QString()), "AnwenderVariablen1");
-    connect(AnwenderVariablen1, &QAction::triggered, this, &TForm1::AnwenderVariablen1Click);
-    BuildSheetMenus();
-    BuildNodeMenu();
-    // Menu-bar order: "&Datei", "Bearbeiten", "B&latt", "&Formblatt", "&Funktionen", "B&auteil",
-    // then the settings.
-    Bearbeiten1 = Named(new QMenu(this), "Bearbeiten1");
-    menuBar()->insertMenu(Blatt1->menuAction(), Bearbeiten1);
-    Funktionen1 = Named(new QMenu(this), "Funktionen1");
-    menuBar()->insertMenu(Einstellungen1->menuAction(), Funktionen1);
-    Bauteil1 = Named(new QMenu(this), "Bauteil1");
-    menuBar()->insertMenu(Einstellungen1->menuAction(), Bauteil1);
-    BuildEditMenu();
-    BuildTransformMenu();
-    BuildFunctionCommands();
-    BuildPlanPopup();
-    BuildClipboardCommands();
-    BuildLibrary();
-    HideEmptyMenus();
-
-    ViewerSprache1 = Named(menuBar()->addAction(QString()), "ViewerSprache1");
-    ViewerSprache1->setVisible(false);
-    connect(ViewerSprache1, &QAction::triggered, this, &TForm1::ChangeLanguage);
-    BuildWindowCommands();
-
+    // The grid steps: TB_Raster, L_Raster and the options dialog open them.
     Popup_Raster = Named(new QMenu(this), "Popup_Raster");
     for (int tag : GridTags) {
         QAction* a = Popup_Raster->addAction(QString());
@@ -311,25 +274,18 @@ void TForm1::BuildMenus() {
         connect(a, &QAction::triggered, this, [this, tag] { GridChosen(tag); });
     }
     connect(Popup_Raster, &QMenu::aboutToShow, this, &TForm1::FillGridMenu);
-}
-
-void TForm1::HideEmptyMenus() {
-    for (QMenu* m : {Bearbeiten1, Funktionen1, Bauteil1})
-        if (m->isEmpty()) m->menuAction()->setVisible(false);
+    BuildCommands();
+    BuildSheetMenus();
+    BuildNodeMenu();
+    BuildFunctionCommands();
+    BuildClipboardCommands();
+    BuildLibrary();
+    BuildWindowCommands();
 }
 
 void TForm1::BuildToolPalette() {
-    ToolBar1 = Named(new QToolBar(this), "ToolBar1");
-    ToolBar1->setMovable(false);
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
-    TB_ShowParentChild = Named(new QToolButton, "TB_ShowParentChild");
-    TB_ShowParentChild->setCheckable(true);
+    // The switch shows its state as the palette's snap switches do.
     TB_ShowParentChild->setIcon(SwitchIcon(QStringLiteral("TB_ShowParentChild")));
-    connect(TB_ShowParentChild, &QToolButton::toggled, this,
-            [](bool on) { Settings().Tools.ShowParentChild = on; });
-    ToolBar1->addWidget(TB_ShowParentChild);
-    BuildDocumentToolButtons();
-    ConnectEditButtons();
 
     // Left to right: the library panel with its splitter, the tool palette, the sheet area. The
     // sheet view and the library view replace the placeholders inside them.
@@ -402,7 +358,6 @@ void TForm1::BuildToolPalette() {
     Splitter1->setStretchFactor(1, 1);
     setCentralWidget(Splitter1);
     AttachLibraryPanel();
-    ConnectFunctionButtons();
 }
 
 void TForm1::BuildStatusBar() {
@@ -553,15 +508,9 @@ QMenu* TForm1::ToolOptionMenuAt(QObject* button, QPoint at) const {
 }
 
 void TForm1::HideEditingInterface() {
-    Einstellungen1->menuAction()->setVisible(false);
-    Einstellungen1->menuAction()->setEnabled(false);
     P_Modus->setVisible(false);
     Bibo_panel->setVisible(false);
     statusBar()->setVisible(false);
-    // The manual describes the editor; the help menu has nothing else for now.
-    Hilfe1->menuAction()->setVisible(false);
-    Inhalt1->setVisible(false);
-    Inhalt1->setEnabled(false);
     HideDocumentEditing();
 }
 
@@ -577,37 +526,23 @@ void TForm1::InstallToolkitTexts() {
 
 void TForm1::Translate() {
     InstallToolkitTexts();
-    Datei1->setTitle(GetMessage(1000));
-    Beenden1->setText(GetMessage(1013));
-    Bearbeiten1->setTitle(GetMessage(1100));
-    TranslateEditCommands();
-    Funktionen1->setTitle(GetMessage(1400));
-    TranslateTransformCommands();
-    TranslateClipboardCommands();
-    TranslatePlanPopup();
-    Bauteil1->setTitle(GetMessage(1600));
-    Einstellungen1->setTitle(GetMessage(1500));
-    Grundeinstellungen1->setText(GetMessage(1501));
-    Textkonstanten1->setText(GetMessage(1504));
-    AnwenderVariablen1->setText(GetMessage(1505));
     TextKonstantenDlg->UpdateTexts();
     AnwenderVariablenDlg->UpdateTexts();
-    ViewerSprache1->setText(GetMessage(1700));
     for (const TToolDef& def : ToolDefs)
         if (auto* b = findChild<QToolButton*>(QString::fromLatin1(def.Name)))
             b->setToolTip(GetMessage(def.Hint));
     for (int i = 0; i < m_snapButtons.size(); ++i)
         m_snapButtons[i]->setToolTip(GetMessage(SnapDefs[i].Hint));
-    TB_ShowParentChild->setToolTip(GetMessage(4022));
     Popup_Raster->actions().last()->setText(QStringLiteral("..."));
     OptionsDlg->Language = InterfaceLanguage();
     OptionsDlg->Translate();
     VieleckDlg->Translate();
     TranslateDocumentCommands();
-    TranslateFunctionCommands();
-    TranslateWindowCommands();
+    StrichstaerkeDlg->Translate();
+    if (ClipboardDlg) ClipboardDlg->Translate();
     TranslateLinkCommands();
     TranslateLibrary();
+    TranslateCommands();
 }
 
 void TForm1::ApplyHotkeys() {
@@ -749,7 +684,7 @@ void TForm1::SplashTimerTimer() {
     }
     RestorePlacement();
     // The docked panels take their widths in the window's final size.
-    for (QWidget* panel : {P_Suchen, P_Eigenschaften, P_Pages})
+    for (QWidget* panel : {P_Eigenschaften, P_Pages})
         if (panel->isVisibleTo(this)) RestoreDockedWidth(panel);
     // 7. Fade in.
     if (h.ZoomToWholeSheet) h.ZoomToWholeSheet();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commandstate.h"
 #include "app/lifecycle.h"
 #include "document/document.h"
 #include "editor/editor.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QDialog;
 class QDockWidget;
 class QUrl;
@@ -48,6 +50,9 @@ class TVieleckDlg;
 struct TSheetProperties;
 struct TStatusTexts;
 struct TKeyHints;
+struct TPlacedCommand;
+struct TCommandTable;
+enum class TKeyAction;
 
 // The main window. It owns the open document and routes every command to it.
 //
@@ -57,6 +62,7 @@ struct TKeyHints;
 // the ordinary close path right after the deferred start-up (used by the tests of the programs).
 class TForm1 : public QMainWindow, public TDocumentHost {
     Q_OBJECT
+    friend struct TCommandTable; // the command table names the handlers
 public:
     // `arguments`: the command line without the program name.
     explicit TForm1(const QStringList& arguments = {}, QWidget* parent = nullptr);
@@ -154,26 +160,24 @@ public:
     void GotoSheet(int index);
     // The zoom dialog of L_Zoomfaktor.
     void ZoomDialog();
-    // Enables the commands of the menus above for the current state.
+    // Every command's state (enabled, visible, checked, caption) from the counts of the current
+    // sheet, applied to every place of it.
     void UpdateCommands();
+    // The places the command table built, in its order.
+    const std::vector<TPlacedCommand>& PlacedCommands() const { return m_placed; }
     // Refreshes tabs, pages panel and the status labels of the current sheet.
     void RefreshSheetControls();
     // Edit menu (mainwindow_edit.cpp): undo and redo on the current sheet, select all.
     void UndoClick();
     void RedoClick();
     void Allesmarkieren1Click();
-    // Undo, redo and select all follow the current sheet: each undo and redo command is enabled
-    // exactly while its stack is not empty.
-    void UpdateEditCommands();
 
-    // "&Funktionen": rotating, scaling and mirroring the selection (mainwindow_transform.cpp).
+    // "&Funktionen": rotating, scaling and mirroring the selection (mainwindow_arrange.cpp).
     void Rotieren3Click(); // TB_Rotieren and CTRL+R: 90 degrees; the button's picture turns
     void Rotieren1Click();
     void Skalieren2Click();
     void Horizontalspiegeln1Click();
     void Vertikalspiegeln1Click();
-    // Arrow keys that move the selection (or scroll the view); false for keys of others.
-    bool NudgeByKey(int key, Qt::KeyboardModifiers modifiers);
     QAction* Rotieren3 = nullptr; // hidden item: only its key
     QAction* Rotieren1 = nullptr;
     QAction* Skalieren2 = nullptr;
@@ -182,8 +186,9 @@ public:
     QToolButton* TB_Rotieren = nullptr;
     QToolButton* TB_SpiegelnH = nullptr;
     QToolButton* TB_SpiegelnV = nullptr;
+    QToolButton* TB_Duplizieren = nullptr;
 
-    // Commands on the selection (mainwindow_functions.cpp): drawing order, groups, components,
+    // Commands on the selection (mainwindow_arrange.cpp): drawing order, groups, components,
     // aligning, colours, pen widths and deleting.
     void NachvornestellenClick();
     void NachhintenstellenClick();
@@ -273,7 +278,6 @@ public:
     QToolButton* TB_ZoomFunction;
     QToolButton* TB_Formblatt;
     QToolBar* ToolBar2;
-    QToolButton* TB_Suche;
     QToolButton* TB_Eigenschaften;
     QToolButton* TB_Pages;
     QToolButton* TB_CheckAusserhalb;
@@ -307,7 +311,6 @@ public:
     QAction* LinieAuftrennen1;
     QAction* LinienVerbinden1;
     QSplitter* SplitterPanels;
-    QWidget* P_Suchen;
     QWidget* P_Eigenschaften;
     QWidget* P_Pages;
     TSheetListPanel* PagesContent;
@@ -385,7 +388,7 @@ public:
     QMenu* Hilfe1 = nullptr;
     QAction* Inhalt1 = nullptr;
     QAction* Sprache1 = nullptr;
-    // Parent links, links of texts and label fonts (mainwindow_links.cpp).
+    // Parent links, links of texts and label fonts (mainwindow_component.cpp).
     void BeschriftungClick();
     // F8: follows the link of the first selected text.
     void FollowLinkClick();
@@ -425,24 +428,32 @@ protected:
 private:
     void FormCreate();
     void BuildMenus();
-    void BuildPlanPopup();
-    void TranslatePlanPopup();
+    // The command table (mainwindow_commands.cpp): menus, tool bars and pop-up menus built from
+    // it, their texts and states, and the keys the window takes.
+    void BuildCommands();
+    void TranslateCommands();
+    void ApplyCommandStates(const TCommandStates& states);
+    void CutClick();
+    void CopyClick();
+    void NewMagnetLine(bool vertical);
+    void ShowParentChildClick();
+    void ZoomClick(TKeyAction zoom);
+    // The current sheet when a command may change it: not in the viewer, and not while a tool
+    // is building an element (that element stays where the tool expects it).
+    TEditor* CommandSheet() const;
+    // A key pressed in this window, in the dispatch's order; true when the window took it.
+    bool DispatchWindowKey(QObject* watched, QKeyEvent* key);
+    bool MouseEventFilter(QObject* watched, QEvent* event);
+    std::vector<TPlacedCommand> m_placed;
     void PlanPopupProperties();
     void FixDimensions(bool fix);
     QPoint m_planPopupPoint;
-    void BuildTransformMenu();
-    void ConnectTransformButtons();
     void ConnectTransformHooks(TEditor& sheet);
-    void TranslateTransformCommands();
-    void UpdateTransformCommands();
     int m_rotierenQuarters = 0; // turns of TB_Rotieren's picture
     QIcon m_rotierenIcon;
     // mainwindow_window.cpp
     void BuildWindowCommands();
-    void TranslateWindowCommands();
     void ApplyIcons();
-    // The full-screen view consumes every key; ESC and CTRL+F11 leave it.
-    bool FullScreenKey(QObject* watched, QEvent* event);
     void EnterFullScreen();
     void LeaveFullScreen();
     // Opens a page of the manual in the interface language; a missing manual is reported.
@@ -453,8 +464,6 @@ private:
     int DockedContentMinimum(QWidget* panel) const;
     bool m_fullScreen = false;
     bool m_wasMaximized = false;
-    // Menus without an item stay out of the menu bar.
-    void HideEmptyMenus();
     void BuildToolPalette();
     void BuildStatusBar();
     void HideEditingInterface();
@@ -470,13 +479,8 @@ private:
     void FormClose();
 
     // The sheet area and the document's controls (mainwindow_sheets.cpp).
-    void BuildFileMenu();
-    // Commands on the selection (mainwindow_functions.cpp): the menu items, then the tool-bar
-    // buttons and the DEL key once those exist; their texts and states.
+    // The dialogs of the commands on the selection (mainwindow_arrange.cpp).
     void BuildFunctionCommands();
-    void ConnectFunctionButtons();
-    void TranslateFunctionCommands();
-    void UpdateFunctionCommands();
     // Runs a command on the current sheet (none while the viewer shows it); a command that
     // changed the sheet marks the document modified and refreshes the commands.
     void RunOnSheet(const std::function<bool(TEditor&)>& command);
@@ -486,7 +490,6 @@ private:
     void BuildSheetMenus();
     void BuildNodeMenu();
     void RunNodeCommand(QAction* item);
-    void BuildDocumentToolButtons();
     QWidget* BuildSheetArea();
     void BuildSidePanels();
     void TranslateDocumentCommands();
@@ -512,8 +515,6 @@ private:
     // A figure of Pop_Spezialformen is chosen: asks for its parameters where it has any, then
     // starts the special-shape tool.
     void ChooseSpecialShape(int tag);
-    // Tool hotkeys: true when a palette button took the key.
-    bool ChooseToolByKey(int key);
     void UpdateSheetLabels();
     bool RunDialog(QDialog& dialog);
     QString ChooseFile(bool save, const QString& filter, const QString& folder,
@@ -522,24 +523,16 @@ private:
     bool ChooseInsertPosition(bool copy, int& position, int& count);
     void TabMoved(int from, int to);
     void CopySheets(int source, int position, int count);
-    // Clipboard and magnet lines (mainwindow_clipboard.cpp).
+    // Clipboard and magnet lines (mainwindow_edit.cpp).
     void BuildClipboardCommands();
-    void ConnectClipboardButtons();
-    void TranslateClipboardCommands();
-    void UpdateClipboardCommands();
     void PasteClick();
     void DuplicateClick(bool repeat);
     void ClipboardPictureClick();
     void ToggleMagnetSwitch(bool& sw);
     std::optional<QPoint> SheetPointer() const;
-    // The edit menu (mainwindow_edit.cpp).
-    void BuildEditMenu();
-    void ConnectEditButtons();
-    void TranslateEditCommands();
-    // Parent links, links of texts and label fonts (mainwindow_links.cpp).
+    // Parent links, links of texts and label fonts (mainwindow_component.cpp): their dialogs.
     void BuildLinkCommands();
     void TranslateLinkCommands();
-    void UpdateLinkCommands();
     void FillParentMenu();
     void FillChildMenu();
 

@@ -1,57 +1,27 @@
-// The edit menu's undo, redo and select-all commands and their tool-bar buttons.
-
+// The window's side of the edit commands: undo, redo, select all, the clipboard, duplicating,
+// the clipboard picture in "Datei" and the magnet lines of "Funktionen".
 #include "app/gui/mainwindow.h"
+
+#include "editor/clipboard.h"
+#include "editor/editor.h"
+#include "editor/gui/SheetArea.h"
+#include "editor/gui/SheetView.h"
+#include "editor/magnetlines.h"
 #include "editor/selection.h"
+#include "output/gui/ClipboardDlg.h"
 #include "platform/config.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
+#include "platform/prompt.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-
-void TForm1::BuildEditMenu() {
-    auto add = [this](const char* name, QKeySequence key, void (TForm1::*handler)()) {
-        QAction* a = Named(Bearbeiten1->addAction(QString()), name);
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    Undo = add("Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::UndoClick);
-    Redo = add("Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::RedoClick);
-    Bearbeiten1->addSeparator();
-    Allesmarkieren1 =
-        add("Allesmarkieren1", QKeySequence(Qt::CTRL | Qt::Key_A), &TForm1::Allesmarkieren1Click);
-    // The menu's states are refreshed whenever it opens.
-    connect(Bearbeiten1, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
-}
-
-void TForm1::ConnectEditButtons() {
-    TB_Undo = ToolBar1->findChild<QToolButton*>(QStringLiteral("TB_Undo"));
-    TB_Redo = ToolBar1->findChild<QToolButton*>(QStringLiteral("TB_Redo"));
-    connect(TB_Undo, &QToolButton::clicked, this, &TForm1::UndoClick);
-    connect(TB_Redo, &QToolButton::clicked, this, &TForm1::RedoClick);
-    UpdateEditCommands();
-}
-
-void TForm1::TranslateEditCommands() {
-    Undo->setText(GetMessage(1101));
-    Redo->setText(GetMessage(1102));
-    Allesmarkieren1->setText(GetMessage(1108));
-}
-
-void TForm1::UpdateEditCommands() {
-    const TEditor* s = IsViewer() ? nullptr : CurrentEditor();
-    const bool canUndo = s && s->HasUndoSteps();
-    const bool canRedo = s && s->HasRedoSteps();
-    Undo->setEnabled(canUndo);
-    Redo->setEnabled(canRedo);
-    if (TB_Undo) TB_Undo->setEnabled(canUndo);
-    if (TB_Redo) TB_Redo->setEnabled(canRedo);
-    Allesmarkieren1->setEnabled(s && !s->Elements.empty());
-}
 
 void TForm1::UndoClick() {
     if (TEditor* s = IsViewer() ? nullptr : CurrentEditor()) s->Undo();
@@ -63,4 +33,79 @@ void TForm1::RedoClick() {
 
 void TForm1::Allesmarkieren1Click() {
     if (TEditor* s = IsViewer() ? nullptr : CurrentEditor()) s->Selection().SelectAll();
+}
+
+void TForm1::BuildClipboardCommands() {
+    ClipboardDlg = new TClipboardDlg(this);
+}
+
+std::optional<QPoint> TForm1::SheetPointer() const {
+    if (!ScrollBox_Editor) return std::nullopt;
+    return ScrollBox_Editor->viewport()->mapFromGlobal(QCursor::pos());
+}
+
+void TForm1::PasteClick() {
+    TEditor* s = CommandSheet();
+    if (!s) return;
+    ScrollBox_Editor->viewport()->setFocus();
+    // The document changes with the drop, not while the elements float.
+    PasteElements(*s, SheetPointer());
+    UpdateCommands();
+}
+
+void TForm1::DuplicateClick(bool repeat) {
+    TEditor* s = CommandSheet();
+    if (!s) return;
+    ScrollBox_Editor->viewport()->setFocus();
+    DuplicateSelection(*s, repeat, SheetPointer());
+    UpdateCommands();
+}
+
+void TForm1::EndPlacing() {
+    TEditor* s = P_SheetArea ? P_SheetArea->Sheet() : nullptr;
+    if (!s || s->Mode != TToolMode::Placing) return;
+    s->FinishTool();
+    // The host's resting tool comes back through OnToolDone; a sheet it did not reach gets it here.
+    if (s->Mode == TToolMode::Placing) s->SetMode(ToolModeOfTag(m_toolTag));
+    UpdateCommands();
+}
+
+void TForm1::ClipboardPictureClick() {
+    TEditor* s = CommandSheet();
+    if (!s || s->Elements.empty()) return;
+    ClipboardDlg->Prepare(!s->Selection().SelectedList().empty());
+    if (!RunDialog(*ClipboardDlg)) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    const bool copied =
+        CopyPicture(*s, ClipboardDlg->Resolution(), ClipboardDlg->SelectionOnly(), &failure);
+    QGuiApplication::restoreOverrideCursor();
+    if (!copied && !failure.isEmpty()) Prompts().Error(failure);
+}
+
+void TForm1::ToggleMagnetSwitch(bool& sw) {
+    sw = !sw;
+    if (TEditor* s = CurrentEditor()) {
+        s->Selection().DeselectAll(true);
+        s->Invalidate();
+    }
+}
+
+void TForm1::CutClick() {
+    RunOnSheet([](TEditor& s) { return CutSelection(s); });
+}
+
+void TForm1::CopyClick() {
+    if (TEditor* s = CommandSheet()) CopySelection(*s);
+    UpdateCommands();
+}
+
+void TForm1::NewMagnetLine(bool vertical) {
+    TEditor* s = CommandSheet();
+    if (!s || !MagnetLinesEditable() || s->MouseButtonHeld()) return;
+    if (vertical)
+        NewMagnetLineV(*s, true);
+    else
+        NewMagnetLineH(*s, true);
+    Document->Modified = true;
 }

@@ -157,25 +157,11 @@ void TForm1::BuildLibrary() {
         h.Bibo_Popup->popup(global);
     });
 
-    // "Bauteil(e) in die Bibliothek kopieren" in the component menu and the sheet's menu.
-    h.BauteilBiboCopy = action(Bauteil1, "BauteilBiboCopy");
-    auto copyMarked = [this, &lib] {
-        TEditor* s = CurrentEditor();
-        if (s && !s->ComponentEditorSheet) lib.CopyMarkedComponents(*s);
-    };
-    connect(h.BauteilBiboCopy, &QAction::triggered, this, copyMarked);
-    connect(Bauteil1, &QMenu::aboutToShow, this, [&h] { h.UpdateSheetCommands(); });
-    if (Plan_Popup) {
-        Plan_Popup->addSeparator();
-        h.AlsGruppeKopieren = action(Plan_Popup, "AlsGruppeKopieren");
-        h.BauteilBiboCopy2 = action(Plan_Popup, "BauteilBiboCopy2");
-        connect(h.BauteilBiboCopy2, &QAction::triggered, this, copyMarked);
-        connect(h.AlsGruppeKopieren, &QAction::triggered, this, [this, &lib] {
-            TEditor* s = CurrentEditor();
-            if (s && !s->ComponentEditorSheet) lib.CopyMarkedAsClip(*s);
-        });
-        connect(Plan_Popup, &QMenu::aboutToShow, this, [&h] { h.UpdateSheetCommands(); });
-    }
+    // The library's commands in the component menu and the sheet's menu (the command table
+    // places them).
+    h.BauteilBiboCopy = findChild<QAction*>(QStringLiteral("BauteilBiboCopy"));
+    h.BauteilBiboCopy2 = findChild<QAction*>(QStringLiteral("BauteilBiboCopy2"));
+    h.AlsGruppeKopieren = findChild<QAction*>(QStringLiteral("AlsGruppeKopieren"));
 
     // Start-up and shutdown.
     TLifecycleHooks& hooks = Lifecycle().Hooks;
@@ -251,8 +237,6 @@ void TLibraryHost::Translate() {
     BackupEinspielen1->setText(GetMessage(2223));
     NeuEinlesen1->setText(GetMessage(2224));
     Explorer3->setText(GetMessage(2230));
-    BauteilBiboCopy->setText(GetMessage(1604));
-    if (AlsGruppeKopieren) AlsGruppeKopieren->setText(GetMessage(2035));
     Panel->Translate();
     // Page and folder names follow the interface language.
     if (Bibo->Library.RootExists()) Bibo->Library.Rescan();
@@ -276,26 +260,14 @@ void TLibraryHost::UpdatePopup() {
         a->setEnabled(page);
 }
 
-void TLibraryHost::UpdateSheetCommands() {
+void TLibraryHost::CopyMarked() {
     TEditor* s = Form.CurrentEditor();
-    const bool usable = s && !s->ComponentEditorSheet && !IsViewer();
-    const QString caption = s ? TLibrary::CopyCaption(*s) : QString();
-    BauteilBiboCopy->setText(caption.isEmpty() ? GetMessage(1604) : caption);
-    BauteilBiboCopy->setEnabled(usable && !caption.isEmpty());
-    if (BauteilBiboCopy2) {
-        BauteilBiboCopy2->setText(caption);
-        BauteilBiboCopy2->setVisible(usable && !caption.isEmpty());
-    }
-    if (AlsGruppeKopieren) {
-        int marked = 0, components = 0;
-        if (s)
-            for (const TElementPtr& e : s->Elements)
-                if (e->Selected) {
-                    ++marked;
-                    if (e->TypeCode == etBauteil) ++components;
-                }
-        AlsGruppeKopieren->setVisible(usable && marked > 0 && !(marked == 1 && components == 1));
-    }
+    if (s && !s->ComponentEditorSheet && !IsViewer()) Bibo->Library.CopyMarkedComponents(*s);
+}
+
+void TLibraryHost::CopyMarkedAsClip() {
+    TEditor* s = Form.CurrentEditor();
+    if (s && !s->ComponentEditorSheet && !IsViewer()) Bibo->Library.CopyMarkedAsClip(*s);
 }
 
 void TLibraryHost::CopyPageOntoSheet() {

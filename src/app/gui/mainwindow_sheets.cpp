@@ -54,49 +54,6 @@
 
 namespace {
 
-// ToolBar1 in its order: name, hint message, icon; nullptr ends a group.
-struct TButtonDef {
-    const char* Name;
-    int Hint;
-    const char* Icon;
-};
-const TButtonDef kToolBar1[] = {
-    {"TB_Neu", 4000, "document-new"},
-    {"TB_Open", 4002, "document-open"},
-    {"TB_Save", 4001, "document-save"},
-    {nullptr, 0, nullptr},
-    {"TB_Undo", 4004, "edit-undo"},
-    {"TB_Redo", 4005, "edit-redo"},
-    {nullptr, 0, nullptr},
-    {"TB_Cut", 4006, "edit-cut"},
-    {"TB_Copy", 4007, "edit-copy"},
-    {"TB_Paste", 4008, "edit-paste"},
-    {"TB_Duplizieren", 4009, "edit-duplicate"},
-    {"TB_Delete", 4010, "edit-delete"},
-    {nullptr, 0, nullptr},
-    {"TB_NachVorn", 4011, "arrange-front"},
-    {"TB_NachHinten", 4012, "arrange-back"},
-    {"TB_Rotieren", 4013, "object-rotate"},
-    {"TB_SpiegelnH", 4014, "object-flip-horizontal"},
-    {"TB_SpiegelnV", 4015, "object-flip-vertical"},
-    {"TB_Ausrichten", 4016, "object-align"},
-    {"TB_GruppEin", 4017, "object-group"},
-    {"TB_GruppAus", 4018, "object-ungroup"},
-    {nullptr, 0, nullptr},
-    {"TB_AutoNum", 4020, "renumber"},
-    {"TB_SList", 4019, "parts-list"},
-    {nullptr, 0, nullptr},
-    {"TB_Raster", 4021, "grid"},
-    {"TB_ZoomFunction", 4025, "zoom"},
-};
-
-QToolButton* MakeButton(const char* name, QIcon icon) {
-    auto* b = Named(new QToolButton, name);
-    b->setAutoRaise(true);
-    b->setIcon(icon);
-    return b;
-}
-
 QWidget* PanelFrame(const char* name, QLabel*& title, QToolButton*& free, QToolButton*& close,
                     const char* titleName, const char* freeName, const char* closeName) {
     auto* frame = Named(new QWidget, name);
@@ -133,40 +90,6 @@ QString DefaultSuffix(const QString& file, const char* suffix) {
 // ---------------------------------------------------------------------------------------------
 // Building
 
-void TForm1::BuildFileMenu() {
-    auto add = [](QMenu* menu, const char* name, QKeySequence key = {}) {
-        QAction* a = Named(menu->addAction(QString()), name);
-        if (!key.isEmpty()) a->setShortcut(key);
-        return a;
-    };
-    Neu1 = add(Datei1, "Neu1", QKeySequence(Qt::CTRL | Qt::Key_N));
-    Oeffnen = add(Datei1, "Oeffnen", QKeySequence(Qt::CTRL | Qt::Key_O));
-    Speichern = add(Datei1, "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S));
-    Speichernunter = add(Datei1, "Speichernunter");
-    Vorlage1 = Named(Datei1->addMenu(QString()), "Vorlage1");
-    NeuvonVorlage1 = Named(Vorlage1->addMenu(QString()), "NeuvonVorlage1");
-    AlsVorlageSpeichern1 = add(Vorlage1, "AlsVorlageSpeichern1");
-    Explorer2 = add(Vorlage1, "Explorer2");
-    Datei1->addSeparator();
-    Bildeinfgen1 = add(Datei1, "Bildeinfgen1");
-    Zwischenablage1 = add(Datei1, "Zwischenablage1", QKeySequence(Qt::CTRL | Qt::Key_B));
-    Datei1->addSeparator();
-    Vollbild1 = add(Datei1, "Vollbild1", QKeySequence(Qt::CTRL | Qt::Key_F11));
-    Datei1->addSeparator();
-    // Their commands come with their own features.
-    for (QAction* a : {Bildeinfgen1})
-        a->setEnabled(false);
-
-    connect(Neu1, &QAction::triggered, this, &TForm1::Neu1Click);
-    connect(Oeffnen, &QAction::triggered, this, &TForm1::OeffnenClick);
-    connect(Speichern, &QAction::triggered, this, &TForm1::SpeichernClick);
-    connect(Speichernunter, &QAction::triggered, this, &TForm1::SpeichernunterClick);
-    connect(AlsVorlageSpeichern1, &QAction::triggered, this, &TForm1::AlsVorlageSpeichern1Click);
-    connect(Explorer2, &QAction::triggered, this, &TForm1::Explorer2Click);
-    connect(Vorlage1, &QMenu::aboutToShow, this, &TForm1::FillTemplateMenu);
-    connect(Datei1, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
-}
-
 void TForm1::BuildNodeMenu() {
     Knoten_Popup = Named(new QMenu(this), "Knoten_Popup");
     const std::pair<QAction**, const char*> items[] = {
@@ -182,154 +105,10 @@ void TForm1::BuildNodeMenu() {
 }
 
 void TForm1::BuildSheetMenus() {
-    auto add = [](QMenu* menu, const char* name) {
-        return Named(menu->addAction(QString()), name);
-    };
-    Blatt1 = Named(new QMenu(this), "Blatt1");
-    Blatteinrichten1 = add(Blatt1, "Blatteinrichten1");
-    Blatt1->addSeparator();
-    NeuesBlatt1 = add(Blatt1, "NeuesBlatt1");
-    Blattkopieren2 = add(Blatt1, "Blattkopieren2");
-    Blattlschen1 = add(Blatt1, "Blattlschen1");
-    Sortieren2 = add(Blatt1, "Sortieren2");
-    GehezuBlatt1 = Named(Blatt1->addMenu(QString()), "GehezuBlatt1");
-    Blatt1->addSeparator();
-    Blattladen1 = add(Blatt1, "Blattladen1");
-    Blattspeichernunter1 = add(Blatt1, "Blattspeichernunter1");
-    connect(Blatteinrichten1, &QAction::triggered, this, &TForm1::Blatteinrichten1Click);
-    connect(NeuesBlatt1, &QAction::triggered, this, &TForm1::NeuesBlatt1Click);
-    connect(Blattkopieren2, &QAction::triggered, this, &TForm1::Blattkopieren2Click);
-    connect(Blattlschen1, &QAction::triggered, this, &TForm1::Blattlschen1Click);
-    connect(Sortieren2, &QAction::triggered, this, &TForm1::Sortieren2Click);
-    connect(Blattladen1, &QAction::triggered, this, &TForm1::Blattladen1Click);
-    connect(Blattspeichernunter1, &QAction::triggered, this, &TForm1::Blattspeichernunter1Click);
-    connect(Blatt1, &QMenu::aboutToShow, this, [this] {
-        FillGotoMenu(GehezuBlatt1);
-        UpdateCommands();
-    });
-
-    Formblatt1 = Named(new QMenu(this), "Formblatt1");
-    Hintergrundbearbeiten = add(Formblatt1, "Hintergrundbearbeiten");
-    Hintergrundbearbeiten->setCheckable(true);
-    Formblatt1->addSeparator();
-    Hintergrundladen1 = add(Formblatt1, "Hintergrundladen1");
-    Hintergrundspeichern1 = add(Formblatt1, "Hintergrundspeichern1");
-    Formblattentfernen1 = add(Formblatt1, "Formblattentfernen1");
-    connect(Hintergrundbearbeiten, &QAction::triggered, this, &TForm1::HintergrundbearbeitenClick);
-    connect(Hintergrundladen1, &QAction::triggered, this, &TForm1::Hintergrundladen1Click);
-    connect(Hintergrundspeichern1, &QAction::triggered, this, &TForm1::Hintergrundspeichern1Click);
-    connect(Formblattentfernen1, &QAction::triggered, this, &TForm1::Formblattentfernen1Click);
-    connect(Formblatt1, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
-
-    // Menu-bar order: "&Datei", "B&latt", "&Formblatt", then the settings.
-    menuBar()->insertMenu(Einstellungen1->menuAction(), Blatt1);
-    menuBar()->insertMenu(Einstellungen1->menuAction(), Formblatt1);
-
-    Popup_Zoom = Named(new QMenu(this), "Popup_Zoom");
-    ZoomBlatt1 = add(Popup_Zoom, "ZoomBlatt1");
-    ZoomElemente1 = add(Popup_Zoom, "ZoomElemente1");
-    ZoomMarkierte1 = add(Popup_Zoom, "ZoomMarkierte1");
-    // The keys are the sheet area's own (F5, F6, F7); the menu only shows them.
-    const std::pair<QAction*, int> keys[] = {
-        {ZoomBlatt1, Qt::Key_F5}, {ZoomElemente1, Qt::Key_F6}, {ZoomMarkierte1, Qt::Key_F7}};
-    for (auto [a, key] : keys) {
-        a->setShortcut(QKeySequence(key));
-        a->setShortcutContext(Qt::WidgetShortcut);
-    }
-    ZoomMarkierte1->setEnabled(false); // needs the selection
-    connect(ZoomBlatt1, &QAction::triggered, this, [this] {
-        if (TEditor* s = CurrentEditor()) s->ZoomSheet();
-    });
-    connect(ZoomElemente1, &QAction::triggered, this, [this] {
-        if (TEditor* s = CurrentEditor()) s->ZoomElements();
-    });
-    connect(ZoomMarkierte1, &QAction::triggered, this, [this] {
-        if (TEditor* s = CurrentEditor()) s->ZoomSelection();
-    });
-    connect(Popup_Zoom, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
-
-    Popup_Tab = Named(new QMenu(this), "Popup_Tab");
-    for (int id = 2100; id <= 2104; ++id) {
-        QAction* a = Popup_Tab->addAction(QString());
-        a->setData(id);
-    }
-    const QList<QAction*> tab = Popup_Tab->actions();
-    connect(tab[0], &QAction::triggered, this, &TForm1::Blatteinrichten1Click);
-    connect(tab[1], &QAction::triggered, this, &TForm1::NeuesBlatt1Click);
-    connect(tab[2], &QAction::triggered, this, &TForm1::Blattkopieren2Click);
-    connect(tab[3], &QAction::triggered, this, &TForm1::Blattlschen1Click);
-    connect(tab[4], &QAction::triggered, this, &TForm1::Sortieren2Click);
-
     Popup_NeuesBlatt = Named(new QMenu(this), "Popup_NeuesBlatt");
     connect(Popup_NeuesBlatt, &QMenu::aboutToShow, this, &TForm1::FillNewSheetMenu);
     Popup_GotoPage = Named(new QMenu(this), "Popup_GotoPage");
     connect(Popup_GotoPage, &QMenu::aboutToShow, this, [this] { FillGotoMenu(Popup_GotoPage); });
-}
-
-void TForm1::BuildDocumentToolButtons() {
-    // ToolBar1 holds the parent/child toggle already; the other buttons go around it.
-    QAction* parentChild = ToolBar1->actions().value(0);
-    for (const TButtonDef& def : kToolBar1) {
-        if (!def.Name) {
-            ToolBar1->insertSeparator(parentChild);
-            continue;
-        }
-        QToolButton* b = MakeButton(def.Name, KavroIcon(QString::fromLatin1(def.Icon)));
-        b->setProperty("Hint", def.Hint);
-        b->setEnabled(false); // until a command is connected below
-        ToolBar1->insertWidget(parentChild, b);
-    }
-    ToolBar1->insertSeparator(parentChild);
-    TB_Neu = ToolBar1->findChild<QToolButton*>(QStringLiteral("TB_Neu"));
-    TB_Open = ToolBar1->findChild<QToolButton*>(QStringLiteral("TB_Open"));
-    TB_Save = ToolBar1->findChild<QToolButton*>(QStringLiteral("TB_Save"));
-    TB_Raster = ToolBar1->findChild<QToolButton*>(QStringLiteral("TB_Raster"));
-    TB_ZoomFunction = ToolBar1->findChild<QToolButton*>(QStringLiteral("TB_ZoomFunction"));
-    for (QToolButton* b : {TB_Neu, TB_Open, TB_Save, TB_Raster, TB_ZoomFunction})
-        b->setEnabled(true);
-    connect(TB_Neu, &QToolButton::clicked, this, &TForm1::Neu1Click);
-    connect(TB_Open, &QToolButton::clicked, this, &TForm1::OeffnenClick);
-    connect(TB_Save, &QToolButton::clicked, this, &TForm1::SpeichernClick);
-    TB_Raster->setMenu(Popup_Raster);
-    TB_Raster->setPopupMode(QToolButton::InstantPopup);
-    TB_ZoomFunction->setMenu(Popup_Zoom);
-    TB_ZoomFunction->setPopupMode(QToolButton::InstantPopup);
-    ConnectTransformButtons();
-    ConnectClipboardButtons();
-
-    TB_Formblatt = MakeButton("TB_Formblatt", KavroIcon(QStringLiteral("form-layer")));
-    TB_Formblatt->setProperty("Hint", 4023);
-    TB_Formblatt->setCheckable(true);
-    connect(TB_Formblatt, &QToolButton::clicked, this, &TForm1::HintergrundbearbeitenClick);
-    ToolBar1->addWidget(TB_Formblatt);
-    ToolBar1->addSeparator();
-    QToolButton* update = MakeButton("TB_Update", KavroIcon(QStringLiteral("internet-update")));
-    update->setProperty("Hint", 4024);
-    update->setEnabled(false);
-    ToolBar1->addWidget(update);
-
-    ToolBar2 = Named(new QToolBar(this), "ToolBar2");
-    ToolBar2->setMovable(false);
-    addToolBar(Qt::TopToolBarArea, ToolBar2);
-    TB_Suche = MakeButton("TB_Suche", KavroIcon(QStringLiteral("edit-find")));
-    TB_Suche->setProperty("Hint", 4030);
-    TB_Eigenschaften = MakeButton("TB_Eigenschaften", KavroIcon(QStringLiteral("document-properties")));
-    TB_Eigenschaften->setProperty("Hint", 4031);
-    TB_Pages = MakeButton("TB_Pages", KavroIcon(QStringLiteral("page-list")));
-    TB_Pages->setProperty("Hint", 4032);
-    TB_CheckAusserhalb = MakeButton("TB_CheckAusserhalb", KavroIcon(QStringLiteral("elements-outside")));
-    TB_CheckAusserhalb->setProperty("Hint", 8520);
-    for (QToolButton* b : {TB_Suche, TB_Eigenschaften, TB_Pages}) {
-        b->setCheckable(true);
-        ToolBar2->addWidget(b);
-    }
-    TB_CheckAusserhalbSeparator = ToolBar2->addSeparator();
-    TB_CheckAusserhalbAction = ToolBar2->addWidget(TB_CheckAusserhalb);
-    TB_CheckAusserhalbSeparator->setVisible(false);
-    TB_CheckAusserhalbAction->setVisible(false);
-    connect(TB_CheckAusserhalb, &QToolButton::clicked, this, &TForm1::TB_CheckAusserhalbClick);
-    // The search panel comes with its feature.
-    TB_Suche->setEnabled(false);
 }
 
 QWidget* TForm1::BuildSheetArea() {
@@ -350,21 +129,6 @@ QWidget* TForm1::BuildSheetArea() {
     connect(tabs, &TSheetTabs::TabContextMenu, this, [this](int, QPoint at) {
         if (!IsViewer()) Popup_Tab->popup(at);
     });
-    connect(ScrollBox_Editor, &TSheetView::UnhandledKey, this,
-            [this](int key, Qt::KeyboardModifiers mods) {
-                if (NudgeByKey(key, mods)) return;
-                if (!(mods & Qt::ControlModifier)) {
-                    ChooseToolByKey(key);
-                    return;
-                }
-                // CTRL+TAB and CTRL+arrows walk through the sheets.
-                const int i = Document->CurrentIndex(), n = Document->SheetCount();
-                if (key == Qt::Key_Tab || key == Qt::Key_Right) {
-                    if (i + 1 < n) GotoSheet(i + 1);
-                } else if (key == Qt::Key_Backtab || key == Qt::Key_Left) {
-                    if (i > 0) GotoSheet(i - 1);
-                }
-            });
 
     auto* column = Named(new QWidget, "P_SheetColumn");
     auto* layout = new QVBoxLayout(column);
@@ -386,11 +150,7 @@ void TForm1::BuildSidePanels() {
     QLabel* title = nullptr;
     QToolButton* free = nullptr;
     QToolButton* close = nullptr;
-    // From the sheet area outwards: search, properties, sheet list.
-    P_Suchen =
-        PanelFrame("P_Suchen", title, free, close, "L_SuchenTitel", "SB_SuchenFree", "SB_SuchenX");
-    free->setEnabled(false);
-    connect(close, &QToolButton::clicked, this, [this] { TB_Suche->setChecked(false); });
+    // From the sheet area outwards: properties, sheet list.
     P_Eigenschaften = PanelFrame("P_Eigenschaften", title, free, close, "L_EigenschaftenTitel",
                                  "SB_EigenschaftenFree", "SB_EigenschaftenX");
     connect(free, &QToolButton::clicked, this, [this] { SetPropertiesFree(true); });
@@ -421,16 +181,14 @@ void TForm1::BuildSidePanels() {
     P_Pages->layout()->addWidget(PagesContent);
     connect(free, &QToolButton::clicked, this, [this] { SetPagesFree(true); });
     connect(close, &QToolButton::clicked, this, [this] { TB_Pages->setChecked(false); });
-    for (QWidget* panel : {P_Suchen, P_Eigenschaften, P_Pages})
+    for (QWidget* panel : {P_Eigenschaften, P_Pages})
         SplitterPanels->addWidget(panel);
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= 2; ++i)
         SplitterPanels->setStretchFactor(i, 0);
 
     PagesFree = new TPagesPanel(this);
     connect(PagesFree, &TPagesPanel::Closed, this, [this] { SetPagesFree(false); });
 
-    connect(TB_Suche, &QToolButton::toggled, this,
-            [this](bool on) { ShowDockedPanel(P_Suchen, on); });
     connect(TB_Eigenschaften, &QToolButton::toggled, this, [this](bool on) {
         if (on && Settings().Tools.AlteDialoge) {
             // The panel is shown in its dialog instead.
@@ -463,7 +221,6 @@ void TForm1::BuildSidePanels() {
             [this](int source, int position) { CopySheets(source, position, 1); });
     connect(list, &TSheetListPanel::CopyMoreRequested, this, &TForm1::Blattkopieren2Click);
     connect(list, &TSheetListPanel::PropertiesRequested, this, &TForm1::Blatteinrichten1Click);
-    list->B_Inhaltsverzeichnis->setEnabled(false); // the table generator of the parts list
 }
 
 void TForm1::ShowDockedPanel(QWidget* panel, bool on) {
@@ -781,49 +538,13 @@ void TForm1::ConnectSheetHooks() {
 
 void TForm1::TranslateDocumentCommands() {
     const std::pair<QAction*, int> items[] = {
-        {Neu1, 1001},
-        {Oeffnen, 1002},
-        {Speichern, 1003},
-        {Speichernunter, 1004},
-        {AlsVorlageSpeichern1, 1007},
-        {Explorer2, 1008},
-        {Bildeinfgen1, 1009},
-        {Zwischenablage1, 1011},
-        {Vollbild1, 1014},
-        {Blatteinrichten1, 1201},
-        {NeuesBlatt1, 1202},
-        {Blattkopieren2, 1203},
-        {Blattlschen1, 1204},
-        {Sortieren2, 1205},
-        {Blattladen1, 1207},
-        {Blattspeichernunter1, 1208},
-        {Hintergrundbearbeiten, 1301},
-        {Hintergrundladen1, 1302},
-        {Hintergrundspeichern1, 1303},
-        {Formblattentfernen1, 1304},
-        {ZoomBlatt1, 2600},
-        {ZoomElemente1, 2601},
-        {ZoomMarkierte1, 2602},
-        {KnotenEntfernen1, 2500},
-        {KnotenAmRaster1, 2501},
-        {AlleKnotenAmRaster1, 2502},
-        {LinieAuftrennen1, 2503},
-        {LinienVerbinden1, 2504},
+        {KnotenEntfernen1, 2500}, {KnotenAmRaster1, 2501},  {AlleKnotenAmRaster1, 2502},
+        {LinieAuftrennen1, 2503}, {LinienVerbinden1, 2504},
     };
     for (auto [a, id] : items)
         a->setText(GetMessage(id));
-    Vorlage1->setTitle(GetMessage(1005));
-    NeuvonVorlage1->setTitle(GetMessage(1006));
-    Blatt1->setTitle(GetMessage(1200));
-    GehezuBlatt1->setTitle(GetMessage(1206));
-    Formblatt1->setTitle(GetMessage(1300));
-    for (QAction* a : Popup_Tab->actions())
-        a->setText(GetMessage(a->data().toInt()));
-    for (QToolButton* b : findChildren<QToolButton*>())
-        if (b->property("Hint").isValid()) b->setToolTip(GetMessage(b->property("Hint").toInt()));
     L_DXCaption->setText(GetMessage(5200));
     L_DYCaption->setText(GetMessage(5201));
-    findChild<QLabel*>(QStringLiteral("L_SuchenTitel"))->setText(GetMessage(7730));
     findChild<QLabel*>(QStringLiteral("L_EigenschaftenTitel"))->setText(GetMessage(8399));
     EigenschaftenPanel->Translate();
     EigenschaftenDlg->Translate();
@@ -841,31 +562,9 @@ void TForm1::TranslateDocumentCommands() {
 }
 
 void TForm1::HideDocumentEditing() {
-    for (QMenu* m : {Bearbeiten1, Blatt1, Formblatt1, Funktionen1, Bauteil1}) {
-        m->menuAction()->setVisible(false);
-        m->menuAction()->setEnabled(false);
-    }
-    for (QAction* a : {Neu1, Speichern, Speichernunter, Zwischenablage1,
-                       Bildeinfgen1, Vorlage1->menuAction(), Vollbild1}) {
-        a->setVisible(false);
-        a->setEnabled(false);
-    }
+    // The command table hides the editing commands themselves.
+    UpdateCommands();
     Panel_Tabs->SB_NeuesBlatt->setVisible(false);
-    // Tool-bar buttons are shown and hidden through their actions.
-    auto hide = [](QToolBar* bar, QWidget* button) {
-        for (QAction* a : bar->actions())
-            if (bar->widgetForAction(a) == button) a->setVisible(false);
-    };
-    for (const char* name :
-         {"TB_Neu",        "TB_Save",     "TB_Undo",        "TB_Redo",      "TB_Cut",
-          "TB_Copy",       "TB_Paste",    "TB_Duplizieren", "TB_Delete",    "TB_NachVorn",
-          "TB_NachHinten", "TB_Rotieren", "TB_SpiegelnH",   "TB_SpiegelnV", "TB_Ausrichten",
-          "TB_GruppEin",   "TB_GruppAus", "TB_AutoNum",     "TB_SList",     "TB_Raster",
-          "TB_Formblatt"})
-        hide(ToolBar1, ToolBar1->findChild<QToolButton*>(QString::fromLatin1(name)));
-    hide(ToolBar2, TB_Pages);
-    hide(ToolBar2, TB_Suche);
-    hide(ToolBar2, TB_Eigenschaften);
     ToolBar2->setVisible(false);
     // A separator stays only between two visible groups.
     QAction* pending = nullptr;
@@ -1010,7 +709,7 @@ void TForm1::SheetCreated(TSheet& created) {
     sheet.OnShowProperties = [this](TEditor& s, TElement& e) { ShowElementProperties(s, e); };
     sheet.OnElementMenu = [this](TEditor& s, QPoint client) { ShowPlanPopup(s, client); };
     sheet.OnHistoryChanged = [this](TEditor& s) {
-        if (&s == P_SheetArea->Sheet()) UpdateEditCommands();
+        if (&s == P_SheetArea->Sheet()) UpdateCommands();
     };
     sheet.OnModeChanged = [this](TEditor& s) {
         if (&s != P_SheetArea->Sheet()) return;
@@ -1108,22 +807,6 @@ void TForm1::ShowStatus(TEditor& sheet, const TStatusTexts& t) {
     P_SheetArea->SetRulerMarkers(t.Position);
 }
 
-bool TForm1::ChooseToolByKey(int key) {
-    // The viewer keeps its zoom tool: no drawing tool may reach its documents.
-    if (IsViewer()) return false;
-    // A palette button whose caption is that one letter or digit, when enabled, chooses its tool.
-    for (QToolButton* b : TB_Modus->findChildren<QToolButton*>()) {
-        if (!b->property("Tag").isValid()) continue;
-        const QString caption = b->text();
-        if (caption.size() == 1 && caption.at(0).toUpper().unicode() == key && b->isEnabled() &&
-            b->isVisibleTo(TB_Modus)) {
-            b->click();
-            return true;
-        }
-    }
-    return false;
-}
-
 void TForm1::ShowKeyHints(const TKeyHints& hints) {
     auto show = [](QLabel* key, QLabel* hint, int code, std::initializer_list<int> messages) {
         const bool on = code > 0 && code <= int(messages.size());
@@ -1188,36 +871,7 @@ void TForm1::UpdateKeyHintStates(Qt::KeyboardModifiers mods) {
     }
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (m_fullScreen && FullScreenKey(watched, event)) return true;
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        Qt::KeyboardModifier changed = Qt::NoModifier;
-        switch (k->key()) {
-        case Qt::Key_Control:
-            changed = Qt::ControlModifier;
-            break;
-        case Qt::Key_Shift:
-            changed = Qt::ShiftModifier;
-            break;
-        case Qt::Key_Alt:
-            changed = Qt::AltModifier;
-            break;
-        default:
-            break;
-        }
-        if (changed != Qt::NoModifier && !k->isAutoRepeat()) {
-            Qt::KeyboardModifiers mods = k->modifiers();
-            if (event->type() == QEvent::KeyPress)
-                mods |= changed;
-            else
-                mods &= ~Qt::KeyboardModifiers(changed);
-            UpdateKeyHintStates(mods);
-            // ALT is the connection-snap key while its hint shows, not the menu key.
-            if (changed == Qt::AltModifier && L_Key_ALT->isVisible()) return true;
-        }
-        return QMainWindow::eventFilter(watched, event);
-    }
+bool TForm1::MouseEventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::LeftButton) {
@@ -1435,25 +1089,4 @@ void TForm1::Formblattentfernen1Click() {
     Document->RemoveFormSheetCommand();
     ScrollBox_Editor->Invalidate(QRect());
     UpdateCommands();
-}
-
-void TForm1::UpdateCommands() {
-    const TEditor* s = CurrentEditor();
-    const bool editing = s && s->FormSheetEditing;
-    Hintergrundbearbeiten->setChecked(editing);
-    TB_Formblatt->setChecked(editing);
-    Hintergrundspeichern1->setEnabled(s && s->HasFormSheet());
-    ZoomElemente1->setEnabled(s && !s->Elements.empty());
-    ZoomMarkierte1->setEnabled(s && !s->Selection().SelectedList().empty());
-    for (QAction* a :
-         {Blatteinrichten1, Popup_Tab->actions().value(0), PagesContent->M_Eigenschaften,
-          NeuesBlatt1, Blattkopieren2, Blattlschen1, Sortieren2, Blattladen1, Blattspeichernunter1,
-          Hintergrundbearbeiten, Hintergrundladen1, Formblattentfernen1})
-        a->setEnabled(s != nullptr && !IsViewer());
-    TB_Eigenschaften->setEnabled(!IsViewer());
-    UpdateTransformCommands();
-    UpdateClipboardCommands();
-    UpdateEditCommands();
-    UpdateFunctionCommands();
-    UpdateLinkCommands();
 }

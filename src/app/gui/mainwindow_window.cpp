@@ -1,6 +1,7 @@
 #include "app/gui/mainwindow.h"
 
 #include "app/gui/SpracheDlg.h"
+#include "app/keydispatch.h"
 #include "app/manual.h"
 #include "app/settings.h"
 #include "document/gui/PagesPanel.h"
@@ -32,100 +33,21 @@
 
 namespace {
 
-// Menu items and small buttons with a picture: object name and icon. Tool-bar and palette
-// buttons get theirs where they are built. Items of the menu bar itself get none: the bar
-// would show the picture instead of the caption.
+// Small buttons of the sheet area with a picture: object name and icon. The commands take
+// theirs from the command table.
 const std::pair<const char*, const char*> kNamedIcons[] = {
-    {"Neu1", "document-new"},
-    {"Oeffnen", "document-open"},
-    {"Speichern", "document-save"},
-    {"Speichernunter", "document-save-as"},
-    {"AlsVorlageSpeichern1", "document-template"},
-    {"Explorer2", "document-open"},
-    {"Bildeinfgen1", "picture-insert"},
-    {"Vollbild1", "view-fullscreen"},
-    {"Beenden1", "application-exit"},
-    {"Undo", "edit-undo"},
-    {"Redo", "edit-redo"},
-    {"Allesmarkieren1", "edit-select-all"},
-    {"Ausschneiden1", "edit-cut"},
-    {"Ausschneiden2", "edit-cut"},
-    {"Kopieren1", "edit-copy"},
-    {"Kopieren2", "edit-copy"},
-    {"Einfuegen1", "edit-paste"},
-    {"Einfgen1", "edit-paste"},
-    {"Duplizieren1", "edit-duplicate"},
-    {"Duplizieren2", "edit-duplicate"},
-    {"Magnetlinien1", "magnet-line"},
-    {"BauteilBiboCopy", "library"},
-    {"BauteilBiboCopy2", "library"},
-    {"Loeschen1", "edit-delete"},
-    {"Lschen1", "edit-delete"},
-    {"Nachvornestellen1", "arrange-front"},
-    {"Nachvornestellen2", "arrange-front"},
-    {"Nachhintenstellen1", "arrange-back"},
-    {"Nachhintenstellen2", "arrange-back"},
-    {"Rotieren1", "object-rotate"},
-    {"Rotieren2", "object-rotate"},
-    {"Horizontalspiegeln1", "object-flip-horizontal"},
-    {"Horizontalspiegeln2", "object-flip-horizontal"},
-    {"Vertikalspiegeln1", "object-flip-vertical"},
-    {"Vertikalspiegeln2", "object-flip-vertical"},
-    {"Gruppebilden1", "object-group"},
-    {"Gruppebilden2", "object-group"},
-    {"Gruppeauflsen1", "object-ungroup"},
-    {"Gruppeauflsen2", "object-ungroup"},
-    {"Einfrben1", "colorize"},
-    {"Strichstaerkeveraendern1", "pen-width"},
-    {"Bauteilerstellen1", "component-create"},
-    {"Bauteilauflsen1", "component-split"},
-    {"Blatteinrichten1", "document-properties"},
-    {"Eigenschaften1", "document-properties"},
-    {"NeuesBlatt1", "sheet-new"},
-    {"Blattkopieren2", "sheet-copy"},
-    {"Blattlschen1", "sheet-delete"},
-    {"Hintergrundbearbeiten", "form-layer"},
-    {"Grundeinstellungen1", "preferences-system"},
-    {"Textkonstanten1", "text-constants"},
-    {"AnwenderVariablen1", "user-variables"},
-    {"Sprache1", "preferences-language"},
-    {"Inhalt1", "help-contents"},
-    {"ZoomBlatt1", "zoom-fit-sheet"},
-    {"ZoomElemente1", "zoom-fit-elements"},
-    {"ZoomMarkierte1", "zoom-fit-selection"},
     {"SB_NeuesBlatt", "sheet-new"},
     {"SB_GotoPage", "sheet-goto"},
     {"SB_Nullpunkt", "origin"},
 };
-
-// Keys of the main window only: a free panel window keeps its keys.
-bool IsOwnWindow(QObject* watched, const QWidget* window) {
-    if (const auto* w = qobject_cast<QWidget*>(watched)) return w->window() == window;
-    return watched == window->windowHandle();
-}
 
 } // namespace
 
 // ---- Building
 
 void TForm1::BuildWindowCommands() {
-    Sprache1 = Named(Einstellungen1->addAction(QString()), "Sprache1");
-    connect(Sprache1, &QAction::triggered, this, &TForm1::Sprache1Click);
-
-    Hilfe1 = Named(menuBar()->addMenu(QString()), "Hilfe1");
-    Inhalt1 = Named(Hilfe1->addAction(QString()), "Inhalt1");
-    Inhalt1->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(Inhalt1, &QAction::triggered, this, &TForm1::Inhalt1Click);
-
-    connect(Vollbild1, &QAction::triggered, this, &TForm1::Vollbild1Click);
     // The options dialog's help button: the manual's page on the settings.
     m_lifecycle->Hooks.ShowOptionsHelp = [this](int) { OpenManual(QStringLiteral("settings.html")); };
-}
-
-void TForm1::TranslateWindowCommands() {
-    Sprache1->setText(GetMessage(1700));
-    Hilfe1->setTitle(GetMessage(1804));
-    Inhalt1->setText(GetMessage(1800));
 }
 
 void TForm1::ApplyIcons() {
@@ -155,6 +77,33 @@ void TForm1::SetLibraryPanelWidget(QWidget* content) {
     Splitter1->setSizes({width, total - width});
 }
 
+// ---- View
+
+void TForm1::ShowParentChildClick() {
+    Settings().Tools.ShowParentChild = TB_ShowParentChild->isChecked();
+    if (ScrollBox_Editor) ScrollBox_Editor->Invalidate(QRect());
+}
+
+void TForm1::ZoomClick(TKeyAction zoom) {
+    TEditor* s = CurrentEditor();
+    if (!s) return;
+    switch (zoom) {
+    case TKeyAction::ZoomSheet:
+        s->ZoomSheet();
+        break;
+    case TKeyAction::ZoomElements:
+        s->ZoomElements();
+        break;
+    case TKeyAction::ZoomSelection:
+        s->ZoomSelection();
+        break;
+    default:
+        return;
+    }
+    P_SheetArea->RepaintRulers(true, true);
+    UpdateSheetLabels();
+}
+
 // ---- Full-screen view
 
 void TForm1::Vollbild1Click() {
@@ -173,7 +122,7 @@ void TForm1::EnterFullScreen() {
     menuBar()->setVisible(false);
     for (QWidget* w : {static_cast<QWidget*>(ToolBar1), static_cast<QWidget*>(ToolBar2), P_Modus,
                        static_cast<QWidget*>(Bibo_panel), static_cast<QWidget*>(Panel_Tabs),
-                       static_cast<QWidget*>(statusBar()), P_Suchen, P_Eigenschaften, P_Pages})
+                       static_cast<QWidget*>(statusBar()), P_Eigenschaften, P_Pages})
         w->setVisible(false);
     showFullScreen();
     HotkeyButtons[hkZoom]->setChecked(true);
@@ -195,7 +144,6 @@ void TForm1::LeaveFullScreen() {
     }
     // Panels in the fixed order; the sheet list replaces the tabs while it is docked.
     const bool pagesDocked = TB_Pages->isChecked() && !PagesFree->isVisible();
-    ShowDockedPanel(P_Suchen, TB_Suche->isChecked());
     ShowDockedPanel(P_Eigenschaften,
                     TB_Eigenschaften->isChecked() && !EigenschaftenFree->isVisible());
     ShowDockedPanel(P_Pages, pagesDocked);
@@ -208,24 +156,6 @@ void TForm1::LeaveFullScreen() {
     Q_EMIT ToolChosen(0);
     setWindowOpacity(1);
     ScrollBox_Editor->setFocus();
-}
-
-bool TForm1::FullScreenKey(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
-        type != QEvent::ShortcutOverride)
-        return false;
-    if (!IsOwnWindow(watched, this)) return false;
-    auto* k = static_cast<QKeyEvent*>(event);
-    // Accepting the override keeps every shortcut of the hidden menus from firing.
-    if (type == QEvent::ShortcutOverride) {
-        k->accept();
-        return true;
-    }
-    const bool leave = k->key() == Qt::Key_Escape ||
-                       (k->key() == Qt::Key_F11 && (k->modifiers() & Qt::ControlModifier));
-    if (type == QEvent::KeyPress && leave && !k->isAutoRepeat()) LeaveFullScreen();
-    return true;
 }
 
 // ---- Manual
@@ -305,9 +235,8 @@ int TForm1::DockedContentMinimum(QWidget* panel) const {
 }
 
 void TForm1::RestoreDockedWidth(QWidget* panel) {
-    TPanelSettings::Panel& stored = panel == P_Suchen          ? Settings().Panels.Suchen
-                                    : panel == P_Eigenschaften ? Settings().Panels.Eigenschaften
-                                                               : Settings().Panels.Pages;
+    TPanelSettings::Panel& stored =
+        panel == P_Eigenschaften ? Settings().Panels.Eigenschaften : Settings().Panels.Pages;
     const int width = TPanelSettings::DockedWidth(stored.Width, DockedContentMinimum(panel));
     QList<int> sizes = SplitterPanels->sizes();
     const int index = SplitterPanels->indexOf(panel);
@@ -326,8 +255,7 @@ void TForm1::RestoreDockedWidth(QWidget* panel) {
 
 void TForm1::RememberDockedWidth(QWidget* panel) {
     if (!panel->isVisible() || panel->width() <= 0) return;
-    TPanelSettings::Panel& stored = panel == P_Suchen          ? Settings().Panels.Suchen
-                                    : panel == P_Eigenschaften ? Settings().Panels.Eigenschaften
-                                                               : Settings().Panels.Pages;
+    TPanelSettings::Panel& stored =
+        panel == P_Eigenschaften ? Settings().Panels.Eigenschaften : Settings().Panels.Pages;
     stored.Width = TPanelSettings::DockedWidth(panel->width(), DockedContentMinimum(panel));
 }

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -60,10 +59,6 @@ TSheetListPanel::TSheetListPanel(QWidget* parent) : QWidget(parent) {
     SB_PagesMenu->setPopupMode(QToolButton::InstantPopup);
     SB_PagesMenu->setVisible(false);
 
-    B_Inhaltsverzeichnis = Named(new QPushButton, "B_Inhaltsverzeichnis");
-    connect(B_Inhaltsverzeichnis, &QPushButton::clicked, this,
-            &TSheetListPanel::TableOfContentsRequested);
-
     connect(SG_Pages, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (m_filling || row < 0 || row == m_current) return;
         Q_EMIT RowSelected(row);
@@ -75,7 +70,6 @@ TSheetListPanel::TSheetListPanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(SG_Pages, 1);
-    layout->addWidget(B_Inhaltsverzeichnis);
     Translate();
 }
 
@@ -90,7 +84,6 @@ void TSheetListPanel::Translate() {
     M_KopieLetztes->setText(GetMessage(7756));
     M_KopieMehr->setText(GetMessage(7758));
     M_Eigenschaften->setText(GetMessage(7759));
-    B_Inhaltsverzeichnis->setText(GetMessage(1421));
 }
 
 int TSheetListPanel::RowCount() const {

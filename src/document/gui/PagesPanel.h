@@ -4,7 +4,6 @@
 #include <vector>
 
 class QMenu;
-class QPushButton;
 class QTableWidget;
 class QToolButton;
 
@@ -30,7 +29,6 @@ public:
 
     QTableWidget* SG_Pages;
     QToolButton* SB_PagesMenu;
-    QPushButton* B_Inhaltsverzeichnis;
     QMenu* Popup_Pages;
     QAction* M_Loeschen;
     QMenu* M_NeuesBlatt;
@@ -53,7 +51,6 @@ Q_SIGNALS:
     void CopyRequested(int source, int position);
     void CopyMoreRequested();
     void PropertiesRequested();
-    void TableOfContentsRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -582,13 +582,10 @@ void TEigenschaftenPanel::BuildFormSheetCategory() {
     }
     grid->setColumnStretch(2, 1);
     CB_Formblatt_Show = Named(new QCheckBox, "CB_Formblatt_Show");
-    B_Formblatt_Create = Named(new QPushButton, "B_Formblatt_Create");
     B_Formblatt_Auto = Named(new QPushButton, "B_Formblatt_Auto");
-    B_Formblatt_Create->setEnabled(false); // the form-sheet generator comes with its feature
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(B_Formblatt_Auto);
-    buttons->addWidget(B_Formblatt_Create);
     grid->addWidget(CB_Formblatt_Show, i++, 0, 1, 3);
     grid->addLayout(buttons, i, 0, 1, 3);
 
@@ -643,7 +640,6 @@ void TEigenschaftenPanel::Translate() {
     E_Massstab->setPlaceholderText(GetMessage(8880));
     B_MassstabReset->setText(GetMessage(8871));
     CB_Formblatt_Show->setText(GetMessage(8899));
-    B_Formblatt_Create->setText(GetMessage(8900));
     B_Formblatt_Auto->setText(GetMessage(8901));
 }
 

@@ -170,7 +170,6 @@ public:
     TSpinEdit* SE_Formblatt_XStart;
     TSpinEdit* SE_Formblatt_YStart;
     QCheckBox* CB_Formblatt_Show;
-    QPushButton* B_Formblatt_Create;
     QPushButton* B_Formblatt_Auto;
 
 Q_SIGNALS:

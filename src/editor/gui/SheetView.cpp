@@ -406,8 +406,8 @@ void TSheetView::keyPressEvent(QKeyEvent* event) {
         UpdateConfinement();
         return;
     }
-    Q_EMIT UnhandledKey(event->key(), event->modifiers());
-    // Arrow keys and page keys are left to the sheet's own commands, not to the scroll bars.
+    // The window's dispatch took the sheet's command keys before; arrow and page keys must not
+    // reach the scroll bars.
     event->ignore();
 }
 

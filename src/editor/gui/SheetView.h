@@ -41,10 +41,6 @@ public:
     // Renders the view now, as the next paint would (tests and benchmarks).
     void RenderNow();
 
-Q_SIGNALS:
-    // A key the view does not handle itself (the main window's dispatch may).
-    void UnhandledKey(int key, Qt::KeyboardModifiers modifiers);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

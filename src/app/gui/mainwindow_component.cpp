@@ -59,58 +59,15 @@ bool parentCommandsAllowed(const TEditor* s) {
 } // namespace
 
 void TForm1::BuildLinkCommands() {
-    Beschriftung1 = Named(Bauteil1->addAction(QString()), "Beschriftung1");
-    connect(Beschriftung1, &QAction::triggered, this, &TForm1::BeschriftungClick);
     BTFontDlg = new TBTFontDlg(this);
     UnicodeDlg = new TUnicodeDlg(this);
     UnicodeDlg->RecentStore = &Settings().LastUsedUniCode;
     if (EigenschaftenPanel) EigenschaftenPanel->SetCharacterPicker(UnicodeDlg);
-
-    Plan_Popup->addSeparator();
-    SetzeParent1 = Named(new QMenu(Plan_Popup), "SetzeParent1");
-    Plan_Popup->addMenu(SetzeParent1);
-    ZeigeChilds = Named(new QMenu(Plan_Popup), "ZeigeChilds");
-    Plan_Popup->addMenu(ZeigeChilds);
-    connect(Plan_Popup, &QMenu::aboutToShow, this, [this] {
-        UpdateLinkCommands();
-        if (SetzeParent1->menuAction()->isVisible()) FillParentMenu();
-        if (ZeigeChilds->menuAction()->isVisible()) FillChildMenu();
-    });
-
-    connect(ScrollBox_Editor, &TSheetView::UnhandledKey, this,
-            [this](int key, Qt::KeyboardModifiers mods) {
-                if (key == Qt::Key_F8 && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
-                    FollowLinkClick();
-            });
 }
 
 void TForm1::TranslateLinkCommands() {
-    Beschriftung1->setText(GetMessage(1605));
-    SetzeParent1->setTitle(GetMessage(2015));
     BTFontDlg->Translate();
     UnicodeDlg->Translate();
-    UpdateLinkCommands();
-}
-
-void TForm1::UpdateLinkCommands() {
-    if (!Beschriftung1) return;
-    const TEditor* s = CurrentEditor();
-    Beschriftung1->setVisible(!IsViewer());
-    Beschriftung1->setEnabled(s && !IsViewer());
-    const bool allowed = parentCommandsAllowed(s);
-    const TParentCounts n = allowed ? countParents(*s) : TParentCounts{};
-    SetzeParent1->menuAction()->setVisible(n.NonParent);
-    const bool oneParent = n.Parents == 1 && n.Components.size() == 1;
-    ZeigeChilds->menuAction()->setVisible(oneParent);
-    if (!oneParent) return;
-    const size_t children = n.Components.front()->Children.size();
-    if (children == 0)
-        ZeigeChilds->setTitle(GetMessage(5030));
-    else if (children == 1)
-        ZeigeChilds->setTitle(GetMessage(5031));
-    else
-        ZeigeChilds->setTitle(QString::number(children) + u' ' + GetMessage(5032));
-    ZeigeChilds->menuAction()->setEnabled(children > 0);
 }
 
 void TForm1::FillParentMenu() {

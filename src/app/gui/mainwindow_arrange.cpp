@@ -1,0 +1,239 @@
+// The window's side of the commands that arrange the selection: drawing order, rotating,
+// scaling, mirroring, aligning, groups, components, colours and pen widths, deleting, and the
+// sheet's element menu. The sheet does the work; this file asks for what the commands need.
+#include "app/gui/mainwindow.h"
+
+#include "app/commandstate.h"
+#include "document/customcolors.h"
+#include "editor/align.h"
+#include "editor/arrange.h"
+#include "editor/components.h"
+#include "editor/deletion.h"
+#include "editor/editor.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/SheetArea.h"
+#include "editor/gui/SheetView.h"
+#include "editor/gui/StrichstaerkeDlg.h"
+#include "editor/magnetlines.h"
+#include "editor/selection.h"
+#include "editor/style.h"
+#include "elements/Bemassung.h"
+#include "elements/bauteil.h"
+#include "output/gui/WertEingabeDlg.h"
+#include "platform/config.h"
+#include "platform/gui/named.h"
+#include "platform/messages.h"
+
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTransform>
+
+namespace {
+QColor toQColor(qint32 c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+qint32 fromQColor(const QColor& c) {
+    return qint32(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+} // namespace
+
+void TForm1::BuildFunctionCommands() {
+    StrichstaerkeDlg = new TStrichstaerkeDlg(this);
+}
+
+void TForm1::RunOnSheet(const std::function<bool(TEditor&)>& command) {
+    EndPlacing();
+    TEditor* s = CommandSheet();
+    if (!s || !command(*s)) return;
+    Document->Modified = true;
+    UpdateCommands();
+    RefreshProperties();
+}
+
+void TForm1::NachvornestellenClick() {
+    RunOnSheet([](TEditor& s) { return BringToFront(s); });
+}
+
+void TForm1::NachhintenstellenClick() {
+    RunOnSheet([](TEditor& s) { return SendToBack(s); });
+}
+
+void TForm1::GruppebildenClick() {
+    RunOnSheet([](TEditor& s) { return GroupSelection(s); });
+}
+
+void TForm1::GruppeaufloesenClick() {
+    RunOnSheet([](TEditor& s) { return UngroupSelection(s); });
+}
+
+void TForm1::BauteilerstellenClick() {
+    RunOnSheet([](TEditor& s) { return MakeComponent(s) != nullptr; });
+}
+
+void TForm1::BauteilaufloesenClick() {
+    RunOnSheet([](TEditor& s) { return DissolveComponents(s, true); });
+}
+
+void TForm1::AusrichtenClick(int kind) {
+    RunOnSheet([kind](TEditor& s) {
+        const auto k = TAlignKind(kind);
+        return kind >= 7 ? DistributeSelection(s, k) : AlignSelection(s, k);
+    });
+}
+
+void TForm1::EinfaerbenClick() {
+    TEditor* s = CommandSheet();
+    if (!s || s->Selection().SelectedList().empty()) return;
+    TCustomColors custom = DefaultCustomColors();
+    const QString file = CustomColorsFileName();
+    if (LoadCustomColors(file, custom))
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            QColorDialog::setCustomColor(i, toQColor(custom[size_t(i)]));
+    QColorDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ColorDialog"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCurrentColor(toQColor(s->Selection().SelectedList().front()->LineColor));
+    if (!RunDialog(dialog)) return;
+    const QColor chosen = dialog.selectedColor();
+    RunOnSheet([&](TEditor& sheet) {
+        return RecolourSelection(sheet, chosen.isValid() ? fromQColor(chosen) : 0);
+    });
+    for (int i = 0; i < QColorDialog::customCount() && i < int(custom.size()); ++i)
+        custom[size_t(i)] = fromQColor(QColorDialog::customColor(i));
+    SaveCustomColors(file, custom); // a failure to keep them costs nothing but the colours
+}
+
+void TForm1::StrichstaerkeClick() {
+    TEditor* s = CommandSheet();
+    if (!s || s->Selection().SelectedList().empty()) return;
+    if (!RunDialog(*StrichstaerkeDlg)) return;
+    RunOnSheet(
+        [this](TEditor& sheet) { return ChangeLineWidth(sheet, StrichstaerkeDlg->Values) > 0; });
+}
+
+void TForm1::LoeschenClick() {
+    RunOnSheet([](TEditor& s) { return DeleteSelection(s); });
+}
+
+void TForm1::ConnectTransformHooks(TEditor& sheet) {
+    sheet.AskNumber = [this](TEditor&, const QString& caption, double value, double lower,
+                             double upper) -> std::optional<double> {
+        WertEingabeDlg->PrepareNumber(caption, value, lower, upper);
+        if (!RunDialog(*WertEingabeDlg)) return std::nullopt;
+        return WertEingabeDlg->Value;
+    };
+    sheet.OnRefreshProperties = [this](TEditor& s) {
+        if (&s != CurrentEditor()) return;
+        RefreshProperties();
+        // The same selection keeps the panel as it is: its values are shown again.
+        EigenschaftenPanel->RefreshValues();
+    };
+    sheet.OnDrawingAngle = [this](TEditor& s, std::optional<double> degrees) {
+        if (&s == CurrentEditor()) EigenschaftenPanel->ShowDrawingAngle(degrees);
+    };
+    sheet.OnCheckOutside = [this](TEditor& s) {
+        if (&s == CurrentEditor()) UpdateCheckOutside();
+    };
+}
+
+void TForm1::Rotieren3Click() {
+    TEditor* s = CurrentEditor();
+    if (!s || IsViewer() || s->Selection().SelectedList().empty() || s->MouseButtonHeld()) return;
+    s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
+    s->RotateSelection(90);
+    m_rotierenQuarters = (m_rotierenQuarters + 1) % 4;
+    const QSize size = TB_Rotieren->iconSize();
+    // Turned at the screen's own pixels, so the picture stays sharp on a high-density screen.
+    const QPixmap source = m_rotierenIcon.pixmap(size, devicePixelRatioF());
+    QPixmap turned = source.transformed(QTransform().rotate(90.0 * m_rotierenQuarters),
+                                        Qt::SmoothTransformation);
+    turned.setDevicePixelRatio(source.devicePixelRatio());
+    TB_Rotieren->setIcon(QIcon(turned));
+}
+
+void TForm1::Rotieren1Click() {
+    if (TEditor* s = CurrentEditor(); s && !IsViewer()) {
+        s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
+        s->AskRotate();
+    }
+}
+
+void TForm1::Skalieren2Click() {
+    if (TEditor* s = CurrentEditor(); s && !IsViewer()) {
+        s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
+        s->AskScale();
+    }
+}
+
+void TForm1::Horizontalspiegeln1Click() {
+    if (TEditor* s = CurrentEditor(); s && !IsViewer()) {
+        s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
+        s->MirrorHorizontal();
+    }
+}
+
+void TForm1::Vertikalspiegeln1Click() {
+    if (TEditor* s = CurrentEditor(); s && !IsViewer()) {
+        s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
+        s->MirrorVertical();
+    }
+}
+
+namespace {
+// Fixes or frees every dimension in an element, at any depth.
+void fixDimensions(TElement& e, bool fix) {
+    if (e.TypeCode == etBemassung) {
+        auto& d = static_cast<TBemassung&>(e);
+        if (fix && d.AutoValue) d.Fix();
+        if (!fix && !d.AutoValue) d.Unfix();
+    }
+    std::vector<TElement*> children;
+    e.AppendChildren(children);
+    for (TElement* c : children) fixDimensions(*c, fix);
+}
+} // namespace
+
+void TForm1::ShowPlanPopup(TEditor& sheet, QPoint client) {
+    if (&sheet != P_SheetArea->Sheet() || IsViewer()) return;
+    m_planPopupPoint = client;
+    // The items take their states as the menu opens. The menu takes the release of the right button; the sheet must still learn of it.
+    connect(
+        Plan_Popup, &QMenu::aboutToHide, this,
+        [this, client, &sheet] {
+            if (&sheet == P_SheetArea->Sheet())
+                sheet.MouseUp(client, Qt::RightButton,
+                              QGuiApplication::mouseButtons() & ~Qt::RightButton,
+                              QGuiApplication::keyboardModifiers());
+        },
+        Qt::SingleShotConnection);
+    Plan_Popup->popup(ScrollBox_Editor->viewport()->mapToGlobal(client));
+}
+
+void TForm1::PlanPopupProperties() {
+    TEditor* s = CurrentEditor();
+    if (!s) return;
+    // The element where the menu was opened; else the one selected element.
+    TElement* e = s->Selection().HitTest(m_planPopupPoint);
+    const std::vector<TElement*> selected = s->Selection().SelectedList();
+    if (!e && selected.size() == 1) e = selected.front();
+    if (e) ShowElementProperties(*s, *e);
+}
+
+void TForm1::FixDimensions(bool fix) {
+    RunOnSheet([fix](TEditor& s) {
+        const TCommandCounts n = CountCommands(&s);
+        if ((fix ? n.DimensionsAutomatic : n.DimensionsFixed) == 0) return false;
+        s.RecordUndo();
+        for (TElement* e : s.Selection().SelectedList()) {
+            fixDimensions(*e, fix);
+            s.InvalidateWorld(e->GetBounds());
+        }
+        return true;
+    });
+}

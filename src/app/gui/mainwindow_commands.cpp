@@ -1,0 +1,413 @@
+// The window's side of the command table: building the menus, tool bars and pop-up menus from
+// it, their texts, the states `UpdateCommands` gives them, and the keyboard dispatch.
+#include "app/gui/commandtable.h"
+#include "app/gui/mainwindow.h"
+
+#include "app/commandstate.h"
+#include "app/gui/libraryhost.h"
+#include "app/keydispatch.h"
+#include "app/settings.h"
+#include "document/gui/PagesPanel.h"
+#include "editor/clipboard.h"
+#include "editor/gui/SheetArea.h"
+#include "editor/gui/SheetView.h"
+#include "editor/magnetlines.h"
+#include "editor/selection.h"
+#include "platform/config.h"
+#include "platform/gui/icons.h"
+#include "platform/gui/named.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+#include <map>
+#include <string>
+
+namespace {
+QString nameOf(const TPlacement& p, const TCommandRow& row) {
+    return QString::fromLatin1(p.Object ? p.Object : row.Name);
+}
+
+// Keys of the main window only: a free panel window keeps its keys.
+bool isOwnWindow(QObject* watched, const QWidget* window) {
+    if (const auto* w = qobject_cast<QWidget*>(watched)) return w->window() == window;
+    return watched == window->windowHandle();
+}
+} // namespace
+
+// ---- Building
+
+void TForm1::BuildCommands() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    ToolBar1 = Named(new QToolBar(this), "ToolBar1");
+    ToolBar1->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    ToolBar2 = Named(new QToolBar(this), "ToolBar2");
+    ToolBar2->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, ToolBar2);
+    Plan_Popup = Named(new QMenu(this), "Plan_Popup");
+    Popup_Tab = Named(new QMenu(this), "Popup_Tab");
+    Popup_Zoom = Named(new QMenu(this), "Popup_Zoom");
+    Popup_Ausrichten = Named(new QMenu(this), "Popup_Ausrichten");
+
+    std::map<std::string, QWidget*> containers = {
+        {"MainMenu1", menuBar()},
+        {"ToolBar1", ToolBar1},
+        {"ToolBar2", ToolBar2},
+        {"Plan_Popup", Plan_Popup},
+        {"Popup_Tab", Popup_Tab},
+        {"Popup_Zoom", Popup_Zoom},
+        {"Popup_Ausrichten", Popup_Ausrichten},
+    };
+    std::vector<bool> keyGiven(size_t(TCmd::Count_), false);
+    m_placed.clear();
+    for (const TPlacement& p : TCommandTable::Places()) {
+        QWidget* container = p.Container ? containers.at(p.Container) : this;
+        auto* menu = qobject_cast<QMenu*>(container);
+        auto* bar = qobject_cast<QToolBar*>(container);
+        const bool onMenuBar = container == menuBar();
+        TPlacedCommand placed;
+        placed.Place = &p;
+        if (p.Kind == TPlaceKind::Separator) {
+            QAction* s = bar ? bar->addSeparator() : menu->addSeparator();
+            if (p.Action) this->*p.Action = s;
+            continue;
+        }
+        const TCommandRow& row = TCommandTable::Row(p.Command);
+        const QString name = nameOf(p, row);
+        const QIcon icon = row.Icon ? KavroIcon(QString::fromLatin1(row.Icon)) : QIcon();
+        auto run = p.Run ? p.Run : row.Run;
+        switch (p.Kind) {
+        case TPlaceKind::Submenu: {
+            auto* m = Named(new QMenu(container), row.Name);
+            if (onMenuBar)
+                menuBar()->addMenu(m);
+            else
+                menu->addMenu(m);
+            if (!onMenuBar) m->menuAction()->setIcon(icon);
+            containers[row.Name] = m;
+            if (p.Menu) this->*p.Menu = m;
+            placed.Menu = m;
+            placed.Action = m->menuAction();
+            break;
+        }
+        case TPlaceKind::Item: {
+            auto* a = Named(new QAction(container), name.toLatin1().constData());
+            container->addAction(a);
+            if (!onMenuBar) a->setIcon(icon);
+            a->setCheckable(row.Checkable);
+            if (row.Tag) a->setData(row.Tag);
+            // The viewer shows its items once it has started.
+            if (row.ViewerOnly) a->setVisible(false);
+            // One place holds the key; a key of the sheet area is only shown by the menu.
+            if (row.Key && !keyGiven[size_t(row.Id)]) {
+                keyGiven[size_t(row.Id)] = true;
+                a->setShortcut(QKeySequence(row.Key));
+                if (row.SheetKey) a->setShortcutContext(Qt::WidgetShortcut);
+            }
+            if (run) connect(a, &QAction::triggered, this, [this, run] { run(*this); });
+            if (p.Action) this->*p.Action = a;
+            placed.Action = a;
+            break;
+        }
+        case TPlaceKind::Button: {
+            auto* b = Named(new QToolButton, name.toLatin1().constData());
+            b->setAutoRaise(true);
+            b->setIcon(icon);
+            b->setCheckable(row.Checkable);
+            b->setProperty("Hint", p.Caption);
+            if (p.DropDown) {
+                b->setMenu(this->*p.DropDown);
+                b->setPopupMode(QToolButton::InstantPopup);
+            }
+            if (run) connect(b, &QToolButton::clicked, this, [this, run] { run(*this); });
+            placed.Action = bar->addWidget(b);
+            placed.Button = b;
+            if (p.Button) this->*p.Button = b;
+            if (p.Action) this->*p.Action = placed.Action;
+            break;
+        }
+        case TPlaceKind::Separator:
+            break;
+        }
+        m_placed.push_back(placed);
+    }
+    TB_Duplizieren = findChild<QToolButton*>(QStringLiteral("TB_Duplizieren"));
+    // Down while copies keep coming.
+    TB_Duplizieren->setCheckable(true);
+    TB_CheckAusserhalbSeparator->setVisible(false);
+    TB_CheckAusserhalbAction->setVisible(false);
+    // A turned picture of TB_Rotieren starts from this one.
+    m_rotierenIcon = TB_Rotieren->icon();
+
+    // Menus refresh what they show as they open.
+    connect(Datei1, &QMenu::aboutToShow, this, [this] {
+        Document->PruneRecentFiles();
+        RebuildRecentFiles();
+        UpdateCommands();
+    });
+    connect(Vorlage1, &QMenu::aboutToShow, this, &TForm1::FillTemplateMenu);
+    connect(Blatt1, &QMenu::aboutToShow, this, [this] {
+        FillGotoMenu(GehezuBlatt1);
+        UpdateCommands();
+    });
+    for (QMenu* m : {Bearbeiten1, Formblatt1, Funktionen1, Bauteil1, Popup_Zoom, Popup_Ausrichten})
+        connect(m, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
+    connect(Magnetlinien1, &QMenu::aboutToShow, this, [this] {
+        UpdateCommands();
+        Magnetlinienfixieren1->setChecked(g_MagnetLineSwitches.Fixed);
+        Magnetlinienausblenden1->setChecked(g_MagnetLineSwitches.Hidden);
+    });
+    connect(Plan_Popup, &QMenu::aboutToShow, this, [this] {
+        UpdateCommands();
+        if (SetzeParent1->menuAction()->isVisible()) FillParentMenu();
+        if (ZeigeChilds->menuAction()->isVisible()) FillChildMenu();
+    });
+    if (QClipboard* board = QGuiApplication::clipboard())
+        connect(board, &QClipboard::dataChanged, this, &TForm1::UpdateCommands);
+}
+
+// ---- Texts
+
+void TForm1::TranslateCommands() {
+    for (const TPlacedCommand& placed : m_placed) {
+        const TPlacement& p = *placed.Place;
+        const TCommandRow& row = TCommandTable::Row(p.Command);
+        if (placed.Button) {
+            placed.Button->setToolTip(GetMessage(p.Caption));
+            continue;
+        }
+        const int caption = p.Caption ? p.Caption : row.Caption;
+        if (!caption) continue;
+        if (placed.Menu)
+            placed.Menu->setTitle(GetMessage(caption));
+        else
+            placed.Action->setText(GetMessage(caption));
+    }
+    // Captions that follow the selection.
+    UpdateCommands();
+}
+
+// ---- States
+
+void TForm1::UpdateCommands() {
+    TEditor* s = CurrentEditor();
+    // Undo and redo tell the window only once the sheet is whole again, so the counts never see
+    // a sheet half restored.
+    TCommandCounts n = CountCommands(s);
+    n.CanPaste = PendingPaste() || Clipboard().CanPaste();
+    ApplyCommandStates(ComputeCommandStates(n));
+
+    if (NeueHilfslinie1 && !MagnetLinesEditable()) {
+        NeueHilfslinie1->setEnabled(false);
+        NeueHilfslinieHorizontal1->setEnabled(false);
+    }
+    if (PagesContent) PagesContent->M_Eigenschaften->setEnabled(Blatteinrichten1->isEnabled());
+    if (P_SheetArea) P_SheetArea->RulerLinesEnabled = !IsViewer();
+}
+
+void TForm1::ApplyCommandStates(const TCommandStates& states) {
+    const bool viewer = IsViewer();
+    for (const TPlacedCommand& placed : m_placed) {
+        const TPlacement& p = *placed.Place;
+        const TCommandRow& row = TCommandTable::Row(p.Command);
+        QAction* a = placed.Action;
+        if ((viewer && row.NotInViewer) || (!viewer && row.ViewerOnly)) {
+            a->setVisible(false);
+            a->setEnabled(false);
+            if (placed.Button) placed.Button->setEnabled(false);
+            continue;
+        }
+        if (row.Rule == kAlways) {
+            a->setEnabled(true);
+            if (placed.Button) placed.Button->setEnabled(true);
+            continue;
+        }
+        const TCommandState& st = StateOf(states, row.Rule);
+        a->setEnabled(st.Enabled);
+        a->setVisible(st.Visible && (!p.HideDisabled || st.Enabled));
+        if (placed.Button) {
+            placed.Button->setEnabled(st.Enabled);
+            if (row.StateChecks) placed.Button->setChecked(st.Checked);
+            continue;
+        }
+        if (row.StateChecks) a->setChecked(st.Checked);
+        // A caption that follows the selection, or the place's own once the rule gives none.
+        const int own = p.Caption ? p.Caption : row.Caption;
+        if (st.Caption.isEmpty() && !own) continue;
+        const QString caption = st.Caption.isEmpty() ? GetMessage(own) : st.Caption;
+        if (placed.Menu)
+            placed.Menu->setTitle(caption);
+        else
+            a->setText(caption);
+    }
+}
+
+// ---- The sheet commands act on
+
+TEditor* TForm1::CommandSheet() const {
+    TEditor* s = CurrentEditor();
+    if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew ||
+        s->Mode == TToolMode::Placing)
+        return nullptr;
+    return s;
+}
+
+// ---- Keys
+
+bool TForm1::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
+    TEditor* s = CurrentEditor();
+    TKeyContext c;
+    c.HasSheet = s != nullptr;
+    c.FullScreen = m_fullScreen;
+    // A key reaches a widget of this window only while the window has the keyboard.
+    c.WindowActive = true;
+    c.SheetFocused = watched == ScrollBox_Editor || watched == ScrollBox_Editor->viewport();
+    c.MouseButtonHeld = s && s->MouseButtonHeld();
+    c.ComponentEditor = s && s->ComponentEditorSheet;
+    c.SelectTool = s && s->Mode == TToolMode::Select;
+    c.AltHintShown = L_Key_ALT->isVisible();
+    c.Viewer = IsViewer();
+    c.SelectionEmpty = !s || s->Selection().SelectedList().empty();
+    std::vector<THotkeyButton> palette;
+    std::vector<QToolButton*> buttons;
+    for (QToolButton* b : TB_Modus->findChildren<QToolButton*>()) {
+        if (!b->property("Tag").isValid()) continue;
+        // A hidden button (the contact tool outside the component editor) takes no key.
+        palette.push_back({b->text(), b->isEnabled() && b->isVisibleTo(TB_Modus)});
+        buttons.push_back(b);
+    }
+    int key = k->key();
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    const TKeyDecision d = DispatchKey(c, key, k->modifiers(), palette);
+    switch (d.Action) {
+    case TKeyAction::PassOn:
+        return false;
+    case TKeyAction::RefreshKeyHints:
+        return false; // the modifier's hint is refreshed by the caller
+    case TKeyAction::Consume:
+    case TKeyAction::ConsumeAlt:
+        return true;
+    case TKeyAction::LeaveFullScreen:
+        if (!k->isAutoRepeat()) LeaveFullScreen();
+        return true;
+    case TKeyAction::CancelComponentEditor:
+        // The component editor comes with its own feature; until then ESC finishes the tool.
+        s->FinishTool();
+        return true;
+    case TKeyAction::NextElement:
+    case TKeyAction::PreviousElement:
+        // Only the selection tool walks the elements; another tool keeps its own.
+        if (c.SelectTool) s->Selection().SelectNext(d.Action == TKeyAction::PreviousElement);
+        return true;
+    case TKeyAction::NextSheet:
+        if (Document->CurrentIndex() + 1 < Document->SheetCount())
+            GotoSheet(Document->CurrentIndex() + 1);
+        return true;
+    case TKeyAction::PreviousSheet:
+        if (Document->CurrentIndex() > 0) GotoSheet(Document->CurrentIndex() - 1);
+        return true;
+    case TKeyAction::Properties:
+        if (const std::vector<TElement*> selected = s->Selection().SelectedList();
+            selected.size() == 1)
+            ShowElementProperties(*s, *selected.front());
+        return true;
+    case TKeyAction::FinishTool:
+        s->FinishTool();
+        return true;
+    case TKeyAction::NudgeLeft:
+    case TKeyAction::NudgeRight:
+    case TKeyAction::NudgeUp:
+    case TKeyAction::NudgeDown: {
+        const int direction = d.Action == TKeyAction::NudgeRight  ? 1
+                              : d.Action == TKeyAction::NudgeLeft ? 2
+                              : d.Action == TKeyAction::NudgeDown ? 3
+                                                                  : 4;
+        const bool selected = !s->Selection().SelectedList().empty();
+        s->SetKeyState(k->modifiers());
+        s->NudgeSelection(direction);
+        if (selected) {
+            Document->Modified = true;
+            RefreshProperties();
+        }
+        return true;
+    }
+    case TKeyAction::Delete:
+        LoeschenClick();
+        return true;
+    case TKeyAction::ZoomIn:
+    case TKeyAction::ZoomOut: {
+        const QPoint pointer = ScrollBox_Editor->viewport()->mapFromGlobal(QCursor::pos());
+        if (d.Action == TKeyAction::ZoomIn)
+            s->ZoomInAtPointer(pointer);
+        else
+            s->ZoomOutAtPointer(pointer);
+        P_SheetArea->RepaintRulers(true, true);
+        UpdateSheetLabels();
+        return true;
+    }
+    case TKeyAction::ZoomSheet:
+    case TKeyAction::ZoomElements:
+    case TKeyAction::ZoomSelection:
+        ZoomClick(d.Action);
+        return true;
+    case TKeyAction::FollowLink:
+        FollowLinkClick();
+        return true;
+    case TKeyAction::ChooseTool:
+        if (d.Tool >= 0 && d.Tool < int(buttons.size())) buttons[size_t(d.Tool)]->click();
+        return true;
+    }
+    return false;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+        type == QEvent::ShortcutOverride) {
+        if (!isOwnWindow(watched, this)) return QMainWindow::eventFilter(watched, event);
+        auto* k = static_cast<QKeyEvent*>(event);
+        // Accepting the override keeps every shortcut of the hidden menus from firing.
+        if (m_fullScreen && type == QEvent::ShortcutOverride) {
+            k->accept();
+            return true;
+        }
+        Qt::KeyboardModifier changed = Qt::NoModifier;
+        switch (k->key()) {
+        case Qt::Key_Control:
+            changed = Qt::ControlModifier;
+            break;
+        case Qt::Key_Shift:
+            changed = Qt::ShiftModifier;
+            break;
+        case Qt::Key_Alt:
+            changed = Qt::AltModifier;
+            break;
+        default:
+            break;
+        }
+        if (changed != Qt::NoModifier && !k->isAutoRepeat() && type != QEvent::ShortcutOverride) {
+            Qt::KeyboardModifiers mods = k->modifiers();
+            if (type == QEvent::KeyPress)
+                mods |= changed;
+            else
+                mods &= ~Qt::KeyboardModifiers(changed);
+            UpdateKeyHintStates(mods);
+        }
+        if (type == QEvent::KeyPress) return DispatchWindowKey(watched, k);
+        if (type == QEvent::KeyRelease) {
+            // ALT is the connection-snap key while its hint shows, not the menu key.
+            if (m_fullScreen || (changed == Qt::AltModifier && L_Key_ALT->isVisible())) return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    return MouseEventFilter(watched, event);
+}
