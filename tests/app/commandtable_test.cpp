@@ -114,7 +114,9 @@ TEST_F(CommandTable, EveryPlaceIsBuiltReachableAndLive) {
         EXPECT_TRUE(reachable(placed.Action));
         const bool runs = p.Run || row.Run;
         const bool opens = placed.Menu || p.DropDown;
-        EXPECT_TRUE(runs || opens || row.Checkable) << "a place that does nothing";
+        // A title names its menu's items and is never enabled.
+        EXPECT_TRUE(runs || opens || row.Checkable || row.Title) << "a place that does nothing";
+        if (row.Title) EXPECT_FALSE(placed.Action->isEnabled());
         ++built;
     }
     size_t places = 0;

@@ -117,6 +117,18 @@ enum class TCmd {
     Language,
     ViewerLanguage,
     Manual,
+    // Presets for new elements ("&Einstellungen" > "Voreinstellungen")
+    MenuPresets,
+    PresetTitle,
+    PresetLine,
+    PresetArea,
+    PresetDimension,
+    PresetJunction,
+    PresetText,
+    PresetTextBox,
+    PresetDesignator,
+    PresetValue,
+    PresetContact,
     Count_
 };
 
@@ -134,6 +146,7 @@ struct TCommandRow {
     bool SheetKey = false; // the key is the sheet area's (the window's dispatch): menu shows it
     bool Checkable = false;
     bool StateChecks = false;       // checked as the rule says
+    bool Title = false;             // a caption inside its menu: shown, never enabled
     int Tag = 0;                    // the item's data (the kind of aligning)
     void (*Run)(TForm1&) = nullptr; // nullptr: a submenu, a drop-down or a panel toggle
 };

@@ -202,6 +202,11 @@ public:
     void StrichstaerkeClick();
     void LoeschenClick();
 
+    // Presets for new elements (mainwindow_presets.cpp): tag 1 line ... 9 junction point, as the
+    // settings menu's items. The panel edits the preset until a selection or a tool replaces it.
+    void VoreinstellungClick(int tag);
+    QMenu* Voreinstellungen1 = nullptr;
+
     // Menus and controls, named as in the design.
     QMenu* Datei1;
     QAction* Neu1;
@@ -551,6 +556,7 @@ private:
     // The chosen drawing tool's preset while the properties panel edits it.
     std::unique_ptr<TElement> m_toolPreset;
     TToolMode m_toolPresetMode = TToolMode::Select;
+    int m_menuPresetTag = 0; // the preset came from the settings menu (its tag)
     int m_busy = 0;
     // What the open node menu acts on.
     TEditor* m_nodeSheet = nullptr;

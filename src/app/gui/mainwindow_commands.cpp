@@ -104,6 +104,7 @@ void TForm1::BuildCommands() {
             container->addAction(a);
             if (!onMenuBar) a->setIcon(icon);
             a->setCheckable(row.Checkable);
+            a->setEnabled(!row.Title);
             if (row.Tag) a->setData(row.Tag);
             // The viewer shows its items once it has started.
             if (row.ViewerOnly) a->setVisible(false);
@@ -224,6 +225,10 @@ void TForm1::ApplyCommandStates(const TCommandStates& states) {
             a->setVisible(false);
             a->setEnabled(false);
             if (placed.Button) placed.Button->setEnabled(false);
+            continue;
+        }
+        if (row.Title) {
+            a->setEnabled(false);
             continue;
         }
         if (row.Rule == kAlways) {

@@ -163,7 +163,11 @@ void TForm1::BuildSidePanels() {
     connect(EigenschaftenPanel, &TEigenschaftenPanel::SheetPropertiesChanged, this,
             &TForm1::SheetPropertiesEdited);
     connect(EigenschaftenPanel, &TEigenschaftenPanel::PresetChanged, this, [this] {
-        if (m_toolPreset) StoreToolPreset(m_toolPresetMode, *m_toolPreset);
+        if (!m_toolPreset) return;
+        if (m_menuPresetTag)
+            StoreMenuPreset(m_menuPresetTag, *m_toolPreset);
+        else
+            StoreToolPreset(m_toolPresetMode, *m_toolPreset);
     });
     connect(EigenschaftenPanel, &TEigenschaftenPanel::ElementsChanged, this, [this](bool geometry) {
         UpdateCommands();
@@ -287,6 +291,12 @@ void TForm1::RefreshProperties() {
         return;
     }
     EigenschaftenPanel->ShowSheet(ReadSheetProperties(*s), s->ComponentEditorSheet);
+    // A preset chosen in the settings menu stays until a selection or a tool takes its place.
+    if (m_menuPresetTag) {
+        if (m_toolPreset && EigenschaftenPanel->ShowsPreset(m_toolPreset.get())) return;
+        m_menuPresetTag = 0;
+        m_toolPreset.reset();
+    }
     const std::vector<TElement*> selected = s->Selection().SelectedList();
     // A drawing tool with nothing selected: its preset.
     if (selected.empty() && ToolPresetMessage(s->Mode)) {
@@ -296,7 +306,8 @@ void TForm1::RefreshProperties() {
         }
         if (m_toolPreset && !EigenschaftenPanel->ShowsPreset(m_toolPreset.get()))
             EigenschaftenPanel->ShowPreset(m_toolPreset.get(),
-                                           GetMessage(ToolPresetMessage(s->Mode)));
+                                           GetMessage(ToolPresetMessage(s->Mode)),
+                                           s->Mode == TToolMode::Text);
         return;
     }
     EigenschaftenPanel->ShowElements(s, selected);
@@ -523,6 +534,7 @@ void TForm1::ConnectSheetHooks() {
     h.SheetCaptionsChanged = [this] { RefreshSheetControls(); };
     connect(this, &TForm1::ToolChosen, this, [this](int tag) {
         m_toolTag = tag;
+        m_menuPresetTag = 0;
         TEditor* s = CurrentEditor();
         if (!s) return;
         s->SetMode(ToolModeOfTag(tag));
@@ -695,6 +707,7 @@ void TForm1::SheetCreated(TSheet& created) {
     };
     sheet.OnSelectionChanged = [this](TEditor& s) {
         if (&s != P_SheetArea->Sheet()) return;
+        m_menuPresetTag = 0;
         if (LibraryHost) LibraryHost->ReturnToSheet();
         UpdateCommands();
         RefreshProperties();

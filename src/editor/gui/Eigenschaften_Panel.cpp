@@ -207,8 +207,7 @@ TPropContext TEigenschaftenPanel::Context() const {
     c.LibraryElement = m_library;
     c.ComponentEditor = m_state.ComponentEditor;
     c.HasSheet = m_state.HasSheet;
-    // The only text preset is the text tool's.
-    c.TextTool = m_preset && c.Mask == TypeBit(etText);
+    c.TextTool = m_preset && m_presetTyped && c.Mask == TypeBit(etText);
     c.ComponentHasContacts = m_componentHasContacts;
     return c;
 }
@@ -228,8 +227,9 @@ void TEigenschaftenPanel::ShowElements(TEditor* sheet, const std::vector<TElemen
     Rebuild();
 }
 
-void TEigenschaftenPanel::ShowPreset(TElement* preset, const QString& name) {
+void TEigenschaftenPanel::ShowPreset(TElement* preset, const QString& name, bool typedText) {
     m_preset = true;
+    m_presetTyped = typedText;
     m_library = false;
     m_presetName = name;
     m_shown = preset ? std::vector<TElement*>{preset} : std::vector<TElement*>{};

@@ -63,9 +63,9 @@ public:
     // Shows the selected elements of a sheet (none: the sheet's own categories). The same
     // elements as last time, unchanged in between, keep the panel as it is (and what is typed).
     void ShowElements(TEditor* sheet, const std::vector<TElement*>& selected);
-    // A drawing tool's preset element (`name` its tool): no position, no undo steps; changes are
-    // reported through PresetChanged.
-    void ShowPreset(TElement* preset, const QString& name);
+    // A preset element (`name` its kind): no position, no undo steps; changes are reported
+    // through PresetChanged. `typedText`: the text tool's preset, whose text is typed here.
+    void ShowPreset(TElement* preset, const QString& name, bool typedText = false);
     // Entries of the library page, one or all of them together: no position, no parent links,
     // no undo step on any sheet; changes are reported through LibraryElementsChanged. `entries`
     // gives them; since a page can be replaced at any time, it is asked again before elements
@@ -238,6 +238,7 @@ private:
     bool m_library = false;
     bool m_componentHasContacts = false; // the one edited component has contacts
     QString m_presetName;
+    bool m_presetTyped = false;
     std::vector<std::pair<QLabel*, int>> m_labels; // captions and their messages
     QVBoxLayout* m_group = nullptr;
     TSheetProperties m_sheet;

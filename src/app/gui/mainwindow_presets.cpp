@@ -1,0 +1,25 @@
+// The settings menu's presets for new elements: the chosen preset's template element goes into
+// the properties panel, which stores every change into the preset at once.
+#include "app/gui/mainwindow.h"
+
+#include "app/gui/libraryhost.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/toolpresets.h"
+#include "elements/element.h"
+#include "platform/config.h"
+#include "platform/messages.h"
+
+void TForm1::VoreinstellungClick(int tag) {
+    if (IsViewer() || !CurrentEditor()) return;
+    std::unique_ptr<TElement> preset = MakeMenuPreset(tag);
+    if (!preset) return;
+    // A library entry in the panel gives way; a field being typed in keeps what it holds.
+    if (LibraryHost) LibraryHost->ReturnToSheet();
+    EigenschaftenPanel->CommitTyping();
+    m_toolPreset = std::move(preset);
+    m_toolPresetMode = TToolMode::Select;
+    m_menuPresetTag = tag;
+    EigenschaftenPanel->ShowPreset(m_toolPreset.get(), GetMessage(MenuPresetMessage(tag)));
+    // Brings the panel up; it keeps the preset.
+    Blatteinrichten1Click();
+}
