@@ -117,6 +117,9 @@ enum class TCmd {
     Language,
     ViewerLanguage,
     Manual,
+    // Find and replace
+    FindReplace,
+    SearchPanel,
     Count_
 };
 
