@@ -3,6 +3,7 @@
 #include "app/gui/mainwindow.h"
 #include "app/settings.h"
 #include "app_fixture.h"
+#include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetView.h"
 #include "editor/selection.h"
 #include "elements/text.h"
@@ -124,7 +125,18 @@ TEST_F(FindWindow, TypingBuildsTheTreeAndAHitOnAnotherSheetIsShown) {
     // A rebuild keeps the selection by identity; a field emptied leaves an empty tree.
     panel.CB_GrossKlein->setChecked(true);
     EXPECT_EQ(panel.TV->currentItem(), panel.ItemOf({2, &far}));
-    panel.E_Text->clear();
+    // Replacing in the selected hit asks nothing and is one step on its sheet; the properties
+    // panel shows the element's new text.
+    panel.E_Replace->setText("Pumpen");
+    panel.B_TextReplace->click();
+    EXPECT_EQ(far.SourceText, "Pumpenchutz");
+    EXPECT_TRUE(Prompt.Texts().isEmpty());
+    bool shown = false;
+    for (QLineEdit* e : form->EigenschaftenPanel->findChildren<QLineEdit*>())
+        shown = shown || e->text() == "Pumpenchutz";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(doc.Sheet(1).HasUndoSteps());
+    EXPECT_FALSE(doc.Sheet(0).HasUndoSteps());
     EXPECT_EQ(panel.TV->topLevelItemCount(), 0);
     doc.Modified = false;
     form->close();

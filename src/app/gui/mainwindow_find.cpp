@@ -2,6 +2,7 @@
 #include "app/gui/mainwindow.h"
 
 #include "app/settings.h"
+#include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetView.h"
 #include "editor/gui/UnicodeDlg.h"
 #include "platform/config.h"
@@ -130,4 +131,6 @@ void TForm1::SearchReplaced(const std::vector<TSheet*>& sheets) {
     ScrollBox_Editor->Invalidate(QRect());
     UpdateCommands();
     RefreshProperties();
+    // A replaced element may be the selected one: the panel shows its new text.
+    EigenschaftenPanel->RefreshValues();
 }

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -106,18 +107,19 @@ TF_Suchen::TF_Suchen(bool viewer, QWidget* parent) : QWidget(parent), m_viewer(v
     E_WertReplace = lineEdit("E_WertReplace", TS_Bauteile);
     B_WertReplace = named(new QPushButton, "B_WertReplace");
     CB_SList = named(new QCheckBox, "CB_SList");
+    // Each replace button stands under its field, so that a narrow panel keeps the fields wide.
     comp->addWidget(Label1, 0, 0);
-    comp->addWidget(E_Bez, 0, 1, 1, 2);
+    comp->addWidget(E_Bez, 0, 1);
     comp->addWidget(Label3, 1, 0);
     comp->addWidget(E_BezReplace, 1, 1);
-    comp->addWidget(B_BezReplace, 1, 2);
-    comp->addWidget(Label2, 2, 0);
-    comp->addWidget(E_Wert, 2, 1, 1, 2);
-    comp->addWidget(Label6, 3, 0);
-    comp->addWidget(E_WertReplace, 3, 1);
-    comp->addWidget(B_WertReplace, 3, 2);
-    comp->addWidget(CB_SList, 4, 0, 1, 3);
-    comp->setRowStretch(5, 1);
+    comp->addWidget(B_BezReplace, 2, 1, Qt::AlignRight);
+    comp->addWidget(Label2, 3, 0);
+    comp->addWidget(E_Wert, 3, 1);
+    comp->addWidget(Label6, 4, 0);
+    comp->addWidget(E_WertReplace, 4, 1);
+    comp->addWidget(B_WertReplace, 5, 1, Qt::AlignRight);
+    comp->addWidget(CB_SList, 6, 0, 1, 2);
+    comp->setRowStretch(7, 1);
 
     auto* texts = new QGridLayout(TS_Texte);
     Label4 = named(new QLabel, "Label4");
@@ -126,14 +128,13 @@ TF_Suchen::TF_Suchen(bool viewer, QWidget* parent) : QWidget(parent), m_viewer(v
     E_Replace = lineEdit("E_Replace", TS_Texte);
     B_TextReplace = named(new QPushButton, "B_TextReplace");
     texts->addWidget(Label4, 0, 0);
-    texts->addWidget(E_Text, 0, 1, 1, 2);
+    texts->addWidget(E_Text, 0, 1);
     texts->addWidget(Label5, 1, 0);
     texts->addWidget(E_Replace, 1, 1);
-    texts->addWidget(B_TextReplace, 1, 2);
-    texts->setRowStretch(2, 1);
+    texts->addWidget(B_TextReplace, 2, 1, Qt::AlignRight);
+    texts->setRowStretch(3, 1);
     TS->addTab(TS_Bauteile, QString());
     TS->addTab(TS_Texte, QString());
-    TS->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(TS);
 
     CB_Variable = named(new QCheckBox, "CB_Variable");
@@ -157,6 +158,7 @@ TF_Suchen::TF_Suchen(bool viewer, QWidget* parent) : QWidget(parent), m_viewer(v
     CB_Variable->setChecked(true);
     CB_All->setChecked(true);
     TS->setCurrentIndex(TSearchOptions::Texts);
+    fitPage();
     if (viewer)
         for (QWidget* w : std::initializer_list<QWidget*>{Label3, E_BezReplace, B_BezReplace,
                                                           Label6, E_WertReplace, B_WertReplace,
@@ -171,7 +173,10 @@ TF_Suchen::TF_Suchen(bool viewer, QWidget* parent) : QWidget(parent), m_viewer(v
     for (QCheckBox* b : {CB_SList, CB_Variable, CB_GrossKlein, CB_All})
         connect(b, &QCheckBox::toggled, this, [this] { RequestSearch(); });
     connect(Button1, &QPushButton::clicked, this, [this] { RequestSearch(); });
-    connect(TS, &QTabWidget::currentChanged, this, [this] { RequestSearch(); });
+    connect(TS, &QTabWidget::currentChanged, this, [this] {
+        fitPage();
+        RequestSearch();
+    });
     connect(B_BezReplace, &QPushButton::clicked, this,
             [this] { ReplaceClick(TReplaceField::Designator); });
     connect(B_WertReplace, &QPushButton::clicked, this,
@@ -181,6 +186,14 @@ TF_Suchen::TF_Suchen(bool viewer, QWidget* parent) : QWidget(parent), m_viewer(v
     connect(TV, &QTreeWidget::itemSelectionChanged, this, &TF_Suchen::selectionChanged);
     Translate();
     updateButtons();
+}
+
+void TF_Suchen::fitPage() {
+    // The upper part takes the height of the page shown (a tab widget's own hint is that of its
+    // tallest page); the tree gets the rest.
+    const int frame = TS->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, TS);
+    TS->setFixedHeight(TS->tabBar()->sizeHint().height() +
+                       TS->currentWidget()->sizeHint().height() + 2 * frame + 4);
 }
 
 QLineEdit* TF_Suchen::lineEdit(const char* name, QWidget* page) {
@@ -213,6 +226,7 @@ void TF_Suchen::Translate() {
         for (QPushButton* b : {B_BezReplace, B_WertReplace, B_TextReplace})
             b->setText(GetMessage(7714));
     selectionChanged();
+    fitPage();
 }
 
 TSearchOptions TF_Suchen::Options() const {

@@ -65,6 +65,7 @@ private:
     void selectionChanged();
     void updateButtons();
     void chooseCurrent();
+    void fitPage();
     QLineEdit* lineEdit(const char* name, QWidget* page);
 
     TDocument* m_doc = nullptr;
