@@ -254,6 +254,23 @@ TSearchResult Search(const TDocument& doc, const TSearchOptions& o) {
     return result;
 }
 
+int SheetHolding(const TDocument& doc, const TElement* e) {
+    if (!e) return -1;
+    std::vector<TElement*> stack;
+    for (int i = 0; i < doc.SheetCount(); ++i) {
+        stack.clear();
+        for (const TElementPtr& p : doc.Sheet(i).Elements)
+            stack.push_back(p.get());
+        while (!stack.empty()) {
+            TElement* x = stack.back();
+            stack.pop_back();
+            if (x == e) return i;
+            x->AppendChildren(stack);
+        }
+    }
+    return -1;
+}
+
 // ------------------------------------------------------------------------------ replacing
 
 TReplaceCommand::TReplaceCommand(TDocument& doc, const TSearchOptions& options, TReplaceField field)

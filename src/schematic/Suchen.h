@@ -79,6 +79,10 @@ QString ReplaceText(const QString& text, const QString& search, const QString& r
 // Runs the search over the document: every sheet with AllPages, else the current one.
 TSearchResult Search(const TDocument& doc, const TSearchOptions& options);
 
+// The index of the sheet that holds the element (nested ones too), -1 for none. Addresses are
+// only compared, so an element freed since a search was shown is safely not found.
+int SheetHolding(const TDocument& doc, const TElement* e);
+
 // Which search field a replace works on.
 enum class TReplaceField { Designator, Value, Text };
 

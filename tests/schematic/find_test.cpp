@@ -286,6 +286,22 @@ TEST_F(Find, ComponentReplaceRenumbersAndRefreshesChildren) {
     EXPECT_EQ(undos[1]->Steps.size(), 3u); // one per command that changed the sheet
 }
 
+TEST_F(Find, SheetHoldingFindsNestedElementsByAddressOnly) {
+    auto g = std::make_unique<TGruppe>();
+    TText& inGroup = AddText(g->Children, "a");
+    list(1).push_back(std::move(g));
+    TBauteil& c = AddComponent(list(2), "K1", "");
+    TText& inBody = AddText(c.Body->Children, "b");
+    TText& top = AddText(list(0), "c");
+    TText loose;
+    const std::pair<const TElement*, int> cases[] = {
+        {&top, 0},    {&inGroup, 1}, {&c, 2}, {&inBody, 2}, {c.ValueLabel.get(), 2},
+        {&loose, -1}, {nullptr, -1},
+    };
+    for (auto [e, sheet] : cases)
+        EXPECT_EQ(SheetHolding(doc, e), sheet);
+}
+
 TEST_F(Find, TreeNodesSurviveARebuildByIdentity) {
     TText& a = AddText(list(0), "Motor 1");
     TText& b = AddText(list(0), "Motor 2");

@@ -374,11 +374,15 @@ void TF_Suchen::selectionChanged() {
 
 void TF_Suchen::chooseCurrent() {
     const TSearchNode node = NodeOf(TV->currentItem());
+    if (!m_doc) return;
+    // The tree may be older than the last change of the document: only what it still holds
+    // is shown.
     if (node.Level == 1) {
-        if (const TSheetHits* s = m_result.SheetOf(static_cast<const TSheet*>(node.Data)))
-            Q_EMIT SheetChosen(s->SheetIndex);
+        const int index = m_doc->IndexOf(static_cast<const TSheet*>(node.Data));
+        if (index >= 0) Q_EMIT SheetChosen(index);
     } else if (node.Level == 2) {
-        Q_EMIT ElementChosen(const_cast<TElement*>(static_cast<const TElement*>(node.Data)));
+        const auto* e = static_cast<const TElement*>(node.Data);
+        if (SheetHolding(*m_doc, e) >= 0) Q_EMIT ElementChosen(const_cast<TElement*>(e));
     }
 }
 
