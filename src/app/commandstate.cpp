@@ -184,5 +184,7 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
     set(C::ShowParentChild, sheet, !n.ComponentEditor);
     set(C::PropertiesPanel, sheet, editor);
     set(C::PagesPanel, sheet, !n.ComponentEditor);
+    // The viewer searches too; the component editor's sheet is no part of the document.
+    set(C::Search, sheet && !n.ComponentEditor, !n.ComponentEditor);
     return states;
 }

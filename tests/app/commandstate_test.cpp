@@ -92,6 +92,7 @@ const char* nameOf(TCommand c) {
         "ShowParentChild",
         "PropertiesPanel",
         "PagesPanel",
+        "Search",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -284,6 +285,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::DissolveComponent, false, false},
           {C::SetParent, false, false},
           {C::PagesPanel, false, false},
+          {C::Search, false, false},
           {C::ShowParentChild, false, false},
           {C::ZoomSheet, true}}},
         {"no sheet",
@@ -292,7 +294,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::ZoomSheet, false},
           {C::Save, false},
           {C::NewSheet, false},
-          {C::PagesPanel, false}}},
+          {C::PagesPanel, false},
+          {C::Search, false}}},
     };
     for (const TStateCase& c : cases) {
         const TCommandStates states = ComputeCommandStates(c.Counts);
@@ -310,7 +313,8 @@ TEST_F(CommandStates, ViewerShowsNoEditingCommand) {
     n.Parents = n.ChildrenOfParent = n.SelectedMagnetLines = n.DimensionsAutomatic = 1;
     n.FormSheetElements = 1;
     const std::set<TCommand> looking = {C::ZoomSheet,  C::ZoomElements,    C::ZoomSelected,
-                                        C::FollowLink, C::ShowParentChild, C::PagesPanel};
+                                        C::FollowLink, C::ShowParentChild, C::PagesPanel,
+                                        C::Search};
     const TCommandStates states = ComputeCommandStates(n);
     for (std::size_t i = 0; i < kCommandCount; ++i) {
         const auto c = static_cast<TCommand>(i);

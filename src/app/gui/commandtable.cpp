@@ -674,6 +674,19 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .NotInViewer = true,
          .Tag = 8,
          .Run = [](TForm1& f) { f.VoreinstellungClick(8); }},
+        {.Id = TCmd::FindReplace,
+         .Name = "Bauteilesuchen1",
+         .Caption = 1109,
+         .Key = K(Qt::CTRL | Qt::Key_F),
+         .Icon = "edit-find",
+         .Rule = C::Search,
+         .Run = [](TForm1& f) { f.Bauteilesuchen1Click(); }},
+        // A toggle: the docked panel follows the button's state.
+        {.Id = TCmd::SearchPanel,
+         .Name = "TB_Suche",
+         .Icon = "edit-find",
+         .Rule = C::Search,
+         .Checkable = true},
     };
     return rows;
 }
@@ -744,6 +757,8 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         sep("Bearbeiten1"),
         item("Bearbeiten1", TCmd::Delete, &F::Loeschen1),
         item("Bearbeiten1", TCmd::SelectAll, &F::Allesmarkieren1),
+        sep("Bearbeiten1"),
+        item("Bearbeiten1", TCmd::FindReplace, &F::Bauteilesuchen1),
         // "B&latt"
         item("Blatt1", TCmd::SheetProperties, &F::Blatteinrichten1),
         sep("Blatt1"),
@@ -1019,6 +1034,11 @@ const std::vector<TPlacement>& TCommandTable::Places() {
                    .Caption = 4023,
                    .Button = &F::TB_Formblatt},
         // ToolBar2
+        TPlacement{.Container = "ToolBar2",
+                   .Kind = P::Button,
+                   .Command = TCmd::SearchPanel,
+                   .Caption = 4030,
+                   .Button = &F::TB_Suche},
         TPlacement{.Container = "ToolBar2",
                    .Kind = P::Button,
                    .Command = TCmd::PropertiesPanel,

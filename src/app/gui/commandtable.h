@@ -129,6 +129,9 @@ enum class TCmd {
     PresetDesignator,
     PresetValue,
     PresetContact,
+    // Find and replace
+    FindReplace,
+    SearchPanel,
     Count_
 };
 

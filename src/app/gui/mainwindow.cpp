@@ -684,7 +684,7 @@ void TForm1::SplashTimerTimer() {
     }
     RestorePlacement();
     // The docked panels take their widths in the window's final size.
-    for (QWidget* panel : {P_Eigenschaften, P_Pages})
+    for (QWidget* panel : {P_Suchen, P_Eigenschaften, P_Pages})
         if (panel->isVisibleTo(this)) RestoreDockedWidth(panel);
     // 7. Fade in.
     if (h.ZoomToWholeSheet) h.ZoomToWholeSheet();

@@ -34,6 +34,8 @@ class TEigenschaftenDlg;
 class TLibraryHost;
 class TEigenschaftenFenster;
 class TEigenschaftenPanel;
+class TF_Suchen;
+class TSuchenFenster;
 class TElementeAusserhalbDlg;
 class TOptionsDlg;
 class TPageSelectDlg;
@@ -315,6 +317,21 @@ public:
     QAction* AlleKnotenAmRaster1;
     QAction* LinieAuftrennen1;
     QAction* LinienVerbinden1;
+    // Find and replace: the search panel docked or free (mainwindow_find.cpp).
+    QWidget* P_Suchen = nullptr;
+    QToolButton* TB_Suche = nullptr;
+    QAction* Bauteilesuchen1 = nullptr;
+    TF_Suchen* SuchenContent = nullptr;
+    TSuchenFenster* SuchenFree = nullptr;
+    void BuildSearchPanel(QToolButton* free, QToolButton* close);
+    void Bauteilesuchen1Click();
+    void SetSearchFree(bool free);
+    void ApplySearchSettings();
+    void RememberSearchSettings();
+    void TranslateSearch();
+    // The search finds the hits of the shown sheets; replacing repaints what it changed.
+    void SearchReplaced(const std::vector<TSheet*>& sheets);
+
     QSplitter* SplitterPanels;
     QWidget* P_Eigenschaften;
     QWidget* P_Pages;

@@ -150,7 +150,10 @@ void TForm1::BuildSidePanels() {
     QLabel* title = nullptr;
     QToolButton* free = nullptr;
     QToolButton* close = nullptr;
-    // From the sheet area outwards: properties, sheet list.
+    // From the sheet area outwards: search, properties, sheet list.
+    P_Suchen =
+        PanelFrame("P_Suchen", title, free, close, "L_SuchenTitel", "SB_SuchenFree", "SB_SuchenX");
+    BuildSearchPanel(free, close);
     P_Eigenschaften = PanelFrame("P_Eigenschaften", title, free, close, "L_EigenschaftenTitel",
                                  "SB_EigenschaftenFree", "SB_EigenschaftenX");
     connect(free, &QToolButton::clicked, this, [this] { SetPropertiesFree(true); });
@@ -185,9 +188,9 @@ void TForm1::BuildSidePanels() {
     P_Pages->layout()->addWidget(PagesContent);
     connect(free, &QToolButton::clicked, this, [this] { SetPagesFree(true); });
     connect(close, &QToolButton::clicked, this, [this] { TB_Pages->setChecked(false); });
-    for (QWidget* panel : {P_Eigenschaften, P_Pages})
+    for (QWidget* panel : {P_Suchen, P_Eigenschaften, P_Pages})
         SplitterPanels->addWidget(panel);
-    for (int i = 1; i <= 2; ++i)
+    for (int i = 1; i <= 3; ++i)
         SplitterPanels->setStretchFactor(i, 0);
 
     PagesFree = new TPagesPanel(this);
@@ -447,6 +450,7 @@ void TForm1::SetPagesFree(bool free) {
 void TForm1::ApplyPanelSettings() {
     // Widths are set as each panel is shown (ShowDockedPanel).
     const TPanelSettings::Panel& pages = Settings().Panels.Pages;
+    ApplySearchSettings();
     if (IsViewer()) return;
     const TPanelSettings::Panel& props = Settings().Panels.Eigenschaften;
     if (Settings().Tools.AlteDialoge) {
@@ -473,6 +477,7 @@ void TForm1::ApplyPanelSettings() {
 
 void TForm1::RememberPanelSettings() {
     if (!Settings().DeferredSectionsRead || IsViewer()) return;
+    RememberSearchSettings();
     TPanelSettings::Panel& pages = Settings().Panels.Pages;
     TPanelSettings::Panel& props = Settings().Panels.Eigenschaften;
     // With "AlteDialoge" the docked panel is not used; its stored state stays.
@@ -561,6 +566,7 @@ void TForm1::TranslateDocumentCommands() {
     EigenschaftenPanel->Translate();
     EigenschaftenDlg->Translate();
     EigenschaftenFree->Translate();
+    TranslateSearch();
     findChild<QLabel*>(QStringLiteral("L_PagesTitel"))->setText(GetMessage(7750));
     PagesFree->setWindowTitle(GetMessage(7750));
     PagesContent->Translate();
@@ -577,7 +583,8 @@ void TForm1::HideDocumentEditing() {
     // The command table hides the editing commands themselves.
     UpdateCommands();
     Panel_Tabs->SB_NeuesBlatt->setVisible(false);
-    ToolBar2->setVisible(false);
+    // The search toggle is all the viewer keeps of ToolBar2.
+    TB_CheckAusserhalbSeparator->setVisible(false);
     // A separator stays only between two visible groups.
     QAction* pending = nullptr;
     bool any = false;

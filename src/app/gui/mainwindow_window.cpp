@@ -9,6 +9,7 @@
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetArea.h"
 #include "editor/gui/SheetView.h"
+#include "schematic/gui/SuchenPanel.h"
 #include "platform/config.h"
 #include "platform/folders.h"
 #include "platform/gui/icons.h"
@@ -122,7 +123,7 @@ void TForm1::EnterFullScreen() {
     menuBar()->setVisible(false);
     for (QWidget* w : {static_cast<QWidget*>(ToolBar1), static_cast<QWidget*>(ToolBar2), P_Modus,
                        static_cast<QWidget*>(Bibo_panel), static_cast<QWidget*>(Panel_Tabs),
-                       static_cast<QWidget*>(statusBar()), P_Eigenschaften, P_Pages})
+                       static_cast<QWidget*>(statusBar()), P_Suchen, P_Eigenschaften, P_Pages})
         w->setVisible(false);
     showFullScreen();
     HotkeyButtons[hkZoom]->setChecked(true);
@@ -144,6 +145,7 @@ void TForm1::LeaveFullScreen() {
     }
     // Panels in the fixed order; the sheet list replaces the tabs while it is docked.
     const bool pagesDocked = TB_Pages->isChecked() && !PagesFree->isVisible();
+    ShowDockedPanel(P_Suchen, TB_Suche->isChecked() && !SuchenFree->isVisible());
     ShowDockedPanel(P_Eigenschaften,
                     TB_Eigenschaften->isChecked() && !EigenschaftenFree->isVisible());
     ShowDockedPanel(P_Pages, pagesDocked);
@@ -235,8 +237,9 @@ int TForm1::DockedContentMinimum(QWidget* panel) const {
 }
 
 void TForm1::RestoreDockedWidth(QWidget* panel) {
-    TPanelSettings::Panel& stored =
-        panel == P_Eigenschaften ? Settings().Panels.Eigenschaften : Settings().Panels.Pages;
+    TPanelSettings::Panel& stored = panel == P_Suchen          ? Settings().Panels.Suchen
+                                    : panel == P_Eigenschaften ? Settings().Panels.Eigenschaften
+                                                               : Settings().Panels.Pages;
     const int width = TPanelSettings::DockedWidth(stored.Width, DockedContentMinimum(panel));
     QList<int> sizes = SplitterPanels->sizes();
     const int index = SplitterPanels->indexOf(panel);
@@ -255,7 +258,8 @@ void TForm1::RestoreDockedWidth(QWidget* panel) {
 
 void TForm1::RememberDockedWidth(QWidget* panel) {
     if (!panel->isVisible() || panel->width() <= 0) return;
-    TPanelSettings::Panel& stored =
-        panel == P_Eigenschaften ? Settings().Panels.Eigenschaften : Settings().Panels.Pages;
+    TPanelSettings::Panel& stored = panel == P_Suchen          ? Settings().Panels.Suchen
+                                    : panel == P_Eigenschaften ? Settings().Panels.Eigenschaften
+                                                               : Settings().Panels.Pages;
     stored.Width = TPanelSettings::DockedWidth(panel->width(), DockedContentMinimum(panel));
 }
