@@ -184,5 +184,7 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
     set(C::ShowParentChild, sheet, !n.ComponentEditor);
     set(C::PropertiesPanel, sheet, editor);
     set(C::PagesPanel, sheet, !n.ComponentEditor);
+    // Its reductions change the document; the component editor hides it.
+    set(C::BitmapExplorer, idle, document);
     return states;
 }

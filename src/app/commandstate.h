@@ -78,6 +78,7 @@ enum class TCommand {
     ShowParentChild,
     PropertiesPanel, // TB_Eigenschaften
     PagesPanel,      // TB_Pages
+    BitmapExplorer,  // "Bitmap-Explorer..."
     Count_
 };
 

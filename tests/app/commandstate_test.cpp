@@ -92,6 +92,7 @@ const char* nameOf(TCommand c) {
         "ShowParentChild",
         "PropertiesPanel",
         "PagesPanel",
+        "BitmapExplorer",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -132,7 +133,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::MakeComponent, false}, {C::Properties, false},  {C::SelectAll, true},
           {C::Clipboard, true},      {C::ZoomElements, true}, {C::ZoomSelected, false},
           {C::Paste, false},         {C::Undo, false},        {C::NewSheet, true},
-          {C::SaveFormSheet, false}, {C::FollowLink, false}}},
+          {C::SaveFormSheet, false}, {C::FollowLink, false},   {C::BitmapExplorer, true}}},
         {"empty sheet",
          TCommandCounts{.HasSheet = true},
          {{C::SelectAll, false},
@@ -216,6 +217,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::NewSheet, false},
           {C::MagnetLines, false},
           {C::FixDimension, false, false},
+          {C::BitmapExplorer, false},
           {C::Save, true},
           {C::SaveSheet, true},
           {C::ZoomSheet, true},
@@ -285,6 +287,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::SetParent, false, false},
           {C::PagesPanel, false, false},
           {C::ShowParentChild, false, false},
+          {C::BitmapExplorer, false, false},
           {C::ZoomSheet, true}}},
         {"no sheet",
          TCommandCounts{.CanPaste = true},
@@ -292,7 +295,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::ZoomSheet, false},
           {C::Save, false},
           {C::NewSheet, false},
-          {C::PagesPanel, false}}},
+          {C::PagesPanel, false},
+          {C::BitmapExplorer, false}}},
     };
     for (const TStateCase& c : cases) {
         const TCommandStates states = ComputeCommandStates(c.Counts);

@@ -117,6 +117,7 @@ enum class TCmd {
     Language,
     ViewerLanguage,
     Manual,
+    BitmapExplorer,
     Count_
 };
 
