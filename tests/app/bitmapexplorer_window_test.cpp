@@ -6,6 +6,7 @@
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "elements/PixelBitmap.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -58,6 +59,9 @@ TEST_F(BitmapExplorerCommand, MenuItemOpensTheWindowAndReductionsAreUndone) {
     EXPECT_EQ(static_cast<TPixelBitmap&>(*s.Elements.back()).Image().width(), 3600);
     EXPECT_TRUE(form->Document->Modified);
     EXPECT_EQ(Prompt.Texts(), QStringList{"1 Bitmaps angepasst."});
+    // The panel shows the selected picture's new pixels.
+    EXPECT_EQ(form->EigenschaftenPanel->findChild<QLabel*>("L_BildGroesse")->text(),
+              "3600 \u00D7 100 Pixel");
     form->UndoClick();
     EXPECT_EQ(static_cast<TPixelBitmap&>(*s.Elements.back()).Image().width(), 3612);
 

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -86,8 +87,18 @@ TEST_F(BitmapExplorerWindow, ListsBySheetAndFlat) {
     dlg->RB_SortDPI->click();
     ASSERT_EQ(dlg->TV->topLevelItemCount(), 2);
     EXPECT_EQ(PictureItem(dlg->TV, 0)->childCount(), 0);
-    // 301 before 299, though both show as 300.
-    dlg->TV->setCurrentItem(PictureItem(dlg->TV, 0));
+    // 301 before 299, though both show as 300. A click shows the picture.
+    dlg->show();
+    QTest::mouseClick(dlg->TV->viewport(), Qt::LeftButton, {},
+                      dlg->TV->visualItemRect(PictureItem(dlg->TV, 0)).center());
+    EXPECT_EQ(shown, std::vector<TElement*>{over});
+    // A press makes the item current first and selects it after: the button follows.
+    dlg->TV->clearSelection();
+    dlg->TV->setCurrentItem(nullptr);
+    const QModelIndex first = dlg->TV->model()->index(0, 0);
+    dlg->TV->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    EXPECT_FALSE(dlg->B_ResampleSingle->isEnabled());
+    dlg->TV->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
     EXPECT_TRUE(dlg->B_ResampleSingle->isEnabled());
     ASSERT_EQ(dlg->ReduceSelected(), 1);
     EXPECT_EQ(over->Image().width(), 3600);

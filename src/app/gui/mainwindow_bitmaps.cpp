@@ -2,6 +2,7 @@
 #include "app/gui/mainwindow.h"
 
 #include "document/gui/BitmapExplorerDlg.h"
+#include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetView.h"
 
 void TForm1::BitmapExplorer1Click() {
@@ -17,6 +18,8 @@ void TForm1::BitmapExplorer1Click() {
             ScrollBox_Editor->Invalidate(QRect());
             UpdateCommands();
             RefreshProperties();
+            // The panel keeps what it shows for the same selection: the pixels changed under it.
+            EigenschaftenPanel->RefreshValues();
         });
     }
     BitmapExplorerDlg->Translate();

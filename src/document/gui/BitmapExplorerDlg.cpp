@@ -85,7 +85,8 @@ TBitmapExplorerDlg::TBitmapExplorerDlg(TDocument& doc, QWidget* parent)
         const TBitmapEntry* e = EntryOf(item);
         if (e && ShowPicture) ShowPicture(*e->Picture);
     });
-    connect(TV, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
+    // A click makes the item current before it selects it: the button follows the selection.
+    connect(TV, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(B_ResampleSingle, &QPushButton::clicked, this, [this] { ReduceSelected(); });
     connect(B_ResampleAll, &QPushButton::clicked, this, [this] { ReduceAll(); });
     Translate();
