@@ -186,5 +186,7 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
     set(C::PagesPanel, sheet, !n.ComponentEditor);
     // The viewer searches too; the component editor's sheet is no part of the document.
     set(C::Search, sheet && !n.ComponentEditor, !n.ComponentEditor);
+    // Its reductions change the document; the component editor hides it.
+    set(C::BitmapExplorer, idle, document);
     return states;
 }

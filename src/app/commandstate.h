@@ -79,6 +79,7 @@ enum class TCommand {
     PropertiesPanel, // TB_Eigenschaften
     PagesPanel,      // TB_Pages
     Search,          // "Suchen/Ersetzen..." and TB_Suche
+    BitmapExplorer,  // "Bitmap-Explorer..."
     Count_
 };
 

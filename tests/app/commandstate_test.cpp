@@ -93,6 +93,7 @@ const char* nameOf(TCommand c) {
         "PropertiesPanel",
         "PagesPanel",
         "Search",
+        "BitmapExplorer",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -133,7 +134,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::MakeComponent, false}, {C::Properties, false},  {C::SelectAll, true},
           {C::Clipboard, true},      {C::ZoomElements, true}, {C::ZoomSelected, false},
           {C::Paste, false},         {C::Undo, false},        {C::NewSheet, true},
-          {C::SaveFormSheet, false}, {C::FollowLink, false}}},
+          {C::SaveFormSheet, false}, {C::FollowLink, false},   {C::BitmapExplorer, true}}},
         {"empty sheet",
          TCommandCounts{.HasSheet = true},
          {{C::SelectAll, false},
@@ -217,6 +218,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::NewSheet, false},
           {C::MagnetLines, false},
           {C::FixDimension, false, false},
+          {C::BitmapExplorer, false},
           {C::Save, true},
           {C::SaveSheet, true},
           {C::ZoomSheet, true},
@@ -287,6 +289,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::PagesPanel, false, false},
           {C::Search, false, false},
           {C::ShowParentChild, false, false},
+          {C::BitmapExplorer, false, false},
           {C::ZoomSheet, true}}},
         {"no sheet",
          TCommandCounts{.CanPaste = true},
@@ -295,7 +298,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Save, false},
           {C::NewSheet, false},
           {C::PagesPanel, false},
-          {C::Search, false}}},
+          {C::Search, false},
+          {C::BitmapExplorer, false}}},
     };
     for (const TStateCase& c : cases) {
         const TCommandStates states = ComputeCommandStates(c.Counts);

@@ -686,6 +686,8 @@ TEST_F(PicturePanel, ShowsTheFiguresOfTheFirstAndMarksDifferingOnes) {
     EXPECT_EQ(find<QLabel>("L_BildFarbtiefe")->text(), QStringLiteral("24 Bit"));
     EXPECT_EQ(find<QLabel>("L_BildAufloesung")->text(), QStringLiteral("100 \u00D7 80 dpi"));
     EXPECT_FALSE(find<QLabel>("L_BildGroesse")->property("mixed").toBool());
+    // The explorer lists a document's pictures: a sheet of none has no button for it.
+    EXPECT_TRUE(find<QPushButton>("B_BitmapExplorer")->isHidden());
 
     picture(50, 50, 254, 254);
     selectAll();

@@ -687,6 +687,12 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .Icon = "edit-find",
          .Rule = C::Search,
          .Checkable = true},
+        {.Id = TCmd::BitmapExplorer,
+         .Name = "BitmapExplorer1",
+         .Caption = 1422,
+         .Rule = C::BitmapExplorer,
+         .NotInViewer = true,
+         .Run = [](TForm1& f) { f.BitmapExplorer1Click(); }},
     };
     return rows;
 }
@@ -797,6 +803,8 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         sep("Magnetlinien1"),
         item("Magnetlinien1", TCmd::FixMagnetLines, &F::Magnetlinienfixieren1),
         item("Magnetlinien1", TCmd::HideMagnetLines, &F::Magnetlinienausblenden1),
+        sep("Funktionen1"),
+        item("Funktionen1", TCmd::BitmapExplorer, &F::BitmapExplorer1),
         // A hidden menu item would not hear its key: this one belongs to the window.
         item(nullptr, TCmd::Rotate90, &F::Rotieren3),
         // "B&auteil"

@@ -132,6 +132,7 @@ enum class TCmd {
     // Find and replace
     FindReplace,
     SearchPanel,
+    BitmapExplorer,
     Count_
 };
 

@@ -28,6 +28,7 @@ class QTranslator;
 class QToolButton;
 class TAnwenderVariablenDlg;
 class TBTFontDlg;
+class TBitmapExplorerDlg;
 class TBlattEinfuegenDlg;
 class TBlattSortierenDlg;
 class TEigenschaftenDlg;
@@ -410,6 +411,11 @@ public:
     QMenu* Hilfe1 = nullptr;
     QAction* Inhalt1 = nullptr;
     QAction* Sprache1 = nullptr;
+    // The bitmap explorer (mainwindow_bitmaps.cpp): made at its first call, then shown again,
+    // restored to normal size.
+    void BitmapExplorer1Click();
+    QAction* BitmapExplorer1 = nullptr;
+    TBitmapExplorerDlg* BitmapExplorerDlg = nullptr;
     // Parent links, links of texts and label fonts (mainwindow_component.cpp).
     void BeschriftungClick();
     // F8: follows the link of the first selected text.

@@ -182,6 +182,8 @@ void TForm1::BuildSidePanels() {
     EigenschaftenPanel->SetDocument(Document.get());
     connect(EigenschaftenPanel, &TEigenschaftenPanel::ElementShowRequested, this,
             [this](TElement* element) { ShowElement(*element); });
+    connect(EigenschaftenPanel, &TEigenschaftenPanel::BitmapExplorerRequested, this,
+            [this] { BitmapExplorer1Click(); });
     P_Pages =
         PanelFrame("P_Pages", title, free, close, "L_PagesTitel", "SB_PagesFree", "SB_PagesX");
     PagesContent = new TSheetListPanel;

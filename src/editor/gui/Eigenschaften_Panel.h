@@ -102,6 +102,12 @@ public:
     QString ChooseLinkFile(const QString& current) override;
     bool EditTextExtended(QString& text) override;
     bool EditContactText(QString& text, const QString& typeface) override;
+    // The explorer lists the pictures of a document's sheets, not those of presets, library
+    // entries or the component editor's sheet.
+    bool CanOpenBitmapExplorer() const override {
+        return Sheet() && m_document && !m_state.ComponentEditor;
+    }
+    void OpenBitmapExplorer() override { Q_EMIT BitmapExplorerRequested(); }
 
     // The document whose sheets the panel shows (links and parents are searched in it).
     void SetDocument(TDocument* document) { m_document = document; }
@@ -187,6 +193,8 @@ Q_SIGNALS:
     void ComponentEditorRequested();
     // A double click on a linked text or a child: show that element wherever it lies.
     void ElementShowRequested(TElement* element);
+    // "Bitmap-Explorer..." of the picture category.
+    void BitmapExplorerRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -280,6 +280,7 @@ public:
     QPushButton* B_BildNormalisieren;
     QPushButton* B_BildRotieren;
     QPushButton* B_BildAufhellen;
+    QPushButton* B_BitmapExplorer; // shown where the host has the explorer
 };
 
 // "Text-Verlinkung": who links to the text, its link target, its external link and direction.

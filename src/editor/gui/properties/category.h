@@ -39,6 +39,9 @@ public:
     // A contact's plain text in a larger editor (no placeholders), in the contact's typeface;
     // false for Cancel or where the host has none.
     virtual bool EditContactText(QString& /*text*/, const QString& /*typeface*/) { return false; }
+    // The bitmap explorer: whether the host has one for what is shown, and opening it.
+    virtual bool CanOpenBitmapExplorer() const { return false; }
+    virtual void OpenBitmapExplorer() {}
 };
 
 // One category of element properties. It fills its controls from the edited elements of its

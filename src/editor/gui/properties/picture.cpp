@@ -45,6 +45,7 @@ TPictureCategory::TPictureCategory(TPropertyHost& host)
     B_BildNormalisieren = Named(new QPushButton, "B_BildNormalisieren");
     B_BildRotieren = Named(new QPushButton, "B_BildRotieren");
     B_BildAufhellen = Named(new QPushButton, "B_BildAufhellen");
+    B_BitmapExplorer = Named(new QPushButton, "B_BitmapExplorer");
     Row(8851, L_BildGroesse);
     Row(8852, L_BildFarbtiefe);
     Row(8853, L_BildSpeicher);
@@ -53,6 +54,8 @@ TPictureCategory::TPictureCategory(TPropertyHost& host)
     Row(0, B_BildNormalisieren);
     Row(0, B_BildRotieren);
     Row(0, B_BildAufhellen);
+    Row(0, B_BitmapExplorer);
+    connect(B_BitmapExplorer, &QPushButton::clicked, this, [this] { m_host.OpenBitmapExplorer(); });
 
     // Every press is an undo step of its own.
     auto command = [this](QPushButton* button, std::function<bool(const TElement&)> differs,
@@ -88,6 +91,7 @@ void TPictureCategory::Translate() {
     B_BildNormalisieren->setText(GetMessage(8856));
     B_BildRotieren->setText(GetMessage(8857));
     B_BildAufhellen->setText(GetMessage(8858));
+    B_BitmapExplorer->setText(GetMessage(8859));
 }
 
 void TPictureCategory::Fill(const std::vector<TElement*>& edited) {
@@ -107,5 +111,6 @@ void TPictureCategory::Fill(const std::vector<TElement*>& edited) {
         return (Types() & TypeBit(e->TypeCode)) &&
                static_cast<TPixelBitmap*>(e)->ReduceResolution(false, kReduceFactor);
     }));
+    B_BitmapExplorer->setVisible(m_host.CanOpenBitmapExplorer());
     SetCount(shown.Count);
 }

@@ -1,0 +1,30 @@
+// The bitmap explorer beside the main window.
+#include "app/gui/mainwindow.h"
+
+#include "document/gui/BitmapExplorerDlg.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/SheetView.h"
+
+void TForm1::BitmapExplorer1Click() {
+    if (!BitmapExplorerDlg) {
+        BitmapExplorerDlg = new TBitmapExplorerDlg(*Document, this);
+        BitmapExplorerDlg->ShowPicture = [this](TElement& e) { ShowElement(e); };
+        // Reductions are sheet commands: none in the viewer or while a tool builds an element.
+        BitmapExplorerDlg->CanChange = [this] {
+            EndPlacing();
+            return CommandSheet() != nullptr;
+        };
+        connect(BitmapExplorerDlg, &TBitmapExplorerDlg::DocumentChanged, this, [this] {
+            ScrollBox_Editor->Invalidate(QRect());
+            UpdateCommands();
+            RefreshProperties();
+            // The panel keeps what it shows for the same selection: the pixels changed under it.
+            EigenschaftenPanel->RefreshValues();
+        });
+    }
+    BitmapExplorerDlg->Translate();
+    BitmapExplorerDlg->Rebuild();
+    BitmapExplorerDlg->showNormal();
+    BitmapExplorerDlg->raise();
+    BitmapExplorerDlg->activateWindow();
+}
