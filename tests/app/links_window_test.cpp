@@ -174,6 +174,19 @@ TEST_F(LinksWindow, ZeigeChildsGoesToAChildOnAnotherSheet) {
     EXPECT_FALSE(form->ZeigeChilds->menuAction()->isEnabled());
 }
 
+TEST_F(LinksWindow, ZeigeChildsListsTheParentsChildrenWhenAnotherComponentIsSelectedToo) {
+    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
+    TBauteil& child = PlaceComponent(*first, 200, "S1", false);
+    child.SetParent(&relay);
+    Select(*first, {&relay, &child});
+    OpenMenu(relay);
+    ASSERT_TRUE(form->ZeigeChilds->menuAction()->isVisible());
+    ASSERT_TRUE(form->ZeigeChilds->menuAction()->isEnabled());
+    const QList<QAction*> entries = form->ZeigeChilds->actions();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text(), "S1");
+}
+
 TEST_F(LinksWindow, F8FollowsTheLinkOfTheSelectedText) {
     LinkCatcher catcher;
     for (const char* scheme : {"http", "https"})
