@@ -8,6 +8,7 @@
 #include "document/fileformat.h"
 #include "editor/clipboard.h"
 #include "editor/gui/SheetArea.h"
+#include "editor/gui/SheetView.h"
 #include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "elements/Rechteck.h"
@@ -149,6 +150,44 @@ TEST_F(ClipboardWindow, CommandsFollowTheSelectionAndTheClipboard) {
     button(*form, "TB_Cut")->click();
     EXPECT_TRUE(sheet->Elements.empty());
     EXPECT_TRUE(board.Private.has_value());
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, DuplicateStopsTheRepeatingCopiesFromEveryPlace) {
+    auto form = Start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    QToolButton* dup = button(*form, "TB_Duplizieren");
+    struct Case {
+        const char* name;
+        std::function<void()> stop;
+    } cases[] = {
+        {"menu item", [&] { form->Duplizieren1->trigger(); }},
+        {"tool bar button", [&] { QTest::mouseClick(dup, Qt::LeftButton); }},
+        {"CTRL+D",
+         [&] {
+             form->ScrollBox_Editor->viewport()->setFocus();
+             QTest::keyClick(form->ScrollBox_Editor->viewport(), Qt::Key_D, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet->Selection().SelectAll();
+        QTest::mouseClick(dup, Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_TRUE(sheet->PasteRepeat);
+        ASSERT_EQ(sheet->Elements.size(), 2u);
+        ASSERT_TRUE(form->Duplizieren1->isEnabled());
+        ASSERT_TRUE(dup->isChecked());
+        c.stop();
+        EXPECT_EQ(sheet->Mode, TToolMode::Select);
+        EXPECT_FALSE(sheet->PasteRepeat);
+        EXPECT_EQ(sheet->Elements.size(), 1u);
+        EXPECT_FALSE(dup->isChecked());
+        EXPECT_FALSE(form->Duplizieren1->isChecked());
+    }
     form->Document->Modified = false;
     form->close();
 }
