@@ -331,10 +331,9 @@ bool TForm1::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
                               : d.Action == TKeyAction::NudgeLeft ? 2
                               : d.Action == TKeyAction::NudgeDown ? 3
                                                                   : 4;
-        const bool selected = !s->Selection().SelectedList().empty();
         s->SetKeyState(k->modifiers());
-        s->NudgeSelection(direction);
-        if (selected) {
+        // A nudge refused at the sheet edge changed nothing.
+        if (s->NudgeSelection(direction)) {
             Document->Modified = true;
             RefreshProperties();
         }
