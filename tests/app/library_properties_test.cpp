@@ -269,6 +269,23 @@ TEST_F(LibraryProperties, ReadingTheLibraryAgainKeepsWhatWasTyped) {
     EXPECT_FALSE(Sheet().HasUndoSteps());
 }
 
+TEST_F(LibraryProperties, ACopiedEntryIsOpenedForEditing) {
+    const size_t before = bibo->Entries().size();
+    bibo->Highlighted = 1;
+    host->Bauteilkopieren1->trigger();
+    ASSERT_EQ(bibo->Entries().size(), before + 1);
+    const int copy = int(before);
+    EXPECT_EQ(bibo->MarkedForEditing, std::vector<int>{copy});
+    ASSERT_TRUE(panel->ShowsLibrary());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(Find<QLineEdit>("E_BtWert")->text(), ComponentValueOf(*bibo->Entries()[1]));
+    // What is typed now goes into the copy only.
+    const QString original = ComponentValueOf(*bibo->Entries()[1]);
+    Type(Find<QLineEdit>("E_BtWert"), "Kopie");
+    EXPECT_EQ(ComponentValueOf(*bibo->Entries()[size_t(copy)]), "Kopie");
+    EXPECT_EQ(ComponentValueOf(*bibo->Entries()[1]), original);
+}
+
 TEST_F(LibraryProperties, LabelFontsOnTheLibraryPageAreSaved) {
     // Every component of the page: entries and their children, which hold the contacts.
     auto components = [](TBibo& b) {

@@ -132,8 +132,10 @@ void TForm1::BuildLibrary() {
         if (index >= 0) h.EditEntry(index);
     });
     connect(h.Bauteilkopieren1, &QAction::triggered, this, [&h] {
-        h.Bibo->CopyEntry(h.Bibo->Highlighted);
+        const int index = h.Bibo->CopyEntry(h.Bibo->Highlighted);
         h.Panel->Refresh();
+        // The copy is opened for editing, as a new entry is.
+        if (index >= 0) h.EditEntry(index);
     });
     connect(h.Loeschen2, &QAction::triggered, this, [&h] {
         h.Bibo->DeleteEntry(h.Bibo->Highlighted);
