@@ -124,6 +124,19 @@ TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
     EXPECT_FALSE(first->HasUndoSteps());
 }
 
+TEST_F(LinksWindow, SetzeParentKeepsNoSubmenusOfEarlierOpenings) {
+    PlaceComponent(*first, 0, "K1", true, {"11", "21"});
+    PlaceComponent(*second, 0, "K2", true);
+    TBauteil& child = PlaceComponent(*first, 200, "S1", false);
+    Select(*first, {&child});
+    OpenMenu(child);
+    form->Plan_Popup->hide();
+    const qsizetype once = form->SetzeParent1->findChildren<QMenu*>().size();
+    EXPECT_EQ(once, 3); // two sheets, the contacts of K1
+    OpenMenu(child);
+    EXPECT_EQ(form->SetzeParent1->findChildren<QMenu*>().size(), once);
+}
+
 TEST_F(LinksWindow, WithoutParentsTheMenuSaysSo) {
     TBauteil& c = PlaceComponent(*first, 0, "S1", false);
     Select(*first, {&c});

@@ -73,6 +73,9 @@ void TForm1::TranslateLinkCommands() {
 
 void TForm1::FillParentMenu() {
     SetzeParent1->clear();
+    // clear() keeps the submenus of the last filling; they are not shown while the element menu
+    // opens, so they can go at once.
+    qDeleteAll(SetzeParent1->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     TEditor* s = CurrentEditor();
     if (!parentCommandsAllowed(s)) return;
     const TParentCounts n = countParents(*s);
