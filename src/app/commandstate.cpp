@@ -5,6 +5,7 @@
 #include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "elements/Bemassung.h"
+#include "elements/Gruppe.h"
 #include "elements/Polyline.h"
 #include "elements/bauteil.h"
 #include "elements/text.h"
@@ -24,19 +25,10 @@ void countDimensions(TElement& e, TCommandCounts& n) {
         countDimensions(*c, n);
 }
 
-void countSelected(TElement& e, TCommandCounts& n, const TBauteil*& parent) {
-    ++n.Selected;
+// The shapes the convert commands take, also inside selected groups (whose members are
+// selected with them), as converting walks them.
+void countShapes(TElement& e, TCommandCounts& n) {
     switch (e.TypeCode) {
-    case etBauteil: {
-        const auto& c = static_cast<const TBauteil&>(e);
-        ++n.Components;
-        ++(c.ParentId != 0 ? n.ComponentsWithParent : n.ComponentsWithoutParent);
-        if (c.IsParent) {
-            ++n.Parents;
-            parent = &c;
-        }
-        break;
-    }
     case etPolyLine:
         if (static_cast<const TPolyLine&>(e).Points.size() > 2) ++n.Polylines;
         break;
@@ -55,6 +47,28 @@ void countSelected(TElement& e, TCommandCounts& n, const TBauteil*& parent) {
     default:
         break;
     }
+    if (auto* g = dynamic_cast<TGruppe*>(&e))
+        for (TElementPtr& c : g->Children)
+            if (c->Selected) countShapes(*c, n);
+}
+
+void countSelected(TElement& e, TCommandCounts& n, const TBauteil*& parent) {
+    ++n.Selected;
+    switch (e.TypeCode) {
+    case etBauteil: {
+        const auto& c = static_cast<const TBauteil&>(e);
+        ++n.Components;
+        ++(c.ParentId != 0 ? n.ComponentsWithParent : n.ComponentsWithoutParent);
+        if (c.IsParent) {
+            ++n.Parents;
+            parent = &c;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    countShapes(e, n);
     countDimensions(e, n);
 }
 

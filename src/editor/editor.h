@@ -264,7 +264,8 @@ public:
     // button is held and does nothing without a selection; each change is one undo step.
     // Arrow keys: 1 right, 2 left, 3 down, 4 up, by a grid step (CTRL or grid snap off: one
     // unit); refused at the sheet edge. Without a selection the view scrolls by 40 pixels.
-    void NudgeSelection(int direction);
+    // True when selected elements moved.
+    bool NudgeSelection(int direction);
     // Turns the selection about the centre of its box snapped to the grid; positive degrees
     // turn clockwise on the screen.
     void RotateSelection(double degrees);

@@ -152,42 +152,42 @@ void TEditor::AskScale() {
     ScaleSelection(*v);
 }
 
-void TEditor::NudgeSelection(int direction) {
+bool TEditor::NudgeSelection(int direction) {
     if (MouseButtonHeld() || ElementUnderConstruction || DraggingNew ||
         Mode == TToolMode::Placing || direction < 1 ||
         direction > 4)
-        return;
+        return false;
     TSelection& sel = Selection();
     const std::vector<TElement*> list = sel.SelectedList();
     const bool grid = g_SheetViewSettings.RasterFang && !(KeyState() & Qt::ControlModifier);
     const float step = grid && GridSize > 0 ? float(GridSize) : 1.0f;
     if (list.empty()) {
         // Selected magnet lines move instead, without an undo step.
-        if (NudgeMagnetLines(*this, direction, step)) return;
+        if (NudgeMagnetLines(*this, direction, step)) return false;
         constexpr int kScrollStep = 40;
         static const QPoint steps[] = {
             {kScrollStep, 0}, {-kScrollStep, 0}, {0, kScrollStep}, {0, -kScrollStep}};
         ScrollTo(Scroll() + steps[direction - 1]);
-        return;
+        return false;
     }
     const TRRect box = SelectionBounds(list, false);
     const float w = float(SheetWidth) * 10, h = float(SheetHeight) * 10;
     TRPoint v;
     switch (direction) {
     case 1:
-        if (box.Right + step > w) return;
+        if (box.Right + step > w) return false;
         v = {step, 0};
         break;
     case 2:
-        if (box.Left - step < 0) return;
+        if (box.Left - step < 0) return false;
         v = {-step, 0};
         break;
     case 3:
-        if (box.Bottom + step > h) return;
+        if (box.Bottom + step > h) return false;
         v = {0, step};
         break;
     default:
-        if (box.Top - step < 0) return;
+        if (box.Top - step < 0) return false;
         v = {0, -step};
         break;
     }
@@ -197,4 +197,5 @@ void TEditor::NudgeSelection(int direction) {
     sel.HideHandles();
     MoveWithRubberBand(*this, list, plan, v);
     sel.ShowAllHandles();
+    return true;
 }

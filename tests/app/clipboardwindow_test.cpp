@@ -7,7 +7,9 @@
 #include "document/documentfile.h"
 #include "document/fileformat.h"
 #include "editor/clipboard.h"
+#include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetArea.h"
+#include "editor/gui/SheetView.h"
 #include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "elements/Rechteck.h"
@@ -15,6 +17,10 @@
 #include "output/gui/ClipboardDlg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,6 +155,111 @@ TEST_F(ClipboardWindow, CommandsFollowTheSelectionAndTheClipboard) {
     button(*form, "TB_Cut")->click();
     EXPECT_TRUE(sheet->Elements.empty());
     EXPECT_TRUE(board.Private.has_value());
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, DuplicateStopsTheRepeatingCopiesFromEveryPlace) {
+    auto form = Start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    QToolButton* dup = button(*form, "TB_Duplizieren");
+    struct Case {
+        const char* name;
+        std::function<void()> stop;
+    } cases[] = {
+        {"menu item", [&] { form->Duplizieren1->trigger(); }},
+        {"tool bar button", [&] { QTest::mouseClick(dup, Qt::LeftButton); }},
+        {"CTRL+D",
+         [&] {
+             form->ScrollBox_Editor->viewport()->setFocus();
+             QTest::keyClick(form->ScrollBox_Editor->viewport(), Qt::Key_D, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet->Selection().SelectAll();
+        QTest::mouseClick(dup, Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_TRUE(sheet->PasteRepeat);
+        ASSERT_EQ(sheet->Elements.size(), 2u);
+        ASSERT_TRUE(form->Duplizieren1->isEnabled());
+        ASSERT_TRUE(dup->isChecked());
+        c.stop();
+        EXPECT_EQ(sheet->Mode, TToolMode::Select);
+        EXPECT_FALSE(sheet->PasteRepeat);
+        EXPECT_EQ(sheet->Elements.size(), 1u);
+        EXPECT_FALSE(dup->isChecked());
+        EXPECT_FALSE(form->Duplizieren1->isChecked());
+    }
+    form->Document->Modified = false;
+    form->close();
+}
+
+TEST_F(ClipboardWindow, SheetKeysStayWithATextFieldOfThePanel) {
+    auto form = Start();
+    TEditor* sheet = form->CurrentEditor();
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 200}));
+    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{400, 100, 500, 300}));
+    sheet->Selection().SelectAll();
+    sheet->RaiseSelectionChanged();
+    // A step to redo, so that CTRL+Y would have something to do.
+    form->Horizontalspiegeln1->trigger();
+    ASSERT_TRUE(sheet->Undo());
+    form->UpdateCommands();
+    auto box = [&] {
+        const TRRect b = sheet->Elements.front()->GetBounds();
+        return std::vector<float>{b.Left, b.Top, b.Right, b.Bottom};
+    };
+    const std::vector<float> first = box();
+    form->DialogHook = [](QDialog& d) {
+        ADD_FAILURE() << "a dialog came up: " << d.objectName().toStdString();
+        d.reject();
+    };
+    form->Blatteinrichten1->trigger();
+    const QKeyCombination keys[] = {
+        Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_R,           Qt::CTRL | Qt::Key_G,
+        Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::ALT | Qt::Key_M, Qt::CTRL | Qt::ALT | Qt::Key_C,
+        Qt::CTRL | Qt::Key_B, Qt::CTRL | Qt::Key_Y,           Qt::CTRL | Qt::Key_U,
+    };
+    for (const bool free : {false, true}) {
+        SCOPED_TRACE(free ? "free window" : "docked");
+        if (free) form->findChild<QToolButton*>("SB_EigenschaftenFree")->click();
+        QWidget* window = form->EigenschaftenPanel->window();
+        ASSERT_EQ(window == form.get(), !free);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QLineEdit* field = nullptr;
+        for (QLineEdit* e : form->EigenschaftenPanel->findChildren<QLineEdit*>())
+            if (!field && e->isVisible() && e->objectName().startsWith("E_")) field = e;
+        ASSERT_TRUE(field);
+        field->setFocus();
+        sheet->Selection().SelectAll();
+        form->UpdateCommands();
+        ASSERT_TRUE(form->Duplizieren1->isEnabled());
+        ASSERT_TRUE(form->Redo->isEnabled());
+        for (const QKeyCombination key : keys) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+            QTest::keyClick(field, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(sheet->Elements.size(), 2u);
+            EXPECT_EQ(sheet->Mode, TToolMode::Select);
+            EXPECT_FALSE(sheet->HasUndoSteps());
+            EXPECT_TRUE(sheet->HasRedoSteps());
+            EXPECT_EQ(box(), first);
+        }
+        // CTRL+C copies the field's text, not the elements.
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), field->text());
+        EXPECT_FALSE(board.Private.has_value());
+        QGuiApplication::clipboard()->clear();
+    }
+    // The window's own keys still work from a field: CTRL+F11 turns the full-screen view on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_TRUE(form->FullScreenView());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->FullScreenView());
     form->Document->Modified = false;
     form->close();
 }

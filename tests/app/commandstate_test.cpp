@@ -1,6 +1,7 @@
 // Which of the window's commands can run: the states worked out from counts, and the counts
 // taken on a real sheet.
 #include "app/commandstate.h"
+#include "editor/convert.h"
 #include "editor/editor.h"
 #include "editor/magnetlines.h"
 #include "editor/selection.h"
@@ -13,6 +14,7 @@
 #include "elements/text.h"
 #include "platform/messages.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -457,6 +459,49 @@ TEST_F(CountingCommands, ASelectedGroupCountsItsDimensionsAtAnyDepth) {
     EXPECT_EQ(n.Components, 0) << "a component inside a selected group is not selected itself";
     EXPECT_EQ(n.DimensionsAutomatic, 1);
     EXPECT_EQ(n.DimensionsFixed, 1);
+}
+
+TEST_F(CountingCommands, ConvertingIsOfferedForShapesInsideSelectedGroups) {
+    using Make = std::function<std::unique_ptr<TElement>()>;
+    auto box = [] { return std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}); };
+    const Make groupOfBoxes = [&] {
+        auto g = std::make_unique<TGruppe>();
+        g->Add(box());
+        g->Add(line(3));
+        return g;
+    };
+    const Make nestedEllipse = [] {
+        auto inner = std::make_unique<TGruppe>();
+        inner->Add(std::make_unique<TKreis>(TRRect{0, 0, 40, 20}));
+        auto g = std::make_unique<TGruppe>();
+        g->Add(std::move(inner));
+        return g;
+    };
+    const Make componentOfBoxes = [&] {
+        auto c = std::make_unique<TBauteil>();
+        c->Body->Add(box());
+        return c;
+    };
+    const struct {
+        const char* name;
+        Make make;
+        bool toPolygon, toLine;
+    } cases[] = {
+        {"a group of a box and a line", groupOfBoxes, true, false},
+        {"an ellipse in a group in a group", nestedEllipse, true, true},
+        {"a component's body is not converted", componentOfBoxes, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Elements.clear();
+        TElement& e = add(c.make());
+        select({&e});
+        const TCommandStates states = ComputeCommandStates(CountCommands(&sheet));
+        EXPECT_EQ(StateOf(states, C::ConvertToPolygon).Enabled, c.toPolygon);
+        EXPECT_EQ(StateOf(states, C::ConvertToPolyline).Enabled, c.toLine);
+        // The states promise what converting does.
+        EXPECT_EQ(ConvertSelection(sheet, TConvertKind::ToPolygon), c.toPolygon);
+    }
 }
 
 TEST_F(CountingCommands, ParentsChildrenAndTheLibraryCopy) {

@@ -205,7 +205,7 @@ TEST_F(LibraryProperties, ThePanelReturnsToTheSheet) {
         const char* name;
         std::function<void()> leave;
         const char* sheetCategory; // what the panel shows afterwards
-        bool keepsTyped;           // the page stays, so what was typed goes into it
+        bool keepsTyped;           // what was typed goes into the entry's page
     } cases[] = {
         {"selecting on the sheet",
          [&] {
@@ -216,7 +216,7 @@ TEST_F(LibraryProperties, ThePanelReturnsToTheSheet) {
         {"a press in the library view",
          [&] { QTest::mouseClick(host->Panel->View(), Qt::LeftButton, {}, CellCentre(0)); },
          "CP_Blatt", true},
-        {"another page", [&] { host->Panel->SB_BiboSeiteDown->click(); }, "CP_Blatt", false},
+        {"another page", [&] { host->Panel->SB_BiboSeiteDown->click(); }, "CP_Blatt", true},
         {"the entry deleted",
          [&] {
              Prompt.Answer(TPromptResult::Ok);
@@ -252,6 +252,38 @@ TEST_F(LibraryProperties, ThePanelReturnsToTheSheet) {
             typed |= ComponentValueOf(*e) == c.name;
         EXPECT_EQ(typed, c.keepsTyped);
     }
+}
+
+TEST_F(LibraryProperties, ReadingTheLibraryAgainKeepsWhatWasTyped) {
+    bibo->Highlighted = 1;
+    host->Eigenschaften2->trigger();
+    auto* value = Find<QLineEdit>("E_BtWert");
+    value->activateWindow();
+    value->setFocus();
+    value->selectAll();
+    QTest::keyClicks(value, "4k7");
+    host->NeuEinlesen1->trigger();
+    EXPECT_EQ(ComponentValueOf(*bibo->Entries()[1]), "4k7");
+    TBibo reader;
+    EXPECT_EQ(ComponentValueOf(*FromDisk(reader)[1]), "4k7");
+    EXPECT_FALSE(Sheet().HasUndoSteps());
+}
+
+TEST_F(LibraryProperties, ACopiedEntryIsOpenedForEditing) {
+    const size_t before = bibo->Entries().size();
+    bibo->Highlighted = 1;
+    host->Bauteilkopieren1->trigger();
+    ASSERT_EQ(bibo->Entries().size(), before + 1);
+    const int copy = int(before);
+    EXPECT_EQ(bibo->MarkedForEditing, std::vector<int>{copy});
+    ASSERT_TRUE(panel->ShowsLibrary());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(Find<QLineEdit>("E_BtWert")->text(), ComponentValueOf(*bibo->Entries()[1]));
+    // What is typed now goes into the copy only.
+    const QString original = ComponentValueOf(*bibo->Entries()[1]);
+    Type(Find<QLineEdit>("E_BtWert"), "Kopie");
+    EXPECT_EQ(ComponentValueOf(*bibo->Entries()[size_t(copy)]), "Kopie");
+    EXPECT_EQ(ComponentValueOf(*bibo->Entries()[1]), original);
 }
 
 TEST_F(LibraryProperties, LabelFontsOnTheLibraryPageAreSaved) {

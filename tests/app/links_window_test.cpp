@@ -124,6 +124,19 @@ TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
     EXPECT_FALSE(first->HasUndoSteps());
 }
 
+TEST_F(LinksWindow, SetzeParentKeepsNoSubmenusOfEarlierOpenings) {
+    PlaceComponent(*first, 0, "K1", true, {"11", "21"});
+    PlaceComponent(*second, 0, "K2", true);
+    TBauteil& child = PlaceComponent(*first, 200, "S1", false);
+    Select(*first, {&child});
+    OpenMenu(child);
+    form->Plan_Popup->hide();
+    const qsizetype once = form->SetzeParent1->findChildren<QMenu*>().size();
+    EXPECT_EQ(once, 3); // two sheets, the contacts of K1
+    OpenMenu(child);
+    EXPECT_EQ(form->SetzeParent1->findChildren<QMenu*>().size(), once);
+}
+
 TEST_F(LinksWindow, WithoutParentsTheMenuSaysSo) {
     TBauteil& c = PlaceComponent(*first, 0, "S1", false);
     Select(*first, {&c});
@@ -172,6 +185,19 @@ TEST_F(LinksWindow, ZeigeChildsGoesToAChildOnAnotherSheet) {
     OpenMenu(relay);
     EXPECT_EQ(form->ZeigeChilds->title(), GetMessage(5030));
     EXPECT_FALSE(form->ZeigeChilds->menuAction()->isEnabled());
+}
+
+TEST_F(LinksWindow, ZeigeChildsListsTheParentsChildrenWhenAnotherComponentIsSelectedToo) {
+    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
+    TBauteil& child = PlaceComponent(*first, 200, "S1", false);
+    child.SetParent(&relay);
+    Select(*first, {&relay, &child});
+    OpenMenu(relay);
+    ASSERT_TRUE(form->ZeigeChilds->menuAction()->isVisible());
+    ASSERT_TRUE(form->ZeigeChilds->menuAction()->isEnabled());
+    const QList<QAction*> entries = form->ZeigeChilds->actions();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text(), "S1");
 }
 
 TEST_F(LinksWindow, F8FollowsTheLinkOfTheSelectedText) {

@@ -97,4 +97,36 @@ TEST_F(TransformWindow, ItemsKeysAndButtonsFollowTheSelectionAndActOnIt) {
     form->close();
 }
 
+TEST_F(TransformWindow, AnArrowKeyRefusedAtTheSheetEdgeLeavesTheDocumentUnmodified) {
+    auto form = Start();
+    TEditor& sheet = *form->CurrentEditor();
+    g_SheetViewSettings.RasterFang = true;
+    sheet.GridSize = 10;
+    auto owned = std::make_unique<TPolygon>(TRPointArray{{0, 100}, {100, 100}, {100, 160}});
+    TPolygon& e = *owned;
+    sheet.Elements.push_back(std::move(owned));
+    sheet.Selection().SetSelected(e, true);
+    sheet.RaiseSelectionChanged();
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool modified;
+        float x;
+    } cases[] = {
+        {"left, at the edge", Qt::Key_Left, false, 0},
+        {"right", Qt::Key_Right, true, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Document->Modified = false;
+        sheet.ClearUndo();
+        QTest::keyClick(form->ScrollBox_Editor, c.key);
+        EXPECT_EQ(form->Document->Modified, c.modified);
+        EXPECT_EQ(sheet.HasUndoSteps(), c.modified);
+        EXPECT_NEAR(e.Points[0].X, c.x, 0.01);
+    }
+    form->Document->Modified = false;
+    form->close();
+}
+
 } // namespace

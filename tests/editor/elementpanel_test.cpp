@@ -515,6 +515,46 @@ TEST_F(ElementPanel, TheContactTextDialogEditsThePlainTextAsOneStep) {
     }
 }
 
+TEST_F(ElementPanel, OkOnAnUnchangedTextKeepsMixedTexts) {
+    TUnicodeDlg picker;
+    panel.SetCharacterPicker(&picker);
+    panel.ExtendedTextInput = [](QString&) { return true; };
+    auto text = [](const char* source) {
+        auto t = std::make_unique<TText>();
+        t->SourceText = QString::fromLatin1(source);
+        return t;
+    };
+    auto contact = [](const char* source) {
+        auto k = std::make_unique<TKontakt>();
+        k->SetSourceText(QString::fromLatin1(source));
+        return k;
+    };
+    struct Case {
+        const char* name;
+        bool contacts;
+        const char* button;
+    } cases[] = {
+        {"extended text input", false, "SB_TextEx"},
+        {"contact text dialog", true, "SB_KontaktTextEx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.Elements.clear();
+        TText* a = c.contacts ? add(contact("13-14")) : add(text("Motor"));
+        TText* b = c.contacts ? add(contact("21-22")) : add(text("Pumpe"));
+        selectAll();
+        if (c.contacts)
+            QTimer::singleShot(0, &panel, [] {
+                auto* dlg = qobject_cast<TKontaktTextDlg*>(QApplication::activeModalWidget());
+                ASSERT_NE(dlg, nullptr);
+                dlg->B_OK->click();
+            });
+        find<QToolButton>(c.button)->click();
+        EXPECT_NE(a->SourceText, b->SourceText);
+        EXPECT_EQ(undoSteps(), 0);
+    }
+}
+
 TEST(KontaktTextDlg, KeepsOneLineOfAtMost254Characters) {
     SetInterfaceLanguage(LangGerman);
     TKontaktTextDlg dlg;

@@ -148,6 +148,7 @@ struct TCommandRow {
     bool NotInViewer = false; // hidden in the viewer: it edits the document (or the settings)
     bool ViewerOnly = false;
     bool SheetKey = false; // the key is the sheet area's (the window's dispatch): menu shows it
+    bool KeyWhileTyping = false; // the key works from a text field too (file, full screen, help)
     bool Checkable = false;
     bool StateChecks = false;       // checked as the rule says
     bool Title = false;             // a caption inside its menu: shown, never enabled

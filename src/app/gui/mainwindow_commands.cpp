@@ -20,11 +20,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -40,6 +46,33 @@ QString nameOf(const TPlacement& p, const TCommandRow& row) {
 bool isOwnWindow(QObject* watched, const QWidget* window) {
     if (const auto* w = qobject_cast<QWidget*>(watched)) return w->window() == window;
     return watched == window->windowHandle();
+}
+
+// A field the user types into: while it has the focus its keys are its own.
+bool isTextInput(const QObject* o) {
+    if (qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o) ||
+        qobject_cast<const QTextEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(o);
+    return combo && combo->isEditable();
+}
+
+// The window itself and its tool windows (the free panels) take the window's shortcuts; its
+// dialogs keep their own.
+bool takesWindowShortcuts(const QWidget* w, const QWidget* window) {
+    const QWidget* top = w->window();
+    if (top == window) return true;
+    return !qobject_cast<const QDialog*>(top) && top->parentWidget() &&
+           top->parentWidget()->window() == window;
+}
+
+// A key of a command on the sheet (all but the file, full-screen and help keys).
+bool isSheetCommandKey(const QKeyEvent& k) {
+    const int key = k.key() | int(k.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                   Qt::AltModifier | Qt::MetaModifier));
+    for (const TCommandRow& row : TCommandTable::Rows())
+        if (row.Key == key && !row.KeyWhileTyping) return true;
+    return false;
 }
 } // namespace
 
@@ -336,10 +369,9 @@ bool TForm1::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
                               : d.Action == TKeyAction::NudgeLeft ? 2
                               : d.Action == TKeyAction::NudgeDown ? 3
                                                                   : 4;
-        const bool selected = !s->Selection().SelectedList().empty();
         s->SetKeyState(k->modifiers());
-        s->NudgeSelection(direction);
-        if (selected) {
+        // A nudge refused at the sheet edge changed nothing.
+        if (s->NudgeSelection(direction)) {
             Document->Modified = true;
             RefreshProperties();
         }
@@ -378,8 +410,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
         type == QEvent::ShortcutOverride) {
-        if (!isOwnWindow(watched, this)) return QMainWindow::eventFilter(watched, event);
         auto* k = static_cast<QKeyEvent*>(event);
+        // Typing in a field of a panel must not run commands on the sheet: the accepted
+        // override hands the key to the field instead of the shortcut.
+        if (type == QEvent::ShortcutOverride && !m_fullScreen && isTextInput(watched)) {
+            const auto* w = static_cast<QWidget*>(watched);
+            if (takesWindowShortcuts(w, this) && !ScrollBox_Editor->isAncestorOf(w) &&
+                isSheetCommandKey(*k)) {
+                k->accept();
+                return true;
+            }
+        }
+        if (!isOwnWindow(watched, this)) return QMainWindow::eventFilter(watched, event);
         // Accepting the override keeps every shortcut of the hidden menus from firing.
         if (m_fullScreen && type == QEvent::ShortcutOverride) {
             k->accept();

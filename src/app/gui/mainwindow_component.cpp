@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 // What the parent commands count in the selection.
@@ -72,6 +73,9 @@ void TForm1::TranslateLinkCommands() {
 
 void TForm1::FillParentMenu() {
     SetzeParent1->clear();
+    // clear() keeps the submenus of the last filling; they are not shown while the element menu
+    // opens, so they can go at once.
+    qDeleteAll(SetzeParent1->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     TEditor* s = CurrentEditor();
     if (!parentCommandsAllowed(s)) return;
     const TParentCounts n = countParents(*s);
@@ -138,10 +142,13 @@ void TForm1::FillChildMenu() {
     ZeigeChilds->clear();
     TEditor* s = CurrentEditor();
     if (!parentCommandsAllowed(s)) return;
+    // The command is offered when exactly one selected component is a parent, whatever else
+    // is selected with it: that parent's children are listed.
     const TParentCounts n = countParents(*s);
-    if (n.Components.size() != 1 || !n.Components.front()->IsParent) return;
-    for (const TChildEntry& c :
-         ChildEntries(*Document, *n.Components.front(), Document->CurrentIndex())) {
+    if (n.Parents != 1) return;
+    const auto parent = std::find_if(n.Components.begin(), n.Components.end(),
+                                     [](TBauteil* c) { return c->IsParent; });
+    for (const TChildEntry& c : ChildEntries(*Document, **parent, Document->CurrentIndex())) {
         TBauteil* child = c.Child;
         QAction* a = ZeigeChilds->addAction(c.Caption);
         connect(a, &QAction::triggered, this, [this, child] {

@@ -54,6 +54,12 @@ void TForm1::PasteClick() {
 }
 
 void TForm1::DuplicateClick(bool repeat) {
+    // While copies keep coming the (checked) command stops them.
+    if (TEditor* placing = CurrentEditor(); placing && placing->PasteRepeat) {
+        EndPlacing();
+        UpdateCommands();
+        return;
+    }
     TEditor* s = CommandSheet();
     if (!s) return;
     ScrollBox_Editor->viewport()->setFocus();

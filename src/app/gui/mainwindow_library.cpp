@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "document/document.h"
 #include "editor/bibo.h"
+#include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetView.h"
 #include "editor/libraryinsert.h"
 #include "editor/selection.h"
@@ -73,7 +74,10 @@ void TForm1::BuildLibrary() {
         h.PageChanged();
     };
     lib.OnTreeChanged = [&h] { h.Panel->Refresh(); };
-    lib.OnBusy = [&h](bool busy) {
+    lib.OnBusy = [this, &h](bool busy) {
+        // What is being typed for an entry goes into the page it was typed for, before that
+        // page is replaced (another page, reading the library again).
+        if (busy && EigenschaftenPanel) EigenschaftenPanel->CommitTyping();
         // While a page loads, its old entries are gone: the view must not paint them when a
         // question comes up meanwhile.
         h.Panel->View()->setVisible(!busy);
@@ -128,8 +132,10 @@ void TForm1::BuildLibrary() {
         if (index >= 0) h.EditEntry(index);
     });
     connect(h.Bauteilkopieren1, &QAction::triggered, this, [&h] {
-        h.Bibo->CopyEntry(h.Bibo->Highlighted);
+        const int index = h.Bibo->CopyEntry(h.Bibo->Highlighted);
         h.Panel->Refresh();
+        // The copy is opened for editing, as a new entry is.
+        if (index >= 0) h.EditEntry(index);
     });
     connect(h.Loeschen2, &QAction::triggered, this, [&h] {
         h.Bibo->DeleteEntry(h.Bibo->Highlighted);

@@ -27,11 +27,15 @@ TContactCategory::TContactCategory(TPropertyHost& host)
     connect(SB_KontaktTextEx, &QToolButton::clicked, this, [this] {
         // What was typed in the field goes first, as a step of its own.
         if (E_KontaktText->isModified()) Q_EMIT E_KontaktText->editingFinished();
-        QString text = E_KontaktText->text();
+        const QString shown = E_KontaktText->text();
+        QString text = shown;
         if (!m_host.EditContactText(text, E_KontaktText->font().family())) return;
+        text = text.left(E_KontaktText->maxLength());
+        // OK on an unchanged text must not give mixed texts the shown one.
+        if (text == shown) return;
         // The dialog's result is one step, whatever was changed before it.
         m_host.Edit().Arm();
-        E_KontaktText->setText(text.left(E_KontaktText->maxLength()));
+        E_KontaktText->setText(text);
         E_KontaktText->setModified(true);
         Q_EMIT E_KontaktText->editingFinished();
     });

@@ -21,9 +21,13 @@ TTextCategory::TTextCategory(TPropertyHost& host)
     layout->addWidget(SB_TextEx);
     Row(0, line);
     connect(SB_TextEx, &QToolButton::clicked, this, [this] {
-        QString text = E_Text->text();
+        const QString shown = E_Text->text();
+        QString text = shown;
         if (!m_host.EditTextExtended(text)) return;
-        E_Text->setText(text.left(E_Text->maxLength()));
+        text = text.left(E_Text->maxLength());
+        // OK on an unchanged text must not give mixed texts the shown one; typing still counts.
+        if (text == shown && !E_Text->isModified()) return;
+        E_Text->setText(text);
         E_Text->setModified(true);
         Q_EMIT E_Text->editingFinished();
     });
