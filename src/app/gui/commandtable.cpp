@@ -685,6 +685,7 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .Key = K(Qt::CTRL | Qt::Key_F),
          .Icon = "edit-find",
          .Rule = C::Search,
+         .KeyWhileTyping = true,
          .Run = [](TForm1& f) { f.Bauteilesuchen1Click(); }},
         // A toggle: the docked panel follows the button's state.
         {.Id = TCmd::SearchPanel,
