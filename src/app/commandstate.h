@@ -78,6 +78,7 @@ enum class TCommand {
     ShowParentChild,
     PropertiesPanel, // TB_Eigenschaften
     PagesPanel,      // TB_Pages
+    Renumber,        // "&Bauteile neu nummerieren..." and TB_AutoNum
     Count_
 };
 

@@ -92,6 +92,7 @@ const char* nameOf(TCommand c) {
         "ShowParentChild",
         "PropertiesPanel",
         "PagesPanel",
+        "Renumber",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -132,7 +133,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::MakeComponent, false}, {C::Properties, false},  {C::SelectAll, true},
           {C::Clipboard, true},      {C::ZoomElements, true}, {C::ZoomSelected, false},
           {C::Paste, false},         {C::Undo, false},        {C::NewSheet, true},
-          {C::SaveFormSheet, false}, {C::FollowLink, false}}},
+          {C::SaveFormSheet, false}, {C::FollowLink, false},  {C::Renumber, true}}},
         {"empty sheet",
          TCommandCounts{.HasSheet = true},
          {{C::SelectAll, false},
@@ -285,6 +286,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::SetParent, false, false},
           {C::PagesPanel, false, false},
           {C::ShowParentChild, false, false},
+          {C::Renumber, false, false},
           {C::ZoomSheet, true}}},
         {"no sheet",
          TCommandCounts{.CanPaste = true},
@@ -292,6 +294,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::ZoomSheet, false},
           {C::Save, false},
           {C::NewSheet, false},
+          {C::Renumber, false},
           {C::PagesPanel, false}}},
     };
     for (const TStateCase& c : cases) {

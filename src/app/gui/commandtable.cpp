@@ -603,6 +603,14 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .Icon = "help-contents",
          .NotInViewer = true,
          .Run = [](TForm1& f) { f.Inhalt1Click(); }},
+        // Component: renumbering
+        {.Id = TCmd::Renumber,
+         .Name = "Bauteilenumerieren1",
+         .Caption = 1414,
+         .Icon = "renumber",
+         .Rule = C::Renumber,
+         .NotInViewer = true,
+         .Run = [](TForm1& f) { f.TB_AutoNumClick(); }},
     };
     return rows;
 }
@@ -718,6 +726,7 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         item("Bauteil1", TCmd::MakeComponent, &F::Bauteilerstellen1),
         item("Bauteil1", TCmd::LibraryCopy, nullptr),
         item("Bauteil1", TCmd::Inscription, &F::Beschriftung1),
+        item("Bauteil1", TCmd::Renumber, &F::Bauteilenumerieren1),
         // "&Einstellungen" and help
         item("Einstellungen1", TCmd::GeneralSettings, &F::Grundeinstellungen1),
         sep("Einstellungen1"),
@@ -911,6 +920,11 @@ const std::vector<TPlacement>& TCommandTable::Places() {
                    .Object = "TB_GruppAus",
                    .Caption = 4018},
         sep("ToolBar1"),
+        TPlacement{.Container = "ToolBar1",
+                   .Kind = P::Button,
+                   .Command = TCmd::Renumber,
+                   .Object = "TB_AutoNum",
+                   .Caption = 4020},
         TPlacement{.Container = "ToolBar1",
                    .Kind = P::Button,
                    .Command = TCmd::MenuGrid,

@@ -117,6 +117,7 @@ enum class TCmd {
     Language,
     ViewerLanguage,
     Manual,
+    Renumber,
     Count_
 };
 
