@@ -211,6 +211,7 @@ bool RunAutoNumCommand(TDocument& doc,
 std::vector<TDuplicateDesignator> FindDuplicateDesignators(const TDocument& doc) {
     std::vector<TDuplicateDesignator> out;
     for (int s = 0; s < doc.SheetCount(); ++s) {
+        if (doc.Sheet(s).ReserveSheet) continue; // not part of the drawing, as for numbering
         std::map<QString, int> counts; // sorted, so the report is stable
         for (const TBauteil* c : SheetComponents(doc.Sheet(s))) {
             if (FollowsParent(*c)) continue;

@@ -73,7 +73,8 @@ bool RunAutoNumCommand(TDocument& doc,
                        const std::function<bool(TAutoNumOptions& options, bool marked)>& askOptions);
 
 // Designators shown alike by two or more components of one sheet (placeholders resolved;
-// components whose label follows a parent are left out, they show the parent's on purpose).
+// components whose label follows a parent are left out, they show the parent's on purpose;
+// reserved sheets are not looked at).
 struct TDuplicateDesignator {
     int Sheet = 0;
     QString Designator;

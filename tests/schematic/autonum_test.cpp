@@ -323,6 +323,10 @@ TEST(AutoNum, DuplicateDesignators) {
     Put(b, {"K", true, 100, 100, 1});
     Put(b, {"K", true, 100, 100, 1});
     Put(b, {"K", true, 100, 100, 1});
+    TSheet& reserved = doc.CreateSheet(false); // a catalogue, not part of the drawing
+    reserved.ReserveSheet = true;
+    Put(reserved, {"K", true, 100, 100, 1});
+    Put(reserved, {"K", true, 100, 100, 1});
 
     const auto d = FindDuplicateDesignators(doc);
     ASSERT_EQ(d.size(), 2u);
