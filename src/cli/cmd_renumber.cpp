@@ -125,7 +125,8 @@ int renumber(const QStringList& args) {
         } else if (arg == QLatin1String("--start")) {
             if (value(v)) a.Options.Start = v.toInt(&ok);
             if (!ok || a.Options.Start < 0 || a.Options.Start > kAutoNumMaxStart)
-                return usage(QStringLiteral("--start needs a number from 0 to %1").arg(kAutoNumMaxStart));
+                return usage(
+                    QStringLiteral("--start needs a number from 0 to %1").arg(kAutoNumMaxStart));
         } else if (arg.startsWith(QLatin1String("--"))) {
             return usage(QStringLiteral("unknown option '%1'").arg(arg));
         } else {
@@ -145,17 +146,18 @@ int renumber(const QStringList& args) {
 
     // A folder: every document in it, written under the same name into the OUT folder.
     const QStringList names =
-        QDir(a.Input).entryList({QStringLiteral("*.kav8"), QStringLiteral("*.kav")},
-                                QDir::Files, QDir::Name | QDir::IgnoreCase);
+        QDir(a.Input).entryList({QStringLiteral("*.kav8"), QStringLiteral("*.kav")}, QDir::Files,
+                                QDir::Name | QDir::IgnoreCase);
     if (!QDir().mkpath(a.Output)) {
         CliError(QStringLiteral("cannot make the folder %1").arg(a.Output));
         return ExitCannotWrite;
     }
     int worst = ExitOk;
     for (const QString& name : names) {
-        const QString out = QDir(a.Output).filePath(QFileInfo(name).completeBaseName() +
-                                                    QStringLiteral(".kav8"));
-        const int code = renumberFile(a, QDir(a.Input).filePath(name), out, name + QStringLiteral(": "));
+        const QString out =
+            QDir(a.Output).filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".kav8"));
+        const int code =
+            renumberFile(a, QDir(a.Input).filePath(name), out, name + QStringLiteral(": "));
         // The other drawings are still done; the exit code tells of the first failure.
         if (code != ExitOk && worst == ExitOk) worst = code;
     }

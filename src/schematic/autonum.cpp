@@ -55,8 +55,9 @@ QString ShownWith(const TBauteil& c, qint32 n) {
 }
 
 QString CounterKey(const TBauteil& c) {
-    return c.DesignatorLabel->PlaceholdersPresent() ? ExpandPlaceholders(*c.DesignatorLabel, c.Designator)
-                                                    : c.Designator;
+    return c.DesignatorLabel->PlaceholdersPresent()
+               ? ExpandPlaceholders(*c.DesignatorLabel, c.Designator)
+               : c.Designator;
 }
 
 // The cells of the geometric order: columns 0 .. nc and rows 0 .. nr of size b, edges inside,
@@ -106,14 +107,15 @@ std::vector<TAutoNumChange> RenumberSheet(TSheet& sheet, const TAutoNumOptions& 
         const float cy = (r.Top + r.Bottom) / 2;
         long long order = 0;
         if (options.Order == TAutoNumOrder::None) {
-            if (!(cx >= 0 && cx <= sheet.SheetWidth * 10.0 && cy >= 0 && cy <= sheet.SheetHeight * 10.0))
+            if (!(cx >= 0 && cx <= sheet.SheetWidth * 10.0 && cy >= 0 &&
+                  cy <= sheet.SheetHeight * 10.0))
                 continue;
         } else {
             const int i = TGrid::lowestCell(cx, grid.b, grid.nc);
             const int j = TGrid::lowestCell(cy, grid.b, grid.nr);
             if (i < 0 || j < 0) continue;
             order = options.Order == TAutoNumOrder::Columns ? (long long)i * (grid.nr + 1) + j
-                                                             : (long long)j * (grid.nc + 1) + i;
+                                                            : (long long)j * (grid.nc + 1) + i;
         }
         c->Marked = true;
         run.push_back({order, k, c});
@@ -145,7 +147,8 @@ std::vector<TAutoNumChange> RenumberSheet(TSheet& sheet, const TAutoNumOptions& 
         // Two prefixes can still meet in one text (R1 with 1 and R with 11).
         taken.insert(c.ShownDesignator());
         counters.Store(key, n);
-        if (c.ShownDesignator() != before) changes.push_back({sheetIndex, before, c.ShownDesignator()});
+        if (c.ShownDesignator() != before)
+            changes.push_back({sheetIndex, before, c.ShownDesignator()});
     }
     for (const TRunEntry& entry : run)
         entry.Component->Marked = false;
@@ -174,8 +177,8 @@ bool HasMarkedComponents(const TSheet& sheet) {
     return false;
 }
 
-bool RunAutoNumCommand(TDocument& doc,
-                       const std::function<bool(TAutoNumOptions& options, bool marked)>& askOptions) {
+bool RunAutoNumCommand(
+    TDocument& doc, const std::function<bool(TAutoNumOptions& options, bool marked)>& askOptions) {
     TSheet* current = doc.CurrentSheet();
     if (!current) return false;
     const bool marked = HasMarkedComponents(*current);
@@ -191,9 +194,8 @@ bool RunAutoNumCommand(TDocument& doc,
         sheets = host.ChooseSheets(5700, all, {doc.CurrentIndex()});
         if (sheets.empty()) return false;
     }
-    std::erase_if(sheets, [&](int i) {
-        return i < 0 || i >= doc.SheetCount() || doc.Sheet(i).ReserveSheet;
-    });
+    std::erase_if(
+        sheets, [&](int i) { return i < 0 || i >= doc.SheetCount() || doc.Sheet(i).ReserveSheet; });
     if (sheets.empty()) return false;
     TAutoNumOptions options;
     options.OnlyMarked = marked;
@@ -212,7 +214,7 @@ std::vector<TDuplicateDesignator> FindDuplicateDesignators(const TDocument& doc)
     std::vector<TDuplicateDesignator> out;
     for (int s = 0; s < doc.SheetCount(); ++s) {
         if (doc.Sheet(s).ReserveSheet) continue; // not part of the drawing, as for numbering
-        std::map<QString, int> counts; // sorted, so the report is stable
+        std::map<QString, int> counts;           // sorted, so the report is stable
         for (const TBauteil* c : SheetComponents(doc.Sheet(s))) {
             if (FollowsParent(*c)) continue;
             const QString d = c->ShownDesignator().trimmed();

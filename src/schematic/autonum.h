@@ -16,10 +16,10 @@ enum class TAutoNumOrder { None, Columns, Rows };
 
 struct TAutoNumOptions {
     TAutoNumOrder Order = TAutoNumOrder::None;
-    int GridMm = 5;         // cell size of the geometric order, 2 to 50 mm
+    int GridMm = 5;          // cell size of the geometric order, 2 to 50 mm
     bool OnlyMarked = false; // only selected components (inside groups too)
-    QString Prefix;         // only components of this prefix (exact) unless blank
-    int Start = 1;          // first number of a prefix not met before
+    QString Prefix;          // only components of this prefix (exact) unless blank
+    int Start = 1;           // first number of a prefix not met before
 };
 
 inline constexpr int kAutoNumMinGrid = 2;
@@ -69,8 +69,8 @@ bool HasMarkedComponents(const TSheet& sheet);
 // the document has one sheet; reserved sheets never), then the options through `askOptions`
 // (given whether components are marked; false cancels), then the run with the host busy.
 // False when cancelled or when there was no sheet to number.
-bool RunAutoNumCommand(TDocument& doc,
-                       const std::function<bool(TAutoNumOptions& options, bool marked)>& askOptions);
+bool RunAutoNumCommand(
+    TDocument& doc, const std::function<bool(TAutoNumOptions& options, bool marked)>& askOptions);
 
 // Designators shown alike by two or more components of one sheet (placeholders resolved;
 // components whose label follows a parent are left out, they show the parent's on purpose;

@@ -95,8 +95,8 @@ protected:
 
 TEST_F(RenumberCli, OptionsAndSheets) {
     const QString plan = Plan("plan.kav8");
-    const QStringList first = {"R9 -> R1", "C9 -> C1", "R9 -> R2", "R9 -> R4", "K5 -> K1",
-                               "k5 -> k1"};
+    const QStringList first = {"R9 -> R1", "C9 -> C1", "R9 -> R2",
+                               "R9 -> R4", "K5 -> K1", "k5 -> k1"};
     const QStringList untouched = {"R9", "C9", "R3", "R9", "R9", "K5", "k5", "R20"};
     struct TCase {
         const char* Name;
@@ -164,8 +164,7 @@ TEST_F(RenumberCli, AFolderOfDrawings) {
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write("not a drawing");
     note.close();
-    const ProcessResult r =
-        RunCli({"renumber", Path("in"), "-o", Path("out"), "--prefix", "C"});
+    const ProcessResult r = RunCli({"renumber", Path("in"), "-o", Path("out"), "--prefix", "C"});
     ASSERT_EQ(r.code, 0) << r.Err().toStdString();
     EXPECT_EQ(Lines(r), QStringList({"a.kav8: C9 -> C1", "b.kav8: C9 -> C1"}));
     EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList({"a.kav8", "b.kav8"}));
@@ -210,8 +209,9 @@ TEST_F(RenumberCli, CheckReportsDesignatorsShownTwiceOnOneSheet) {
     ASSERT_TRUE(SaveDocumentFile(doc, path, FileKind::Document));
     ProcessResult r = RunCli({"check", path});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(Lines(r), QStringList({"fine: document, version 80, 2 sheets",
-                                     "duplicate designator R1 on sheet 1 (Steuerung): 2 components"}));
+    EXPECT_EQ(Lines(r),
+              QStringList({"fine: document, version 80, 2 sheets",
+                           "duplicate designator R1 on sheet 1 (Steuerung): 2 components"}));
 
     // Renumbering leaves none behind.
     ASSERT_EQ(RunCli({"renumber", path, "-o", path, "--all-sheets"}).code, 0);
