@@ -165,6 +165,8 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
     set(C::MagnetLines, idle, editor);
 
     const bool oneComponent = n.Selected == 1 && n.Components == 1;
+    // Renumbering goes over sheets of the document, so not in the component editor.
+    set(C::Renumber, idle, document);
     set(C::MakeComponent, onSelection && !oneComponent, document);
     set(C::DissolveComponent, idle && n.Components > 0, document)->Caption =
         GetMessage(n.Components >= 2 ? 1603 : 1602);

@@ -80,6 +80,7 @@ enum class TCommand {
     PagesPanel,      // TB_Pages
     Search,          // "Suchen/Ersetzen..." and TB_Suche
     BitmapExplorer,  // "Bitmap-Explorer..."
+    Renumber,        // "&Bauteile neu nummerieren..." and TB_AutoNum
     Count_
 };
 

@@ -1,10 +1,25 @@
 #include "cli/cli.h"
 #include "cli/cli_document.h"
 #include "document/document.h"
+#include "schematic/autonum.h"
 
 #include <cmath>
 
 namespace {
+
+// Designators two components of one sheet show alike: what renumbering by hand leaves behind.
+int reportDuplicates(const TDocument& doc) {
+    const std::vector<TDuplicateDesignator> found = FindDuplicateDesignators(doc);
+    QString text;
+    for (const TDuplicateDesignator& d : found)
+        text += QStringLiteral("duplicate designator %1 on sheet %2 (%3): %4 components\n")
+                    .arg(d.Designator)
+                    .arg(d.Sheet + 1)
+                    .arg(doc.Sheet(d.Sheet).SheetName)
+                    .arg(d.Count);
+    CliOut(text);
+    return found.empty() ? ExitOk : ExitFailure;
+}
 
 int check(const QStringList& argsIn) {
     QStringList args = argsIn;
@@ -66,7 +81,7 @@ int check(const QStringList& argsIn) {
                    .arg(r.Version)
                    .arg(doc.SheetCount()));
         if (!repairTo.isEmpty() && !WriteCliFile(doc, repairTo, outKind)) return ExitCannotWrite;
-        return ExitOk;
+        return reportDuplicates(doc);
     case TLoadOutcome::Damaged:
         break;
     }
@@ -93,6 +108,7 @@ const CliCommand command("check", "check FILE [--repair OUT] [--kind document|sh
                          "loads the file and tells whether it is fine, not a Kavro file, of a "
                          "newer version or damaged (how many sheets are readable), or fine but "
                          "followed by bytes no reader uses; --repair writes what can be "
-                         "reconstructed, without such bytes",
+                         "reconstructed, without such bytes; a readable file also fails when two "
+                         "components of one sheet show the same designator",
                          check);
 } // namespace

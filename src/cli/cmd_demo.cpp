@@ -7,6 +7,7 @@
 #include "elements/registers.h"
 #include "cli/cli_document.h"
 #include "document/document.h"
+#include "schematic/autonum.h"
 #include "document/sheet.h"
 #include "elements/Bemassung.h"
 #include "elements/Bezier.h"
@@ -587,6 +588,10 @@ int demo(const QStringList& args) {
         third.SheetName = QStringLiteral("Bibliothek");
         third.GridSize = 25;
         CopyPageOntoSheet(*p.Page, third, doc.ElementLists());
+        // The catalogue copies all come as number 0; numbered, the sheet reads like a drawing
+        // and shows no designator twice.
+        TAutoNumCounters counters;
+        RenumberSheet(third, TAutoNumOptions{}, counters);
     }
     doc.ShowSheet(0);
     // Saving states the dimension values, sizes the dots and expands the placeholders.

@@ -96,6 +96,7 @@ const char* nameOf(TCommand c) {
         "PagesPanel",
         "Search",
         "BitmapExplorer",
+        "Renumber",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -136,7 +137,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::MakeComponent, false}, {C::Properties, false},  {C::SelectAll, true},
           {C::Clipboard, true},      {C::ZoomElements, true}, {C::ZoomSelected, false},
           {C::Paste, false},         {C::Undo, false},        {C::NewSheet, true},
-          {C::SaveFormSheet, false}, {C::FollowLink, false},   {C::BitmapExplorer, true}}},
+          {C::SaveFormSheet, false}, {C::FollowLink, false},
+          {C::BitmapExplorer, true}, {C::Renumber, true}}},
         {"empty sheet",
          TCommandCounts{.HasSheet = true},
          {{C::SelectAll, false},
@@ -292,6 +294,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Search, false, false},
           {C::ShowParentChild, false, false},
           {C::BitmapExplorer, false, false},
+          {C::Renumber, false, false},
           {C::ZoomSheet, true}}},
         {"no sheet",
          TCommandCounts{.CanPaste = true},
@@ -301,7 +304,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::NewSheet, false},
           {C::PagesPanel, false},
           {C::Search, false},
-          {C::BitmapExplorer, false}}},
+          {C::BitmapExplorer, false},
+          {C::Renumber, false}}},
     };
     for (const TStateCase& c : cases) {
         const TCommandStates states = ComputeCommandStates(c.Counts);

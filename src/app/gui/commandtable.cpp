@@ -699,6 +699,14 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .Rule = C::BitmapExplorer,
          .NotInViewer = true,
          .Run = [](TForm1& f) { f.BitmapExplorer1Click(); }},
+        // Component: renumbering
+        {.Id = TCmd::Renumber,
+         .Name = "Bauteilenumerieren1",
+         .Caption = 1414,
+         .Icon = "renumber",
+         .Rule = C::Renumber,
+         .NotInViewer = true,
+         .Run = [](TForm1& f) { f.TB_AutoNumClick(); }},
     };
     return rows;
 }
@@ -818,6 +826,7 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         item("Bauteil1", TCmd::MakeComponent, &F::Bauteilerstellen1),
         item("Bauteil1", TCmd::LibraryCopy, nullptr),
         item("Bauteil1", TCmd::Inscription, &F::Beschriftung1),
+        item("Bauteil1", TCmd::Renumber, &F::Bauteilenumerieren1),
         // "&Einstellungen" and help
         item("Einstellungen1", TCmd::GeneralSettings, &F::Grundeinstellungen1),
         sep("Einstellungen1"),
@@ -1023,6 +1032,11 @@ const std::vector<TPlacement>& TCommandTable::Places() {
                    .Object = "TB_GruppAus",
                    .Caption = 4018},
         sep("ToolBar1"),
+        TPlacement{.Container = "ToolBar1",
+                   .Kind = P::Button,
+                   .Command = TCmd::Renumber,
+                   .Object = "TB_AutoNum",
+                   .Caption = 4020},
         TPlacement{.Container = "ToolBar1",
                    .Kind = P::Button,
                    .Command = TCmd::MenuGrid,

@@ -133,6 +133,7 @@ enum class TCmd {
     FindReplace,
     SearchPanel,
     BitmapExplorer,
+    Renumber,
     Count_
 };
 

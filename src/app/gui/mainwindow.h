@@ -50,6 +50,7 @@ class TTextKonstantenDlg;
 class TUnicodeDlg;
 class TWertEingabeDlg;
 class TVieleckDlg;
+class TAutoNumDlg;
 struct TSheetProperties;
 struct TStatusTexts;
 struct TKeyHints;
@@ -427,6 +428,10 @@ public:
     QMenu* ZeigeChilds = nullptr;  // in Plan_Popup
     TBTFontDlg* BTFontDlg = nullptr;
     TUnicodeDlg* UnicodeDlg = nullptr; // the text fields insert its characters (CTRL+Insert)
+    // Renumbering (mainwindow_num.cpp): "&Bauteile neu nummerieren..." and TB_AutoNum.
+    void TB_AutoNumClick();
+    QAction* Bauteilenumerieren1 = nullptr;
+    TAutoNumDlg* AutoNumDlg = nullptr; // made when first used
 
     // File-dialog filters built at start-up (Qt filter syntax).
     QString FilterOpenDocument;

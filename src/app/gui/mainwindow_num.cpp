@@ -1,0 +1,26 @@
+// Renumbering components: the window asks for the sheets and the options; the numbering itself
+// is schematic/autonum.
+#include "app/gui/mainwindow.h"
+
+#include "editor/editor.h"
+#include "editor/gui/SheetView.h"
+#include "platform/config.h"
+#include "schematic/autonum.h"
+#include "schematic/gui/AutoNum_Dlg.h"
+
+void TForm1::TB_AutoNumClick() {
+    EndPlacing();
+    if (!CurrentEditor() || IsViewer()) return;
+    if (!AutoNumDlg) AutoNumDlg = new TAutoNumDlg(this);
+    const bool ran = RunAutoNumCommand(*Document, [this](TAutoNumOptions& options, bool marked) {
+        AutoNumDlg->Translate();
+        AutoNumDlg->Prepare(marked);
+        if (!RunDialog(*AutoNumDlg)) return false;
+        options = AutoNumDlg->Options();
+        return true;
+    });
+    if (!ran) return;
+    ScrollBox_Editor->Invalidate(QRect());
+    UpdateCommands();
+    RefreshProperties();
+}
