@@ -31,18 +31,19 @@ TEllipseCategory::TEllipseCategory(TPropertyHost& host)
     SB_KreisLine = Named(new QToolButton, "SB_KreisLine");
     SB_KreisPie = Named(new QToolButton, "SB_KreisPie");
     auto* kinds = new QWidget;
-    auto* row = new QHBoxLayout(kinds);
+    // Two to a row: three long captions side by side would widen the panel past its dock.
+    auto* row = new QGridLayout(kinds);
     row->setContentsMargins(0, 0, 0, 0);
     auto* group = new QButtonGroup(this);
     int id = 0;
     for (QToolButton* b : {SB_KreisOffen, SB_KreisLine, SB_KreisPie}) {
         b->setCheckable(true);
         b->setAutoExclusive(false);
-        row->addWidget(b);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        row->addWidget(b, id / 2, id % 2);
         group->addButton(b, id++);
     }
     group->setExclusive(false); // none checked while the arcs differ
-    row->addStretch(1);
     Row(0, kinds);
 
     auto diameter = [this](TNumberField* f, bool x) {
