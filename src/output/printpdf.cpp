@@ -38,7 +38,12 @@ bool landscapeOf(const TPrintItem& item) {
 } // namespace
 
 TPrinterMetrics DeviceMetrics(const QPagedPaintDevice& device, double dpi) {
-    const QPageLayout layout = device.pageLayout();
+    return LayoutMetrics(device.pageLayout(), dpi);
+}
+
+TPrinterMetrics LayoutMetrics(const QPageLayout& in, double dpi) {
+    QPageLayout layout = in;
+    layout.setMode(QPageLayout::StandardMode); // the margins are where the printer cannot print
     const int res = int(dpi);
     TPrinterMetrics m;
     m.DpiX = m.DpiY = dpi;

@@ -9,14 +9,17 @@
 #include <QStringList>
 #include <vector>
 
+class QPageLayout;
 class QPainter;
 class QPagedPaintDevice;
 class TDocument;
 class TSheet;
 
-// The metrics of a paged device at a resolution: the paper and the printable rectangle of its
-// current page layout. A QPrinter must be in full-page mode, so that its painter starts at the
-// paper's corner.
+// The metrics of a page layout at a resolution: the paper and the printable rectangle inside
+// its margins (whatever its mode).
+TPrinterMetrics LayoutMetrics(const QPageLayout& layout, double dpi);
+// The same of a paged device's current layout. A QPrinter must be in full-page mode while it
+// prints, so that its painter starts at the paper's corner.
 TPrinterMetrics DeviceMetrics(const QPagedPaintDevice& device, double dpi);
 
 // Draws one paper page of a sheet, clipped to the page's printable rectangle; the elements

@@ -117,6 +117,7 @@ enum class TCmd {
     Language,
     ViewerLanguage,
     Manual,
+    Print, // "&Drucken...", TB_Print
     Count_
 };
 
