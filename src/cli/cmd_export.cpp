@@ -3,13 +3,14 @@
 #include "document/document.h"
 #include "document/sheet.h"
 #include "output/export.h"
+#include "output/printpdf.h"
 #include "platform/systemerror.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const char* kUsage = "export FILE -o OUT [--format svg|png|jpg|bmp] [--sheet N | --all-sheets] "
+const char* kUsage = "export FILE -o OUT [--format svg|png|jpg|bmp|pdf] [--sheet N | --all-sheets] "
                      "[--dpi D] [--area page|all] [--bw] [--transparent] [--kind KIND]";
 
 int usage(const QString& why) {
@@ -27,6 +28,43 @@ QString numberedName(const QString& out, int n, int count) {
                             : fi.path() + QLatin1Char('/');
     const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
     return dir + fi.completeBaseName() + QLatin1Char('-') + number + suffix;
+}
+
+// Sheets at 1:1, all in one PDF with their names in its outline.
+int exportPdf(const QString& input, const QString& output, FileKind kind, bool kindGiven,
+              int sheet, bool allSheets) {
+    TDocument doc;
+    TCliFile file;
+    file.Kind = kind;
+    const int code = ReadCliFile(input, doc, file, kindGiven, false);
+    if (code != ExitOk) return code;
+    if (doc.SheetCount() == 0) {
+        CliError(QStringLiteral("%1 holds no sheet").arg(input));
+        return ExitFailure;
+    }
+    if (sheet > doc.SheetCount()) {
+        CliError(QStringLiteral("%1 has %2 sheets; there is no sheet %3")
+                     .arg(input)
+                     .arg(doc.SheetCount())
+                     .arg(sheet));
+        return ExitUsage;
+    }
+    std::vector<int> sheets;
+    if (allSheets)
+        for (int i = 0; i < doc.SheetCount(); ++i)
+            sheets.push_back(i);
+    else
+        sheets.push_back(sheet ? sheet - 1 : std::max(doc.CurrentIndex(), 0));
+    QString error;
+    int systemError = 0;
+    if (!ExportSheetsToPdf(doc, sheets, QFileInfo(input).fileName(), output, &error,
+                           &systemError)) {
+        CliError(systemError ? QStringLiteral("cannot write %1: %2").arg(output, SystemErrorText(systemError))
+                             : error);
+        return ExitCannotWrite;
+    }
+    CliOut(QStringLiteral("%1\n").arg(output));
+    return ExitOk;
 }
 
 int exportCommand(const QStringList& argsIn) {
@@ -81,6 +119,16 @@ int exportCommand(const QStringList& argsIn) {
     }
     if (input.isEmpty()) return usage(QStringLiteral("no input file"));
     if (output.isEmpty()) return usage(QStringLiteral("no output file (-o OUT)"));
+    const bool pdf = formatName.isEmpty() ? QFileInfo(output).suffix().toLower() == QLatin1String("pdf")
+                                          : formatName.toLower() == QLatin1String("pdf");
+    if (pdf) {
+        if (dpiGiven || areaName != QLatin1String("page") || options.BlackWhite ||
+            options.Transparent)
+            return usage(QStringLiteral("a PDF takes whole pages: no --dpi, --area, --bw or --transparent"));
+        if (sheet && allSheets)
+            return usage(QStringLiteral("--sheet and --all-sheets exclude each other"));
+        return exportPdf(input, output, kind, kindGiven, sheet, allSheets);
+    }
     if (formatName.isEmpty()) {
         if (!ExportFormatOfName(output, options.Format))
             return usage(QStringLiteral("cannot tell the format of %1: give --format").arg(output));
@@ -151,6 +199,7 @@ int exportCommand(const QStringList& argsIn) {
 const CliCommand command("export", kUsage,
                          "draws a sheet (the current one, sheet N, or every sheet into numbered "
                          "files) as SVG, PNG, JPG or BMP: the whole page or all elements with a "
-                         "4 mm margin, at D dpi (150), S/W BMP or transparent PNG on request",
+                         "4 mm margin, at D dpi (150), S/W BMP or transparent PNG on request; "
+                         "PDF holds the chosen sheets at 1:1 in one file, their names in its outline",
                          exportCommand);
 } // namespace

@@ -314,3 +314,34 @@ void LayoutGlyphRun(const QString& text, const QString& fontName, quint8 style, 
         }
     }
 }
+
+QGlyphRun PrintGlyphRun(const QString& text, const QString& fontName, quint8 style,
+                        QList<QRectF>& bars) {
+    TGlyphFace& face = GlyphFace(fontName, style);
+    QGlyphRun run;
+    if (!face.RawFont().isValid()) return run;
+    const QString s = text.isEmpty() ? QStringLiteral(" ") : text;
+    const double baseline = kReferenceHeight - face.Descent();
+    const QList<uint> codes = s.toUcs4();
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    double x = 0;
+    for (qsizetype i = 0, n = codes.size(); i < n; ++i) {
+        const char32_t c = codes[i];
+        if (c != 9) {
+            glyphs.append(face.GlyphIndex(c));
+            positions.append(QPointF(x, baseline));
+        }
+        x = advance(face, x, c, i + 1 == n);
+    }
+    run.setRawFont(face.RawFont());
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    if (x > 0) {
+        const double t = face.LineThickness();
+        if (style & fsUnderline)
+            bars.append(QRectF(0, baseline + face.UnderlinePosition() - t / 2, x, t));
+        if (style & fsStrikeOut) bars.append(QRectF(0, baseline - face.XHeight() / 2 - t / 2, x, t));
+    }
+    return run;
+}

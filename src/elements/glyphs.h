@@ -8,6 +8,7 @@
 
 #include "elements/fontstyle.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainterPath>
 #include <QRawFont>
@@ -43,6 +44,8 @@ public:
     bool OuterClockwise() const { return m_outerClockwise; }
 
     const TGlyphMetrics& Metrics(char32_t c);
+    const QRawFont& RawFont() const { return m_font; }
+    quint32 GlyphIndex(char32_t c) const { return glyphIndex(c); }
     // Contours of the glyph as closed polygons: x from the glyph origin, y downwards from the
     // baseline, curves flattened to the points at parameters 0.2, 0.4, 0.6, 0.8 and 1.0.
     const QPainterPath& Outline(char32_t c);
@@ -96,6 +99,12 @@ struct TGlyphRun {
 // across the run.
 void LayoutGlyphRun(const QString& text, const QString& fontName, quint8 style, bool outlines,
                     TGlyphRun& run);
+
+// The same run as glyphs for a printer or a PDF, which then holds the text itself: the face's
+// glyphs at exactly the positions of their outlines above; the underline and strike-out bars
+// are added to `bars` as rectangles in run coordinates. An empty run when the face has no font.
+QGlyphRun PrintGlyphRun(const QString& text, const QString& fontName, quint8 style,
+                        QList<QRectF>& bars);
 
 // Moves a pen at x over text by the advance rules (tab stops counted from the run's start);
 // with last set, the final character advances by the larger of its cell increment and its black

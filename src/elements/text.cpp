@@ -528,7 +528,19 @@ void TText::DrawText(TDrawContext& dc) {
         const QTransform old = p.worldTransform();
         p.setRenderHint(QPainter::Antialiasing, smooth);
         p.setWorldTransform(toDevice, true);
-        fillGlyphs(p, ToQColor(color));
+        // A printer or a PDF gets the text as text (searchable, selectable), in the same place.
+        QList<QRectF> bars;
+        const QGlyphRun run = dc.Printing && !dc.Overlay
+                                  ? PrintGlyphRun(ShownText, Font.Name, Font.Style, bars)
+                                  : QGlyphRun();
+        if (!run.glyphIndexes().isEmpty()) {
+            p.setPen(ToQColor(color));
+            p.drawGlyphRun(QPointF(0, 0), run);
+            for (const QRectF& bar : bars)
+                p.fillRect(bar, ToQColor(color));
+        } else {
+            fillGlyphs(p, ToQColor(color));
+        }
         p.setWorldTransform(old);
         p.setRenderHint(QPainter::Antialiasing, wasSmooth);
     }

@@ -197,11 +197,12 @@ TEST_F(CommandTable, ViewerShowsNoEditingCommandAndKeysChangeNothing) {
     TRechteck& box = Box(s, {100, 100, 200, 200});
     Select(*form, {&box});
     form->UpdateCommands();
-    // What the viewer offers: opening, leaving, its language, looking at the sheet and searching.
+    // What the viewer offers: opening, printing, leaving, its language, looking at the sheet and
+    // searching.
     const QSet<QString> allowed = {
         "Datei1",          "Oeffnen",    "Beenden1",      "ViewerSprache1", "TB_Open",
         "TB_ZoomFunction", "ZoomBlatt1", "ZoomElemente1", "ZoomMarkierte1", "TB_ShowParentChild",
-        "TB_Suche"};
+        "TB_Suche",        "Drucken1",   "TB_Print"};
     std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
         for (QAction* a : actions) {
             if (a->isSeparator() || !a->isVisible()) continue;

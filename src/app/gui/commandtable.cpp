@@ -707,6 +707,12 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .Rule = C::Renumber,
          .NotInViewer = true,
          .Run = [](TForm1& f) { f.TB_AutoNumClick(); }},
+        {.Id = TCmd::Print,
+         .Name = "Drucken1",
+         .Caption = 1012,
+         .Key = K(Qt::CTRL | Qt::Key_P),
+         .Icon = "document-print",
+         .Run = [](TForm1& f) { f.Drucken1Click(); }},
     };
     return rows;
 }
@@ -763,6 +769,7 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         item("Datei1", TCmd::Clipboard, &F::Zwischenablage1),
         sep("Datei1"),
         item("Datei1", TCmd::FullScreen, &F::Vollbild1),
+        item("Datei1", TCmd::Print, &F::Drucken1),
         sep("Datei1"),
         sep("Datei1", &F::MruSeparator), // the recent files go before it
         item("Datei1", TCmd::Exit, &F::Beenden1),
@@ -942,6 +949,12 @@ const std::vector<TPlacement>& TCommandTable::Places() {
                    .Object = "TB_Save",
                    .Caption = 4001,
                    .Button = &F::TB_Save},
+        TPlacement{.Container = "ToolBar1",
+                   .Kind = P::Button,
+                   .Command = TCmd::Print,
+                   .Object = "TB_Print",
+                   .Caption = 4003,
+                   .Button = &F::TB_Print},
         sep("ToolBar1"),
         TPlacement{.Container = "ToolBar1",
                    .Kind = P::Button,

@@ -134,6 +134,7 @@ enum class TCmd {
     SearchPanel,
     BitmapExplorer,
     Renumber,
+    Print, // "&Drucken...", TB_Print
     Count_
 };
 

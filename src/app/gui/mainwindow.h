@@ -394,6 +394,13 @@ public:
     QMenu* Popup_Ausrichten = nullptr;
     TStrichstaerkeDlg* StrichstaerkeDlg = nullptr;
 
+    // Printing (mainwindow_print.cpp): "&Drucken...", TB_Print and CTRL+P open the print
+    // preview, created once; the window hides while it is open.
+    void Drucken1Click();
+    QAction* Drucken1 = nullptr;
+    QToolButton* TB_Print = nullptr;
+    class TDruckVorschau* DruckVorschau = nullptr;
+
     // The window itself (mainwindow_window.cpp): icons, full-screen view, manual, language and
     // the docked panels.
     // The library panel's contents (the window owns them; earlier contents are deleted). The

@@ -1,0 +1,123 @@
+#pragma once
+
+// The print preview: one sheet at a time on its paper pages with the printable area; its print
+// settings change here (also by dragging the drawing), clipped sheets are marked, and the
+// current sheet, all sheets or a chosen set print to a printer or into a PDF file.
+
+#include "output/printlayout.h"
+
+#include <QDialog>
+#include <QImage>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTabBar;
+class QToolButton;
+class QWidget;
+class TDocument;
+
+class TDruckVorschau : public QDialog {
+    Q_OBJECT
+public:
+    TDruckVorschau(TDocument& doc, QWidget* parent = nullptr);
+    ~TDruckVorschau() override;
+
+    // Copies the sheets' settings in, shows the window modally and copies them back on close;
+    // a changed setting or selection marks the document modified. True when anything changed.
+    bool Execute();
+
+    // The settings being edited, one per sheet.
+    const std::vector<TPrintLayout>& Layouts() const { return m_layouts; }
+    int CurrentSheet() const { return m_current; }
+    void SelectSheet(int index);
+    // Number of sheets whose drawing leaves the printable area (of those checked).
+    int ClippedCount() const;
+    // Metrics of the chosen printer for a sheet's orientation; invalid when unreadable.
+    TPrinterMetrics MetricsFor(int sheet) const;
+    // Functions menu actions by their tag (1, 2, 11, 12, 21-24, 31).
+    void RunFunction(int tag);
+    // Moves the current sheet's offset by a drag of (dx, dy) pixels on a page image.
+    void DragBy(QPointF pixels);
+    // Prints as chosen; into a PDF file the name is asked (or given here for tests).
+    bool Print(const QString& pdfFile = QString());
+    // How often the drawing was rendered for the page images (once per sheet state and scale).
+    int RenderCount() const { return m_renders; }
+    void Translate();
+
+Q_SIGNALS:
+    // The help button: the main window shows the topic.
+    void HelpRequested(int topic);
+
+public:
+
+    // Controls, named as in the design.
+    QComboBox* CB_Printer;
+    QPushButton* B_Setup;
+    QRadioButton* RB_1zu1;
+    QRadioButton* RB_Frei;
+    QSlider* TB_Prozent;
+    QSpinBox* SE_Prozent;
+    QRadioButton* RB_Hoch;
+    QRadioButton* RB_Quer;
+    QRadioButton* RB_Auto;
+    QSpinBox* SE_PageX;
+    QSpinBox* SE_PageY;
+    QSpinBox* SE_Ueberlappung;
+    QLabel* L_Offset;
+    QPushButton* B_Reset;
+    QCheckBox* cb_Blattanzeigen;
+    QRadioButton* RB_Aktuell;
+    QRadioButton* RB_All;
+    QRadioButton* RB_Auswahl;
+    QLineEdit* E_Auswahl;
+    QPushButton* B_Auswahl;
+    QToolButton* B_Funktionen;
+    QMenu* Popup_Funktionen;
+    QTabBar* Tabs;
+    QWidget* PB_Seiten;
+    QLabel* L_Clipped;
+    QWidget* P_Print;
+    QPushButton* B_Print;
+    QPushButton* B_Close;
+    QPushButton* B_Help;
+
+private:
+    friend class TPageImages;
+    void fillPrinters();
+    void printerChanged();
+    void setupClick();
+    void loadControls();
+    void controlsChanged();
+    void settingsChanged(bool all);
+    void updateState();
+    void chooseSheetsClick();
+    TPrintRange range() const;
+    std::vector<int> sheetsToPrint() const;
+    bool landscape(int sheet) const;
+    void paintPages(QPainter& p);
+    QRectF pageRect(int i) const;
+    double previewScale() const; // pixels per drawing unit on paper
+
+    TDocument& m_doc;
+    std::vector<TPrintLayout> m_layouts;
+    std::vector<int> m_clip;
+    int m_current = 0;
+    bool m_loading = false;
+    std::unique_ptr<QPrinter> m_printer;
+    // The drawing of the current sheet at the preview scale, and what it was drawn for.
+    QImage m_drawing;
+    QString m_drawingKey;
+    int m_renders = 0;
+    QPointF m_dragStart;
+    bool m_dragging = false;
+};
