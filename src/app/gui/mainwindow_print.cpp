@@ -17,7 +17,7 @@ void TForm1::Drucken1Click() {
         placement.WindowExists = true;
     }
     hide();
-    DruckVorschau->Execute();
+    DruckVorschau->Execute([this](QDialog& dialog) { RunDialog(dialog); });
     TWindowPlacement& p = placement.Placement;
     p.Maximized = DruckVorschau->isMaximized();
     if (!p.Maximized) {

@@ -314,7 +314,7 @@ TPrinterMetrics TDruckVorschau::MetricsFor(int sheet) const {
     return LayoutMetrics(layout, m_printer->resolution());
 }
 
-bool TDruckVorschau::Execute() {
+bool TDruckVorschau::Execute(const std::function<void(QDialog&)>& run) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_layouts.clear();
     m_clip.assign(size_t(m_doc.SheetCount()), 0);
@@ -340,7 +340,8 @@ bool TDruckVorschau::Execute() {
     }
     SelectSheet(std::max(m_doc.CurrentIndex(), 0));
     QApplication::restoreOverrideCursor();
-    exec();
+    if (run) run(*this);
+    else exec();
 
     bool changed = false;
     for (int i = 0; i < m_doc.SheetCount(); ++i) {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,9 @@ public:
 
     // Copies the sheets' settings in, shows the window modally and copies them back on close;
     // a changed setting or selection marks the document modified. True when anything changed.
-    bool Execute();
+    // `run` shows the window in place of exec(), so the main window can run it through the
+    // same seam as its other dialogs.
+    bool Execute(const std::function<void(QDialog&)>& run = {});
 
     // The settings being edited, one per sheet.
     const std::vector<TPrintLayout>& Layouts() const { return m_layouts; }
