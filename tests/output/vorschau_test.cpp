@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,11 @@ TEST(DruckVorschau, ClippedSheetsFitAndTheDocumentKnowsOfTheChange) {
         EXPECT_EQ(preview.ClippedCount(), 1); // moved off to the right
         preview.RunFunction(2);               // "Zentrieren"
         EXPECT_EQ(preview.ClippedCount(), 0);
+        // The read-out speaks the interface language's decimal comma.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^X: -?\\d+,\\d mm\nY: -?\\d+,\\d mm$"))
+                        .match(preview.L_Offset->text())
+                        .hasMatch())
+            << preview.L_Offset->text().toStdString();
 
         // A selection with a blank and the reserved sheet.
         preview.E_Auswahl->setText(QStringLiteral("1, 3"));

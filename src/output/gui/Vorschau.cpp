@@ -30,7 +30,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -144,8 +143,8 @@ TDruckVorschau::TDruckVorschau(TDocument& doc, QWidget* parent)
     B_Auswahl->setMaximumWidth(32);
     side->addWidget(what);
 
-    side->addWidget(B_Funktionen = Named(new QToolButton, "B_Funktionen"));
-    B_Funktionen->setPopupMode(QToolButton::InstantPopup);
+    // A push button keeps room for its menu arrow; a tool button draws it over longer captions.
+    side->addWidget(B_Funktionen = Named(new QPushButton, "B_Funktionen"));
     Popup_Funktionen = Named(new QMenu(this), "Popup_Funktionen");
     B_Funktionen->setMenu(Popup_Funktionen);
     side->addWidget(L_Clipped = Named(new QLabel, "L_Clipped"));
@@ -445,7 +444,9 @@ void TDruckVorschau::updateState() {
 
     const TPrintLayout& l = m_layouts[size_t(m_current)];
     const TPrinterMetrics m = MetricsFor(m_current);
-    const auto mm = [](double du) { return QString::number(du / 10, 'f', 1); };
+    const auto mm = [](double du) {
+        return QString::number(du / 10, 'f', 1).replace(QLatin1Char('.'), LocalDecimalSeparator());
+    };
     L_Offset->setText(QStringLiteral("X: ") + mm(l.OffsetX - m.PrintLeft()) +
                       QStringLiteral(" mm\nY: ") + mm(l.OffsetY - m.PrintTop()) +
                       QStringLiteral(" mm"));

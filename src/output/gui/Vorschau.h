@@ -23,7 +23,6 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QTabBar;
-class QToolButton;
 class QWidget;
 class TDocument;
 
@@ -84,7 +83,7 @@ public:
     QRadioButton* RB_Auswahl;
     QLineEdit* E_Auswahl;
     QPushButton* B_Auswahl;
-    QToolButton* B_Funktionen;
+    QPushButton* B_Funktionen;
     QMenu* Popup_Funktionen;
     QTabBar* Tabs;
     QWidget* PB_Seiten;
