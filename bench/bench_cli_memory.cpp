@@ -3,7 +3,7 @@
 #include "document/document.h"
 #include "document/documentfile.h"
 #include "elements/Polyline.h"
-#include "platform/stream.h"
+#include "support/cli_run.h"
 #include "support/dense_sheet.h"
 
 #include <QFile>
@@ -11,13 +11,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fcntl.h>
 #include <random>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -26,31 +20,6 @@ QTemporaryDir& Folder() {
     return dir;
 }
 QString Path(const char* name) { return Folder().filePath(QLatin1String(name)); }
-
-// The demo's two sheets ten times over.
-void MakeTwentySheets(const QString& path) {
-    TDocument demo;
-    QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
-    if (!f.open(QIODevice::ReadOnly)) return;
-    ReadDocumentData(demo, f.readAll(), FileKind::Document);
-    QByteArray records;
-    {
-        TStreamWriter w(&records);
-        WriteSheetRecord(w, demo.Sheet(0));
-        WriteSheetRecord(w, demo.Sheet(1));
-    }
-    TDocument doc;
-    doc.New();
-    doc.RemoveSheet(0);
-    TStreamReader r(records);
-    for (int i = 0; i < 10; ++i) {
-        r.Seek(0);
-        ReadSheetRecord(r, doc, 80);
-        ReadSheetRecord(r, doc, 80);
-    }
-    doc.ShowSheet(0);
-    SaveDocumentFile(doc, path, FileKind::Document);
-}
 
 // 50 000 elements on ten A3 sheets, some 14 MB: dense line work and long polylines.
 void MakeFiftyThousand(const QString& path) {
@@ -82,29 +51,6 @@ void MakeFiftyThousand(const QString& path) {
 void MakeTwoGigabytes(const QString& path) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.resize(qint64(2) << 30);
-}
-
-// Runs kavro-cli with its output thrown away; the peak resident memory in MB, -1 on failure.
-double RunCli(const QStringList& args, int expectedExit) {
-    std::vector<QByteArray> bytes{QByteArrayLiteral(KAVRO_CLI_PATH)};
-    for (const QString& a : args) bytes.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes) argv.push_back(b.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != expectedExit)
-        return -1;
-    return double(usage.ru_maxrss) / 1024;
 }
 
 void Measure(benchmark::State& state, const QStringList& args, int expectedExit = 0) {
