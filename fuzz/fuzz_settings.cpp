@@ -1,37 +1,12 @@
 // The settings file is edited by hand: whatever it holds, the values read into the settings must
 // be ones the program can use, and written back they must read as the same settings.
-#include "app/settings.h"
-#include "document/document.h"
-#include "elements/Bemassung.h"
-#include "elements/MyD2D.h"
-#include "elements/PixelBitmap.h"
-#include "elements/Polyline.h"
-#include "elements/lpunkt.h"
-#include "elements/shape.h"
-#include "elements/textsettings.h"
+#include "support/localsettings.h"
 #include "platform/inifile.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-// A set of settings structs of its own, apart from the running program's.
-struct TLocal {
-    TAppSettings App;
-    TDocumentSettings Document;
-    TRenderSettings Renderer;
-    TBitmapSettings Bitmap;
-    TLineStyle PolyLine, Freehand, Bezier;
-    TShapeStyle Shape;
-    TJunctionStyle Junction;
-    TTextSettings Texts;
-    TDimensionStyle Dimension;
-    TSettingsTargets Targets() {
-        return {App,    Document, Renderer, Bitmap, PolyLine, Freehand,
-                Bezier, Shape,    Junction, Texts,  Dimension};
-    }
-};
 
 void ReadAll(const TMemIniFile& ini, TLocal& l, const TSettingsContext& ctx) {
     ReadSettings(ini, l.Targets(), ctx);

@@ -1,24 +1,16 @@
 // Presets for new elements: the settings menu's items by tag, the stored styles they edit, and
 // the window's submenu that shows them in the properties panel.
+#include "support/localsettings.h"
 #include "app/gui/mainwindow.h"
-#include "app/settings.h"
 #include "app_fixture.h"
-#include "document/document.h"
 #include "editor/drawingsettings.h"
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/selection.h"
 #include "editor/toolpresets.h"
-#include "elements/Bemassung.h"
-#include "elements/MyD2D.h"
-#include "elements/PixelBitmap.h"
-#include "elements/Polyline.h"
 #include "elements/TextRect.h"
 #include "elements/bauteil.h"
-#include "elements/lpunkt.h"
-#include "elements/shape.h"
 #include "elements/text.h"
-#include "elements/textsettings.h"
 #include "platform/inifile.h"
 
 #include <QLabel>
@@ -28,23 +20,6 @@
 #include <QTest>
 
 namespace {
-
-// Settings structs apart from the running program's, to read a written file back into.
-struct TLocal {
-    TAppSettings App;
-    TDocumentSettings Document;
-    TRenderSettings Renderer;
-    TBitmapSettings Bitmap;
-    TLineStyle PolyLine, Freehand, Bezier;
-    TShapeStyle Shape;
-    TJunctionStyle Junction;
-    TTextSettings Texts;
-    TDimensionStyle Dimension;
-    TSettingsTargets Targets() {
-        return {App,    Document, Renderer, Bitmap, PolyLine, Freehand,
-                Bezier, Shape,    Junction, Texts,  Dimension};
-    }
-};
 
 // The stored presets are the program's globals: each test leaves them as it found them.
 class Presets : public AppTest {

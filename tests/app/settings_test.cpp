@@ -1,13 +1,5 @@
-#include "app/settings.h"
-#include "elements/textsettings.h"
-#include "elements/Bemassung.h"
+#include "support/localsettings.h"
 #include "app_fixture.h"
-#include "document/document.h"
-#include "elements/MyD2D.h"
-#include "elements/PixelBitmap.h"
-#include "elements/Polyline.h"
-#include "elements/lpunkt.h"
-#include "elements/shape.h"
 #include "platform/inifile.h"
 
 #include <QDir>
@@ -17,23 +9,6 @@ namespace {
 TSettingsContext Context(const QString& data, const QString& docs, int language = 0) {
     return {data, docs, language, false};
 }
-
-// A set of settings structs of its own, apart from the running program's.
-struct TLocal {
-    TAppSettings App;
-    TDocumentSettings Document;
-    TRenderSettings Renderer;
-    TBitmapSettings Bitmap;
-    TLineStyle PolyLine, Freehand, Bezier;
-    TShapeStyle Shape;
-    TJunctionStyle Junction;
-    TTextSettings Texts;
-    TDimensionStyle Dimension;
-    TSettingsTargets Targets() {
-        return {App,    Document, Renderer, Bitmap, PolyLine, Freehand,
-                Bezier, Shape,    Junction, Texts,  Dimension};
-    }
-};
 
 // Reads a settings text the way the start-up does.
 TLocal ReadAll(const QString& text, const TSettingsContext& ctx) {

@@ -1,0 +1,30 @@
+#pragma once
+
+// A set of settings structs of its own, apart from the running program's: a settings file is
+// read into it and written from it without touching the globals.
+
+#include "app/settings.h"
+#include "document/document.h"
+#include "elements/Bemassung.h"
+#include "elements/MyD2D.h"
+#include "elements/PixelBitmap.h"
+#include "elements/Polyline.h"
+#include "elements/lpunkt.h"
+#include "elements/shape.h"
+#include "elements/textsettings.h"
+
+struct TLocal {
+    TAppSettings App;
+    TDocumentSettings Document;
+    TRenderSettings Renderer;
+    TBitmapSettings Bitmap;
+    TLineStyle PolyLine, Freehand, Bezier;
+    TShapeStyle Shape;
+    TJunctionStyle Junction;
+    TTextSettings Texts;
+    TDimensionStyle Dimension;
+    TSettingsTargets Targets() {
+        return {App,    Document, Renderer, Bitmap, PolyLine, Freehand,
+                Bezier, Shape,    Junction, Texts,  Dimension};
+    }
+};
