@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 
 namespace {
@@ -95,6 +97,18 @@ TEST_F(ExportWindow, TheItemStandsInTheFileMenuAndNeedsElements) {
         form->BitmapExport1->trigger();
         EXPECT_EQ(title, QString::fromUtf8(l.Title));
     }
+    // The help button opens the manual's page on exporting.
+    QList<QUrl> opened;
+    form->OpenUrlHook = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    form->DialogHook = [](QDialog& d) { static_cast<TExportDlg&>(d).B_Help->click(); };
+    form->BitmapExport1->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("/fr/export.html"))
+        << opened[0].toString().toStdString();
+    EXPECT_TRUE(QFileInfo(opened[0].toLocalFile()).isFile());
     SetInterfaceLanguage(LangGerman);
 
     sheet->Elements.clear();

@@ -18,7 +18,11 @@
 void TForm1::BitmapExport1Click() {
     TEditor* s = CommandSheet();
     if (!s || s->Elements.empty()) return;
-    if (!ExportDlg) ExportDlg = new TExportDlg(this);
+    if (!ExportDlg) {
+        ExportDlg = new TExportDlg(this);
+        connect(ExportDlg, &TExportDlg::HelpRequested, this,
+                [this](int) { OpenManual(QStringLiteral("export.html")); });
+    }
     ExportDlg->Translate();
     const TExportAreas areas = ExportAreasOf(*s);
     ExportDlg->Prepare(areas.Page, areas.AllElements, areas.Selected, !areas.Marked.empty());

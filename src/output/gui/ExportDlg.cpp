@@ -96,6 +96,8 @@ TExportDlg::TExportDlg(QWidget* parent) : QDialog(parent) {
     CancelBtn = Named(new QPushButton, "CancelBtn");
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    B_Help = Named(new QPushButton(QStringLiteral("?")), "B_Help");
+    connect(B_Help, &QPushButton::clicked, this, [this] { Q_EMIT HelpRequested(88); });
 
     auto* right = new QVBoxLayout;
     right->addWidget(GroupBox1);
@@ -107,6 +109,7 @@ TExportDlg::TExportDlg(QWidget* parent) : QDialog(parent) {
     groups->addWidget(GroupBox3);
     groups->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(B_Help);
     buttons->addStretch(1);
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);

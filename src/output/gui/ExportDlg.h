@@ -57,6 +57,11 @@ public:
     QRadioButton* RB_Markierung;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
+    QPushButton* B_Help;
+
+Q_SIGNALS:
+    // The help button asks for the dialog's help topic.
+    void HelpRequested(int topic);
 
 private:
     void formatChosen();
