@@ -109,7 +109,8 @@ TEST_F(CliPrint, ExportWritesEverySheetIntoOnePdf) {
 TEST_F(CliPrint, ExportOfAllElementsIsOnePageOfTheirAreaPerSheet) {
     if (!HaveTool(QStringLiteral("pdfinfo"))) GTEST_SKIP() << "pdfinfo not installed";
     const QString in = MakeDocument();
-    ProcessResult r = RunCli({"export", in, "-o", Path("area.pdf"), "--sheet", "2", "--area", "all"});
+    ProcessResult r =
+        RunCli({"export", in, "-o", Path("area.pdf"), "--sheet", "2", "--area", "all"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(Pages(Path("area.pdf")), 1);
     // The 490 mm line with 4 mm on either side (and its width): about 498 x 8 mm.
