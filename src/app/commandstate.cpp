@@ -204,5 +204,7 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
     set(C::Search, sheet && !n.ComponentEditor, !n.ComponentEditor);
     // Its reductions change the document; the component editor hides it.
     set(C::BitmapExplorer, idle, document);
+    // Writes what the sheet holds; the component editor hides "&Datei".
+    set(C::Export, idle && n.Elements > 0, document);
     return states;
 }

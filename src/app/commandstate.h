@@ -81,6 +81,7 @@ enum class TCommand {
     Search,          // "Suchen/Ersetzen..." and TB_Suche
     BitmapExplorer,  // "Bitmap-Explorer..."
     Renumber,        // "&Bauteile neu nummerieren..." and TB_AutoNum
+    Export,          // "&Exportieren..."
     Count_
 };
 

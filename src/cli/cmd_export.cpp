@@ -122,14 +122,15 @@ int exportCommand(const QStringList& argsIn) {
     const bool pdf = formatName.isEmpty() ? QFileInfo(output).suffix().toLower() == QLatin1String("pdf")
                                           : formatName.toLower() == QLatin1String("pdf");
     if (pdf) {
-        if (dpiGiven || areaName != QLatin1String("page") || options.BlackWhite ||
-            options.Transparent)
-            return usage(QStringLiteral("a PDF takes whole pages: no --dpi, --area, --bw or --transparent"));
+        if (dpiGiven || options.BlackWhite || options.Transparent)
+            return usage(QStringLiteral("a PDF is drawn at 1:1: no --dpi, --bw or --transparent"));
         if (sheet && allSheets)
             return usage(QStringLiteral("--sheet and --all-sheets exclude each other"));
-        return exportPdf(input, output, kind, kindGiven, sheet, allSheets);
-    }
-    if (formatName.isEmpty()) {
+        if (areaName == QLatin1String("page"))
+            return exportPdf(input, output, kind, kindGiven, sheet, allSheets);
+        // Any other area: one page of the area's size per sheet, as the export dialog writes.
+        options.Format = TExportFormat::PDF;
+    } else if (formatName.isEmpty()) {
         if (!ExportFormatOfName(output, options.Format))
             return usage(QStringLiteral("cannot tell the format of %1: give --format").arg(output));
     } else if (!ExportFormatOfName(QStringLiteral("x.") + formatName, options.Format) ||
@@ -200,6 +201,7 @@ const CliCommand command("export", kUsage,
                          "draws a sheet (the current one, sheet N, or every sheet into numbered "
                          "files) as SVG, PNG, JPG or BMP: the whole page or all elements with a "
                          "4 mm margin, at D dpi (150), S/W BMP or transparent PNG on request; "
-                         "PDF holds the chosen sheets at 1:1 in one file, their names in its outline",
+                         "PDF holds the chosen sheets at 1:1 in one file, their names in its outline "
+                         "(with --area all: one page the size of the elements' area per sheet)",
                          exportCommand);
 } // namespace

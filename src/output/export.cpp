@@ -3,6 +3,7 @@
 #include "elements/MyD2D.h"
 #include "elements/derived.h"
 #include "elements/SVG_Export.h"
+#include "output/printpdf.h"
 #include "output/rasterwriter.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
@@ -101,8 +102,13 @@ double ExportZoom(int dpi) {
     return RoundHalfEven(dpi * 100 / 25.4) / 1000;
 }
 
+bool IsRasterFormat(TExportFormat format) {
+    return format == TExportFormat::BMP || format == TExportFormat::JPG ||
+           format == TExportFormat::PNG;
+}
+
 QSize ExportOutputSize(const TExportRegion& region, TExportFormat format, int dpi) {
-    if (format == TExportFormat::SVG)
+    if (!IsRasterFormat(format))
         return QSize(roundSize(region.WidthMm * 10), roundSize(region.HeightMm * 10));
     return QSize(roundSize(dpi * region.WidthMm / 25.4), roundSize(dpi * region.HeightMm / 25.4));
 }
@@ -117,6 +123,8 @@ bool ExportFormatOfName(const QString& fileName, TExportFormat& format) {
         format = TExportFormat::JPG;
     else if (ext == QLatin1String("bmp"))
         format = TExportFormat::BMP;
+    else if (ext == QLatin1String("pdf"))
+        format = TExportFormat::PDF;
     else
         return false;
     return true;
@@ -335,6 +343,9 @@ std::unique_ptr<TRasterWriter> rasterWriter(const TExportOptions& o) {
         return MakePngWriter(o.Transparent, kTransparentKey);
     case TExportFormat::JPG:
     case TExportFormat::SVG:
+    case TExportFormat::EMF:
+    case TExportFormat::DXF:
+    case TExportFormat::PDF:
         break;
     }
     return MakeJpegWriter(kJpegQuality);
@@ -346,8 +357,20 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                     const TExportOptions& options, const QString& fileName, QString* error,
                     int* systemError) {
     if (systemError) *systemError = 0;
-    if (options.Format == TExportFormat::SVG)
+    switch (options.Format) {
+    case TExportFormat::SVG:
         return exportSvg(elements, region, options, fileName, error, systemError);
+    case TExportFormat::PDF:
+        return WritePdfArea(elements, region, options, fileName, error, systemError);
+    case TExportFormat::EMF:
+    case TExportFormat::DXF:
+        if (error) *error = QStringLiteral("This format is not available in this build.");
+        return false;
+    case TExportFormat::BMP:
+    case TExportFormat::JPG:
+    case TExportFormat::PNG:
+        break;
+    }
     updateDerived(elements, options);
 
     const QSize size = ExportOutputSize(region, options.Format, options.Resolution);

@@ -4,12 +4,14 @@
 #include "document/document.h"
 #include "document/sheet.h"
 #include "elements/MyD2D.h"
+#include "elements/derived.h"
 #include "output/export.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
 #include "platform/systemerror.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -197,4 +199,55 @@ bool ExportSheetsToPdf(TDocument& doc, const std::vector<int>& sheets, const QSt
             return !begun || painter.end();
         },
         outline);
+}
+
+bool WritePdfArea(const std::vector<TElement*>& elements, const TExportRegion& region,
+                  const TExportOptions& options, const QString& fileName, QString* error,
+                  int* systemError) {
+    constexpr int dpi = 1200;
+    if (!(region.WidthMm > 0 && region.HeightMm > 0)) {
+        if (systemError) *systemError = 0;
+        if (error) *error = QStringLiteral("The area to export is empty.");
+        return false;
+    }
+    if (options.SheetElements)
+        UpdateDerivedValues(*options.SheetElements, options.DrawingScale);
+    else
+        UpdateDerivedValues(elements, nullptr, options.DrawingScale);
+    return writePdf(
+        fileName, QFileInfo(fileName).completeBaseName(), error, systemError,
+        [&](QPdfWriter& writer) {
+            writer.setResolution(dpi);
+            writer.setPageLayout(QPageLayout(pageSizeMm(QSizeF(region.WidthMm, region.HeightMm)),
+                                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                             QPageLayout::Millimeter));
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                if (error) *error = QStringLiteral("The PDF writer could not start.");
+                return false;
+            }
+            // The origin goes to the page's corner through the view; the elements stay put.
+            const double zoom = dpi / 254.0;
+            TView view;
+            view.ZoomX = view.ZoomY = float(zoom);
+            view.OffsetX = float(-double(region.Origin.X) * zoom);
+            view.OffsetY = float(-double(region.Origin.Y) * zoom);
+            const QRectF page(QPointF(0, 0), QSizeF(DeviceMetrics(writer, dpi).PaperPx));
+            painter.setClipRect(page);
+            TDrawContext dc(painter, view, true, false, false);
+            dc.Printing = true;
+            dc.Exporting = true;
+            dc.ClipRect = page;
+            for (TElement* e : elements) {
+                const bool selected = e->Selected;
+                e->SetSelected(false);
+                try {
+                    if (dc.NeedsDrawing(e->GetScreenRect(dc.View))) e->Draw(dc);
+                } catch (const RangeError&) {
+                    // Coordinates beyond the device's range: this element is left out.
+                }
+                e->SetSelected(selected);
+            }
+            return painter.end();
+        });
 }

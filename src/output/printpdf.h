@@ -13,7 +13,10 @@ class QPageLayout;
 class QPainter;
 class QPagedPaintDevice;
 class TDocument;
+class TElement;
 class TSheet;
+struct TExportOptions;
+struct TExportRegion;
 
 // The metrics of a page layout at a resolution: the paper and the printable rectangle inside
 // its margins (whatever its mode).
@@ -60,3 +63,10 @@ bool PrintItemsToPdf(const std::vector<TPrintItem>& items, const TPdfPrintOption
 // names (when the outline library is there), its title and creator are set.
 bool ExportSheetsToPdf(TDocument& doc, const std::vector<int>& sheets, const QString& title,
                        const QString& fileName, QString* error, int* systemError = nullptr);
+
+// The elements of an export region at 1:1 on one page the size of the region, drawn as printed
+// (texts stay text); the region's origin is the page's top-left corner. The export's other
+// writers share this form, so ExportElements hands PDF over unchanged.
+bool WritePdfArea(const std::vector<TElement*>& elements, const TExportRegion& region,
+                  const TExportOptions& options, const QString& fileName, QString* error,
+                  int* systemError = nullptr);

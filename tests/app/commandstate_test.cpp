@@ -97,6 +97,7 @@ const char* nameOf(TCommand c) {
         "Search",
         "BitmapExplorer",
         "Renumber",
+        "Export",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -138,11 +139,12 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Clipboard, true},      {C::ZoomElements, true}, {C::ZoomSelected, false},
           {C::Paste, false},         {C::Undo, false},        {C::NewSheet, true},
           {C::SaveFormSheet, false}, {C::FollowLink, false},
-          {C::BitmapExplorer, true}, {C::Renumber, true}}},
+          {C::BitmapExplorer, true}, {C::Renumber, true},  {C::Export, true}}},
         {"empty sheet",
          TCommandCounts{.HasSheet = true},
          {{C::SelectAll, false},
           {C::Clipboard, false},
+          {C::Export, false},
           {C::ZoomElements, false},
           {C::ZoomSheet, true},
           {C::Save, true},
@@ -223,6 +225,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::MagnetLines, false},
           {C::FixDimension, false, false},
           {C::BitmapExplorer, false},
+          {C::Export, false},
           {C::Save, true},
           {C::SaveSheet, true},
           {C::ZoomSheet, true},
@@ -295,6 +298,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::ShowParentChild, false, false},
           {C::BitmapExplorer, false, false},
           {C::Renumber, false, false},
+          {C::Export, false, false},
           {C::ZoomSheet, true}}},
         {"no sheet",
          TCommandCounts{.CanPaste = true},
@@ -305,7 +309,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::PagesPanel, false},
           {C::Search, false},
           {C::BitmapExplorer, false},
-          {C::Renumber, false}}},
+          {C::Renumber, false},
+          {C::Export, false}}},
     };
     for (const TStateCase& c : cases) {
         const TCommandStates states = ComputeCommandStates(c.Counts);

@@ -105,3 +105,26 @@ TEST_F(CliPrint, ExportWritesEverySheetIntoOnePdf) {
     EXPECT_EQ(RunCli({"export", in, "-o", Path("one.pdf"), "--sheet", "2"}).code, 0);
     EXPECT_EQ(Pages(Path("one.pdf")), 1);
 }
+
+TEST_F(CliPrint, ExportOfAllElementsIsOnePageOfTheirAreaPerSheet) {
+    if (!HaveTool(QStringLiteral("pdfinfo"))) GTEST_SKIP() << "pdfinfo not installed";
+    const QString in = MakeDocument();
+    ProcessResult r =
+        RunCli({"export", in, "-o", Path("area.pdf"), "--sheet", "2", "--area", "all"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(Pages(Path("area.pdf")), 1);
+    // The 490 mm line with 4 mm on either side (and its width): about 498 x 8 mm.
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+            .match(RunProgram(QStringLiteral("pdfinfo"), {Path("area.pdf")}).Out());
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_NEAR(m.captured(1).toDouble() * 25.4 / 72, 498, 2);
+    EXPECT_NEAR(m.captured(2).toDouble() * 25.4 / 72, 8, 2);
+
+    r = RunCli({"export", in, "-o", Path("each.pdf"), "--all-sheets", "--area", "all"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    for (const char* name : {"each-1.pdf", "each-2.pdf", "each-3.pdf"})
+        EXPECT_EQ(Pages(Path(name)), 1) << name;
+    EXPECT_EQ(RunCli({"export", in, "-o", Path("x.pdf"), "--area", "selection"}).code, 2);
+    EXPECT_FALSE(QFile::exists(Path("x.pdf")));
+}

@@ -4,6 +4,7 @@
 #include "elements/Rechteck.h"
 #include "elements/text.h"
 #include "output/pdfoutline.h"
+#include "output/export.h"
 #include "output/printpdf.h"
 
 #include <QDir>
@@ -171,5 +172,73 @@ TEST(PrintPdf, FailedWriteLeavesNothingAndSaysWhy) {
     EXPECT_NE(systemError, 0);
     EXPECT_TRUE(error.contains(out)) << error.toStdString();
     EXPECT_FALSE(ExportSheetsToPdf(doc, {0}, {}, out, &error, &systemError));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+}
+
+namespace {
+// The first page's size in points, from pdfinfo.
+QSizeF pageSizePt(const QString& pdf) {
+    const ProcessResult r = RunProgram(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(r.Out());
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+} // namespace
+
+TEST(PrintPdf, AnExportAreaIsOnePageOfItsSizeAtOneToOne) {
+    if (!havePdfTools()) GTEST_SKIP() << "poppler-utils or qpdf not installed";
+    QTemporaryDir dir;
+    TElementList sheet;
+    sheet.push_back(text(QStringLiteral("K5"), {2880, 1000}));
+    sheet.push_back(text(QStringLiteral("K17"), {500, 500}));
+    const double mmPt = 72 / 25.4;
+    const struct {
+        const char* Name;
+        std::vector<TElement*> Elements;
+        TExportRegion Region;
+        double K5At; // mm from the page's left edge; NaN: not on the page
+        bool K17;
+    } cases[] = {
+        {"A3 page", ElementPointers(sheet), PageRegion(420, 297), 288, true},
+        {"an area around K5", ElementPointers(sheet), {{2000, 500}, 100, 60}, 88, false},
+        {"only K17 of the page", {sheet[1].get()}, PageRegion(420, 297), std::nan(""), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString out = dir.filePath(QStringLiteral("area.pdf"));
+        TExportOptions options;
+        options.Format = TExportFormat::PDF;
+        QString error;
+        ASSERT_TRUE(ExportElements(c.Elements, c.Region, options, out, &error))
+            << error.toStdString();
+        EXPECT_EQ(pageCount(out), 1);
+        EXPECT_EQ(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), out}).code, 0);
+        const QSizeF page = pageSizePt(out);
+        EXPECT_NEAR(page.width(), c.Region.WidthMm * mmPt, 0.5);
+        EXPECT_NEAR(page.height(), c.Region.HeightMm * mmPt, 0.5);
+        const auto pages = wordsByPage(out);
+        ASSERT_EQ(pages.size(), 1u);
+        const double k5 = wordX(pages[0], QStringLiteral("K5"));
+        if (std::isnan(c.K5At))
+            EXPECT_TRUE(std::isnan(k5));
+        else
+            EXPECT_NEAR(k5, c.K5At * mmPt, 1.5);
+        EXPECT_EQ(!std::isnan(wordX(pages[0], QStringLiteral("K17"))), c.K17);
+    }
+}
+
+TEST(PrintPdf, AFailedAreaExportLeavesNothingAndSaysWhy) {
+    QTemporaryDir dir;
+    TElementList sheet;
+    sheet.push_back(text(QStringLiteral("K5"), {500, 500}));
+    const QString out = dir.filePath(QStringLiteral("missing/area.pdf"));
+    TExportOptions options;
+    options.Format = TExportFormat::PDF;
+    QString error;
+    int systemError = 0;
+    EXPECT_FALSE(ExportElements(ElementPointers(sheet), PageRegion(210, 297), options, out, &error,
+                                &systemError));
+    EXPECT_NE(systemError, 0);
+    EXPECT_TRUE(error.contains(out)) << error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
 }

@@ -713,6 +713,12 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .Key = K(Qt::CTRL | Qt::Key_P),
          .Icon = "document-print",
          .Run = [](TForm1& f) { f.Drucken1Click(); }},
+        {.Id = TCmd::Export,
+         .Name = "BitmapExport1",
+         .Caption = 1010,
+         .Rule = C::Export,
+         .NotInViewer = true,
+         .Run = [](TForm1& f) { f.BitmapExport1Click(); }},
     };
     return rows;
 }
@@ -766,6 +772,7 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         item("Vorlage1", TCmd::TemplateFolder, &F::Explorer2),
         sep("Datei1"),
         item("Datei1", TCmd::InsertPicture, &F::Bildeinfgen1),
+        item("Datei1", TCmd::Export, &F::BitmapExport1),
         item("Datei1", TCmd::Clipboard, &F::Zwischenablage1),
         sep("Datei1"),
         item("Datei1", TCmd::FullScreen, &F::Vollbild1),

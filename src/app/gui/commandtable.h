@@ -135,6 +135,7 @@ enum class TCmd {
     BitmapExplorer,
     Renumber,
     Print, // "&Drucken...", TB_Print
+    Export, // "&Exportieren..."
     Count_
 };
 

@@ -401,6 +401,12 @@ public:
     QToolButton* TB_Print = nullptr;
     class TDruckVorschau* DruckVorschau = nullptr;
 
+    // Export (mainwindow_export.cpp): "&Exportieren..." writes the current sheet, all of its
+    // elements or the selection as a picture, SVG, EMF, DXF or PDF file.
+    void BitmapExport1Click();
+    QAction* BitmapExport1 = nullptr;
+    class TExportDlg* ExportDlg = nullptr;
+
     // The window itself (mainwindow_window.cpp): icons, full-screen view, manual, language and
     // the docked panels.
     // The library panel's contents (the window owns them; earlier contents are deleted). The
