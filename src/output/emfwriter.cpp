@@ -437,8 +437,9 @@ private:
         return k;
     }
 
-    void selectPen() {
-        const TPenKey k = penKey();
+    // The state's pen, or none where the drawing has no outline (a polygon record would draw one).
+    void selectPen(bool stroke) {
+        const TPenKey k = stroke ? penKey() : TPenKey();
         if (m_penSelected && k == m_penKey) return;
         if (!k.Null &&
             (m_pen.joinStyle() == Qt::MiterJoin || m_pen.joinStyle() == Qt::SvgMiterJoin)) {
@@ -667,8 +668,17 @@ private:
 
     void drawFigures(const std::vector<TFigure>& figures, bool stroke, bool fill,
                      Qt::FillRule rule) {
+        if (fill && stroke && std::any_of(figures.begin(), figures.end(), [](const TFigure& f) {
+                return !f.Closed;
+            })) {
+            // A fill closes open figures, their outline stays open: the metafile would stroke
+            // the closing edges too, so the two are written apart.
+            drawFigures(figures, false, true, rule);
+            drawFigures(figures, true, false, rule);
+            return;
+        }
         syncClip();
-        selectPen();
+        selectPen(stroke);
         if (fill) {
             selectBrush();
             selectFillMode(rule);
@@ -679,22 +689,18 @@ private:
                 box.Add(p);
         m_bounds.Unite(stroke ? box.Inflated(int(m_penKey.Width / 2 + 1)) : box);
 
-        bool curves = false, allClosed = true;
-        for (const TFigure& f : figures) {
-            curves |= f.HasCurve;
-            allClosed &= f.Closed;
-        }
+        const bool curves = std::any_of(figures.begin(), figures.end(),
+                                        [](const TFigure& f) { return f.HasCurve; });
         if (!curves) {
-            // A fill closes every figure; so does a stroked polygon, so an open figure that is
-            // also stroked needs a path.
-            if (fill && (allClosed || !stroke)) {
+            // Open figures come here unstroked: a polygon closes them as the fill does.
+            if (fill) {
                 if (figures.size() == 1)
                     writePoly(EMR_POLYGON16, EMR_POLYGON, figures[0].Points);
                 else
                     writePolyPoly(EMR_POLYPOLYGON16, EMR_POLYPOLYGON, figures);
                 return;
             }
-            if (!fill) {
+            {
                 // Polylines, closed ones back to their start: a polygon record would take the
                 // brush too.
                 auto write = [&](const std::vector<TFigure>& lines) {

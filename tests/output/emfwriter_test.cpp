@@ -287,6 +287,16 @@ TEST(EmfWriter, RecordsOfEachDrawing) {
          [&](QPainter& p) { p.drawPath(QTransform::fromTranslate(50000, 0).map(curve)); },
          {POLYBEZIER},
          {POLYBEZIER16}},
+        {"open figure, filled and stroked: the outline stays open",
+         [](QPainter& p) {
+             p.setBrush(Qt::blue);
+             QPainterPath path(QPointF(10, 10));
+             path.lineTo(90, 10);
+             path.lineTo(50, 80);
+             p.drawPath(path);
+         },
+         {POLYGON16, POLYLINE16},
+         {BEGINPATH}},
         {"filled ellipse",
          [&](QPainter& p) { p.fillPath(ellipse, Qt::green); },
          {BEGINPATH, MOVETOEX, POLYBEZIERTO16, CLOSEFIGURE, ENDPATH, FILLPATH},
