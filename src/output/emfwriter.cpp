@@ -63,7 +63,7 @@ enum : quint32 {
 };
 
 constexpr quint32 kNullBrush = 0x80000005, kNullPen = 0x80000008;
-constexpr quint32 PS_GEOMETRIC = 0x10000, PS_USERSTYLE = 7;
+constexpr quint32 PS_GEOMETRIC = 0x10000;
 constexpr quint32 PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200;
 constexpr quint32 PS_JOIN_BEVEL = 0x1000, PS_JOIN_MITER = 0x2000;
 constexpr quint32 RGN_COPY = 5;
@@ -74,6 +74,8 @@ constexpr int kHandles = 5;
 
 // Coordinates stay well inside 32 bits, so the sum of a point and a pen width cannot overflow.
 constexpr double kMaxCoord = 1 << 30;
+// A dashed stroke of more dashes is drawn solid, as the renderer does.
+constexpr double kMaxDashes = 100000;
 
 qint32 toCoord(double v) {
     if (!(v == v)) return 0;
@@ -171,13 +173,7 @@ public:
         }
     }
 
-    void drawPath(const QPainterPath& path) override {
-        std::vector<TFigure> figures = toFigures(path);
-        if (figures.empty()) return;
-        const bool stroke = hasPen(), fill = hasBrush();
-        if (!stroke && !fill) return;
-        drawFigures(figures, stroke, fill, path.fillRule());
-    }
+    void drawPath(const QPainterPath& path) override { paintPath(path, hasPen(), hasBrush()); }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         if (count < 2) return;
@@ -185,9 +181,7 @@ public:
         for (int i = 1; i < count; ++i)
             path.lineTo(points[i]);
         if (mode == PolylineMode) {
-            if (!hasPen()) return;
-            std::vector<TFigure> figures = toFigures(path);
-            if (!figures.empty()) drawFigures(figures, true, false, Qt::OddEvenFill);
+            paintPath(path, hasPen(), false);
             return;
         }
         path.closeSubpath();
@@ -203,6 +197,15 @@ public:
     // Separate segments (the renderer's thin strokes) go out as one poly-polyline.
     void drawLines(const QLineF* lines, int count) override {
         if (count <= 0 || !hasPen()) return;
+        if (m_pen.style() != Qt::SolidLine) {
+            QPainterPath path;
+            for (int i = 0; i < count; ++i) {
+                path.moveTo(lines[i].p1());
+                path.lineTo(lines[i].p2());
+            }
+            paintPath(path, true, false);
+            return;
+        }
         std::vector<TFigure> figures;
         figures.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
@@ -383,7 +386,6 @@ private:
     struct TPenKey {
         bool Null = true;
         quint32 Style = 0, Width = 0, Color = 0;
-        std::vector<quint32> Dashes;
         bool operator==(const TPenKey&) const = default;
     };
 
@@ -416,24 +418,6 @@ private:
         default:
             break; // round
         }
-        if (m_pen.style() != Qt::SolidLine) {
-            // The pen's pattern counts in pen widths (at least one unit); the metafile's in
-            // device units.
-            const double unit = m_pen.isCosmetic() ? std::max(w, 1.0)
-                                                   : std::max(m_pen.widthF(), 1.0) *
-                                                         std::sqrt(std::abs(m_xf.determinant()));
-            quint32 sum = 0;
-            for (qreal e : m_pen.dashPattern()) {
-                const double d = std::clamp(std::nearbyint(e * unit), 0.0, kMaxCoord);
-                k.Dashes.push_back(quint32(d));
-                sum += quint32(d);
-            }
-            if (k.Dashes.size() % 2) k.Dashes.push_back(0);
-            if (sum > 0 && !k.Dashes.empty())
-                k.Style |= PS_USERSTYLE;
-            else
-                k.Dashes.clear();
-        }
         return k;
     }
 
@@ -460,16 +444,14 @@ private:
             const int slot = old == 1 ? 2 : 1;
             const int at = beginRecord(EMR_EXTCREATEPEN);
             u32(quint32(slot));
-            const quint32 size = 52 + 4 * quint32(k.Dashes.size());
+            const quint32 size = 52;
             u32(size), u32(0), u32(size), u32(0); // no bitmap: offsets point past the record
             u32(k.Style);
             u32(k.Width);
             u32(0); // BS_SOLID
             u32(k.Color);
             u32(0);
-            u32(quint32(k.Dashes.size()));
-            for (quint32 d : k.Dashes)
-                u32(d);
+            u32(0); // no style entries: dashes are cut into strokes of their own
             endRecord(at);
             simple(EMR_SELECTOBJECT, {quint32(slot)});
             m_penSlot = slot;
@@ -556,6 +538,87 @@ private:
     }
 
     // --- figures ---
+    void paintPath(const QPainterPath& path, bool stroke, bool fill) {
+        if (!stroke && !fill) return;
+        if (stroke && m_pen.style() != Qt::SolidLine) {
+            // Readers differ in the dash patterns of pens they honour, so the dashes are cut
+            // here, each stroked with the pen's caps and joins as the painter does.
+            std::vector<TFigure> dashes;
+            const bool cut = dashFigures(path, dashes);
+            const QPen pen = m_pen;
+            m_pen.setStyle(Qt::SolidLine);
+            if (cut) {
+                if (fill) paintPath(path, false, true);
+                if (!dashes.empty()) drawFigures(dashes, true, false, Qt::OddEvenFill);
+            } else {
+                paintPath(path, true, fill); // too many dashes to cut: solid, as on screen
+            }
+            m_pen = pen;
+            return;
+        }
+        const std::vector<TFigure> figures = toFigures(path);
+        if (!figures.empty()) drawFigures(figures, stroke, fill, path.fillRule());
+    }
+
+    // The pen's dashes along the path in device units (the pattern counts in pen widths of at
+    // least one unit); false when there would be too many of them.
+    bool dashFigures(const QPainterPath& path, std::vector<TFigure>& out) const {
+        const double scale = std::sqrt(std::abs(m_xf.determinant()));
+        const double unit = m_pen.isCosmetic() ? std::max(m_pen.widthF(), 1.0)
+                                               : std::max(m_pen.widthF(), 1.0) * scale;
+        std::vector<double> pattern;
+        double period = 0;
+        for (qreal e : m_pen.dashPattern()) {
+            pattern.push_back(std::max(0.0, double(e) * unit));
+            period += pattern.back();
+        }
+        if (pattern.size() % 2) pattern.push_back(0);
+        if (!(period > 0)) return false;
+        const QList<QPolygonF> polygons = path.toSubpathPolygons(m_xf);
+        double length = 0;
+        for (const QPolygonF& poly : polygons)
+            for (qsizetype i = 1; i < poly.size(); ++i)
+                length += QLineF(poly[i - 1], poly[i]).length();
+        if (!(length / period <= kMaxDashes)) return false;
+
+        auto point = [](QPointF p) { return QPoint(toCoord(p.x()), toCoord(p.y())); };
+        auto add = [&](QPointF p) {
+            out.back().Points.push_back(point(p));
+            out.back().Curve.push_back(false);
+        };
+        auto start = [&](QPointF p) {
+            out.emplace_back();
+            add(p);
+        };
+        for (const QPolygonF& poly : polygons) {
+            if (poly.size() < 2) continue;
+            size_t idx = 0;
+            double remaining = pattern[0];
+            bool on = true;
+            start(poly[0]);
+            for (qsizetype i = 1; i < poly.size(); ++i) {
+                const QPointF a = poly[i - 1], b = poly[i];
+                const double L = QLineF(a, b).length();
+                const QPointF d = L > 0 ? (b - a) / L : QPointF();
+                double t = 0;
+                while (L - t > remaining) {
+                    t += remaining;
+                    if (on)
+                        add(a + d * t);
+                    else
+                        start(a + d * t);
+                    on = !on;
+                    idx = (idx + 1) % pattern.size();
+                    remaining = pattern[idx];
+                }
+                remaining -= L - t;
+                if (on) add(b);
+            }
+        }
+        std::erase_if(out, [](const TFigure& f) { return f.Points.size() < 2; });
+        return true;
+    }
+
     std::vector<TFigure> toFigures(const QPainterPath& path) const {
         std::vector<TFigure> out;
         const int n = path.elementCount();

@@ -384,59 +384,83 @@ TEST(EmfWriter, PointsOfSmallAndLargeRecords) {
     EXPECT_EQ(r->I32(40), -3);
 }
 
-// A pen keeps its width, colour, caps, joins and dash pattern (in device units).
+// A pen keeps its width (through the transform), colour, caps and joins.
 TEST(EmfWriter, PenFields) {
-    constexpr quint32 geometric = 0x10000, user = 7, square = 0x100, flat = 0x200, bevel = 0x1000,
+    constexpr quint32 geometric = 0x10000, square = 0x100, flat = 0x200, bevel = 0x1000,
                       miter = 0x2000;
+    const QColor c(0x11, 0x22, 0x33);
     const struct {
         const char* name;
         QPen pen;
         double scale;
         quint32 style, width;
-        std::vector<quint32> dashes;
     } cases[] = {
-        {"round solid",
-         QPen(QColor(0x11, 0x22, 0x33), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
-         1,
-         geometric,
-         6,
-         {}},
-        {"square, miter",
-         QPen(QColor(0x11, 0x22, 0x33), 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin),
-         1,
-         geometric | square | miter,
-         6,
-         {}},
-        {"flat, bevel, dashed",
-         QPen(QColor(0x11, 0x22, 0x33), 4, Qt::DashLine, Qt::FlatCap, Qt::BevelJoin),
-         1,
-         geometric | flat | bevel | user,
-         4,
-         {16, 8}},
-        {"scaled by the transform",
-         QPen(QColor(0x11, 0x22, 0x33), 2, Qt::DashLine, Qt::FlatCap, Qt::BevelJoin),
-         3,
-         geometric | flat | bevel | user,
-         6,
-         {24, 12}},
+        {"round", QPen(c, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin), 1, geometric, 6},
+        {"square, miter", QPen(c, 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin), 1,
+         geometric | square | miter, 6},
+        {"flat, bevel", QPen(c, 4, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin), 1,
+         geometric | flat | bevel, 4},
+        {"scaled by the transform", QPen(c, 2, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin), 3,
+         geometric | flat | bevel, 6},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto recs = parse(paint([&](QPainter& p) {
+            p.scale(k.scale, k.scale);
+            p.setPen(k.pen);
+            p.drawLine(QPointF(0, 0), QPointF(50, 20));
+        }));
+        const TRecord* r = first(recs, EXTCREATEPEN);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->U32(28), k.style);
+        EXPECT_EQ(r->U32(32), k.width);
+        EXPECT_EQ(r->U32(36), 0u) << "solid brush";
+        EXPECT_EQ(r->U32(40), 0x332211u) << "colour as 0x00BBGGRR";
+        EXPECT_EQ(r->Bytes.size(), 52);
+    }
+}
+
+// Dashes are cut into strokes of their own, in the pattern's lengths (in pen widths, through
+// the transform), so readers that ignore a pen's own pattern show them too; a dash keeps its
+// corners.
+TEST(EmfWriter, DashesAreStrokesOfTheirOwn) {
+    const struct {
+        const char* name;
+        double scale, width;
+        QPolygonF line;
+        std::vector<std::vector<int>> dashes; // x0, y0, x1, y1 ... of each dash
+    } cases[] = {
+        // Width 4, pattern 4 on, 2 off: 16 drawn, 8 left out.
+        {"straight", 1, 4, QPolygonF(QList<QPointF>{{0, 10}, {100, 10}}),
+         {{0, 10, 16, 10}, {24, 10, 40, 10}, {48, 10, 64, 10}, {72, 10, 88, 10}, {96, 10, 100, 10}}},
+        // Below one unit wide the pattern counts in units: 4 on, 2 off, times the scale.
+        {"thin and scaled", 2, 0.5, QPolygonF(QList<QPointF>{{0, 5}, {20, 5}}),
+         {{0, 10, 8, 10}, {12, 10, 20, 10}, {24, 10, 32, 10}, {36, 10, 40, 10}}},
+        {"round a corner", 1, 4, QPolygonF(QList<QPointF>{{0, 0}, {10, 0}, {10, 30}}),
+         {{0, 0, 10, 0, 10, 6}, {10, 14, 10, 30}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto recs = parse(paint([&](QPainter& p) {
             p.scale(c.scale, c.scale);
-            p.setPen(c.pen);
-            p.drawLine(QPointF(0, 0), QPointF(50, 20));
+            p.setPen(QPen(Qt::black, c.width, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
+            p.drawPolyline(c.line);
         }));
-        const TRecord* r = first(recs, EXTCREATEPEN);
+        const TRecord* r = first(recs, POLYPOLYLINE16);
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->U32(28), c.style);
-        EXPECT_EQ(r->U32(32), c.width);
-        EXPECT_EQ(r->U32(36), 0u) << "solid brush";
-        EXPECT_EQ(r->U32(40), 0x332211u) << "colour as 0x00BBGGRR";
-        ASSERT_EQ(r->U32(48), quint32(c.dashes.size()));
-        for (size_t i = 0; i < c.dashes.size(); ++i)
-            EXPECT_EQ(r->U32(52 + 4 * int(i)), c.dashes[i]);
-        EXPECT_EQ(r->Bytes.size(), 52 + 4 * qsizetype(c.dashes.size()));
+        const quint32 n = r->U32(24);
+        ASSERT_EQ(n, c.dashes.size());
+        int at = 32 + 4 * int(n);
+        for (quint32 i = 0; i < n; ++i) {
+            ASSERT_EQ(r->U32(32 + 4 * int(i)) * 2, c.dashes[i].size()) << "dash " << i;
+            for (int v : c.dashes[i]) {
+                EXPECT_EQ(r->I16(at), v) << "dash " << i;
+                at += 2;
+            }
+        }
+        const TRecord* pen = first(recs, EXTCREATEPEN);
+        ASSERT_TRUE(pen);
+        EXPECT_EQ(pen->U32(28) & 0xF, 0u) << "a solid pen";
     }
 }
 
