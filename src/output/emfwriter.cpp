@@ -132,12 +132,22 @@ public:
     const QByteArray& Data() const { return m_out; }
 
     bool begin(QPaintDevice*) override {
+        // Every picture starts from the metafile's defaults.
         m_out.clear();
         m_records = 0;
         m_bounds = TBox();
+        m_xf = QTransform();
+        m_hasClip = m_clipOn = m_clipDirty = m_clipWritten = false;
+        m_clip = QPainterPath();
+        m_penKey = TPenKey();
+        m_penSelected = m_brushSelected = m_brushHas = false;
+        m_penSlot = m_brushSlot = 0;
+        m_brushColor = 0;
+        m_fillMode = ALTERNATE;
+        m_miterLimit = 10;
         writeHeader();
-        int at = beginRecord(EMR_SETBKMODE);
-        u32(1); // TRANSPARENT: the gaps of dashed lines stay empty
+        const int at = beginRecord(EMR_SETBKMODE);
+        u32(1); // TRANSPARENT: nothing is painted behind hatches or text
         endRecord(at);
         setActive(true);
         return true;
