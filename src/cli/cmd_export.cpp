@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* kUsage = "export FILE -o OUT [--format svg|png|jpg|bmp|pdf] [--sheet N | --all-sheets] "
+const char* kUsage = "export FILE -o OUT [--format svg|emf|png|jpg|bmp|pdf] [--sheet N | --all-sheets] "
                      "[--dpi D] [--area page|all] [--bw] [--transparent] [--kind KIND]";
 
 int usage(const QString& why) {
@@ -145,8 +145,9 @@ int exportCommand(const QStringList& argsIn) {
         return usage(QStringLiteral("--bw needs the bmp format"));
     if (options.Transparent && options.Format != TExportFormat::PNG)
         return usage(QStringLiteral("--transparent needs the png format"));
-    if (dpiGiven && options.Format == TExportFormat::SVG)
-        return usage(QStringLiteral("--dpi has no meaning for svg"));
+    if (dpiGiven && (options.Format == TExportFormat::SVG || options.Format == TExportFormat::EMF))
+        return usage(QStringLiteral("--dpi has no meaning for %1")
+                         .arg(options.Format == TExportFormat::SVG ? "svg" : "emf"));
 
     TDocument doc;
     TCliFile file;
@@ -182,6 +183,8 @@ int exportCommand(const QStringList& argsIn) {
             sheets.size() > 1 ? numberedName(output, index + 1, doc.SheetCount()) : output;
         options.SheetElements = &s.Elements;
         options.DrawingScale = s.Scale;
+        options.PageWidthMm = s.SheetWidth;
+        options.PageHeightMm = s.SheetHeight;
         QString error;
         int systemError = 0;
         if (!ExportElements(elements, region, options, name, &error, &systemError)) {
@@ -199,8 +202,9 @@ int exportCommand(const QStringList& argsIn) {
 
 const CliCommand command("export", kUsage,
                          "draws a sheet (the current one, sheet N, or every sheet into numbered "
-                         "files) as SVG, PNG, JPG or BMP: the whole page or all elements with a "
-                         "4 mm margin, at D dpi (150), S/W BMP or transparent PNG on request; "
+                         "files) as SVG, EMF, PNG, JPG or BMP: the whole page or all elements with a "
+                         "4 mm margin, at D dpi (150), S/W BMP or transparent PNG on request (an "
+                         "EMF shows the elements' own rectangle, ten times the paper size); "
                          "PDF holds the chosen sheets at 1:1 in one file, their names in its outline "
                          "(with --area all: one page the size of the elements' area per sheet)",
                          exportCommand);

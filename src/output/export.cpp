@@ -3,6 +3,7 @@
 #include "elements/MyD2D.h"
 #include "elements/derived.h"
 #include "elements/SVG_Export.h"
+#include "output/emfwriter.h"
 #include "output/printpdf.h"
 #include "output/rasterwriter.h"
 #include "platform/messages.h"
@@ -117,6 +118,8 @@ bool ExportFormatOfName(const QString& fileName, TExportFormat& format) {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1String("svg"))
         format = TExportFormat::SVG;
+    else if (ext == QLatin1String("emf"))
+        format = TExportFormat::EMF;
     else if (ext == QLatin1String("png"))
         format = TExportFormat::PNG;
     else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
@@ -363,6 +366,7 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     case TExportFormat::PDF:
         return WritePdfArea(elements, region, options, fileName, error, systemError);
     case TExportFormat::EMF:
+        return WriteEmfFile(elements, region, options, fileName, error, systemError);
     case TExportFormat::DXF:
         if (error) *error = QStringLiteral("This format is not available in this build.");
         return false;

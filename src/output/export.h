@@ -50,6 +50,10 @@ struct TExportOptions {
     double DrawingScale = 1; // the sheet's Scale: dimensions state their values in it
     // A larger image is drawn and written in bands of at most this many bytes of pixels.
     qint64 MaxBandBytes = qint64(512) << 20;
+    // The sheet's page in millimetres: a metafile of elements without an area (an empty sheet)
+    // takes it as its frame; 0 takes the region.
+    int PageWidthMm = 0;
+    int PageHeightMm = 0;
 };
 
 // The background of a transparent PNG (red 1, green 2, blue 3); every pixel of exactly this
@@ -57,7 +61,7 @@ struct TExportOptions {
 constexpr QRgb kTransparentKey = 0xFF010203;
 constexpr int kJpegQuality = 90;
 
-// File format from a file name's extension (svg, png, jpg/jpeg, bmp, pdf); false when unknown.
+// File format from a file name's extension (svg, emf, png, jpg/jpeg, bmp, pdf); false when unknown.
 bool ExportFormatOfName(const QString& fileName, TExportFormat& format);
 
 // Why an image of the size cannot be exported in the options' format (in English, naming the
@@ -76,8 +80,8 @@ QImage RenderExportBand(const std::vector<TElement*>& elements, const TExportReg
 // The rows of a band of an image of the size under the options' band limit (at least one).
 int ExportBandRows(QSize size, const TExportOptions& options);
 
-// Writes the elements of the region to a file in the chosen format, drawn and encoded band by
-// band (see MaxBandBytes). The file is replaced only when it was written completely; false and a message for the user otherwise, which ends with
+// Writes the elements of the region to a file in the chosen format, images drawn and encoded
+// band by band (see MaxBandBytes), a metafile of the elements' own rectangle (emfwriter.h). The file is replaced only when it was written completely; false and a message for the user otherwise, which ends with
 // the system's reason of a failed write. `systemError` receives that reason's number (0 when
 // none is known, e.g. for a refused size).
 bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion& region,

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
@@ -107,6 +108,42 @@ TEST_F(CliExport, EverySheetIntoNumberedFiles) {
     }
 }
 
+// A metafile by extension or by name: its frame is the elements' rectangle whatever the area,
+// and an empty sheet's is its page.
+TEST_F(CliExport, EnhancedMetafile) {
+    const QString plan = MakeDocument();
+    auto frame = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        EXPECT_EQ(b.mid(40, 4), QByteArray(" EMF"));
+        QList<qint32> v;
+        for (int at = 24; at < 40 && b.size() >= 40; at += 4)
+            v.append(qFromLittleEndian<qint32>(b.constData() + at));
+        return v;
+    };
+    ProcessResult r = RunCli({"export", plan, "-o", Path("page.emf")});
+    ASSERT_EQ(r.code, 0) << r.Err().toStdString();
+    r = RunCli({"export", plan, "--area", "all", "--format", "emf", "-o", Path("all.out")});
+    ASSERT_EQ(r.code, 0) << r.Err().toStdString();
+    // The line of the first sheet: 900 world units long, its width above and below.
+    const QList<qint32> page = frame(Path("page.emf"));
+    ASSERT_EQ(page.size(), 4);
+    EXPECT_EQ(page, frame(Path("all.out")));
+    EXPECT_EQ(page[0], 0);
+    EXPECT_GT(page[2], 90000 * 105 / 100);
+    EXPECT_LT(page[2], 92000 * 105 / 100);
+
+    TDocument doc;
+    doc.New();
+    doc.Sheet(0).SheetWidth = 210;
+    doc.Sheet(0).SheetHeight = 297;
+    ASSERT_TRUE(SaveDocumentFile(doc, Path("empty.kav8"), FileKind::Document));
+    r = RunCli({"export", Path("empty.kav8"), "--area", "all", "-o", Path("empty.emf")});
+    ASSERT_EQ(r.code, 0) << r.Err().toStdString();
+    EXPECT_EQ(frame(Path("empty.emf")), (QList<qint32>{0, 0, 220500, 311850}));
+}
+
 TEST_F(CliExport, FailuresAndBadArguments) {
     const QString plan = MakeDocument();
     // A failed write is reported with its message and path, and the exit code says so.
@@ -122,7 +159,8 @@ TEST_F(CliExport, FailuresAndBadArguments) {
         int code;
     } cases[] = {
         {{"export", plan}, 2},                                       // no output
-        {{"export", plan, "-o", Path("x.emf")}, 2},                  // unknown format
+        {{"export", plan, "-o", Path("x.gif")}, 2},                  // unknown format
+        {{"export", plan, "--dpi", "150", "-o", Path("x.emf")}, 2},  // a metafile has no dpi
         {{"export", plan, "--format", "gif", "-o", Path("x")}, 2},   // unknown format
         {{"export", plan, "--bw", "-o", Path("x.png")}, 2},          // S/W is for BMP
         {{"export", plan, "--transparent", "-o", Path("x.bmp")}, 2}, // transparency is for PNG
@@ -250,6 +288,9 @@ TEST_F(CliExport, FailedExportsNameTheirReasonAndLeaveNothingBehind) {
     } cases[] = {
         {"a full device", QString("exec '%1' export '%2' -o /dev/full --format png").arg(cli, plan),
          "/dev/full", {"No space left on device"}},
+        {"a full device, metafile",
+         QString("exec '%1' export '%2' -o /dev/full --format emf").arg(cli, plan), "/dev/full",
+         {"No space left on device"}},
         {"beyond the file-size limit",
          QString("ulimit -f 1 && exec '%1' export '%2' -o '%3' --dpi 300").arg(cli, plan, Path("big.bmp")),
          Path("big.bmp"), {"File too large"}},

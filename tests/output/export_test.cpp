@@ -144,6 +144,7 @@ TEST(Export, AreasAndOutputSizes) {
     EXPECT_EQ(ExportOutputSize(a4, TExportFormat::PNG, 150), QSize(1240, 1754));
     EXPECT_EQ(ExportOutputSize(a4, TExportFormat::BMP, 300), QSize(2480, 3508));
     EXPECT_EQ(ExportOutputSize(a4, TExportFormat::SVG, 150), QSize(2100, 2970));
+    EXPECT_EQ(ExportOutputSize(a4, TExportFormat::EMF, 150), QSize(2100, 2970));
     EXPECT_DOUBLE_EQ(ExportZoom(150), 0.591);
     EXPECT_DOUBLE_EQ(ExportZoom(20), 0.079);
     EXPECT_DOUBLE_EQ(ExportZoom(300), 1.181);
@@ -168,7 +169,9 @@ TEST(Export, AreasAndOutputSizes) {
     TExportFormat f;
     EXPECT_TRUE(ExportFormatOfName(QStringLiteral("/x/a.JPEG"), f));
     EXPECT_EQ(f, TExportFormat::JPG);
-    EXPECT_FALSE(ExportFormatOfName(QStringLiteral("a.emf"), f));
+    EXPECT_TRUE(ExportFormatOfName(QStringLiteral("a.Emf"), f));
+    EXPECT_EQ(f, TExportFormat::EMF);
+    EXPECT_FALSE(ExportFormatOfName(QStringLiteral("a.dxf"), f));
 }
 
 TEST(Export, RasterPlacesElementsAndLeavesThemUnchanged) {
@@ -315,8 +318,8 @@ TEST(Export, FailedWritesAreReported) {
     QTemporaryDir dir;
     TElementList list;
     list.push_back(line({{100, 100}, {1000, 100}}));
-    for (TExportFormat f :
-         {TExportFormat::SVG, TExportFormat::PNG, TExportFormat::JPG, TExportFormat::BMP}) {
+    for (TExportFormat f : {TExportFormat::SVG, TExportFormat::EMF, TExportFormat::PNG,
+                            TExportFormat::JPG, TExportFormat::BMP}) {
         TExportOptions o;
         o.Format = f;
         o.Resolution = 20;

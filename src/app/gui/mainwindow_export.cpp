@@ -32,6 +32,8 @@ void TForm1::BitmapExport1Click() {
     options.TextAntiAliasing = g_RenderSettings.TextAntiAliasing;
     options.SheetElements = &s->Elements;
     options.DrawingScale = s->Scale;
+    options.PageWidthMm = s->SheetWidth;
+    options.PageHeightMm = s->SheetHeight;
     const TExportArea area = ExportDlg->Area();
 
     const QString filter = ExportFilter(options.Format);
