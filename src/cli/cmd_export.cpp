@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* kUsage = "export FILE -o OUT [--format svg|png|jpg|bmp|pdf] [--sheet N | --all-sheets] "
+const char* kUsage = "export FILE -o OUT [--format svg|dxf|png|jpg|bmp|pdf] [--sheet N | --all-sheets] "
                      "[--dpi D] [--area page|all] [--bw] [--transparent] [--kind KIND]";
 
 int usage(const QString& why) {
@@ -144,8 +144,9 @@ int exportCommand(const QStringList& argsIn) {
         return usage(QStringLiteral("--bw needs the bmp format"));
     if (options.Transparent && options.Format != TExportFormat::PNG)
         return usage(QStringLiteral("--transparent needs the png format"));
-    if (dpiGiven && options.Format == TExportFormat::SVG)
-        return usage(QStringLiteral("--dpi has no meaning for svg"));
+    if (dpiGiven && (options.Format == TExportFormat::SVG || options.Format == TExportFormat::DXF))
+        return usage(QStringLiteral("--dpi has no meaning for %1").arg(
+            options.Format == TExportFormat::SVG ? QStringLiteral("svg") : QStringLiteral("dxf")));
 
     TDocument doc;
     TCliFile file;
@@ -198,8 +199,9 @@ int exportCommand(const QStringList& argsIn) {
 
 const CliCommand command("export", kUsage,
                          "draws a sheet (the current one, sheet N, or every sheet into numbered "
-                         "files) as SVG, PNG, JPG or BMP: the whole page or all elements with a "
+                         "files) as SVG, DXF, PNG, JPG or BMP: the whole page or all elements with a "
                          "4 mm margin, at D dpi (150), S/W BMP or transparent PNG on request; "
+                         "a DXF writes its pictures as PNG files beside it; "
                          "PDF holds the chosen sheets at 1:1 in one file, their names in its outline",
                          exportCommand);
 } // namespace

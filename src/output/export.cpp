@@ -3,6 +3,7 @@
 #include "elements/MyD2D.h"
 #include "elements/derived.h"
 #include "elements/SVG_Export.h"
+#include "output/dxfwriter.h"
 #include "output/rasterwriter.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
@@ -102,7 +103,7 @@ double ExportZoom(int dpi) {
 }
 
 QSize ExportOutputSize(const TExportRegion& region, TExportFormat format, int dpi) {
-    if (format == TExportFormat::SVG)
+    if (format == TExportFormat::SVG || format == TExportFormat::DXF)
         return QSize(roundSize(region.WidthMm * 10), roundSize(region.HeightMm * 10));
     return QSize(roundSize(dpi * region.WidthMm / 25.4), roundSize(dpi * region.HeightMm / 25.4));
 }
@@ -111,6 +112,8 @@ bool ExportFormatOfName(const QString& fileName, TExportFormat& format) {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1String("svg"))
         format = TExportFormat::SVG;
+    else if (ext == QLatin1String("dxf"))
+        format = TExportFormat::DXF;
     else if (ext == QLatin1String("png"))
         format = TExportFormat::PNG;
     else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
@@ -335,6 +338,7 @@ std::unique_ptr<TRasterWriter> rasterWriter(const TExportOptions& o) {
         return MakePngWriter(o.Transparent, kTransparentKey);
     case TExportFormat::JPG:
     case TExportFormat::SVG:
+    case TExportFormat::DXF:
         break;
     }
     return MakeJpegWriter(kJpegQuality);
@@ -348,6 +352,8 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     if (systemError) *systemError = 0;
     if (options.Format == TExportFormat::SVG)
         return exportSvg(elements, region, options, fileName, error, systemError);
+    if (options.Format == TExportFormat::DXF)
+        return WriteDxfFile(elements, region, options, fileName, error, systemError);
     updateDerived(elements, options);
 
     const QSize size = ExportOutputSize(region, options.Format, options.Resolution);

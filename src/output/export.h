@@ -12,7 +12,7 @@
 
 class QImage;
 
-enum class TExportFormat { BMP, JPG, PNG, SVG };
+enum class TExportFormat { BMP, JPG, PNG, SVG, DXF };
 
 // The world point that becomes the output's top-left corner, and the exported size.
 struct TExportRegion {
@@ -30,7 +30,7 @@ TRRect UnionOfBounds(const std::vector<TElement*>& elements);
 
 // Pixels per world unit for a resolution: round(dpi * 100 / 25.4) / 1000 (150 dpi: 0.591).
 double ExportZoom(int dpi);
-// Raster formats: round(dpi * mm / 25.4) pixels; SVG: round(mm * 10) world units.
+// Raster formats: round(dpi * mm / 25.4) pixels; SVG and DXF: round(mm * 10) world units.
 QSize ExportOutputSize(const TExportRegion& region, TExportFormat format, int dpi);
 
 struct TExportOptions {
@@ -55,7 +55,7 @@ struct TExportOptions {
 constexpr QRgb kTransparentKey = 0xFF010203;
 constexpr int kJpegQuality = 90;
 
-// File format from a file name's extension (svg, png, jpg/jpeg, bmp); false when unknown.
+// File format from a file name's extension (svg, dxf, png, jpg/jpeg, bmp); false when unknown.
 bool ExportFormatOfName(const QString& fileName, TExportFormat& format);
 
 // Why an image of the size cannot be exported in the options' format (in English, naming the
