@@ -15,6 +15,7 @@
 #include "elements/lpunkt.h"
 #include "elements/polygon.h"
 #include "elements/text.h"
+#include "platform/cp1252.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"
 #include "platform/systemerror.h"
@@ -179,8 +180,8 @@ public:
     }
 };
 
-// Text for a DXF string: one line, control characters dropped, every character beyond ASCII as
-// \U+XXXX, which every reader of the format understands whatever its code page.
+// Text for a DXF string: one line, control characters dropped. The file's code page is
+// Windows-1252; any other character is written as \U+XXXX, which readers of the format decode.
 QByteArray DxfText(const QString& s) {
     QByteArray out;
     out.reserve(s.size());
@@ -189,7 +190,14 @@ QByteArray DxfText(const QString& s) {
         if (c < 0x20) continue;
         if (c < 0x7F) {
             out += char(c);
-        } else if (c <= 0xFFFF) {
+            continue;
+        }
+        if (c <= 0xFFFF) {
+            const QByteArray b = ToCp1252(QString(QChar(char16_t(c))));
+            if (b != "?") {
+                out += b;
+                continue;
+            }
             char buf[8];
             std::snprintf(buf, sizeof buf, "%04X", c);
             out += "\\U+";
