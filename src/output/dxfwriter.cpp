@@ -22,6 +22,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPainterPath>
@@ -1311,13 +1312,26 @@ bool WriteDxfFile(const std::vector<TElement*>& elements, const TExportRegion& r
                                      cause);
         return false;
     };
-    // Pictures first: a drawing is never left referring to files that are missing.
+    // Pictures first: a drawing is never left referring to files that are missing. When the
+    // drawing itself cannot be written, the pictures written for it go again.
+    QStringList written;
+    auto undo = [&] {
+        for (const QString& path : written)
+            QFile::remove(path);
+    };
     for (const auto& [name, bytes] : d.Pictures) {
         const QString path = fi.dir().filePath(name);
         int cause = 0;
-        if (!WriteFileSafely(path, bytes, {}, &cause)) return fail(path, cause);
+        if (!WriteFileSafely(path, bytes, {}, &cause)) {
+            undo();
+            return fail(path, cause);
+        }
+        written << path;
     }
     int cause = 0;
-    if (!WriteFileSafely(fileName, d.Dxf, {}, &cause)) return fail(fileName, cause);
+    if (!WriteFileSafely(fileName, d.Dxf, {}, &cause)) {
+        undo();
+        return fail(fileName, cause);
+    }
     return true;
 }

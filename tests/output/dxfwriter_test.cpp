@@ -501,6 +501,19 @@ TEST(DxfWriter, FailedWritesSayWhy) {
     EXPECT_FALSE(ExportElements(elements, kPage, options, "/dev/full", &error, &cause));
     EXPECT_EQ(cause, ENOSPC);
 
+    // A drawing that cannot be written takes its pictures along.
+    auto picture = std::make_unique<TPixelBitmap>();
+    QImage img(2, 2, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(picture->SetImage(img));
+    picture->Corners = {TRPoint{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    std::vector<TElement*> withPicture{list.front().get(), picture.get()};
+    ASSERT_TRUE(QDir(dir.path()).mkdir("plan.dxf.d"));
+    const QString blocked = dir.filePath("plan.dxf.d"); // a folder where the file should be
+    EXPECT_FALSE(ExportElements(withPicture, kPage, options, blocked, &error, &cause));
+    EXPECT_EQ(cause, EISDIR);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+
     const QString good = dir.filePath("plan.dxf");
     ASSERT_TRUE(ExportElements(elements, kPage, options, good, &error, &cause));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"plan.dxf"});
