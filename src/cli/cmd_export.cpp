@@ -145,8 +145,9 @@ int exportCommand(const QStringList& argsIn) {
     if (options.Transparent && options.Format != TExportFormat::PNG)
         return usage(QStringLiteral("--transparent needs the png format"));
     if (dpiGiven && (options.Format == TExportFormat::SVG || options.Format == TExportFormat::DXF))
-        return usage(QStringLiteral("--dpi has no meaning for %1").arg(
-            options.Format == TExportFormat::SVG ? QStringLiteral("svg") : QStringLiteral("dxf")));
+        return usage(QStringLiteral("--dpi has no meaning for %1")
+                         .arg(options.Format == TExportFormat::SVG ? QStringLiteral("svg")
+                                                                   : QStringLiteral("dxf")));
 
     TDocument doc;
     TCliFile file;

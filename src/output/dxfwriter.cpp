@@ -79,13 +79,8 @@ constexpr int kDashStyles = 7;
 // positive dashes, negative gaps, 0 a dot. Each entity scales its type by its width (group 48),
 // as the screen scales the pattern with the pen.
 const std::vector<double> kDashPatterns[kDashStyles] = {
-    {0.2, -0.4},
-    {0.8, -0.5},
-    {0.2, -0.4, 0.8, -0.4},
-    {0.2, -0.4, 0.2, -0.4, 0.8, -0.4},
-    {0, -0.2},
-    {0, -0.4},
-    {0.1, -0.6},
+    {0.2, -0.4}, {0.8, -0.5}, {0.2, -0.4, 0.8, -0.4}, {0.2, -0.4, 0.2, -0.4, 0.8, -0.4}, {0, -0.2},
+    {0, -0.4},   {0.1, -0.6},
 };
 
 const char* const kFormLayer = "Formblatt";
@@ -489,9 +484,8 @@ private:
             const TPolygon& p = static_cast<TPolygon&>(e);
             if (p.PointCount() < 3) break;
             const std::vector<TDPoint> pts = mapAll(p.Points);
-            closedShape(o, e, {pts}, [&](qint32 c, int w, int dash) {
-                polyline(o, e, pts, true, c, w, dash);
-            });
+            closedShape(o, e, {pts},
+                        [&](qint32 c, int w, int dash) { polyline(o, e, pts, true, c, w, dash); });
             break;
         }
         case etText:
@@ -1056,18 +1050,19 @@ private:
         ltype(hLtypeByLayer, "ByLayer", "", {});
         ltype(hLtypeContinuous, "Continuous", "Solid line", {});
         for (int i = 0; i < kDashStyles; ++i)
-            ltype(hLtypeDash + unsigned(i), QByteArray("DASH") + char('1' + i), "", kDashPatterns[i]);
+            ltype(hLtypeDash + unsigned(i), QByteArray("DASH") + char('1' + i), "",
+                  kDashPatterns[i]);
         o.Str(0, "ENDTAB");
 
         tableHead(o, "LAYER", hLayerTable, 2);
-        for (const auto& [h, name] : {std::pair{unsigned(hLayer0), "0"}, {hLayerForm, kFormLayer}}) {
+        for (const auto& [h, name] :
+             {std::pair{unsigned(hLayer0), "0"}, {hLayerForm, kFormLayer}}) {
             recordHead(o, "LAYER", h, hLayerTable, "AcDbLayerTableRecord");
             o.Str(2, name);
             o.Int(70, 0);
             o.Int(62, 7);
             o.Str(6, "Continuous");
             o.Int(370, -3);
-            o.Hex(390, 0);
         }
         o.Str(0, "ENDTAB");
 
@@ -1308,8 +1303,8 @@ bool WriteDxfFile(const std::vector<TElement*>& elements, const TExportRegion& r
     auto fail = [&](const QString& path, int cause) {
         if (systemError) *systemError = cause;
         if (error)
-            *error = WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r\"%1\"").arg(path),
-                                     cause);
+            *error =
+                WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r\"%1\"").arg(path), cause);
         return false;
     };
     // Pictures first: a drawing is never left referring to files that are missing. When the

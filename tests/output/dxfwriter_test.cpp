@@ -143,8 +143,10 @@ TEST(DxfWriter, FileFrameAndHandles) {
     std::map<QByteArray, QByteArray> header;
     QByteArray variable;
     for (const auto& [code, value] : all.front().Groups) {
-        if (code == 9) variable = value;
-        else if (!variable.isEmpty() && !header.count(variable)) header[variable] = value;
+        if (code == 9)
+            variable = value;
+        else if (!variable.isEmpty() && !header.count(variable))
+            header[variable] = value;
     }
     EXPECT_EQ(header["$ACADVER"], "AC1015");
     EXPECT_EQ(header["$INSUNITS"], "4");
@@ -242,19 +244,54 @@ TEST(DxfWriter, EllipsesCirclesAndArcs) {
         const char* types;
         std::vector<std::pair<int, double>> fields;
     } cases[] = {
-        {"circle", {100, 100, 300, 300}, 0, 0, TKreis::asArc, "CIRCLE",
+        {"circle",
+         {100, 100, 300, 300},
+         0,
+         0,
+         TKreis::asArc,
+         "CIRCLE",
          {{10, 20}, {20, 190}, {40, 10}}},
-        {"ellipse, wide", {100, 100, 500, 300}, 0, 0, TKreis::asArc, "ELLIPSE",
+        {"ellipse, wide",
+         {100, 100, 500, 300},
+         0,
+         0,
+         TKreis::asArc,
+         "ELLIPSE",
          {{10, 30}, {20, 190}, {11, 20}, {21, 0}, {40, 0.5}, {41, 0}, {42, 2 * M_PI}}},
-        {"ellipse, tall", {100, 100, 300, 500}, 0, 0, TKreis::asArc, "ELLIPSE",
+        {"ellipse, tall",
+         {100, 100, 300, 500},
+         0,
+         0,
+         TKreis::asArc,
+         "ELLIPSE",
          {{11, 0}, {40, 0.5}}},
-        {"quarter arc, upper right", {100, 100, 300, 300}, 0, M_PI / 2, TKreis::asArc, "ARC",
+        {"quarter arc, upper right",
+         {100, 100, 300, 300},
+         0,
+         M_PI / 2,
+         TKreis::asArc,
+         "ARC",
          {{40, 10}, {50, 0}, {51, 90}}},
-        {"three-quarter arc", {100, 100, 300, 300}, M_PI / 2, 2 * M_PI, TKreis::asArc, "ARC",
+        {"three-quarter arc",
+         {100, 100, 300, 300},
+         M_PI / 2,
+         2 * M_PI,
+         TKreis::asArc,
+         "ARC",
          {{50, 90}, {51, 360}}},
-        {"pie", {100, 100, 300, 300}, 0, M_PI / 2, TKreis::asPie, "ARC LWPOLYLINE",
+        {"pie",
+         {100, 100, 300, 300},
+         0,
+         M_PI / 2,
+         TKreis::asPie,
+         "ARC LWPOLYLINE",
          {{50, 0}, {51, 90}}},
-        {"elliptic arc", {100, 100, 500, 300}, 0, M_PI / 2, TKreis::asArc, "ELLIPSE",
+        {"elliptic arc",
+         {100, 100, 500, 300},
+         0,
+         M_PI / 2,
+         TKreis::asArc,
+         "ELLIPSE",
          {{41, 0}, {42, M_PI / 2}}},
     };
     for (const Case& c : cases) {
@@ -350,8 +387,8 @@ TEST(DxfWriter, TextsAsTextEntities) {
         const auto e = EntitiesOf(std::move(t));
         ASSERT_EQ(Types(e), "TEXT");
         // The file's code page, and beyond it the format's escapes.
-        EXPECT_EQ(e[0].Str(1), c.text.startsWith("Sch") ? QByteArray("Sch\xFCtz 5 \\U+03A9")
-                                                         : c.text.toUtf8());
+        EXPECT_EQ(e[0].Str(1),
+                  c.text.startsWith("Sch") ? QByteArray("Sch\xFCtz 5 \\U+03A9") : c.text.toUtf8());
         EXPECT_EQ(e[0].Str(7), c.styleName);
         // A 4 mm text box holds capitals about 2.6 mm high.
         EXPECT_NEAR(e[0].Real(40), 2.6, 0.3);
@@ -391,10 +428,10 @@ TEST(DxfWriter, ComponentsAsBlocksWithAttributes) {
             flags.push_back(r.Str(70));
         }
     }
-    EXPECT_EQ(inserts, (std::vector<std::vector<QByteArray>>{
-                           {"SYM1", "DESIGNATOR=R1", "VALUE=1k"},
-                           {"SYM1", "DESIGNATOR=R2", "VALUE=4k7"},
-                           {"SYM2", "DESIGNATOR=K1", "VALUE=24 V"}}));
+    EXPECT_EQ(inserts,
+              (std::vector<std::vector<QByteArray>>{{"SYM1", "DESIGNATOR=R1", "VALUE=1k"},
+                                                    {"SYM1", "DESIGNATOR=R2", "VALUE=4k7"},
+                                                    {"SYM2", "DESIGNATOR=K1", "VALUE=24 V"}}));
     EXPECT_EQ(flags, (std::vector<QByteArray>{"0", "0", "0", "0", "0", "1"})) << "hidden value";
 
     // The blocks hold the symbol around the base point and declare both attributes.
@@ -402,9 +439,12 @@ TEST(DxfWriter, ComponentsAsBlocksWithAttributes) {
     QByteArray current;
     for (const TRecord& r : all) {
         if (r.Section != "BLOCKS") continue;
-        if (r.Type == "BLOCK") current = r.Str(2);
-        else if (r.Type == "ENDBLK") current.clear();
-        else if (!current.isEmpty()) blockContent[current] += (r.Type == "ATTDEF" ? "ATTDEF:" + r.Str(2) : r.Type) + " ";
+        if (r.Type == "BLOCK")
+            current = r.Str(2);
+        else if (r.Type == "ENDBLK")
+            current.clear();
+        else if (!current.isEmpty())
+            blockContent[current] += (r.Type == "ATTDEF" ? "ATTDEF:" + r.Str(2) : r.Type) + " ";
     }
     EXPECT_EQ(blockContent["SYM1"], "LWPOLYLINE LWPOLYLINE ATTDEF:DESIGNATOR ATTDEF:VALUE ");
     EXPECT_EQ(blockContent["SYM2"],
@@ -412,7 +452,8 @@ TEST(DxfWriter, ComponentsAsBlocksWithAttributes) {
     for (const TRecord& r : all)
         if (r.Section == "BLOCKS" && r.Type == "LWPOLYLINE") {
             const std::vector<double> xs = r.Reals(10);
-            EXPECT_LE(*std::max_element(xs.begin(), xs.end()), 10.0 + 1e-9) << "relative to the base";
+            EXPECT_LE(*std::max_element(xs.begin(), xs.end()), 10.0 + 1e-9)
+                << "relative to the base";
         }
 }
 
@@ -444,9 +485,9 @@ TEST(DxfWriter, FormSheetLayerGroupsAndHiddenElements) {
 }
 
 TEST(DxfWriter, LineWeightsAreTheStandardOnes) {
-    const std::pair<int, int> cases[] = {{0, 0},   {1, 9},    {2, 20},   {3, 30},    {5, 50},
-                                         {7, 70},  {10, 100}, {11, 106}, {15, 158},  {21, 211},
-                                         {99, 211}, {-4, 0}};
+    const std::pair<int, int> cases[] = {{0, 0},    {1, 9},    {2, 20},   {3, 30},
+                                         {5, 50},   {7, 70},   {10, 100}, {11, 106},
+                                         {15, 158}, {21, 211}, {99, 211}, {-4, 0}};
     for (const auto& [width, weight] : cases)
         EXPECT_EQ(DxfLineWeight(width), weight) << width;
 }
