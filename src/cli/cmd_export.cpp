@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "document/sheet.h"
 #include "output/export.h"
+#include "output/exportchoice.h"
 #include "output/printpdf.h"
 #include "platform/systemerror.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-const char* kUsage = "export FILE -o OUT [--format svg|emf|png|jpg|bmp|pdf] [--sheet N | --all-sheets] "
+const char* kUsage = "export FILE -o OUT [--format svg|emf|dxf|png|jpg|bmp|pdf] [--sheet N | --all-sheets] "
                      "[--dpi D] [--area page|all] [--bw] [--transparent] [--kind KIND]";
 
 int usage(const QString& why) {
@@ -145,9 +146,8 @@ int exportCommand(const QStringList& argsIn) {
         return usage(QStringLiteral("--bw needs the bmp format"));
     if (options.Transparent && options.Format != TExportFormat::PNG)
         return usage(QStringLiteral("--transparent needs the png format"));
-    if (dpiGiven && (options.Format == TExportFormat::SVG || options.Format == TExportFormat::EMF))
-        return usage(QStringLiteral("--dpi has no meaning for %1")
-                         .arg(options.Format == TExportFormat::SVG ? "svg" : "emf"));
+    if (dpiGiven && !IsRasterFormat(options.Format))
+        return usage(QStringLiteral("--dpi has no meaning for %1").arg(ExportExtension(options.Format)));
 
     TDocument doc;
     TCliFile file;
@@ -202,9 +202,10 @@ int exportCommand(const QStringList& argsIn) {
 
 const CliCommand command("export", kUsage,
                          "draws a sheet (the current one, sheet N, or every sheet into numbered "
-                         "files) as SVG, EMF, PNG, JPG or BMP: the whole page or all elements with a "
+                         "files) as SVG, EMF, DXF, PNG, JPG or BMP: the whole page or all elements with a "
                          "4 mm margin, at D dpi (150), S/W BMP or transparent PNG on request (an "
-                         "EMF shows the elements' own rectangle, ten times the paper size); "
+                         "EMF shows the elements' own rectangle, ten times the paper size; a DXF "
+                         "writes its pictures as PNG files beside it); "
                          "PDF holds the chosen sheets at 1:1 in one file, their names in its outline "
                          "(with --area all: one page the size of the elements' area per sheet)",
                          exportCommand);

@@ -3,6 +3,7 @@
 #include "elements/MyD2D.h"
 #include "elements/derived.h"
 #include "elements/SVG_Export.h"
+#include "output/dxfwriter.h"
 #include "output/emfwriter.h"
 #include "output/printpdf.h"
 #include "output/rasterwriter.h"
@@ -120,6 +121,8 @@ bool ExportFormatOfName(const QString& fileName, TExportFormat& format) {
         format = TExportFormat::SVG;
     else if (ext == QLatin1String("emf"))
         format = TExportFormat::EMF;
+    else if (ext == QLatin1String("dxf"))
+        format = TExportFormat::DXF;
     else if (ext == QLatin1String("png"))
         format = TExportFormat::PNG;
     else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
@@ -368,8 +371,7 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     case TExportFormat::EMF:
         return WriteEmfFile(elements, region, options, fileName, error, systemError);
     case TExportFormat::DXF:
-        if (error) *error = QStringLiteral("This format is not available in this build.");
-        return false;
+        return WriteDxfFile(elements, region, options, fileName, error, systemError);
     case TExportFormat::BMP:
     case TExportFormat::JPG:
     case TExportFormat::PNG:

@@ -61,7 +61,8 @@ struct TExportOptions {
 constexpr QRgb kTransparentKey = 0xFF010203;
 constexpr int kJpegQuality = 90;
 
-// File format from a file name's extension (svg, emf, png, jpg/jpeg, bmp, pdf); false when unknown.
+// File format from a file name's extension (svg, emf, dxf, png, jpg/jpeg, bmp, pdf); false when
+// unknown.
 bool ExportFormatOfName(const QString& fileName, TExportFormat& format);
 
 // Why an image of the size cannot be exported in the options' format (in English, naming the

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
@@ -165,6 +166,7 @@ TEST_F(CliExport, FailuresAndBadArguments) {
         {{"export", plan, "--bw", "-o", Path("x.png")}, 2},          // S/W is for BMP
         {{"export", plan, "--transparent", "-o", Path("x.bmp")}, 2}, // transparency is for PNG
         {{"export", plan, "--dpi", "0", "-o", Path("x.png")}, 2},
+        {{"export", plan, "--dpi", "150", "-o", Path("x.dxf")}, 2}, // a drawing has no dpi
         {{"export", plan, "--area", "selection", "-o", Path("x.png")}, 2},
         {{"export", plan, "--sheet", "3", "-o", Path("x.png")}, 2},
         {{"export", plan, "--sheet", "1", "--all-sheets", "-o", Path("x.png")}, 2},
@@ -297,6 +299,12 @@ TEST_F(CliExport, FailedExportsNameTheirReasonAndLeaveNothingBehind) {
         {"a read-only folder",
          QString("exec '%1' export '%2' -o '%3'").arg(cli, plan, Path("locked/x.jpg")),
          Path("locked/x.jpg"), {"Permission denied", "Operation not permitted"}},
+        {"a DXF into a full device",
+         QString("exec '%1' export '%2' -o /dev/full --format dxf").arg(cli, plan), "/dev/full",
+         {"No space left on device"}},
+        {"a DXF into a read-only folder",
+         QString("exec '%1' export '%2' -o '%3'").arg(cli, plan, Path("locked/x.dxf")),
+         Path("locked/x.dxf"), {"Permission denied", "Operation not permitted"}},
     };
     TReadOnlyFolder locked(Path("locked"));
     ASSERT_TRUE(locked.Ok());
@@ -326,4 +334,35 @@ TEST_F(CliExport, FailedExportsNameTheirReasonAndLeaveNothingBehind) {
     const ProcessResult png = RunCli({"export", Path("wide.kav8"), "-o", Path("wide.png"), "--dpi", "20"});
     EXPECT_EQ(png.code, 0) << png.Err().toStdString();
     EXPECT_EQ(QImage(Path("wide.png")).size(), QSize(78740, 39));
+}
+
+// A CAD library reads the DXF of the demo without a complaint, finds the sheet's texts as texts
+// and every component's designator as an attribute of its block reference.
+TEST_F(CliExport, DxfOfTheDemoReadsInACadLibrary) {
+    const QString demo = QDir::cleanPath(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
+    const ProcessResult r = RunCli({"export", demo, "-o", Path("demo.dxf")});
+    ASSERT_EQ(r.code, 0) << r.Err().toStdString();
+    EXPECT_TRUE(QFile::exists(Path("demo-1.png"))) << "the title block's logo beside it";
+    // Debian's ezdxf is a module of the system's Python.
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (RunProgram(python, {"-c", "import ezdxf"}).code != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const char* script = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+audit = doc.audit()
+for e in audit.errors: print("error", e.message)
+msp = doc.modelspace()
+for t in msp.query("TEXT"): print("text", t.dxf.text)
+for i in msp.query("INSERT"):
+    for a in i.attribs: print("attrib", a.dxf.tag, a.dxf.text)
+)";
+    const ProcessResult py = RunProgram(python, {"-c", script, Path("demo.dxf")});
+    ASSERT_EQ(py.code, 0) << py.Err().toStdString();
+    const QStringList lines = py.Out().split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.filter(QRegularExpression("^error")).isEmpty()) << py.Out().toStdString();
+    for (const char* text : {"text Steuerung", "text Blatt 1 von 3", "text L1", "text PE"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(text))) << text;
+    for (const char* designator : {"F1", "S1", "H1", "R1", "V1", "K1", "M1", "C1", "X1"})
+        EXPECT_TRUE(lines.contains(QStringLiteral("attrib DESIGNATOR ") + designator)) << designator;
 }

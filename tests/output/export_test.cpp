@@ -171,7 +171,11 @@ TEST(Export, AreasAndOutputSizes) {
     EXPECT_EQ(f, TExportFormat::JPG);
     EXPECT_TRUE(ExportFormatOfName(QStringLiteral("a.Emf"), f));
     EXPECT_EQ(f, TExportFormat::EMF);
-    EXPECT_FALSE(ExportFormatOfName(QStringLiteral("a.dxf"), f));
+    EXPECT_TRUE(ExportFormatOfName(QStringLiteral("a.dxf"), f));
+    EXPECT_EQ(f, TExportFormat::DXF);
+    EXPECT_TRUE(ExportFormatOfName(QStringLiteral("a.pdf"), f));
+    EXPECT_EQ(f, TExportFormat::PDF);
+    EXPECT_FALSE(ExportFormatOfName(QStringLiteral("a.gif"), f));
 }
 
 TEST(Export, RasterPlacesElementsAndLeavesThemUnchanged) {
