@@ -76,8 +76,8 @@ std::unique_ptr<TGruppe> CreateTextTable(const TTextTab& rows, const QString& fo
     auto group = std::make_unique<TGruppe>();
     const TRRect outer{-m, -m, right + m, bottom + m};
     if (flags.Frame && flags.Shadow)
-        group->Add(Box({outer.Left + 5, outer.Top + 5, outer.Right + 5, outer.Bottom + 5}, true,
-                       clBlack));
+        group->Add(
+            Box({outer.Left + 5, outer.Top + 5, outer.Right + 5, outer.Bottom + 5}, true, clBlack));
     if (flags.Frame) group->Add(Box(outer, true, clWhite));
     if (flags.Alternate) {
         // With a header the header and the first data row stay plain.

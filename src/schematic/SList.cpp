@@ -277,9 +277,8 @@ int Points(double pixels) {
 
 } // namespace
 
-TSListReport BuildPartsListReport(const std::vector<TSListEntry>& entries,
-                                  const TSListOptions& o, const TSListFileInfo* fileData,
-                                  const TTextWidth& width) {
+TSListReport BuildPartsListReport(const std::vector<TSListEntry>& entries, const TSListOptions& o,
+                                  const TSListFileInfo* fileData, const TTextWidth& width) {
     TSListReport rep;
     rep.ComponentCount = int(entries.size());
     for (const TSListEntry& e : entries)
@@ -293,8 +292,8 @@ TSListReport BuildPartsListReport(const std::vector<TSListEntry>& entries,
                                         : QStringLiteral("\t");
 
     if (fileData) {
-        rep.Rows << GetMessage(5214) + QStringLiteral(":\t") + fileData->Date +
-                        QLatin1Char(' ') + GetMessage(5215) + QLatin1Char(' ') + fileData->Time;
+        rep.Rows << GetMessage(5214) + QStringLiteral(":\t") + fileData->Date + QLatin1Char(' ') +
+                        GetMessage(5215) + QLatin1Char(' ') + fileData->Time;
         rep.Rows << GetMessage(5216) + QStringLiteral(":\t") + fileData->FilePath;
         for (const QString& s : fileData->Sheets)
             rep.Rows << GetMessage(5217) + QStringLiteral(":\t\"") + s + QLatin1Char('"');
@@ -321,8 +320,7 @@ TSListReport BuildPartsListReport(const std::vector<TSListEntry>& entries,
     for (qsizetype r = rep.FileDataRows; r < rep.Rows.size(); ++r) {
         const QStringList cells = rep.Rows[r].split(QLatin1Char('\t'));
         for (qsizetype c = 0; c < cells.size() && c < kMaxColumns; ++c)
-            rep.ColumnWidths[size_t(c)] =
-                std::max(rep.ColumnWidths[size_t(c)], width(cells[c]));
+            rep.ColumnWidths[size_t(c)] = std::max(rep.ColumnWidths[size_t(c)], width(cells[c]));
     }
 
     if (o.HorizontalLines || o.VerticalLines) {

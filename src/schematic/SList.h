@@ -72,11 +72,11 @@ struct TSListFileInfo {
 
 struct TSListReport {
     QStringList Rows;
-    int FileDataRows = 0;       // leading rows that are file data, their empty row included
-    int FileDataTabStop = 0;    // points
-    std::array<int, kMaxColumns> TabStops{}; // points
+    int FileDataRows = 0;    // leading rows that are file data, their empty row included
+    int FileDataTabStop = 0; // points
+    std::array<int, kMaxColumns> TabStops{};        // points
     std::array<double, kMaxColumns> ColumnWidths{}; // pixels
-    double MinDesignatorWidth = 0; // widest single designator, pixels
+    double MinDesignatorWidth = 0;                  // widest single designator, pixels
     int ComponentCount = 0;
     int Separators = 0; // per row
 };

@@ -56,10 +56,10 @@ TEST(NaturalOrder, Cases) {
         const char* B;
         int Expected;
     } cases[] = {
-        {"R2", "R10", -1},         {"C5", "R1", -1},       {"r1", "R1", 0},
-        {"R01", "R1", 0},          {"K1", "k2", -1},       {"10R", "2R", 1},
-        {"R1\tzzz", "R1\taaa", 0}, {"R", "R1", -1},        {"R99999999999999999999", "R3", 1},
-        {"X1", "X1A", -1},         {"", "A", -1},          {"R1, R2, R10", "R1, R2, R3", 1},
+        {"R2", "R10", -1},         {"C5", "R1", -1}, {"r1", "R1", 0},
+        {"R01", "R1", 0},          {"K1", "k2", -1}, {"10R", "2R", 1},
+        {"R1\tzzz", "R1\taaa", 0}, {"R", "R1", -1},  {"R99999999999999999999", "R3", 1},
+        {"X1", "X1A", -1},         {"", "A", -1},    {"R1, R2, R10", "R1, R2, R3", 1},
     };
     for (const auto& c : cases) {
         const int got = NaturalCompare(QString::fromUtf8(c.A), QString::fromUtf8(c.B));
@@ -125,12 +125,12 @@ TEST(PartsListReport, GroupsOrderAndMerging) {
          false,
          {h, " ", "C2\t1n", " ", "R2\t1k", "R10\t1k"}},
         {"frequency: K (5), then R and C as they first appeared",
-         {E("R1", ""), E("C1", ""), E("K1", ""), E("R2", ""), E("K2", ""), E("C2", ""),
-          E("K3", ""), E("R3", ""), E("K4", ""), E("C3", ""), E("K5", "")},
+         {E("R1", ""), E("C1", ""), E("K1", ""), E("R2", ""), E("K2", ""), E("C2", ""), E("K3", ""),
+          E("R3", ""), E("K4", ""), E("C3", ""), E("K5", "")},
          false,
          true,
-         {h, " ", "K1\t", "K2\t", "K3\t", "K4\t", "K5\t", " ", "R1\t", "R2\t", "R3\t", " ",
-          "C1\t", "C2\t", "C3\t"}},
+         {h, " ", "K1\t", "K2\t", "K3\t", "K4\t", "K5\t", " ", "R1\t", "R2\t", "R3\t", " ", "C1\t",
+          "C2\t", "C3\t"}},
         {"merged rows follow their first designator",
          {E("R9", "2k"), E("R10", "1k"), E("R2", "1k")},
          true,
@@ -207,10 +207,11 @@ TEST(PartsListReport, WrappedListsKeepTheCountOnTheLastPieceAndExportJoinsThem) 
     TSListExportOptions eo;
     eo.Merge = true;
     const std::vector<QStringList> grid = ExportGrid(t, eo);
-    EXPECT_EQ(grid, (std::vector<QStringList>{{GetMessage(7217), GetMessage(7218), GetMessage(7219)},
-                                              {"R1, R2, R3, R4, R5", "5", "1k"},
-                                              {"R9", "1", "2k"},
-                                              {"R10, R11", "2", "3k"}}));
+    EXPECT_EQ(grid,
+              (std::vector<QStringList>{{GetMessage(7217), GetMessage(7218), GetMessage(7219)},
+                                        {"R1, R2, R3, R4, R5", "5", "1k"},
+                                        {"R9", "1", "2k"},
+                                        {"R10, R11", "2", "3k"}}));
     eo.EmptyRows = true;
     eo.FieldNamesRow = true;
     const std::vector<QStringList> withEmpty = ExportGrid(t, eo);
@@ -275,7 +276,8 @@ TEST(TextTable, DrawingOrderAndShapes) {
          {true, true, true, true, true},
          "RRRLLLTTTTTTT"},
         {"shadow needs the frame", {false, false, false, true, false}, "TTTTTTT"},
-        {"bands without header: second and fourth row", {false, true, false, false, false},
+        {"bands without header: second and fourth row",
+         {false, true, false, false, false},
          "RRTTTTTTT"},
     };
     for (const auto& c : cases) {
