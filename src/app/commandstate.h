@@ -81,6 +81,8 @@ enum class TCommand {
     Search,          // "Suchen/Ersetzen..." and TB_Suche
     BitmapExplorer,  // "Bitmap-Explorer..."
     Renumber,        // "&Bauteile neu nummerieren..." and TB_AutoNum
+    PartsList,       // "&Stückliste erstellen..." and TB_SList
+    TableOfContents, // "Inhaltsverzeichnis einfügen..."
     Count_
 };
 

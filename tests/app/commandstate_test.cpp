@@ -97,6 +97,8 @@ const char* nameOf(TCommand c) {
         "Search",
         "BitmapExplorer",
         "Renumber",
+        "PartsList",
+        "TableOfContents",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -138,7 +140,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Clipboard, true},      {C::ZoomElements, true}, {C::ZoomSelected, false},
           {C::Paste, false},         {C::Undo, false},        {C::NewSheet, true},
           {C::SaveFormSheet, false}, {C::FollowLink, false},
-          {C::BitmapExplorer, true}, {C::Renumber, true}}},
+          {C::BitmapExplorer, true}, {C::Renumber, true},
+          {C::PartsList, true},      {C::TableOfContents, true}}},
         {"empty sheet",
          TCommandCounts{.HasSheet = true},
          {{C::SelectAll, false},
@@ -223,6 +226,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::MagnetLines, false},
           {C::FixDimension, false, false},
           {C::BitmapExplorer, false},
+          {C::PartsList, false},
+          {C::TableOfContents, false},
           {C::Save, true},
           {C::SaveSheet, true},
           {C::ZoomSheet, true},
@@ -295,6 +300,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::ShowParentChild, false, false},
           {C::BitmapExplorer, false, false},
           {C::Renumber, false, false},
+          {C::PartsList, false, false},
+          {C::TableOfContents, false, false},
           {C::ZoomSheet, true}}},
         {"no sheet",
          TCommandCounts{.CanPaste = true},
@@ -305,7 +312,9 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::PagesPanel, false},
           {C::Search, false},
           {C::BitmapExplorer, false},
-          {C::Renumber, false}}},
+          {C::Renumber, false},
+          {C::PartsList, false},
+          {C::TableOfContents, false}}},
     };
     for (const TStateCase& c : cases) {
         const TCommandStates states = ComputeCommandStates(c.Counts);

@@ -207,7 +207,7 @@ TEST_F(WindowTest, PlaceholdersOfMissingOperationsAreGone) {
     auto form = Start();
     for (const char* name : {"BitmapExport1"})
         EXPECT_FALSE(form->findChild<QAction*>(name)) << name;
-    for (const char* name : {"TB_SList", "TB_Update"})
+    for (const char* name : {"TB_Update"})
         EXPECT_FALSE(Button(*form, name)) << name;
     for (const char* name : {"B_Inhaltsverzeichnis"})
         EXPECT_FALSE(form->findChild<QWidget*>(name)) << name;

@@ -135,6 +135,8 @@ enum class TCmd {
     BitmapExplorer,
     Renumber,
     Print, // "&Drucken...", TB_Print
+    PartsList,
+    TableOfContents,
     Count_
 };
 
