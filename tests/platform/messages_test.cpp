@@ -456,7 +456,7 @@ TEST_F(MessageTableTest, EditorWritesTheWholeTableAsUtf16) {
     int idLines = 0;
     for (const QString& l : text.split(QStringLiteral("\r\n")))
         if (IsMessageLine(l)) ++idLines;
-    EXPECT_EQ(idLines, 1098);
+    EXPECT_EQ(idLines, 1103);
 
     if (HaveTool(QStringLiteral("python3"))) {
         // An independent reader: the byte-order mark, UTF-16LE, CR LF only.
