@@ -21,20 +21,24 @@ struct TPartsDocument {
     TPartsDocument(int sheets, int perSheet) {
         static const char* const prefixes[] = {"R", "C", "K", "F", "X", "Q"};
         static const char* const values[] = {"1k", "10k", "100n", "relay 24 V", "", "4,7k"};
-        int n = 0;
+        // Labels are laid out before the sheets exist: each label looks for its document, and
+        // that search walks every sheet already filled.
+        std::vector<std::unique_ptr<TBauteil>> parts;
+        for (int n = 0; n < sheets * perSheet; ++n) {
+            auto c = std::make_unique<TBauteil>();
+            c->Designator = QString::fromLatin1(prefixes[n % 6]);
+            c->AutoNum = true;
+            c->SetDesignatorNumber(n / 6 + 1);
+            TText& v = *c->ValueLabel;
+            v.SetTextAndFormat(QString::fromLatin1(values[(n / 6) % 6]), v.Font, v.Alignment,
+                               v.Font.Height);
+            if (n % 10 == 0) c->ExtraText[0] = QStringLiteral("order %1").arg(n % 30);
+            parts.push_back(std::move(c));
+        }
         for (int s = 0; s < sheets; ++s) {
             TSheet& sheet = doc.CreateSheet(false);
-            for (int i = 0; i < perSheet; ++i, ++n) {
-                auto c = std::make_unique<TBauteil>();
-                c->Designator = QString::fromLatin1(prefixes[n % 6]);
-                c->AutoNum = true;
-                c->SetDesignatorNumber(n / 6 + 1);
-                TText& v = *c->ValueLabel;
-                v.SetTextAndFormat(QString::fromLatin1(values[(n / 6) % 6]), v.Font, v.Alignment,
-                                   v.Font.Height);
-                if (n % 10 == 0) c->ExtraText[0] = QStringLiteral("order %1").arg(n % 30);
-                sheet.Elements.push_back(std::move(c));
-            }
+            for (int i = 0; i < perSheet; ++i)
+                sheet.Elements.push_back(std::move(parts[size_t(s * perSheet + i)]));
         }
         doc.ShowSheet(0);
     }
