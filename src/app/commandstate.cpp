@@ -167,6 +167,9 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
     const bool oneComponent = n.Selected == 1 && n.Components == 1;
     // Renumbering goes over sheets of the document, so not in the component editor.
     set(C::Renumber, idle, document);
+    // Both read sheets of the document and paste a table: not while a tool or a paste is busy.
+    set(C::PartsList, idle, document);
+    set(C::TableOfContents, idle, document);
     set(C::MakeComponent, onSelection && !oneComponent, document);
     set(C::DissolveComponent, idle && n.Components > 0, document)->Caption =
         GetMessage(n.Components >= 2 ? 1603 : 1602);

@@ -82,6 +82,8 @@ enum class TCommand {
     BitmapExplorer,  // "Bitmap-Explorer..."
     Renumber,        // "&Bauteile neu nummerieren..." and TB_AutoNum
     Export,          // "&Exportieren..."
+    PartsList,       // "&Stückliste erstellen..." and TB_SList
+    TableOfContents, // "Inhaltsverzeichnis einfügen..."
     Count_
 };
 

@@ -98,6 +98,8 @@ const char* nameOf(TCommand c) {
         "BitmapExplorer",
         "Renumber",
         "Export",
+        "PartsList",
+        "TableOfContents",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -139,7 +141,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Clipboard, true},      {C::ZoomElements, true}, {C::ZoomSelected, false},
           {C::Paste, false},         {C::Undo, false},        {C::NewSheet, true},
           {C::SaveFormSheet, false}, {C::FollowLink, false},
-          {C::BitmapExplorer, true}, {C::Renumber, true},  {C::Export, true}}},
+          {C::BitmapExplorer, true}, {C::Renumber, true},  {C::Export, true},
+          {C::PartsList, true},      {C::TableOfContents, true}}},
         {"empty sheet",
          TCommandCounts{.HasSheet = true},
          {{C::SelectAll, false},
@@ -226,6 +229,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::FixDimension, false, false},
           {C::BitmapExplorer, false},
           {C::Export, false},
+          {C::PartsList, false},
+          {C::TableOfContents, false},
           {C::Save, true},
           {C::SaveSheet, true},
           {C::ZoomSheet, true},
@@ -299,6 +304,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::BitmapExplorer, false, false},
           {C::Renumber, false, false},
           {C::Export, false, false},
+          {C::PartsList, false, false},
+          {C::TableOfContents, false, false},
           {C::ZoomSheet, true}}},
         {"no sheet",
          TCommandCounts{.CanPaste = true},
@@ -310,7 +317,9 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Search, false},
           {C::BitmapExplorer, false},
           {C::Renumber, false},
-          {C::Export, false}}},
+          {C::Export, false},
+          {C::PartsList, false},
+          {C::TableOfContents, false}}},
     };
     for (const TStateCase& c : cases) {
         const TCommandStates states = ComputeCommandStates(c.Counts);

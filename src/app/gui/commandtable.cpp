@@ -719,6 +719,19 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .Rule = C::Export,
          .NotInViewer = true,
          .Run = [](TForm1& f) { f.BitmapExport1Click(); }},
+        {.Id = TCmd::PartsList,
+         .Name = "Stcklisteerstellen1",
+         .Caption = 1415,
+         .Icon = "parts-list",
+         .Rule = C::PartsList,
+         .NotInViewer = true,
+         .Run = [](TForm1& f) { f.TB_SListClick(); }},
+        {.Id = TCmd::TableOfContents,
+         .Name = "Inhaltsverzeichnis1",
+         .Caption = 1421,
+         .Rule = C::TableOfContents,
+         .NotInViewer = true,
+         .Run = [](TForm1& f) { f.Inhaltsverzeichnis1Click(); }},
     };
     return rows;
 }
@@ -833,6 +846,7 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         item("Magnetlinien1", TCmd::HideMagnetLines, &F::Magnetlinienausblenden1),
         sep("Funktionen1"),
         item("Funktionen1", TCmd::BitmapExplorer, &F::BitmapExplorer1),
+        item("Funktionen1", TCmd::TableOfContents, &F::Inhaltsverzeichnis1),
         // A hidden menu item would not hear its key: this one belongs to the window.
         item(nullptr, TCmd::Rotate90, &F::Rotieren3),
         // "B&auteil"
@@ -841,6 +855,7 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         item("Bauteil1", TCmd::LibraryCopy, nullptr),
         item("Bauteil1", TCmd::Inscription, &F::Beschriftung1),
         item("Bauteil1", TCmd::Renumber, &F::Bauteilenumerieren1),
+        item("Bauteil1", TCmd::PartsList, &F::Stcklisteerstellen1),
         // "&Einstellungen" and help
         item("Einstellungen1", TCmd::GeneralSettings, &F::Grundeinstellungen1),
         sep("Einstellungen1"),
@@ -1057,6 +1072,11 @@ const std::vector<TPlacement>& TCommandTable::Places() {
                    .Command = TCmd::Renumber,
                    .Object = "TB_AutoNum",
                    .Caption = 4020},
+        TPlacement{.Container = "ToolBar1",
+                   .Kind = P::Button,
+                   .Command = TCmd::PartsList,
+                   .Object = "TB_SList",
+                   .Caption = 4019},
         TPlacement{.Container = "ToolBar1",
                    .Kind = P::Button,
                    .Command = TCmd::MenuGrid,

@@ -136,6 +136,8 @@ enum class TCmd {
     Renumber,
     Print, // "&Drucken...", TB_Print
     Export, // "&Exportieren..."
+    PartsList,
+    TableOfContents,
     Count_
 };
 

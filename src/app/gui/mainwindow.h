@@ -445,6 +445,16 @@ public:
     void TB_AutoNumClick();
     QAction* Bauteilenumerieren1 = nullptr;
     TAutoNumDlg* AutoNumDlg = nullptr; // made when first used
+    // Parts list and table of contents (mainwindow_bom.cpp): "&Stückliste erstellen...",
+    // TB_SList and "Inhaltsverzeichnis einfügen..."; a table they prepare is pasted on the
+    // current sheet in the placing mode.
+    void TB_SListClick();
+    void Inhaltsverzeichnis1Click();
+    void PlacePreparedTable(std::unique_ptr<TElement> table);
+    QAction* Stcklisteerstellen1 = nullptr;
+    QAction* Inhaltsverzeichnis1 = nullptr;
+    class TSListForm* SListForm = nullptr;                  // made when first used
+    class TSListGenerateDlg* InhaltsverzeichnisDlg = nullptr; // made when first used
 
     // File-dialog filters built at start-up (Qt filter syntax).
     QString FilterOpenDocument;

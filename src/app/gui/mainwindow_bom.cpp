@@ -1,0 +1,85 @@
+// The parts list and the table of contents: the window asks for the sheets, the list itself is
+// schematic/SList, and a table either of them prepares is pasted on the current sheet.
+#include "app/gui/mainwindow.h"
+
+#include "document/sheet.h"
+#include "editor/clipboard.h"
+#include "editor/editor.h"
+#include "platform/config.h"
+#include "platform/messages.h"
+#include "schematic/SList.h"
+#include "schematic/gui/SListExport_Dlg.h"
+#include "schematic/gui/SListGenerate_Dlg.h"
+#include "schematic/gui/SList_Form.h"
+
+#include <QFontComboBox>
+
+void TForm1::PlacePreparedTable(std::unique_ptr<TElement> table) {
+    if (!table) return;
+    // The pasted table floats with the pointer until a click drops it: one undo step.
+    PendingPaste() = std::move(table);
+    PasteClick();
+}
+
+void TForm1::TB_SListClick() {
+    EndPlacing();
+    TEditor* sheet = CurrentEditor();
+    if (!sheet || IsViewer()) return;
+    std::vector<int> sheets{Document->CurrentIndex()};
+    if (Document->SheetCount() > 1) {
+        std::vector<int> all;
+        for (int i = 0; i < Document->SheetCount(); ++i)
+            all.push_back(i);
+        sheets = ChooseSheets(5010, all, sheets);
+        if (sheets.empty()) return;
+    }
+    std::erase_if(sheets, [&](int i) { return Document->Sheet(i).ReserveSheet; });
+    QStringList names;
+    for (int i : sheets)
+        names << Document->SheetCaption(i);
+
+    if (!SListForm) {
+        SListForm = new TSListForm(this);
+        SListForm->RunDialog = [this](QDialog& d) { return RunDialog(d); };
+        SListForm->ChooseFile = [this](bool save, const QString& filter) {
+            return ChooseFile(save, filter, QString());
+        };
+        SListForm->ExportDlg->ChooseFile = [this](const QString& filter, const QString&) {
+            return ChooseFile(true, filter, QString());
+        };
+        connect(SListForm, &TSListForm::HelpRequested, this,
+                [this] { OpenManual(QStringLiteral("partslist.html")); });
+    }
+    SListForm->Translate();
+    SListForm->Prepare(CollectPartsList(*Document, sheets), names, Document->FileName,
+                       sheet->SheetHeight);
+    RunDialog(*SListForm);
+    PlacePreparedTable(SListForm->TakePrepared());
+}
+
+void TForm1::Inhaltsverzeichnis1Click() {
+    EndPlacing();
+    TEditor* sheet = CurrentEditor();
+    if (!sheet || IsViewer()) return;
+    std::vector<int> chosen;
+    for (int i = 0; i < Document->SheetCount(); ++i)
+        if (!Document->Sheet(i).ReserveSheet) chosen.push_back(i);
+    if (Document->SheetCount() > 1) {
+        std::vector<int> all;
+        for (int i = 0; i < Document->SheetCount(); ++i)
+            all.push_back(i);
+        chosen = ChooseSheets(7350, all, chosen);
+        if (chosen.empty()) return;
+    }
+    TTextTab rows;
+    for (int i : chosen)
+        if (!Document->Sheet(i).ReserveSheet)
+            rows.push_back({QString::number(i + 1), Document->Sheet(i).SheetName.trimmed()});
+    const bool first = !InhaltsverzeichnisDlg;
+    if (first) InhaltsverzeichnisDlg = new TSListGenerateDlg(this);
+    const QString font = first ? QString() : InhaltsverzeichnisDlg->CB_Font->currentText();
+    InhaltsverzeichnisDlg->Prepare({GetMessage(7352), GetMessage(7353)}, rows, sheet->SheetHeight,
+                                   font, true);
+    if (!RunDialog(*InhaltsverzeichnisDlg)) return;
+    PlacePreparedTable(InhaltsverzeichnisDlg->TakeResult());
+}

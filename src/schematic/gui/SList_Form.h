@@ -1,0 +1,118 @@
+#pragma once
+
+// "Stückliste": the parts-list report of the chosen sheets as tab-separated rich text, with
+// its options, printing, RTF files, the clipboard, the export and the table for the sheet.
+
+#include "schematic/SList.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QFontComboBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTextEdit;
+class TElement;
+class TSListExportDlg;
+class TSListGenerateDlg;
+
+class TSListForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSListForm(QWidget* parent = nullptr);
+    ~TSListForm() override;
+
+    // The listed components and the names of the chosen sheets; the options start as the Part's
+    // defaults with the extra texts ticked that a component has.
+    void Prepare(std::vector<TSListEntry> entries, const QStringList& sheetNames,
+                 const QString& filePath, int sheetHeightMm);
+    void Translate();
+    // Builds the report anew from the options.
+    void Rebuild();
+    const TSListReport& Report() const { return m_report; }
+    // The report's rows as shown (after an RTF file was opened, that file's).
+    const QStringList& Rows() const { return m_rows; }
+    TSListOptions Options() const;
+    // The table cut out of the rows shown, as the export and the sheet take it.
+    TSListTable Table(bool keepEmptyRows) const;
+    // The RTF of the report as shown.
+    QByteArray Rtf() const;
+    bool SaveRtf(const QString& path);
+    bool OpenRtf(const QString& path);
+    void CopyToClipboard();
+    // Prints on a printer that is set up; the margins and the orientation of the options.
+    void PrintOn(QPrinter& printer);
+    // The table "Auf Blatt einfügen..." prepared; the caller pastes it after the window closed.
+    std::unique_ptr<TElement> TakePrepared();
+
+    // Seams the window fills (tests answer them): a dialog run modally, a file name (save or
+    // open; empty for Cancel), the printer chosen for printing (false for Cancel).
+    std::function<bool(QDialog&)> RunDialog;
+    std::function<QString(bool save, const QString& filter)> ChooseFile;
+    std::function<bool(QPrinter&)> ChoosePrinter;
+
+    QTextEdit* RichEdit;
+    QCheckBox* CB_Werte;
+    QCheckBox* CB_Dateidaten;
+    QRadioButton* RB_Anzahl;
+    QRadioButton* RB_Alphabet;
+    QCheckBox* CB_Z[4];
+    QCheckBox* CB_Vert;
+    QCheckBox* CB_Horz;
+    QFontComboBox* CB_Font;
+    QSpinBox* SE_FontSize;
+    QSpinBox* SE_Oben;
+    QSpinBox* SE_Links;
+    QRadioButton* RB_Hoch;
+    QRadioButton* RB_Quer;
+    QSlider* TrackBar1;
+    QLabel* L_Status;
+    QPushButton* B_Print;
+    QPushButton* B_Save;
+    QPushButton* B_Open;
+    QPushButton* B_Kopieren;
+    QPushButton* B_Exportieren;
+    QPushButton* B_AufBlatt;
+    QPushButton* B_Close;
+    QPushButton* B_Hilfe;
+    TSListExportDlg* ExportDlg;
+    TSListGenerateDlg* GenerateDlg;
+
+Q_SIGNALS:
+    void HelpRequested();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void show(const QStringList& rows);
+    void trackBarMoved();
+    void B_PrintClick();
+    void B_SaveClick();
+    void B_OpenClick();
+    void B_ExportierenClick();
+    void B_AufBlattClick();
+
+    std::vector<TSListEntry> m_entries;
+    QStringList m_sheetNames;
+    QString m_filePath;
+    int m_sheetHeight = 210;
+    TSListReport m_report;
+    QStringList m_rows;
+    double m_columnWidth = 0; // designator column while merging, pixels
+    double m_minWidth = 0;
+    bool m_building = false;
+    std::unique_ptr<TElement> m_prepared;
+    QLabel* L_Font;
+    QLabel* L_Oben;
+    QLabel* L_Links;
+    class QGroupBox* GB_Gruppen;
+    class QGroupBox* GB_Optionen;
+    class QGroupBox* GB_Raender;
+};
