@@ -6,6 +6,7 @@
 #include "editor/selection.h"
 #include "editor/tools/placingtool.h"
 #include "editor/transformdrag.h"
+#include "elements/Kontakt.h"
 #include "elements/PixelBitmap.h"
 #include "elements/SVG_Export.h"
 #include "elements/TextRect.h"
@@ -371,6 +372,9 @@ bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
                     text->ExternalLink.clear();
                 }
             LoadedTextRegister().clear();
+            // Pasted contacts show their names, as the editor's own.
+            for (TKontakt* c : FindContacts(sheet.Elements))
+                c->SetShowNames(true);
         } else {
             RenewDuplicateTextIds(scope);
         }
