@@ -204,5 +204,8 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
     set(C::Search, sheet && !n.ComponentEditor, !n.ComponentEditor);
     // Its reductions change the document; the component editor hides it.
     set(C::BitmapExplorer, idle, document);
+    set(C::DocumentMenus, sheet, !n.ComponentEditor);
+    set(C::ZoomMenu, sheet, !n.ComponentEditor);
+    set(C::ComponentEditorMenu, edit, editor && n.ComponentEditor);
     return states;
 }

@@ -81,6 +81,10 @@ enum class TCommand {
     Search,          // "Suchen/Ersetzen..." and TB_Suche
     BitmapExplorer,  // "Bitmap-Explorer..."
     Renumber,        // "&Bauteile neu nummerieren..." and TB_AutoNum
+    // The component editor's mode: the menus of the document hide, its own menu shows.
+    DocumentMenus,       // "&Datei", "B&latt", "&Formblatt", "&Einstellungen", "B&auteil", "&?"
+    ZoomMenu,            // TB_ZoomFunction
+    ComponentEditorMenu, // "Bauteileditor", its items and the contact tool
     Count_
 };
 

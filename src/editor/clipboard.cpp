@@ -1,6 +1,7 @@
 #include "editor/clipboard.h"
 
 #include "document/document.h"
+#include "editor/componenteditor.h"
 #include "editor/deletion.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
@@ -374,7 +375,7 @@ bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
             LoadedTextRegister().clear();
             // Pasted contacts show their names, as the editor's own.
             for (TKontakt* c : FindContacts(sheet.Elements))
-                c->SetShowNames(true);
+                ShowContactName(*c, true);
         } else {
             RenewDuplicateTextIds(scope);
         }

@@ -1,6 +1,7 @@
 #include "editor/componenteditor.h"
 
 #include "document/document.h"
+#include "document/placeholders.h"
 #include "editor/deletion.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
@@ -99,6 +100,16 @@ bool isMarker(const TElement& e) {
 
 } // namespace
 
+void ShowContactName(TKontakt& contact, bool on) {
+    if (contact.ShowNames == on && contact.NamesShown() == on) return;
+    const QString before = contact.ShownText;
+    contact.SetShowNames(on);
+    const QString now = contact.SourceText;
+    // Measured as the box was laid out, then stretched to the new text.
+    contact.ShownText = before;
+    contact.SetTextAndFormat(now, contact.Font, contact.Alignment, contact.Font.Height);
+}
+
 QString DesignatorMarkerText() {
     return InterfaceLanguage() == LangGerman ? QStringLiteral("[Bez]") : QStringLiteral("[ID]");
 }
@@ -143,7 +154,7 @@ void FillComponentEditor(TSheet& sheet, TBauteil& k) {
         e->SetFormLayer(false);
     }
     for (TKontakt* c : FindContacts(sheet.Elements))
-        c->SetShowNames(true);
+        ShowContactName(*c, true);
     sheet.SheetWidth = kEditorSheetSize;
     sheet.SheetHeight = kEditorSheetSize;
 
@@ -174,10 +185,7 @@ TKontakt& PlaceContact(TEditor& sheet, TRPoint at) {
     contact->SetTextAndFormat(QString::number(n), contact->Font, contact->Alignment,
                               contact->Font.Height);
     contact->PlaceAt(at);
-    contact->SetShowNames(true);
-    // The box follows the name shown.
-    contact->SetTextAndFormat(contact->ContactName, contact->Font, contact->Alignment,
-                              contact->Font.Height);
+    ShowContactName(*contact, true);
     TKontakt& ref = *contact;
     sheet.Selection().DeselectAll(false);
     sheet.Elements.push_back(std::move(contact));
@@ -217,7 +225,7 @@ TWriteBack WriteBackComponent(TSheet& sheet) {
     }
     result.Changed = !untouched(sheet, designator, value);
     for (TKontakt* c : FindContacts(sheet.Elements))
-        c->SetShowNames(false);
+        ShowContactName(*c, false);
     if (result.Changed) {
         // Everything on the editor sheet stands where opening moved it; it all goes back
         // together. A label whose marker was left alone is not moved at all.
@@ -281,7 +289,7 @@ void RestoreComponentEditorMarks(TSheet& sheet) {
             if (t.SourceText == d || t.SourceText == v) e->IsLabel = true;
         }
     for (TKontakt* c : FindContacts(sheet.Elements))
-        c->SetShowNames(true);
+        ShowContactName(*c, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -365,6 +373,8 @@ TComponentEditorSession::TSaved TComponentEditorSession::Save() {
             if (AsComponent(e)) ComponentRegister().push_back(e);
         });
         RelinkComponents(m_doc.ElementLists(), false);
+        // Labels naming the parent's page come out right once the links are back.
+        RefreshPageDependentLabels(m_doc, false);
     }
     m_doc.Modified = true;
     holder->NoteChange();

@@ -22,6 +22,10 @@ constexpr double kAnchorMarkerRadius = 5;
 QString DesignatorMarkerText();
 QString ValueMarkerText();
 
+// A contact shows its name (or its text again); the box is stretched along its baseline to
+// what is shown, keeping its alignment point and its turn.
+void ShowContactName(TKontakt& contact, bool on);
+
 // Fills an empty sheet with k's symbol: k's grid becomes the sheet's, the drawing is moved so
 // that it starts about 100 units from the top-left corner with its grid anchor on a grid point,
 // contacts show their names and two marker texts stand for the labels. k is left as it was.

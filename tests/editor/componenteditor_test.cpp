@@ -28,6 +28,19 @@ QByteArray recordOf(const TElement& e) {
     return out;
 }
 
+// The width of the box a text shows `text` in, at its font.
+float widthOf(const TText& t, const QString& text) {
+    TText probe;
+    probe.Font = t.Font;
+    probe.SetSourceText(text);
+    probe.Measure();
+    return probe.GlyphWidth;
+}
+
+float boxWidth(const TText& t) {
+    return t.Corners[1].X - t.Corners[0].X;
+}
+
 std::vector<TText*> markers(const TSheet& sheet) {
     std::vector<TText*> out;
     for (const TElementPtr& e : sheet.Elements)
@@ -125,6 +138,8 @@ TEST_F(ComponentEditing, MarkersAndContactNamesFollowTheInterfaceLanguage) {
         EXPECT_EQ(placed.ContactName, QString::fromUtf8(c.third));
         EXPECT_EQ(placed.SourceText, QString::fromUtf8(c.third));
         EXPECT_EQ(placed.CurrentContactText(), QStringLiteral("2"));
+        // The box fits the name it shows.
+        EXPECT_NEAR(boxWidth(placed), widthOf(placed, placed.ContactName), 0.01);
         EXPECT_TRUE(placed.Selected);
         EXPECT_TRUE(sheet.HasUndoSteps());
     }
@@ -172,6 +187,7 @@ TEST_F(ComponentEditing, ADrawnLineAndAContactComeBackAsOneUndoStep) {
     EXPECT_EQ(contacts[2]->SourceText, QStringLiteral("2"));
     for (TKontakt* c : contacts)
         EXPECT_FALSE(c->ShowNames);
+    EXPECT_NEAR(boxWidth(*contacts[2]), widthOf(*contacts[2], QStringLiteral("2")), 0.01);
     // The original line is back where it was.
     const auto& old = static_cast<const TPolyLine&>(k.Body->Child(0));
     EXPECT_NEAR(old.Points[0].X, 13, 1e-3);

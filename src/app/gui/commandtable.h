@@ -135,6 +135,10 @@ enum class TCmd {
     BitmapExplorer,
     Renumber,
     Print, // "&Drucken...", TB_Print
+    // The component editor's menu
+    MenuComponentEditor,
+    SaveAndExit,
+    CancelComponentEditor,
     Count_
 };
 
