@@ -250,7 +250,6 @@ TWriteBack WriteBackComponent(TSheet& sheet) {
         k->AnchorOffset = {ed.Anchor.X - ref.X, ed.Anchor.Y - ref.Y};
         k->Body->MoveBy(back);
         k->EditGrid = sheet.GridSize;
-        k->RefreshLabels();
     } else {
         std::erase_if(sheet.Elements, [](const TElementPtr& e) { return isMarker(*e); });
     }
@@ -349,6 +348,8 @@ TComponentEditorSession::TSaved TComponentEditorSession::Save() {
     const TWriteBack back = WriteBackComponent(*m_sheet);
     result.BodyEmpty = back.BodyEmpty;
     closeSheet();
+    // Only now: while the editor's sheet is shown, labels keep their placeholders as typed.
+    if (back.Changed) k->RefreshLabels();
     if (!holder) return result;
     TEditor* shown = EditorOf(holder);
     if (shown && !back.BodyEmpty && !k->FixedSymbol) {

@@ -203,6 +203,24 @@ TEST_F(ComponentEditing, ADrawnLineAndAContactComeBackAsOneUndoStep) {
     EXPECT_FALSE(first->HasUndoSteps());
 }
 
+TEST_F(ComponentEditing, LabelsNamingTheParentAreExpandedAgainAfterSaving) {
+    TBauteil& k = relay();
+    k.IsParent = true;
+    std::unique_ptr<TBauteil> made =
+        BuildComponent(300, QStringLiteral("<PARENT_ID>"), QStringLiteral("/<PARENT_PAGENO>"));
+    TBauteil& child = *made;
+    first->Elements.push_back(std::move(made));
+    child.SetParent(&k);
+    child.RefreshLabels();
+    ASSERT_EQ(child.ValueLabel->ShownText, QStringLiteral("/1"));
+    ASSERT_TRUE(session.Open(k, false));
+    PlaceContact(editorSheet(), {200, 200});
+    session.Save();
+    EXPECT_EQ(child.ValueLabel->ShownText, QStringLiteral("/1"));
+    EXPECT_EQ(child.DesignatorLabel->ShownText, QStringLiteral("K1"));
+    EXPECT_EQ(child.Parent, &k);
+}
+
 TEST_F(ComponentEditing, MarkersMoveTheLabelsAndAMissingMarkerLeavesItsLabel) {
     TBauteil& k = relay();
     const QByteArray valueBefore = recordOf(*k.ValueLabel);
