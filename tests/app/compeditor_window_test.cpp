@@ -18,9 +18,11 @@
 #include "support/sheetdriver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +128,32 @@ TEST_F(ComponentEditorWindow, ADoubleClickWithThePanelShownOpensTheEditorAndSavi
     form->Undo->trigger();
     const auto* restored = static_cast<const TBauteil*>(first.Elements.back().get());
     EXPECT_EQ(restored->Contacts().size(), 1u);
+}
+
+TEST_F(ComponentEditorWindow, ADoubleClickOnTheSheetViewOpensIt) {
+    TEditor& sheet = Sheet();
+    TBauteil& k = Relay();
+    form->Blatteinrichten1Click();
+    sheet.SetZoom(1);
+    sheet.ScrollTo({0, 0});
+    QWidget* port = form->ScrollBox_Editor->viewport();
+    ulong time = 100000;
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(port->mapToGlobal(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+        e.setTimestamp(time += 10);
+        QApplication::sendEvent(port, &e);
+    };
+    // As Qt delivers a double click: press, release, press, double click, release.
+    const QPoint at = sheet.WorldToClientPoint({243, 300});
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_TRUE(form->ComponentEditorOpen());
+    EXPECT_EQ(form->ComponentEditor->Component(), &k);
+    form->Abbrechen1Click();
 }
 
 TEST_F(ComponentEditorWindow, CancellingAsksOnlyAfterAChange) {
