@@ -209,5 +209,8 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
     set(C::BitmapExplorer, idle, document);
     // Writes what the sheet holds; the component editor hides "&Datei".
     set(C::Export, idle && n.Elements > 0, document);
+    set(C::DocumentMenus, sheet, !n.ComponentEditor);
+    set(C::ZoomMenu, sheet, !n.ComponentEditor);
+    set(C::ComponentEditorMenu, edit, editor && n.ComponentEditor);
     return states;
 }

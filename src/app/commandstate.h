@@ -84,6 +84,10 @@ enum class TCommand {
     Export,          // "&Exportieren..."
     PartsList,       // "&Stückliste erstellen..." and TB_SList
     TableOfContents, // "Inhaltsverzeichnis einfügen..."
+    // The component editor's mode: the menus of the document hide, its own menu shows.
+    DocumentMenus,       // "&Datei", "B&latt", "&Formblatt", "&Einstellungen", "B&auteil", "&?"
+    ZoomMenu,            // TB_ZoomFunction
+    ComponentEditorMenu, // "Bauteileditor", its items and the contact tool
     Count_
 };
 

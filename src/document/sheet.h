@@ -2,6 +2,7 @@
 
 #include "elements/element.h"
 
+#include <QByteArray>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
@@ -111,6 +112,16 @@ public:
     bool FormSheetEditing = false;
     // The temporary sheet of the component editor.
     bool ComponentEditorSheet = false;
+    // What that sheet edits: the component (on a sheet or a library page), its grid anchor on
+    // this sheet (and where it was put), the vector its drawing was moved by to come here, and
+    // the label markers' records as placed: what is left untouched goes back unchanged.
+    struct TComponentEditing {
+        class TBauteil* Component = nullptr;
+        TRPoint Anchor;
+        TRPoint StartAnchor;
+        TRPoint Offset;
+        QByteArray DesignatorMarker, ValueMarker;
+    } Editing;
 
     // Stores a zoom as a file gives it: kept within the zoom limits, a value that is no number
     // becomes the zoom of a new sheet. No view hears of it.

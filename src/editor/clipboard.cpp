@@ -1,11 +1,13 @@
 #include "editor/clipboard.h"
 
 #include "document/document.h"
+#include "editor/componenteditor.h"
 #include "editor/deletion.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/tools/placingtool.h"
 #include "editor/transformdrag.h"
+#include "elements/Kontakt.h"
 #include "elements/PixelBitmap.h"
 #include "elements/SVG_Export.h"
 #include "elements/TextRect.h"
@@ -371,6 +373,9 @@ bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
                     text->ExternalLink.clear();
                 }
             LoadedTextRegister().clear();
+            // Pasted contacts show their names, as the editor's own.
+            for (TKontakt* c : FindContacts(sheet.Elements))
+                ShowContactName(*c, true);
         } else {
             RenewDuplicateTextIds(scope);
         }

@@ -1,6 +1,7 @@
 // Painting a sheet: background, form-sheet layer and grid, ordinary elements, magnet lines and
 // the zone grid, each element only where it meets the clip rectangle; and the overlay drawn on
 // the kept background.
+#include "editor/componenteditor.h"
 #include "editor/editor.h"
 #include "editor/magnetlines.h"
 #include "editor/viewplan.h"
@@ -147,6 +148,19 @@ void TEditor::Paint(QPainter& painter, const QRect& clip) const {
         grid();
     }
     if (!FormSheetEditing) layer(false);
+    if (ComponentEditorSheet) {
+        // The component's grid anchor: a red dot with a cross, the same size at every zoom.
+        const QPointF a(double(Editing.Anchor.X) * Zoom - m_scroll.x(),
+                        double(Editing.Anchor.Y) * Zoom - m_scroll.y());
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(rgb(0xC0, 0, 0), 1));
+        painter.setBrush(rgb(0xFF, 0, 0));
+        painter.drawEllipse(a, kAnchorMarkerRadius, kAnchorMarkerRadius);
+        painter.setPen(QPen(rgb(0xFF, 0xFF, 0xFF), 1));
+        painter.drawLine(QLineF(a.x() - 2, a.y(), a.x() + 2, a.y()));
+        painter.drawLine(QLineF(a.x(), a.y() - 2, a.x(), a.y() + 2));
+        painter.setBrush(Qt::NoBrush);
+    }
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     PaintMagnetLines(*this, painter, area, d2d);

@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "editor/componenteditor.h"
 #include "editor/selection.h"
 
 bool TEditor::Undo() {
@@ -20,6 +21,8 @@ bool TEditor::RestoreStep(bool redo) {
     // Node handles point into elements that are about to go.
     m_selection->HideHandles();
     const bool done = redo ? UndoHistory().Redo(*this) : UndoHistory().Undo(*this);
+    // The rebuilt list knows nothing of the editor's markers and contact names.
+    if (done) RestoreComponentEditorMarks(*this);
     // The line positions were replaced: old flags would mark lines the user never chose.
     MagnetSelectedV.clear();
     MagnetSelectedH.clear();

@@ -1,5 +1,6 @@
 // The sheet view: canvas size, scrolling, transforms, zoom, grid snapping, origin and the
 // pointer read-out. Everything here is numbers; the sheet widget turns them into pixels.
+#include "editor/componenteditor.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/tools/origindrag.h"
@@ -215,6 +216,10 @@ bool TEditor::ZoomElements() {
         any = true;
     }
     if (!any) return false;
+    if (ComponentEditorSheet) {
+        const TRPoint a = Editing.Anchor;
+        box = UnionRect(box, TRRect{a.X, a.Y, a.X, a.Y});
+    }
     const double margin = ComponentEditorSheet ? 0.2 : 0.1;
     TRRect r;
     // Elements wholly outside the sheet leave nothing to zoom to.
@@ -308,6 +313,7 @@ void TEditor::SetGrid(int pitch) {
     if (pitch < 1) return;
     GridSize = pitch;
     if (g_SheetViewSettings.Kontrast == 0) g_SheetViewSettings.Kontrast = 1;
+    if (ComponentEditorSheet) OfferAnchorOnGrid(*this);
     Invalidate();
 }
 

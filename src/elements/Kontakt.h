@@ -25,6 +25,11 @@ public:
     QString CurrentContactText() const { return m_namesShown ? ContactText : SourceText; }
     // True while SourceText holds the name instead of the text.
     bool NamesShown() const { return m_namesShown; }
+    // Switches ShowNames and lays the text out with the name (or the text) at once.
+    void SetShowNames(bool on) {
+        ShowNames = on;
+        applyShowNames();
+    }
 
     // With ShowNames the name is laid out and the box outlined in the font colour.
     void Draw(TDrawContext& dc) override;

@@ -100,6 +100,9 @@ const char* nameOf(TCommand c) {
         "Export",
         "PartsList",
         "TableOfContents",
+        "DocumentMenus",
+        "ZoomMenu",
+        "ComponentEditorMenu",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -306,7 +309,13 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Export, false, false},
           {C::PartsList, false, false},
           {C::TableOfContents, false, false},
+          {C::DocumentMenus, false, false},
+          {C::ZoomMenu, false, false},
+          {C::ComponentEditorMenu, true},
           {C::ZoomSheet, true}}},
+        {"a sheet of the document",
+         kFullSheet,
+         {{C::DocumentMenus, true}, {C::ZoomMenu, true}, {C::ComponentEditorMenu, false, false}}},
         {"no sheet",
          TCommandCounts{.CanPaste = true},
          {{C::Paste, false},
@@ -338,7 +347,7 @@ TEST_F(CommandStates, ViewerShowsNoEditingCommand) {
     n.FormSheetElements = 1;
     const std::set<TCommand> looking = {C::ZoomSheet,  C::ZoomElements,    C::ZoomSelected,
                                         C::FollowLink, C::ShowParentChild, C::PagesPanel,
-                                        C::Search};
+                                        C::Search,     C::DocumentMenus,   C::ZoomMenu};
     const TCommandStates states = ComputeCommandStates(n);
     for (std::size_t i = 0; i < kCommandCount; ++i) {
         const auto c = static_cast<TCommand>(i);

@@ -138,6 +138,10 @@ enum class TCmd {
     Export, // "&Exportieren..."
     PartsList,
     TableOfContents,
+    // The component editor's menu
+    MenuComponentEditor,
+    SaveAndExit,
+    CancelComponentEditor,
     Count_
 };
 

@@ -257,6 +257,7 @@ void TForm1::FormCreate() {
     AnwenderVariablenDlg = new TAnwenderVariablenDlg(*Document, this);
     ElementeAusserhalbDlg = new TElementeAusserhalbDlg(this);
     BuildLinkCommands();
+    BuildComponentEditor();
     // 19.
     if (viewer) HideEditingInterface();
     // 20.
@@ -542,6 +543,7 @@ void TForm1::Translate() {
     if (ClipboardDlg) ClipboardDlg->Translate();
     TranslateLinkCommands();
     TranslateLibrary();
+    TranslateComponentEditor();
     TranslateCommands();
 }
 
@@ -563,7 +565,10 @@ void TForm1::RebuildRecentFiles() {
         a->setToolTip(file);
         // Queued: the entry's own action is rebuilt when the document's name changes.
         connect(
-            a, &QAction::triggered, this, [this, file] { Document->OpenRecent(file); },
+            a, &QAction::triggered, this,
+            [this, file] {
+                if (Abbrechen1Click()) Document->OpenRecent(file);
+            },
             Qt::QueuedConnection);
         Datei1->insertAction(MruSeparator, a);
         m_mruActions.append(a);

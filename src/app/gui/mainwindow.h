@@ -456,6 +456,32 @@ public:
     class TSListForm* SListForm = nullptr;                  // made when first used
     class TSListGenerateDlg* InhaltsverzeichnisDlg = nullptr; // made when first used
 
+    // The component editor (mainwindow_compeditor.cpp): a component of a sheet, or a library
+    // entry, edited on a temporary sheet while the window shows the editor's menu and bar.
+    void BuildComponentEditor();
+    void TranslateComponentEditor();
+    // Opens the editor for k; false when refused (the editor is open already).
+    bool OpenComponentEditor(class TBauteil& k, bool library);
+    bool ComponentEditorOpen() const;
+    // "Speichern und Beenden".
+    void SpeichernundBeenden1Click();
+    // "Abbrechen", ESC and closing the window: asks 5036 when something changed; false when
+    // the editor stays open.
+    bool Abbrechen1Click();
+    // TB_Kontakt: a new numbered contact, selected, to be moved into place.
+    void KontaktClick();
+    // Menus, panels, tabs and buttons as they were before the editor opened.
+    void LeaveComponentEditorMode();
+    QMenu* BauteilEditor1 = nullptr;
+    QAction* SpeichernundBeenden1 = nullptr;
+    QAction* Abbrechen1 = nullptr;
+    QWidget* Panel_BTEditor = nullptr;
+    QLabel* L_BTEditor = nullptr;
+    class QPushButton* B_BTEditorOK = nullptr;
+    class QPushButton* B_BTEditorCancel = nullptr;
+    QTimer* BTEditorBlink = nullptr;
+    std::shared_ptr<class TComponentEditorSession> ComponentEditor;
+
     // File-dialog filters built at start-up (Qt filter syntax).
     QString FilterOpenDocument;
     QString FilterSaveDocument;

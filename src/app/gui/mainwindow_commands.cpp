@@ -338,8 +338,7 @@ bool TForm1::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
         if (!k->isAutoRepeat()) LeaveFullScreen();
         return true;
     case TKeyAction::CancelComponentEditor:
-        // The component editor comes with its own feature; until then ESC finishes the tool.
-        s->FinishTool();
+        Abbrechen1Click();
         return true;
     case TKeyAction::NextElement:
     case TKeyAction::PreviousElement:

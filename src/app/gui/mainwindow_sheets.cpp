@@ -17,6 +17,7 @@
 #include "editor/gui/cursors.h"
 #include "editor/nodecommands.h"
 #include "editor/selection.h"
+#include "elements/bauteil.h"
 #include "editor/toolpresets.h"
 #include "editor/viewplan.h"
 #include "editor/viewsettings.h"
@@ -319,9 +320,13 @@ void TForm1::RefreshProperties() {
     m_toolPreset.reset();
 }
 
-void TForm1::ShowElementProperties(TEditor& sheet, TElement&) {
+void TForm1::ShowElementProperties(TEditor& sheet, TElement& element) {
     if (&sheet != P_SheetArea->Sheet()) return;
     if (LibraryHost) LibraryHost->ReturnToSheet();
+    // With the panel shown, a component's properties are its symbol: the component editor.
+    if (element.TypeCode == etBauteil && EigenschaftenPanel->isVisible() &&
+        OpenComponentEditor(static_cast<TBauteil&>(element), false))
+        return;
     // The panel comes up with the selection's categories.
     Blatteinrichten1Click();
 }
@@ -615,6 +620,8 @@ void TForm1::RefreshSheetControls() {
     std::vector<TSheetListPanel::TRow> rows;
     for (int i = 0; i < doc.SheetCount(); ++i) {
         const TSheet& s = doc.Sheet(i);
+        // The component editor's sheet is no page of the document (and always the last).
+        if (s.ComponentEditorSheet) continue;
         const QString hint = ReplaceUserVariables(s.SheetDescription, doc.UserVariables);
         tabs.push_back({doc.TabText(i), s.ReserveSheet, hint});
         QString name = s.ReserveSheet ? doc.SheetCaption(i) : s.SheetName;
@@ -940,14 +947,15 @@ QString TForm1::ChooseFile(bool save, const QString& filter, const QString& fold
 
 void TForm1::Neu1Click() {
     EndPlacing();
-    if (!Document->New()) return;
+    // The editor's sheet is outside the question about changes: it is dealt with first.
+    if (!Abbrechen1Click() || !Document->New()) return;
     Q_EMIT ToolChosen(0);
     TB_Standard->setChecked(true);
 }
 
 void TForm1::OeffnenClick() {
     EndPlacing();
-    if (!Document->AskSaveChanges()) return;
+    if (!Abbrechen1Click() || !Document->AskSaveChanges()) return;
     const QString file = ChooseFile(false, FilterOpenDocument, Document->Settings.DocumentFolder);
     if (file.isEmpty()) return;
     Document->Open(file, false);
@@ -965,6 +973,7 @@ void TForm1::SpeichernunterClick() {
 }
 
 void TForm1::NeuVonVorlageClick(const QString& file) {
+    if (!Abbrechen1Click()) return;
     Document->NewFromTemplate(file);
 }
 

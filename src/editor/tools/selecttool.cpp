@@ -1,5 +1,6 @@
 #include "editor/tools/selecttool.h"
 
+#include "editor/componenteditor.h"
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/magnetlines.h"
@@ -11,6 +12,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <cmath>
 
 namespace {
 QString withColon(int id) {
@@ -148,6 +150,15 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
         m_transform.reset();
     }
 
+    // The component editor's anchor lies above everything on its sheet.
+    if (sheet.ComponentEditorSheet) {
+        const QPoint a = sheet.WorldToClientPoint(sheet.Editing.Anchor);
+        if (std::hypot(a.x() - client.x(), a.y() - client.y()) <= kAnchorMarkerRadius + 2) {
+            m_drag = TDrag::Anchor;
+            sheet.RaiseHint(GetMessage(8705), GetMessage(8706));
+            return;
+        }
+    }
     TNodeHandles& nodes = sel.NodeHandles();
     THandles& handles = sel.Handles();
     if (nodes.Shown && (m_index = nodes.HandleAt(view, client)) >= 0) {
@@ -225,6 +236,12 @@ void TSelectTool::MouseMove(TEditor& sheet, QPoint client, Qt::MouseButtons butt
         return;
     }
     m_current = sheet.ClientPointToWorld(client);
+    if (m_drag == TDrag::Anchor) {
+        const TRPoint before = sheet.Editing.Anchor;
+        MoveComponentAnchor(sheet, m_current);
+        if (!(sheet.Editing.Anchor == before)) sheet.Invalidate();
+        return;
+    }
     if (m_magnet) m_magnet->Move(sheet, client);
     if (m_drag == TDrag::RubberBand) overlayChanged(sheet);
     if (m_transform) m_transform->Move(sheet, client, keys);
@@ -255,6 +272,7 @@ void TSelectTool::MouseUp(TEditor& sheet, QPoint client, Qt::MouseButton button,
         overlayChanged(sheet);
         if (sel.SelectedList() != before) sheet.RaiseSelectionChanged();
     }
+    if (drag == TDrag::Anchor) defaultHint(sheet);
     if (drag != TDrag::None && drag != TDrag::RubberBand) sheet.RaiseKeyHints(TKeyHints{});
     sel.HideHandles();
     sel.ShowAllHandles();

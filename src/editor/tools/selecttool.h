@@ -14,7 +14,7 @@ class TTransformDrag;
 class TSelectTool : public TTool {
 public:
     // What the held left button is doing.
-    enum class TDrag { None, Move, Handle, Node, Segment, RubberBand, Label, MagnetLine };
+    enum class TDrag { None, Move, Handle, Node, Segment, RubberBand, Label, MagnetLine, Anchor };
 
     TSelectTool();
     ~TSelectTool() override;

@@ -1,0 +1,269 @@
+// The component editor in the window: opening from a sheet (the properties panel shown) and from
+// the library, the editor mode's menus, bar, contact tool and panels, saving as one undo step,
+// cancelling with the question, and closing the window while the editor is open.
+#include "app/gui/libraryhost.h"
+#include "app/gui/mainwindow.h"
+#include "app_fixture.h"
+#include "document/document.h"
+#include "editor/bibo.h"
+#include "editor/componenteditor.h"
+#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/SheetView.h"
+#include "editor/selection.h"
+#include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
+#include "elements/Polyline.h"
+#include "elements/bauteil.h"
+#include "library/gui/BiboPanel.h"
+#include "support/sheetdriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class ComponentEditorWindow : public AppTest {
+protected:
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override {
+        AppTest::SetUp();
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->SplashTimerTimer();
+    }
+    void TearDown() override {
+        form.reset();
+        AppTest::TearDown();
+    }
+    TEditor& Sheet() { return *form->CurrentEditor(); }
+    TBauteil& Relay() {
+        auto c = std::make_unique<TBauteil>();
+        auto line = std::make_unique<TPolyLine>();
+        line->Points = {{213, 300}, {273, 300}, {273, 340}};
+        c->Body->Add(std::move(line));
+        auto contact = std::make_unique<TKontakt>();
+        contact->ContactName = QStringLiteral("11");
+        contact->SetSourceText(QStringLiteral("11"));
+        c->Body->Add(std::move(contact));
+        TBauteil& ref = *c;
+        Sheet().Elements.push_back(std::move(c));
+        return ref;
+    }
+    bool MenuShown(QMenu* menu) { return menu->menuAction()->isVisible(); }
+    // A button's place in its bar is shown (a narrow window may still fold it away).
+    static bool Shown(QToolBar* bar, QWidget* button) {
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == button) return a->isVisible();
+        ADD_FAILURE() << "not in its bar";
+        return false;
+    }
+    bool ContactToolShown() {
+        return Shown(form->TB_Modus, form->findChild<QToolButton*>(QStringLiteral("TB_Kontakt")));
+    }
+    // The editor mode as the window shows it.
+    void ExpectEditorMode(bool on) {
+        EXPECT_EQ(form->Panel_BTEditor->isVisible(), on);
+        EXPECT_EQ(form->BTEditorBlink->isActive(), on);
+        EXPECT_EQ(MenuShown(form->BauteilEditor1), on);
+        for (QMenu* m : {form->Datei1, form->Blatt1, form->Formblatt1, form->Einstellungen1,
+                         form->Bauteil1, form->Hilfe1})
+            EXPECT_EQ(MenuShown(m), !on) << m->objectName().toStdString();
+        EXPECT_TRUE(MenuShown(form->Bearbeiten1));
+        EXPECT_TRUE(MenuShown(form->Funktionen1));
+        EXPECT_EQ(ContactToolShown(), on);
+        EXPECT_EQ(Shown(form->ToolBar1, form->TB_ZoomFunction), !on);
+        EXPECT_EQ(Shown(form->ToolBar2, form->TB_Pages), !on);
+        EXPECT_EQ(Shown(form->ToolBar2, form->TB_Suche), !on);
+        EXPECT_EQ(form->BitmapExplorer1->isVisible(), !on);
+        EXPECT_EQ(form->Document->CurrentSheet()->ComponentEditorSheet, on);
+    }
+    void OpenOn(TBauteil& k) {
+        form->Blatteinrichten1Click(); // the properties panel is shown
+        Sheet().RaiseShowProperties(k);
+    }
+};
+
+TEST_F(ComponentEditorWindow, ADoubleClickWithThePanelShownOpensTheEditorAndSavingLeavesIt) {
+    TEditor& first = Sheet();
+    TBauteil& k = Relay();
+    // Without the panel the properties come up, as for any element.
+    form->TB_Eigenschaften->setChecked(false);
+    ASSERT_FALSE(form->EigenschaftenPanel->isVisible());
+    first.RaiseShowProperties(k);
+    EXPECT_FALSE(form->ComponentEditorOpen());
+    ExpectEditorMode(false);
+
+    first.RaiseShowProperties(k); // the panel is shown now
+    ASSERT_TRUE(form->ComponentEditorOpen());
+    ExpectEditorMode(true);
+    EXPECT_EQ(form->Document->SheetCount(), 2);
+    EXPECT_EQ(form->L_BTEditor->text().trimmed(), GetMessage(5038));
+
+    // The contact tool places the second contact, named after the first.
+    form->findChild<QToolButton*>(QStringLiteral("TB_Kontakt"))->click();
+    const std::vector<TKontakt*> contacts = FindContacts(Sheet().Elements);
+    ASSERT_EQ(contacts.size(), 2u);
+    EXPECT_EQ(contacts[1]->ContactName, QStringLiteral("K1"));
+    EXPECT_TRUE(contacts[1]->Selected);
+    EXPECT_EQ(Sheet().Mode, TToolMode::Select);
+
+    form->B_BTEditorOK->click();
+    EXPECT_FALSE(form->ComponentEditorOpen());
+    ExpectEditorMode(false);
+    EXPECT_EQ(form->Document->CurrentSheet(), &first);
+    EXPECT_EQ(form->Document->SheetCount(), 1);
+    EXPECT_EQ(k.Contacts().size(), 2u);
+    EXPECT_TRUE(k.Selected);
+    EXPECT_TRUE(form->Undo->isEnabled());
+    form->Undo->trigger();
+    const auto* restored = static_cast<const TBauteil*>(first.Elements.back().get());
+    EXPECT_EQ(restored->Contacts().size(), 1u);
+}
+
+TEST_F(ComponentEditorWindow, ADoubleClickOnTheSheetViewOpensIt) {
+    TEditor& sheet = Sheet();
+    TBauteil& k = Relay();
+    form->Blatteinrichten1Click();
+    sheet.SetZoom(1);
+    sheet.ScrollTo({0, 0});
+    QWidget* port = form->ScrollBox_Editor->viewport();
+    ulong time = 100000;
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(port->mapToGlobal(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+        e.setTimestamp(time += 10);
+        QApplication::sendEvent(port, &e);
+    };
+    // As Qt delivers a double click: press, release, press, double click, release.
+    const QPoint at = sheet.WorldToClientPoint({243, 300});
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_TRUE(form->ComponentEditorOpen());
+    EXPECT_EQ(form->ComponentEditor->Component(), &k);
+    form->Abbrechen1Click();
+}
+
+TEST_F(ComponentEditorWindow, CancellingAsksOnlyAfterAChange) {
+    TBauteil& k = Relay();
+    const struct {
+        const char* name;
+        bool change;
+        TPromptResult answer; // None: no question expected
+        bool staysOpen;
+        size_t contactsAfter;
+    } cases[] = {
+        {"nothing changed", false, TPromptResult::None, false, 1},
+        {"changed, Cancel keeps the editor", true, TPromptResult::Cancel, true, 1},
+        {"changed, No drops the change", true, TPromptResult::No, false, 1},
+        {"changed, Yes saves", true, TPromptResult::Yes, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prompt.Clear();
+        if (!form->ComponentEditorOpen()) OpenOn(k);
+        ASSERT_TRUE(form->ComponentEditorOpen());
+        if (c.change) form->KontaktClick();
+        if (c.answer != TPromptResult::None) Prompt.Answer(c.answer);
+        // ESC with the selection tool cancels.
+        QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Escape);
+        if (c.answer == TPromptResult::None) {
+            EXPECT_TRUE(Prompt.History().isEmpty());
+        } else {
+            ASSERT_EQ(Prompt.History().size(), 1);
+            EXPECT_EQ(Prompt.History()[0].Request.Text, GetMessage(5036));
+            EXPECT_EQ(Prompt.History()[0].Request.Caption, "Kavro - " + GetMessage(5038));
+        }
+        EXPECT_EQ(form->ComponentEditorOpen(), c.staysOpen);
+        if (!c.staysOpen) {
+            ExpectEditorMode(false);
+            EXPECT_EQ(k.Contacts().size(), c.contactsAfter);
+        }
+        // The next case starts from an unchanged editor.
+        if (c.staysOpen) {
+            Prompt.Answer(TPromptResult::No);
+            form->Abbrechen1Click();
+        }
+    }
+}
+
+TEST_F(ComponentEditorWindow, ClosingTheWindowCancelsTheEditorFirst) {
+    TBauteil& k = Relay();
+    OpenOn(k);
+    ASSERT_TRUE(form->ComponentEditorOpen());
+    EXPECT_FALSE(form->close());
+    EXPECT_FALSE(form->ComponentEditorOpen());
+    ExpectEditorMode(false);
+}
+
+TEST_F(ComponentEditorWindow, OpeningFromTheEditorSheetIsRefused) {
+    TBauteil& k = Relay();
+    OpenOn(k);
+    ASSERT_TRUE(form->ComponentEditorOpen());
+    TSheet* editorSheet = form->Document->CurrentSheet();
+    // A component drawn on the editor sheet, double-clicked there.
+    TBauteil& inner = Relay();
+    Sheet().RaiseShowProperties(inner);
+    EXPECT_EQ(form->Document->SheetCount(), 2);
+    EXPECT_EQ(form->Document->CurrentSheet(), editorSheet);
+    EXPECT_FALSE(form->OpenComponentEditor(inner, false));
+    // Nothing was recorded on the editor sheet: it closes without a question.
+    EXPECT_TRUE(form->Abbrechen1Click());
+    EXPECT_TRUE(Prompt.History().isEmpty());
+}
+
+TEST_F(ComponentEditorWindow, ALibraryEntryLeftEmptyIsDeletedFromItsPage) {
+    TLibraryHost& host = *form->LibraryHost;
+    TBibo& bibo = *host.Bibo;
+    bibo.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
+    const size_t before = bibo.Entries().size();
+    ASSERT_GE(before, 1u);
+    bibo.Highlighted = 0;
+    host.Eigenschaften2->trigger();
+    ASSERT_TRUE(form->EigenschaftenPanel->ShowsLibrary());
+    auto* button = form->EigenschaftenPanel->findChild<QPushButton*>(QStringLiteral("B_BtEditor"));
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(form->ComponentEditorOpen());
+    // The page buttons rest while an entry is edited.
+    EXPECT_FALSE(
+        host.Panel->findChild<QToolButton*>(QStringLiteral("SB_BiboSeiteUp"))->isEnabled());
+    TEditor& ed = Sheet();
+    ed.RecordUndo();
+    ed.Elements.clear();
+    form->SpeichernundBeenden1->trigger();
+    EXPECT_FALSE(form->ComponentEditorOpen());
+    EXPECT_EQ(bibo.Entries().size(), before - 1);
+    EXPECT_TRUE(host.Panel->findChild<QToolButton*>(QStringLiteral("SB_BiboSeiteUp"))->isEnabled());
+    // The page file was written without the entry.
+    bibo.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
+    EXPECT_EQ(bibo.Entries().size(), before - 1);
+}
+
+TEST_F(ComponentEditorWindow, TheBarBlinksBetweenLightBlueAndWhite) {
+    TBauteil& k = Relay();
+    OpenOn(k);
+    ASSERT_TRUE(form->ComponentEditorOpen());
+    QSet<QRgb> colours;
+    form->BTEditorBlink->setInterval(5);
+    for (int i = 0; i < 200 && colours.size() < 2; ++i) {
+        QTest::qWait(5);
+        colours.insert(form->L_BTEditor->palette().color(QPalette::WindowText).rgb());
+    }
+    EXPECT_EQ(colours, (QSet<QRgb>{qRgb(0xA6, 0xCB, 0xF0), qRgb(0xFF, 0xFF, 0xFF)}));
+    form->Abbrechen1Click();
+}
+
+} // namespace
