@@ -135,6 +135,7 @@ enum class TCmd {
     BitmapExplorer,
     Renumber,
     Print, // "&Drucken...", TB_Print
+    About, // "Info...": the program's name and version
     Count_
 };
 
