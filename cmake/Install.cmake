@@ -12,7 +12,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/platform/gui/icons/ DESTINATION ${ka
         FILES_MATCHING PATTERN "*.svg")
 
 # Desktop integration (freedesktop.org): menu entries, file types, thumbnails, software centres.
-install(FILES ${kavro_desktop}/${kavro_app_id}.desktop ${kavro_desktop}/${kavro_app_id}.Viewer.desktop
+# The viewer's name sorts after the editor's: without a user's choice, desktops take the first
+# program listed for a type, and that should be the editor.
+install(FILES ${kavro_desktop}/${kavro_app_id}.desktop ${kavro_desktop}/org.kavro.KavroViewer.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${kavro_desktop}/kavro-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME kavro.xml)

@@ -21,13 +21,15 @@ set(CPACK_PACKAGE_CONTACT "${kavro_maintainer}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for electrical and technical schematics")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Kavro draws electrical and technical schematics on the sheets of a document, places
-components from a library, numbers them, derives parts lists and relay contact cross
-references, draws a title block behind every sheet, prints and exports.
+    "Kavro draws electrical and technical schematics on the sheets of a
+document, places components from a library, numbers them, derives parts
+lists and relay contact cross references, draws a title block behind
+every sheet, prints and exports.
 .
-The package holds the editor (kavro), a viewer that opens, shows, prints and searches
-drawings without changing them (kavro-viewer), and a command-line tool that inspects,
-checks, converts and exports them (kavro-cli).")
+The package holds the editor (kavro), a viewer that opens, shows, prints
+and searches drawings without changing them (kavro-viewer), and a
+command-line tool that inspects, checks, converts and exports them
+(kavro-cli).")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${kavro_maintainer}")
@@ -37,5 +39,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Sans, and Qt's window system and offscreen plugins come in their own package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# xdg-open for the manual; `mimetype` lets xdg-mime read the file types outside a desktop.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libfile-mimeinfo-perl")
 include(CPack)

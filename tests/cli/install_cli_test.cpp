@@ -204,11 +204,22 @@ TEST(Install, ThumbnailRefusesBadArgumentsAndFiles) {
 TEST(Install, DesktopFilesPassTheirValidators) {
     if (!HaveTool(QStringLiteral("desktop-file-validate")) || !HaveTool(QStringLiteral("appstreamcli")))
         GTEST_SKIP() << "desktop-file-utils or appstream is not installed";
-    for (const char* entry : {"org.kavro.Kavro.desktop", "org.kavro.Kavro.Viewer.desktop"}) {
+    for (const char* entry : {"org.kavro.Kavro.desktop", "org.kavro.KavroViewer.desktop"}) {
         const ProcessResult r = RunProgram(QStringLiteral("desktop-file-validate"),
                                            {sourceFile("data/desktop/") + QLatin1String(entry)});
         EXPECT_EQ(r.code, 0) << entry;
         EXPECT_EQ(r.Out() + r.Err(), QString()) << entry;
+    }
+    // The editor is the first program listed for drawings, so it opens them by default.
+    if (HaveTool(QStringLiteral("update-desktop-database"))) {
+        QTemporaryDir apps;
+        for (const char* entry : {"org.kavro.Kavro.desktop", "org.kavro.KavroViewer.desktop"})
+            ASSERT_TRUE(QFile::copy(sourceFile("data/desktop/") + QLatin1String(entry),
+                                    apps.filePath(QLatin1String(entry))));
+        ASSERT_EQ(RunProgram(QStringLiteral("update-desktop-database"), {apps.path()}).code, 0);
+        EXPECT_TRUE(readAll(apps.filePath(QStringLiteral("mimeinfo.cache")))
+                        .contains(QStringLiteral("application/x-kavro-document=org.kavro.Kavro.desktop;"
+                                                 "org.kavro.KavroViewer.desktop;")));
     }
     const QString metainfo = buildDir() + QStringLiteral("/desktop/org.kavro.Kavro.metainfo.xml");
     ASSERT_TRUE(QFileInfo::exists(metainfo));
