@@ -5,8 +5,37 @@
 
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char* const kProgram = KAVRO_VIEWER ? "kavro-viewer" : "kavro";
+
+// Answered before the application object exists, so they work without a display.
+bool answeredAtOnce(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", kProgram, KavroVersion());
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: %s [--nod2d] [/-T] [FILE]\n"
+                        "       %s --help | --version\n\n"
+                        "  FILE      the document to open (.kav8, .kav)\n"
+                        "  --nod2d   draw with the plain renderer (also /nod2d)\n"
+                        "  /-T       no start-up information window\n"
+                        "  --help    this text\n"
+                        "  --version the program's version\n",
+                        kProgram, kProgram);
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
 
 int main(int argc, char** argv) {
+    if (answeredAtOnce(argc, argv)) return 0;
     SetViewerConfiguration(KAVRO_VIEWER != 0);
     // A save beyond the file-size limit then fails with its reason ("File too large") instead of
     // ending the program with the document unsaved.

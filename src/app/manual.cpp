@@ -1,16 +1,15 @@
 #include "app/manual.h"
 
+#include "platform/folders.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 QString ManualFolder(const QString& programFolder) {
-    if (programFolder.isEmpty()) return {};
-    const QDir program(programFolder);
-    for (const char* relative : {"../share/kavro/manual", "share/kavro/manual"}) {
-        const QFileInfo folder(program.filePath(QString::fromLatin1(relative)));
-        if (folder.isDir()) return folder.canonicalFilePath() + QLatin1Char('/');
-    }
-    return {};
+    const QString share = ShareFolder(programFolder);
+    if (share.isEmpty()) return {};
+    const QFileInfo folder(share + QStringLiteral("manual"));
+    return folder.isDir() ? folder.canonicalFilePath() + QLatin1Char('/') : QString();
 }
 
 QString ManualPage(const QString& programFolder, int language, const QString& page) {

@@ -11,6 +11,7 @@
 #include "elements/polygon.h"
 #include "elements/text.h"
 #include "library/libtree.h"
+#include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,7 +284,9 @@ private:
 
 QString StarterSource() {
     initStarterResource();
-    QFile f(QStringLiteral(":/kavro/library/symbols.txt"));
+    // The installed description wins, so a corrected one needs no rebuild.
+    const QString shipped = SharedFile(QStringLiteral("library/symbols.txt"));
+    QFile f(shipped.isEmpty() ? QStringLiteral(":/kavro/library/symbols.txt") : shipped);
     if (!f.open(QIODevice::ReadOnly)) return QString();
     return QString::fromUtf8(f.readAll());
 }

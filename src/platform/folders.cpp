@@ -17,6 +17,27 @@ QString ProgramFolder() {
     return IncludeTrailingSlash(QDir::cleanPath(dir));
 }
 
+#ifndef KAVRO_BIN_TO_SHARE
+#define KAVRO_BIN_TO_SHARE "../share"
+#endif
+
+QString ShareFolder(const QString& programFolder) {
+    if (programFolder.isEmpty()) return {};
+    const QDir program(programFolder);
+    for (const char* relative : {KAVRO_BIN_TO_SHARE "/kavro", "share/kavro"}) {
+        const QFileInfo folder(program.filePath(QString::fromLatin1(relative)));
+        if (folder.isDir()) return IncludeTrailingSlash(folder.canonicalFilePath());
+    }
+    return {};
+}
+
+QString SharedFile(const QString& relative) {
+    const QString share = ShareFolder(ProgramFolder());
+    if (share.isEmpty() || relative.isEmpty() || relative.contains(QLatin1String(".."))) return {};
+    const QFileInfo file(share + relative);
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
 QString DataFolder() {
     const QString fromEnv = qEnvironmentVariable("KAVRO_DATA_DIR");
     if (!fromEnv.isEmpty())

@@ -9,6 +9,13 @@ QString IncludeTrailingSlash(const QString& path);
 
 // The folder of the program file.
 QString ProgramFolder();
+// The program's shared files ("share/kavro/": manual, message table, starter library, icons)
+// for a program folder: the folder the installation put beside the program's "bin" folder,
+// else "<program>/share/kavro/"; found relative to the program, so a moved installation and
+// the build tree work alike. Empty when neither exists.
+QString ShareFolder(const QString& programFolder);
+// A file below ShareFolder(ProgramFolder()); empty when it is not there.
+QString SharedFile(const QString& relative);
 // $KAVRO_DATA_DIR when set, else the user's data location followed by "Kavro80/"; when the
 // system names no data location, the program folder followed by "Kavro80/".
 QString DataFolder();

@@ -1,6 +1,7 @@
 #include "platform/messages.h"
 
 #include "platform/cp1252.h"
+#include "platform/folders.h"
 #include "platform/prompt.h"
 #include "platform/savefile.h"
 
@@ -20,7 +21,7 @@ namespace {
 int g_language = LangGerman;
 
 TMessageTable& Table() {
-    static TMessageTable table = TMessageTable::BuiltIn();
+    static TMessageTable table = TMessageTable::Shipped();
     return table;
 }
 
@@ -133,6 +134,16 @@ TMessageTable::TMessageTable(QStringList lines) : m_lines(std::move(lines)) {
     Reindex();
 }
 
+namespace {
+QStringList tableLines(QFile& file) {
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+    return lines;
+}
+} // namespace
+
 TMessageTable TMessageTable::BuiltIn() {
     InitMessagesResource();
     QFile file(QStringLiteral(":/kavro/messages.txt"));
@@ -140,11 +151,16 @@ TMessageTable TMessageTable::BuiltIn() {
         qWarning("The built-in message table is missing.");
         return {};
     }
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(u'\r')) line.chop(1);
-    return TMessageTable(std::move(lines));
+    return TMessageTable(tableLines(file));
+}
+
+TMessageTable TMessageTable::Shipped() {
+    const QString path = SharedFile(QStringLiteral("messages.txt"));
+    if (path.isEmpty()) return BuiltIn();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return BuiltIn();
+    TMessageTable table(tableLines(file));
+    return table.Lines().isEmpty() ? BuiltIn() : table;
 }
 
 void TMessageTable::Reindex() {
@@ -267,7 +283,7 @@ int CheckMessageTable(const TMessageTable& table) {
 
 TMessageTableInit InitMessageTable(const QString& dataFolder, bool isViewer) {
     TMessageTableInit result;
-    TMessageTable table = TMessageTable::BuiltIn();
+    TMessageTable table = TMessageTable::Shipped();
 
     result.invalidLine = CheckMessageTable(table);
     if (result.invalidLine >= 0) result.invalidText = table.Lines().at(result.invalidLine);

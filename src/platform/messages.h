@@ -38,6 +38,10 @@ public:
 
     // The table built into the program, comment and empty lines included.
     static TMessageTable BuiltIn();
+    // The table shipped beside the program (share/kavro/messages.txt), so an installation's
+    // table can be corrected without a rebuild; the built-in one when that file is missing or
+    // cannot be read.
+    static TMessageTable Shipped();
 
     const QStringList& Lines() const { return m_lines; }
 

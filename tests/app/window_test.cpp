@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "document/gui/SheetTabs.h"
 #include "editor/gui/SheetView.h"
+#include "platform/config.h"
 #include "platform/folders.h"
 #include "platform/gui/icons.h"
 #include "platform/inifile.h"
@@ -338,6 +339,29 @@ TEST_F(WindowTest, HelpOpensTheManualPageOfTheInterfaceLanguage) {
         form->Inhalt1->trigger();
         ASSERT_EQ(Prompt.History().size(), 1);
         EXPECT_TRUE(Prompt.Texts()[0].startsWith(GetMessage(5071)));
+        Prompt.Clear();
+        form->close();
+    }
+}
+
+// "Info..." names the program and its version in the interface language.
+TEST_F(WindowTest, InformationWindowShowsTheVersion) {
+    const struct {
+        int Language;
+        const char* Words;
+    } cases[] = {{LangGerman, "Schaltpläne"}, {LangEnglish, "schematics"}, {LangFrench, "schémas"}};
+    for (const auto& c : cases) {
+        WriteSettingsFile(Data() + "SPRACHE.INI", QString("[Sprache]\nSprache=%1\n").arg(c.Language));
+        auto form = Start();
+        ASSERT_TRUE(form->Info1);
+        EXPECT_TRUE(form->Info1->isEnabled());
+        form->Info1->trigger();
+        ASSERT_EQ(Prompt.History().size(), 1) << c.Language;
+        const QString text = Prompt.Texts()[0];
+        EXPECT_TRUE(text.startsWith("Kavro\r")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Words))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(" " + QString::fromLatin1(KavroVersion()))) << text.toStdString();
+        EXPECT_EQ(Prompt.History()[0].Request.Caption, "Kavro");
         Prompt.Clear();
         form->close();
     }

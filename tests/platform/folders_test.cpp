@@ -99,3 +99,39 @@ TEST(Folders, EnsureDataFolderCreatesItOrReportsFailure) {
     }
     EXPECT_TRUE(QFileInfo(plain.fileName()).isFile());
 }
+
+// An installation keeps its shared files in share/kavro beside bin, wherever it was moved;
+// the build tree has the same layout.
+TEST(Folders, ShareFolderLiesBesideTheProgramFolder) {
+    QTemporaryDir dir;
+    const QString root = QDir(dir.path()).canonicalPath() + u'/';
+    for (const char* folder : {"usr/bin", "usr/share/kavro", "flat/share/kavro", "both/bin/share/kavro",
+                               "both/share/kavro", "bare/bin", "bare/share/other", "file/bin", "file/share"})
+        ASSERT_TRUE(QDir().mkpath(root + QLatin1String(folder)));
+    {
+        QFile f(root + QStringLiteral("file/share/kavro"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* name;
+        QString program;
+        QString expected;
+    } cases[] = {
+        {"installed", root + "usr/bin/", root + "usr/share/kavro/"},
+        {"program folder without a trailing slash", root + "usr/bin", root + "usr/share/kavro/"},
+        {"beside the program", root + "flat/", root + "flat/share/kavro/"},
+        {"the installed layout first", root + "both/bin/", root + "both/share/kavro/"},
+        {"no shared files", root + "bare/bin/", QString()},
+        {"a file is no folder", root + "file/bin/", QString()},
+        {"no program folder", QString(), QString()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShareFolder(c.program), c.expected) << c.name;
+}
+
+TEST(Folders, SharedFilesComeFromTheBuildTreesShareFolder) {
+    // The test programs sit in the build tree, whose share/kavro the build fills.
+    EXPECT_FALSE(SharedFile(QStringLiteral("messages.txt")).isEmpty()) << ProgramFolder().toStdString();
+    EXPECT_FALSE(SharedFile(QStringLiteral("library/symbols.txt")).isEmpty());
+    for (const char* bad : {"", "missing.txt", "../kavro/messages.txt", "library"})
+        EXPECT_TRUE(SharedFile(QLatin1String(bad)).isEmpty()) << bad;
+}

@@ -770,6 +770,11 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .Rule = C::ComponentEditorMenu,
          .NotInViewer = true,
          .Run = [](TForm1& f) { f.Abbrechen1Click(); }},
+        {.Id = TCmd::About,
+         .Name = "Info1",
+         .Caption = 1803,
+         .NotInViewer = true,
+         .Run = [](TForm1& f) { f.Info1Click(); }},
     };
     return rows;
 }
@@ -916,6 +921,8 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         item("Einstellungen1", TCmd::UserVariables, &F::AnwenderVariablen1),
         item("Einstellungen1", TCmd::Language, &F::Sprache1),
         item("Hilfe1", TCmd::Manual, &F::Inhalt1),
+        sep("Hilfe1"),
+        item("Hilfe1", TCmd::About, &F::Info1),
         // The sheet's element menu
         popup(TCmd::Properties, "Eigenschaften1", &F::Eigenschaften1, 2000),
         sep("Plan_Popup"),

@@ -142,6 +142,7 @@ enum class TCmd {
     MenuComponentEditor,
     SaveAndExit,
     CancelComponentEditor,
+    About, // "Info...": the program's name and version
     Count_
 };
 

@@ -424,6 +424,9 @@ public:
     std::function<bool(const QUrl&)> OpenUrlHook;
     QMenu* Hilfe1 = nullptr;
     QAction* Inhalt1 = nullptr;
+    // "Info..." in the help menu (mainwindow_about.cpp): the program's name and version.
+    void Info1Click();
+    QAction* Info1 = nullptr;
     QAction* Sprache1 = nullptr;
     // The bitmap explorer (mainwindow_bitmaps.cpp): made at its first call, then shown again,
     // restored to normal size.

@@ -1,5 +1,7 @@
 #include "platform/gui/icons.h"
 
+#include "platform/folders.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -42,6 +44,10 @@ bool IsStandardAction(const QString& name) {
 
 QString BundledIconPath(const QString& name) {
     InitIconResources();
+    if (name.isEmpty() || name.contains(u'/')) return {};
+    // The installed icon set wins, so a theme can be changed without a rebuild.
+    const QString shipped = SharedFile(QStringLiteral("icons/") + name + QStringLiteral(".svg"));
+    if (!shipped.isEmpty()) return shipped;
     const QString path = QStringLiteral(":/kavro/icons/") + name + QStringLiteral(".svg");
     return QFile::exists(path) ? path : QString();
 }

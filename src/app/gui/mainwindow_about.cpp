@@ -1,0 +1,14 @@
+// "Info...": the program's name and version.
+#include "app/gui/mainwindow.h"
+#include "platform/config.h"
+#include "platform/messages.h"
+#include "platform/prompt.h"
+
+void TForm1::Info1Click() {
+    TPromptRequest r;
+    r.Caption = QStringLiteral("Kavro");
+    r.Icon = TPromptIcon::Information;
+    r.Text = QStringLiteral("Kavro\r") + GetMessage(7790) + QStringLiteral("\r\r") + GetMessage(7791) +
+             u' ' + QLatin1String(KavroVersion());
+    Prompts().Show(r);
+}
