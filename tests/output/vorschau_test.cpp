@@ -137,3 +137,38 @@ TEST(DruckVorschau, FailedPrintSaysWhyAndLeavesNothing) {
     EXPECT_TRUE(prompts.Texts()[1].startsWith(QLatin1String("1 ")));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
+
+// A sheet wider than its paper is drawn only as far as the pages show it (with room for drags):
+// a long drag uncovers the rest, which is drawn then. Whichever part was drawn, the pages show
+// the same pixels for the same offset.
+TEST(DruckVorschau, PartlyDrawnSheetShowsTheSamePixelsWhicheverPartWasDrawn) {
+    // Drags by -248 and -8 pixels, painting after each step or only at the end.
+    const auto dragged = [&](bool paintBetween, int* renders) {
+        TDocument doc;
+        TSheet& s = doc.CreateSheet(false);
+        for (int i = 0; i < 40; ++i)
+            s.Elements.push_back(line(100.f + 200 * i, 100, 300.f + 200 * i, 1900));
+        doc.ShowSheet(0);
+        TDruckVorschau preview(doc);
+        preview.CB_Printer->setCurrentIndex(preview.CB_Printer->count() - 1);
+        preview.resize(900, 700);
+        QImage out;
+        runPreview(preview, [&] {
+            preview.PB_Seiten->grab();
+            const int before = preview.RenderCount();
+            preview.DragBy(QPointF(-248, 0));
+            if (paintBetween) preview.PB_Seiten->grab();
+            preview.DragBy(QPointF(-8, 0));
+            out = preview.PB_Seiten->grab().toImage();
+            *renders = preview.RenderCount() - before;
+        });
+        return out;
+    };
+    int between = 0, atEnd = 0;
+    // The part drawn around -248 still covers -256; the other draws the part around -256.
+    const QImage a = dragged(true, &between);
+    const QImage b = dragged(false, &atEnd);
+    EXPECT_EQ(between, 1); // the right part was left out at first
+    EXPECT_EQ(atEnd, 1);
+    EXPECT_TRUE(a == b);
+}

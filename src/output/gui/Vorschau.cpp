@@ -596,23 +596,37 @@ void TDruckVorschau::paintPages(QPainter& p) {
     pm.PrintablePx = QRectF(m.PrintablePx.topLeft() * f, m.PrintablePx.size() * f);
     const std::vector<TPrintPage> pages = ComposePages(l, extent, pm);
 
-    // The drawing is rendered once per sheet state and scale; drags only move it.
+    // The drawing is rendered once per sheet state and scale, and only as far as the pages show
+    // it, with room for drags: a drag moves the image until it uncovers what was left out.
     const double zoom = LayoutScale(l) * scale;
     const QString key = QStringLiteral("%1/%2/%3").arg(m_current).arg(sheet.ChangeStamp()).arg(zoom, 0, 'g', 12);
-    if (key != m_drawingKey) {
+    const auto pixels = [](double v) { return int(std::min(std::ceil(v), 1e9)); };
+    const QRect whole(0, 0, pixels(extent.Width() * zoom) + 2 * kImageMargin,
+                      pixels(extent.Height() * zoom) + 2 * kImageMargin);
+    // Where the whole drawing's image lies on a page (its top-left corner, page pixels).
+    const auto imageAt = [&](const TPrintPage& page) {
+        return page.View().WorldToScreen({extent.Left, extent.Top}) - QPointF(kImageMargin, kImageMargin);
+    };
+    QRect shown;
+    for (const TPrintPage& page : pages)
+        shown |= page.PrintableRect.translated(-imageAt(page)).toAlignedRect() & whole;
+    if (key != m_drawingKey || (!shown.isEmpty() && !m_drawingRect.contains(shown))) {
         m_drawingKey = key;
-        const QSize size(int(std::ceil(extent.Width() * zoom)) + 2 * kImageMargin,
-                         int(std::ceil(extent.Height() * zoom)) + 2 * kImageMargin);
-        m_drawing = size.width() <= 16000 && size.height() <= 16000
-                        ? QImage(size, QImage::Format_ARGB32_Premultiplied)
+        m_drawingRect = shown.adjusted(-shown.width() / 8, -shown.height() / 8, shown.width() / 8,
+                                       shown.height() / 8) &
+                        whole;
+        m_drawing = !m_drawingRect.isEmpty() && m_drawingRect.width() <= 16000 &&
+                            m_drawingRect.height() <= 16000
+                        ? QImage(m_drawingRect.size(), QImage::Format_ARGB32_Premultiplied)
                         : QImage();
         if (!m_drawing.isNull()) {
             m_drawing.fill(Qt::transparent);
             TPrintPage page;
             page.ZoomX = page.ZoomY = zoom;
-            page.OffsetX = kImageMargin - double(extent.Left) * zoom;
-            page.OffsetY = kImageMargin - double(extent.Top) * zoom;
-            page.PrintableRect = QRectF(QPointF(0, 0), QSizeF(size));
+            // Whole pixels off the whole image's origin, so the part has the same pixels.
+            page.OffsetX = kImageMargin - double(extent.Left) * zoom - m_drawingRect.left();
+            page.OffsetY = kImageMargin - double(extent.Top) * zoom - m_drawingRect.top();
+            page.PrintableRect = QRectF(QPointF(0, 0), QSizeF(m_drawingRect.size()));
             QPainter ip(&m_drawing);
             DrawPrintPage(ip, sheet, page);
         }
@@ -650,9 +664,7 @@ void TDruckVorschau::paintPages(QPainter& p) {
         if (!m_drawing.isNull()) {
             p.save();
             p.setClipRect(pr, Qt::IntersectClip);
-            const QPointF at = v.WorldToScreen({extent.Left, extent.Top}) -
-                               QPointF(kImageMargin, kImageMargin);
-            p.drawImage(at, m_drawing);
+            p.drawImage(imageAt(page) + QPointF(m_drawingRect.topLeft()), m_drawing);
             p.restore();
         }
         p.setPen(QPen(Qt::red, 1, Qt::DotLine));

@@ -116,8 +116,10 @@ private:
     int m_current = 0;
     bool m_loading = false;
     std::unique_ptr<QPrinter> m_printer;
-    // The drawing of the current sheet at the preview scale, and what it was drawn for.
+    // The drawing of the current sheet at the preview scale (the part of the whole drawing's
+    // image at m_drawingRect), and what it was drawn for.
     QImage m_drawing;
+    QRect m_drawingRect;
     QString m_drawingKey;
     int m_renders = 0;
     QPointF m_dragStart;
