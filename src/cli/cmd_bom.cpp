@@ -36,8 +36,8 @@ std::vector<int> parseSheetList(const QString& text) {
         const int to = ends.size() == 2 ? ends.last().trimmed().toInt(&ok2) : from;
         if (!ok1 || (ends.size() == 2 && !ok2) || from < 1 || to < from || to - from > 100000)
             return {};
-        for (int n = from; n <= to; ++n)
-            out.push_back(n);
+        for (qint64 n = from; n <= to; ++n) // qint64: `to` may be the largest int
+            out.push_back(int(n));
     }
     return out;
 }

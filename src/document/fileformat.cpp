@@ -548,10 +548,20 @@ bool WriteDocumentData(TStreamWriter& s, const TDocument& doc, FileKind kind) {
         writeHeader(s);
         writeUserVariables(s, doc.UserVariables);
         writeOptions(s, doc);
-        s.WriteI32(qMax(0, doc.CurrentIndex()));
-        s.WriteI32(doc.SheetCount() - 1);
-        for (int i = 0; i < doc.SheetCount(); ++i) WriteSheetRecord(s, doc.Sheet(i));
+    {
+        // The component editor's sheet belongs to no document.
+        std::vector<const TSheet*> sheets;
+        int currentIndex = 0;
+        for (int i = 0; i < doc.SheetCount(); ++i) {
+            if (doc.Sheet(i).ComponentEditorSheet) continue;
+            if (i <= doc.CurrentIndex()) currentIndex = int(sheets.size());
+            sheets.push_back(&doc.Sheet(i));
+        }
+        s.WriteI32(currentIndex);
+        s.WriteI32(int(sheets.size()) - 1);
+        for (const TSheet* sheet : sheets) WriteSheetRecord(s, *sheet);
         return true;
+    }
     }
     return false;
 }

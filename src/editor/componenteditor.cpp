@@ -176,12 +176,18 @@ void FillComponentEditor(TSheet& sheet, TBauteil& k) {
 }
 
 TKontakt& PlaceContact(TEditor& sheet, TRPoint at) {
-    const int n = int(FindContacts(sheet.Elements).size());
+    // Numbered after the contacts there are; a number left free by a deleted contact is not
+    // given twice.
+    const std::vector<TKontakt*> contacts = FindContacts(sheet.Elements);
+    const QString prefix = InterfaceLanguage() == LangGerman ? QStringLiteral("K") : QStringLiteral("C");
+    int n = int(contacts.size());
+    while (std::any_of(contacts.begin(), contacts.end(), [&](const TKontakt* c) {
+        return c->ContactName == prefix + QString::number(n);
+    }))
+        ++n;
     sheet.RecordUndo();
     auto contact = std::make_unique<TKontakt>();
-    contact->ContactName =
-        (InterfaceLanguage() == LangGerman ? QStringLiteral("K") : QStringLiteral("C")) +
-        QString::number(n);
+    contact->ContactName = prefix + QString::number(n);
     contact->SetTextAndFormat(QString::number(n), contact->Font, contact->Alignment,
                               contact->Font.Height);
     contact->PlaceAt(at);
@@ -253,7 +259,8 @@ TWriteBack WriteBackComponent(TSheet& sheet) {
     } else {
         std::erase_if(sheet.Elements, [](const TElementPtr& e) { return isMarker(*e); });
     }
-    result.BodyEmpty = k->Body->Children.empty();
+    // An untouched component keeps even an empty body: only an emptied one is deleted.
+    result.BodyEmpty = result.Changed && k->Body->Children.empty();
     return result;
 }
 
@@ -270,7 +277,8 @@ bool OfferAnchorOnGrid(TSheet& sheet) {
     if (onGrid == a) return false;
     const QString question = GetMessage(8707) + QStringLiteral("\r\n\r\n") + GetMessage(8708);
     if (Prompts().Ask(question, TPromptButtons::YesNo) != TPromptResult::Yes) return false;
-    sheet.RecordUndo();
+    // No undo step: undo would move the drawing back but not the anchor, which is not part of
+    // the sheet's elements (dragging the anchor is not undone either).
     const TRPoint delta{onGrid.X - a.X, onGrid.Y - a.Y};
     for (const TElementPtr& e : sheet.Elements)
         e->MoveBy(delta);

@@ -270,6 +270,17 @@ bool TDrawContext::NeedsDrawing(const QRectF& r) const {
            r.bottom() >= ClipRect.top() && r.top() <= ClipRect.bottom();
 }
 
+void TDrawContext::DrawAsOutput(TElement& e) {
+    const bool selected = e.Selected;
+    e.SetSelected(false);
+    try {
+        if (NeedsDrawing(e.GetScreenRect(View))) e.Draw(*this);
+    } catch (const RangeError&) {
+        // Coordinates beyond the device's range: this element is left out.
+    }
+    e.SetSelected(selected);
+}
+
 bool TDrawContext::SmoothText(const QRectF& r) const {
     if (AntiAliased) return true;
     return TextAntiAliasing && !Printing && !Overlay && r.width() <= 16000 && r.height() <= 16000;

@@ -93,6 +93,9 @@ public:
     // False when the screen rectangle lies wholly outside ClipRect.
     bool NeedsDrawing(const TIRect& screenRect) const;
     bool NeedsDrawing(const QRectF& deviceRect) const;
+    // Draws an element as printed and exported: unselected (its selection is kept), only when
+    // it reaches ClipRect, and left out when its coordinates are beyond the device's range.
+    void DrawAsOutput(TElement& e);
     // True when the outline of a text should be smoothed (plain renderer only asks the setting).
     bool SmoothText(const QRectF& deviceRect) const;
 };

@@ -1308,7 +1308,8 @@ bool WriteDxfFile(const std::vector<TElement*>& elements, const TExportRegion& r
         return false;
     };
     // Pictures first: a drawing is never left referring to files that are missing. When the
-    // drawing itself cannot be written, the pictures written for it go again.
+    // drawing itself cannot be written, the pictures it created go again (a file of that name
+    // that was there before stays, replaced).
     QStringList written;
     auto undo = [&] {
         for (const QString& path : written)
@@ -1317,11 +1318,12 @@ bool WriteDxfFile(const std::vector<TElement*>& elements, const TExportRegion& r
     for (const auto& [name, bytes] : d.Pictures) {
         const QString path = fi.dir().filePath(name);
         int cause = 0;
+        const bool existed = QFileInfo::exists(path);
         if (!WriteFileSafely(path, bytes, {}, &cause)) {
             undo();
             return fail(path, cause);
         }
-        written << path;
+        if (!existed) written << path;
     }
     int cause = 0;
     if (!WriteFileSafely(fileName, d.Dxf, {}, &cause)) {

@@ -146,7 +146,7 @@ public:
         m_fillMode = ALTERNATE;
         m_miterLimit = 10;
         writeHeader();
-        const int at = beginRecord(EMR_SETBKMODE);
+        const qsizetype at = beginRecord(EMR_SETBKMODE);
         u32(1); // TRANSPARENT: nothing is painted behind hatches or text
         endRecord(at);
         setActive(true);
@@ -154,7 +154,7 @@ public:
     }
 
     bool end() override {
-        const int at = beginRecord(EMR_EOF);
+        const qsizetype at = beginRecord(EMR_EOF);
         u32(0);  // no palette
         u32(16); // where it would be
         u32(20); // this record's size, read backwards from the file's end
@@ -318,24 +318,24 @@ private:
             i32(b.L), i32(b.T), i32(b.R), i32(b.B);
         }
     }
-    void putAt(int at, quint32 v) {
+    void putAt(qsizetype at, quint32 v) {
         const quint32 le = qToLittleEndian(v);
         std::memcpy(m_out.data() + at, &le, 4);
     }
-    int beginRecord(quint32 type) {
-        const int at = int(m_out.size());
+    qsizetype beginRecord(quint32 type) {
+        const qsizetype at = m_out.size();
         u32(type);
         u32(0);
         return at;
     }
-    void endRecord(int at) {
+    void endRecord(qsizetype at) {
         while (m_out.size() % 4)
             m_out.append('\0');
         putAt(at + 4, quint32(m_out.size() - at));
         ++m_records;
     }
     void simple(quint32 type, std::initializer_list<quint32> values) {
-        const int at = beginRecord(type);
+        const qsizetype at = beginRecord(type);
         for (quint32 v : values)
             u32(v);
         endRecord(at);
@@ -346,7 +346,7 @@ private:
     void writeHeader() {
         const QString description =
             QStringLiteral("Kavro") + QChar(0) + m_title + QChar(0) + QChar(0);
-        const int at = beginRecord(EMR_HEADER);
+        const qsizetype at = beginRecord(EMR_HEADER);
         rect(TBox()); // bounds: patched at the end
         i32(m_frame.left()), i32(m_frame.top());
         i32(m_frame.left() + m_frame.width()), i32(m_frame.top() + m_frame.height());
@@ -452,7 +452,7 @@ private:
             m_penSlot = 0;
         } else {
             const int slot = old == 1 ? 2 : 1;
-            const int at = beginRecord(EMR_EXTCREATEPEN);
+            const qsizetype at = beginRecord(EMR_EXTCREATEPEN);
             u32(quint32(slot));
             const quint32 size = 52;
             u32(size), u32(0), u32(size), u32(0); // no bitmap: offsets point past the record
@@ -676,7 +676,7 @@ private:
         TBox box;
         for (const QPoint& p : pts)
             box.Add(p);
-        const int at = beginRecord(small ? type16 : type32);
+        const qsizetype at = beginRecord(small ? type16 : type32);
         rect(box);
         u32(quint32(pts.size()));
         writePoints(pts, small);
@@ -691,7 +691,7 @@ private:
         TBox box;
         for (const QPoint& p : all)
             box.Add(p);
-        const int at = beginRecord(small ? type16 : type32);
+        const qsizetype at = beginRecord(small ? type16 : type32);
         rect(box);
         u32(quint32(figures.size()));
         u32(quint32(all.size()));
@@ -805,14 +805,14 @@ private:
         const quint32 type = fill && stroke ? EMR_STROKEANDFILLPATH
                              : fill         ? EMR_FILLPATH
                                             : EMR_STROKEPATH;
-        const int at = beginRecord(type);
+        const qsizetype at = beginRecord(type);
         rect(box);
         endRecord(at);
     }
 
     // --- pictures ---
     void writeXform(quint32 type, const QTransform& t, quint32 mode) {
-        const int at = beginRecord(type);
+        const qsizetype at = beginRecord(type);
         f32(float(t.m11())), f32(float(t.m12())), f32(float(t.m21())), f32(float(t.m22()));
         f32(float(t.dx())), f32(float(t.dy()));
         if (type == EMR_MODIFYWORLDTRANSFORM) u32(mode);
@@ -1001,16 +1001,14 @@ bool WriteEmfFile(const std::vector<TElement*>& elements, const TExportRegion& r
         QPainter painter(&device);
         TDrawContext dc(painter, view, false, false, false);
         dc.Exporting = true;
-        for (TElement* e : elements) {
-            const bool selected = e->Selected;
-            e->SetSelected(false);
-            try {
-                e->Draw(dc);
-            } catch (const RangeError&) {
-                // Coordinates beyond the device range: this element is left out.
-            }
-            e->SetSelected(selected);
-        }
+        for (TElement* e : elements)
+            dc.DrawAsOutput(*e);
+    }
+    // The header counts the file's bytes in 32 bits.
+    if (device.Data().size() > qsizetype(0xFFFFFFFFu)) {
+        if (systemError) *systemError = 0;
+        if (error) *error = QStringLiteral("The drawing is too large for an enhanced metafile.");
+        return false;
     }
     int cause = 0;
     if (WriteFileSafely(fileName, device.Data(), {}, &cause)) return true;

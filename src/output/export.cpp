@@ -272,16 +272,8 @@ void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elem
     TDrawContext dc(painter, view, options.AntiAliased, false, options.TextAntiAliasing);
     dc.Exporting = true;
     dc.ClipRect = QRectF(0, 0, canvas.width(), canvas.height());
-    for (TElement* e : elements) {
-        const bool selected = e->Selected;
-        e->SetSelected(false);
-        try {
-            if (dc.NeedsDrawing(e->GetScreenRect(dc.View))) e->Draw(dc);
-        } catch (const RangeError&) {
-            // Coordinates beyond the pixel range: this element is left out.
-        }
-        e->SetSelected(selected);
-    }
+    for (TElement* e : elements)
+        dc.DrawAsOutput(*e);
     painter.end();
 }
 

@@ -63,16 +63,8 @@ void DrawPrintPage(QPainter& painter, TSheet& sheet, const TPrintPage& page) {
     TDrawContext dc(painter, page.View(), true, false, false);
     dc.Printing = true;
     dc.ClipRect = page.PrintableRect;
-    for (const TElementPtr& e : sheet.Elements) {
-        const bool selected = e->Selected;
-        e->SetSelected(false);
-        try {
-            if (dc.NeedsDrawing(e->GetScreenRect(dc.View))) e->Draw(dc);
-        } catch (const RangeError&) {
-            // Coordinates beyond the device's range: this element is left out.
-        }
-        e->SetSelected(selected);
-    }
+    for (const TElementPtr& e : sheet.Elements)
+        dc.DrawAsOutput(*e);
     painter.restore();
 }
 
@@ -141,7 +133,10 @@ bool writePdf(const QString& fileName, const QString& title, QString* error, int
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Kavro"));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        if (!paint(writer)) return false;
+        if (!paint(writer)) {
+            if (error && error->isEmpty()) *error = QStringLiteral("The PDF writer could not finish the file.");
+            return false;
+        }
     }
     if (!outline.empty()) AddPdfOutline(bytes, outline);
     int cause = 0;
@@ -238,16 +233,8 @@ bool WritePdfArea(const std::vector<TElement*>& elements, const TExportRegion& r
             dc.Printing = true;
             dc.Exporting = true;
             dc.ClipRect = page;
-            for (TElement* e : elements) {
-                const bool selected = e->Selected;
-                e->SetSelected(false);
-                try {
-                    if (dc.NeedsDrawing(e->GetScreenRect(dc.View))) e->Draw(dc);
-                } catch (const RangeError&) {
-                    // Coordinates beyond the device's range: this element is left out.
-                }
-                e->SetSelected(selected);
-            }
+            for (TElement* e : elements)
+                dc.DrawAsOutput(*e);
             return painter.end();
         });
 }

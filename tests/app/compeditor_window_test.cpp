@@ -5,6 +5,8 @@
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
 #include "document/document.h"
+#include "document/documentfile.h"
+#include "document/fileformat.h"
 #include "editor/bibo.h"
 #include "editor/componenteditor.h"
 #include "editor/gui/Eigenschaften_Panel.h"
@@ -19,6 +21,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -222,6 +226,33 @@ TEST_F(ComponentEditorWindow, OpeningFromTheEditorSheetIsRefused) {
     // Nothing was recorded on the editor sheet: it closes without a question.
     EXPECT_TRUE(form->Abbrechen1Click());
     EXPECT_TRUE(Prompt.History().isEmpty());
+}
+
+// The keys that go to the previous sheet leave the editor's sheet shown, and a document saved
+// meanwhile never holds that sheet.
+TEST_F(ComponentEditorWindow, SheetKeysStayOnTheEditorAndSavingLeavesItOut) {
+    TBauteil& k = Relay();
+    OpenOn(k);
+    ASSERT_TRUE(form->ComponentEditorOpen());
+    form->KontaktClick();
+    TSheet* editorSheet = form->Document->CurrentSheet();
+    for (const QKeyCombination key : {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::Key_Backtab,
+                                      Qt::CTRL | Qt::Key_Left}) {
+        Sheet().Selection().DeselectAll(false);
+        QTest::keyClick(form->ScrollBox_Editor, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(form->Document->CurrentSheet(), editorSheet);
+    }
+    const QString file = QDir(Scratch()).filePath(QStringLiteral("during.kav8"));
+    ASSERT_TRUE(SaveDocumentFile(*form->Document, file, FileKind::Document));
+    TDocument read;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ReadDocumentData(read, f.readAll(), FileKind::Document);
+    EXPECT_EQ(read.SheetCount(), 1);
+    EXPECT_FALSE(read.Sheet(0).ComponentEditorSheet);
+    EXPECT_EQ(read.CurrentIndex(), 0);
+    Prompt.Answer(TPromptResult::No);
+    form->Abbrechen1Click();
 }
 
 TEST_F(ComponentEditorWindow, ALibraryEntryLeftEmptyIsDeletedFromItsPage) {

@@ -145,6 +145,31 @@ TEST_F(ComponentEditing, MarkersAndContactNamesFollowTheInterfaceLanguage) {
     }
 }
 
+// A contact placed after one was deleted never repeats a name still in use.
+TEST_F(ComponentEditing, APlacedContactNeverTakesANameInUse) {
+    SetInterfaceLanguage(LangEnglish);
+    TEditor sheet;
+    std::unique_ptr<TBauteil> k =
+        BuildComponent(13, QStringLiteral("K1"), QStringLiteral("24V"), {"11", "14"});
+    FillComponentEditor(sheet, *k);
+    TKontakt* c2 = &PlaceContact(sheet, {200, 200});
+    EXPECT_EQ(PlaceContact(sheet, {300, 200}).ContactName, QStringLiteral("C3"));
+    std::erase_if(sheet.Elements, [&](const TElementPtr& e) { return e.get() == c2; });
+    TKontakt& next = PlaceContact(sheet, {400, 200});
+    EXPECT_EQ(next.ContactName, QStringLiteral("C4"));
+    EXPECT_EQ(next.CurrentContactText(), QStringLiteral("4"));
+}
+
+// A component whose body is empty from the start (labels only) survives an untouched save.
+TEST_F(ComponentEditing, AnUntouchedEmptyBodyIsNotDeleted) {
+    TBauteil& k = relay();
+    k.Body->Children.clear();
+    ASSERT_TRUE(session.Open(k, false));
+    const TComponentEditorSession::TSaved saved = session.Save();
+    EXPECT_FALSE(saved.BodyEmpty);
+    EXPECT_FALSE(saved.Deleted);
+}
+
 TEST_F(ComponentEditing, SavingWithoutAChangeLeavesTheComponentBitForBit) {
     TBauteil& k = relay();
     k.AnchorOffset = {4, 3}; // not on the component's grid

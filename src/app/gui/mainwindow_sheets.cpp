@@ -1022,6 +1022,8 @@ void TForm1::FillNewSheetMenu() {
 }
 
 void TForm1::GotoSheet(int index) {
+    // The component editor's sheet stays shown until it is saved or cancelled.
+    if (ComponentEditorOpen()) return;
     if (index < 0 || index >= Document->SheetCount() || index == Document->CurrentIndex()) return;
     Document->ShowSheet(index);
 }
