@@ -148,16 +148,21 @@ TEST_F(ComponentEditorWindow, ADoubleClickOnTheSheetViewOpensIt) {
         e.setTimestamp(time += 10);
         QApplication::sendEvent(port, &e);
     };
-    // As Qt delivers a double click: press, release, press, double click, release.
-    const QPoint at = sheet.WorldToClientPoint({243, 300});
-    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
-    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
-    send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
-    ASSERT_TRUE(form->ComponentEditorOpen());
-    EXPECT_EQ(form->ComponentEditor->Component(), &k);
-    form->Abbrechen1Click();
+    // As platforms deliver a double click: with the second press before the double click, or
+    // the double click in place of the second press (X11).
+    for (const bool secondPress : {true, false}) {
+        SCOPED_TRACE(secondPress ? "press and double click" : "double click alone");
+        const QPoint at = sheet.WorldToClientPoint({243, 300});
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        if (secondPress) send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        ASSERT_TRUE(form->ComponentEditorOpen());
+        EXPECT_EQ(form->ComponentEditor->Component(), &k);
+        form->Abbrechen1Click();
+        time += 1000; // the next sequence starts afresh
+    }
 }
 
 TEST_F(ComponentEditorWindow, CancellingAsksOnlyAfterAChange) {

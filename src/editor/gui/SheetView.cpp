@@ -222,6 +222,7 @@ void TSheetView::paintEvent(QPaintEvent*) {
 
 void TSheetView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
+    m_pressSinceRelease = true;
     if (!m_sheet) return;
     m_lastPointer = event->position().toPoint();
     m_lastButtons = event->buttons();
@@ -266,7 +267,9 @@ QPoint TSheetView::Confined(QPoint client) {
 }
 
 void TSheetView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The press that came with it was taken as the second click already (mousePressEvent).
+    // Where the press that came with it was delivered, it was taken as the second click
+    // already; some platforms deliver the double click in place of that press.
+    if (!m_pressSinceRelease) mousePressEvent(event);
     event->accept();
 }
 
@@ -277,6 +280,7 @@ void TSheetView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TSheetView::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressSinceRelease = false;
     if (!m_sheet) return;
     m_autoScroll->stop();
     m_lastButtons = event->buttons();

@@ -85,6 +85,7 @@ private:
     // The last press that may begin a double click.
     Qt::MouseButton m_pressButton = Qt::NoButton;
     ulong m_pressTime = 0;
+    bool m_pressSinceRelease = false; // a press was delivered after the last release
     QPoint m_pressPointer;
     int m_fullRenders = 0;
     int m_partialRenders = 0;
