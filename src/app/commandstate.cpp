@@ -190,6 +190,9 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
                         : n.ChildrenOfParent == 1
                             ? GetMessage(5031)
                             : QString::number(n.ChildrenOfParent) + u' ' + GetMessage(5032);
+    // The contact mirror follows "Zeige Childs": there only while that is shown and enabled.
+    const bool mirror = showChildren && n.ChildrenOfParent > 0;
+    set(C::ContactMirror, mirror, document && mirror);
     const bool fix = idle && n.DimensionsAutomatic > 0;
     const bool unfix = idle && n.DimensionsFixed > 0;
     set(C::FixDimension, fix, fix || unfix);

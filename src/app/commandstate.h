@@ -88,6 +88,7 @@ enum class TCommand {
     DocumentMenus,       // "&Datei", "B&latt", "&Formblatt", "&Einstellungen", "B&auteil", "&?"
     ZoomMenu,            // TB_ZoomFunction
     ComponentEditorMenu, // "Bauteileditor", its items and the contact tool
+    ContactMirror,       // "Childliste (Kontaktspiegel) einfügen": shown while it can run
     Count_
 };
 

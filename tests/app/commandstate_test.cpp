@@ -103,6 +103,7 @@ const char* nameOf(TCommand c) {
         "DocumentMenus",
         "ZoomMenu",
         "ComponentEditorMenu",
+        "ContactMirror",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -271,20 +272,42 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
                   n.Parents = 1;
                   n.ChildrenOfParent = 2;
               }),
-         {{C::ShowChildren, true}, {C::SetParent, false, false}}},
+         {{C::ShowChildren, true}, {C::SetParent, false, false}, {C::ContactMirror, true}}},
         {"a parent without children",
          with(components(1), [](TCommandCounts& n) { n.Parents = 1; }),
-         {{C::ShowChildren, false, true}}},
+         {{C::ShowChildren, false, true}, {C::ContactMirror, false, false}}},
         {"a parent and another component",
          with(components(2),
               [](TCommandCounts& n) {
                   n.Parents = 1;
                   n.ChildrenOfParent = 1;
               }),
-         {{C::ShowChildren, true}, {C::SetParent, true}}},
+         {{C::ShowChildren, true}, {C::SetParent, true}, {C::ContactMirror, true}}},
         {"two parents",
-         with(components(2), [](TCommandCounts& n) { n.Parents = 2; }),
-         {{C::ShowChildren, false, false}, {C::SetParent, false, false}}},
+         with(components(2),
+              [](TCommandCounts& n) {
+                  n.Parents = 2;
+                  n.ChildrenOfParent = 0;
+              }),
+         {{C::ShowChildren, false, false},
+          {C::SetParent, false, false},
+          {C::ContactMirror, false, false}}},
+        {"a parent with children in the component editor",
+         with(components(1),
+              [](TCommandCounts& n) {
+                  n.Parents = 1;
+                  n.ChildrenOfParent = 2;
+                  n.ComponentEditor = true;
+              }),
+         {{C::ShowChildren, false, false}, {C::ContactMirror, false, false}}},
+        {"a parent with children while a tool is busy",
+         with(components(1),
+              [](TCommandCounts& n) {
+                  n.Parents = 1;
+                  n.ChildrenOfParent = 2;
+                  n.ToolBusy = true;
+              }),
+         {{C::ShowChildren, true}, {C::ContactMirror, true}}},
         {"form-sheet elements",
          with(kFullSheet, [](TCommandCounts& n) { n.FormSheetElements = 2; }),
          {{C::SaveFormSheet, true}, {C::RemoveFormSheet, true}}},

@@ -775,6 +775,12 @@ const std::vector<TCommandRow>& TCommandTable::Rows() {
          .Caption = 1803,
          .NotInViewer = true,
          .Run = [](TForm1& f) { f.Info1Click(); }},
+        {.Id = TCmd::ContactMirror,
+         .Name = "Kontaktspiegel1",
+         .Caption = 2036,
+         .Rule = C::ContactMirror,
+         .NotInViewer = true,
+         .Run = [](TForm1& f) { f.Kontaktspiegel1Click(); }},
     };
     return rows;
 }
@@ -951,6 +957,10 @@ const std::vector<TPlacement>& TCommandTable::Places() {
         sep("Plan_Popup"),
         sub("Plan_Popup", TCmd::MenuSetParent, &F::SetzeParent1),
         sub("Plan_Popup", TCmd::MenuShowChildren, &F::ZeigeChilds),
+        TPlacement{.Container = "Plan_Popup",
+                   .Kind = P::Item,
+                   .Command = TCmd::ContactMirror,
+                   .HideDisabled = true},
         sep("Plan_Popup"),
         TPlacement{.Container = "Plan_Popup",
                    .Kind = P::Item,

@@ -143,6 +143,7 @@ enum class TCmd {
     SaveAndExit,
     CancelComponentEditor,
     About, // "Info...": the program's name and version
+    ContactMirror, // "Childliste (Kontaktspiegel) einfügen"
     Count_
 };
 

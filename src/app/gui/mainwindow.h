@@ -458,6 +458,10 @@ public:
     QAction* Inhaltsverzeichnis1 = nullptr;
     class TSListForm* SListForm = nullptr;                  // made when first used
     class TSListGenerateDlg* InhaltsverzeichnisDlg = nullptr; // made when first used
+    // The contact mirror (mainwindow_xref.cpp): "Childliste (Kontaktspiegel) einfügen" places
+    // the table of the one marked parent's children.
+    void Kontaktspiegel1Click();
+    class TKontaktspiegelDlg* KontaktspiegelDlg = nullptr; // made when first used
 
     // The component editor (mainwindow_compeditor.cpp): a component of a sheet, or a library
     // entry, edited on a temporary sheet while the window shows the editor's menu and bar.

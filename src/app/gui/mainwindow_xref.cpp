@@ -1,0 +1,65 @@
+// The contact mirror: the table of the marked parent's children, placed on the current sheet.
+#include "app/gui/mainwindow.h"
+
+#include "app/settings.h"
+#include "document/document.h"
+#include "editor/editor.h"
+#include "editor/selection.h"
+#include "elements/Gruppe.h"
+#include "elements/bauteil.h"
+#include "platform/config.h"
+#include "schematic/gui/Kontaktspiegel_Dlg.h"
+
+namespace {
+
+TKontaktspiegelOptions fromSettings(const TChildListSettings& s) {
+    TKontaktspiegelOptions o;
+    o.Mirror.Columns = s.Columns;
+    o.Mirror.RowStyle = s.ColCharNum == 1 ? TZoneStyle::Letters : TZoneStyle::Numbers;
+    o.Mirror.ColumnStyle = s.RowCharNum == 1 ? TZoneStyle::Letters : TZoneStyle::Numbers;
+    o.Mirror.Slash = s.Slash;
+    o.FontName = s.FontName;
+    o.RowHeight = s.FontSize;
+    o.Flags.Frame = s.Frame;
+    o.Flags.Shadow = s.Shadow;
+    o.Flags.VerticalLines = s.Lines;
+    o.Flags.Alternate = s.Alternate;
+    return o;
+}
+
+void toSettings(const TKontaktspiegelOptions& o, TChildListSettings& s) {
+    s.Columns = o.Mirror.Columns;
+    s.ColCharNum = o.Mirror.RowStyle == TZoneStyle::Letters ? 1 : 0;
+    s.RowCharNum = o.Mirror.ColumnStyle == TZoneStyle::Letters ? 1 : 0;
+    s.Slash = o.Mirror.Slash;
+    s.FontName = o.FontName;
+    s.FontSize = o.RowHeight;
+    s.Frame = o.Flags.Frame;
+    s.Shadow = o.Flags.Shadow;
+    s.Lines = o.Flags.VerticalLines;
+    s.Alternate = o.Flags.Alternate;
+}
+
+} // namespace
+
+void TForm1::Kontaktspiegel1Click() {
+    EndPlacing();
+    TEditor* sheet = CurrentEditor();
+    if (!sheet || IsViewer() || sheet->ComponentEditorSheet) return;
+    // Exactly one of the marked components (top level or in groups) must be a parent.
+    const TBauteil* parent = nullptr;
+    int parents = 0;
+    for (TElement* e : sheet->Selection().SelectedList()) {
+        if (e->TypeCode != etBauteil) continue;
+        const auto* c = static_cast<const TBauteil*>(e);
+        if (!c->IsParent) continue;
+        ++parents;
+        parent = c;
+    }
+    if (parents != 1) return;
+    if (!KontaktspiegelDlg) KontaktspiegelDlg = new TKontaktspiegelDlg(this);
+    KontaktspiegelDlg->Prepare(*Document, *parent, fromSettings(Settings().ChildList));
+    if (!RunDialog(*KontaktspiegelDlg)) return;
+    toSettings(KontaktspiegelDlg->Options(), Settings().ChildList);
+    PlacePreparedTable(KontaktspiegelDlg->TakeResult());
+}

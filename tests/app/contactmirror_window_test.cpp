@@ -1,0 +1,239 @@
+// The contact mirror from the sheet's element menu: when it shows, its dialog's columns, order
+// and preview, and its table placed on the sheet as one undo step.
+#include "app/gui/mainwindow.h"
+#include "app/settings.h"
+#include "app_fixture.h"
+#include "editor/selection.h"
+#include "elements/Gruppe.h"
+#include "elements/Kontakt.h"
+#include "elements/bauteil.h"
+#include "elements/text.h"
+#include "schematic/gui/Kontaktspiegel_Dlg.h"
+#include "support/twosheets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+class ContactMirrorWindow : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        SetInterfaceLanguage(LangGerman);
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->SplashTimerTimer();
+        form->Document->CreateSheet(false);
+        form->Document->ShowSheet(0);
+        first = EditorOf(&form->Document->Sheet(0));
+        second = EditorOf(&form->Document->Sheet(1));
+        first->SetZoom(1);
+    }
+    void TearDown() override {
+        form->Plan_Popup->hide();
+        form->Document->Modified = false;
+        form.reset();
+        AppTest::TearDown();
+    }
+    void Select(TEditor& s, std::initializer_list<TElement*> list) {
+        s.Selection().DeselectAll(false);
+        for (TElement* e : list)
+            e->SetSelected(true);
+        s.RaiseSelectionChanged();
+    }
+    // The element menu as a right click on the element opens it; its contact mirror item.
+    QAction* OpenMenu(TElement& at) {
+        const TRRect b = NormalizedRect(at.GetBounds());
+        form->ShowPlanPopup(*first, first->WorldToClientPoint({b.Left, b.Top}));
+        for (QAction* a : form->Plan_Popup->actions())
+            if (a->objectName() == QLatin1String("Kontaktspiegel1")) return a;
+        return nullptr;
+    }
+    // A child "K1" whose body is a line centred on (x, y), its contacts placed there too.
+    static TBauteil& Contact(TEditor& sheet, float x, float y, const QStringList& contacts) {
+        auto c = BuildComponent(x - 25, "K1");
+        c->Body->MoveBy({0, y - 100});
+        for (const QString& text : contacts) {
+            auto k = std::make_unique<TKontakt>();
+            k->SetSourceText(text);
+            k->PlaceAt({x, y});
+            c->Body->Add(std::move(k));
+        }
+        TBauteil& ref = *c;
+        sheet.Elements.push_back(std::move(c));
+        return ref;
+    }
+    static QStringList Entries(const QListWidget& list) {
+        QStringList out;
+        for (int i = 0; i < list.count(); ++i)
+            out << list.item(i)->text();
+        return out;
+    }
+    std::unique_ptr<TForm1> form;
+    TEditor* first = nullptr;
+    TEditor* second = nullptr;
+};
+
+TEST_F(ContactMirrorWindow, ItemShowsOnlyWithOneParentThatHasChildren) {
+    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
+    TBauteil& other = PlaceComponent(*first, 400, "K2", true);
+    TBauteil& contact = PlaceComponent(*first, 200, "K1", false, {"13", "14"});
+    contact.SetParent(&relay);
+    auto group = std::make_unique<TGruppe>();
+    group->Add(BuildComponent(600, "S1"));
+    TElement& grouped = *group->Children.back();
+    first->Elements.push_back(std::move(group));
+    struct TCase {
+        const char* Name;
+        std::vector<TElement*> Selected;
+        bool Shown;
+    } cases[] = {
+        {"the parent", {&relay}, true},
+        {"the parent and its child", {&relay, &contact}, true},
+        {"the parent and a component in a group", {&relay, &grouped}, true},
+        {"a parent without children", {&other}, false},
+        {"two parents", {&relay, &other}, false},
+        {"a child", {&contact}, false},
+    };
+    for (const TCase& c : cases) {
+        first->Selection().DeselectAll(false);
+        for (TElement* e : c.Selected)
+            e->SetSelected(true);
+        first->RaiseSelectionChanged();
+        QAction* item = OpenMenu(*c.Selected.front());
+        ASSERT_TRUE(item) << c.Name;
+        EXPECT_EQ(item->isVisible(), c.Shown) << c.Name;
+        EXPECT_EQ(item->isVisible(), form->ZeigeChilds->menuAction()->isVisible() &&
+                                         form->ZeigeChilds->menuAction()->isEnabled())
+            << c.Name;
+        if (c.Shown) EXPECT_EQ(item->text(), GetMessage(2036)) << c.Name;
+        form->Plan_Popup->hide();
+    }
+
+    // Two marked parents: nothing opens, even when the command is run.
+    form->DialogHook = [](QDialog& d) { ADD_FAILURE() << d.objectName().toStdString(); };
+    Select(*first, {&relay, &other});
+    form->Kontaktspiegel1Click();
+    EXPECT_EQ(first->Mode, TToolMode::Select);
+}
+
+TEST_F(ContactMirrorWindow, DialogBuildsTheTableThatIsPlacedAsOneUndoStep) {
+    TBauteil& relay = PlaceComponent(*first, 0, "K1", true, {"A1", "A2"});
+    // Zones of 280 x 237.5 from (100, 100): row B, column 2 on the first sheet, column 4 on the
+    // second.
+    first->ZoneGrid = second->ZoneGrid = TZoneGrid{};
+    TBauteil& here = Contact(*first, 420, 400, {"13", "", "14"});
+    TBauteil& there = Contact(*second, 1050, 400, {"21", "22"});
+    here.SetParent(&relay);
+    there.SetParent(&relay);
+    Select(*first, {&relay});
+    const size_t before = first->Elements.size();
+
+    QStringList shown;
+    form->DialogHook = [&](QDialog& d) {
+        auto* dlg = dynamic_cast<TKontaktspiegelDlg*>(&d);
+        ASSERT_TRUE(dlg) << d.objectName().toStdString();
+        EXPECT_EQ(dlg->windowTitle(), GetMessage(7420));
+        // The default columns: contacts, value, sheet.column, full reference.
+        EXPECT_EQ(Entries(*dlg->LB1), (QStringList{GetMessage(7428), GetMessage(7429),
+                                                   GetMessage(7433), GetMessage(7444)}));
+        EXPECT_TRUE(dlg->CB_Kontakte->isChecked());
+        EXPECT_FALSE(dlg->CB_Bez->isChecked());
+        EXPECT_EQ(dlg->CB_Font->currentText(), "ARIAL");
+        EXPECT_EQ(dlg->SE_FontSize->value(), 18);
+        EXPECT_EQ(dlg->CB_Zeile->currentIndex(), 1);  // letters
+        EXPECT_EQ(dlg->CB_Spalte->currentIndex(), 0); // numbers
+        shown << dlg->Memo1->toPlainText();
+
+        // Clearing removes the entry, ticking appends it, and the preview follows each change.
+        dlg->CB_Wert->click();
+        dlg->CB_Bez->click();
+        EXPECT_EQ(Entries(*dlg->LB1), (QStringList{GetMessage(7428), GetMessage(7433),
+                                                   GetMessage(7444), GetMessage(7427)}));
+        shown << dlg->Memo1->toPlainText();
+        // Dragging moves an entry: the designator goes first.
+        ASSERT_TRUE(dlg->LB1->model()->moveRow(QModelIndex(), 3, QModelIndex(), 0));
+        EXPECT_EQ(dlg->LB1->item(0)->text(), GetMessage(7427));
+        dlg->CB_Slash->click();
+        shown << dlg->Memo1->toPlainText();
+        dlg->CB_Spalte->setCurrentIndex(1);
+        shown << dlg->Memo1->toPlainText();
+
+        // The entries follow the interface language.
+        SetInterfaceLanguage(LangEnglish);
+        dlg->Translate();
+        EXPECT_EQ(dlg->LB1->item(0)->text(), "Identifier");
+        SetInterfaceLanguage(LangGerman);
+        dlg->Translate();
+
+        dlg->CB_Alternierend->click();
+        dlg->B_Einfuegen->click();
+    };
+    form->Kontaktspiegel1Click();
+    EXPECT_EQ(shown,
+              (QStringList{"13,14\t\t/1.2\t/1.B2-K1:13,14\t\n21,22\t\t/2.4\t/2.B4-K1:21,22\t",
+                           "13,14\t/1.2\t/1.B2-K1:13,14\tK1\t\n21,22\t/2.4\t/2.B4-K1:21,22\tK1\t",
+                           "K1\t13,14\t1.2\t/1.B2-K1:13,14\t\nK1\t21,22\t2.4\t/2.B4-K1:21,22\t",
+                           "K1\t13,14\t1.B\t/1.BB-K1:13,14\t\nK1\t21,22\t2.D\t/2.BD-K1:21,22\t"}));
+    // The choice is kept for the next time.
+    const TChildListSettings& kept = Settings().ChildList;
+    EXPECT_EQ(kept.Columns, (QList<int>{1, 2, 7, 8}));
+    EXPECT_FALSE(kept.Slash);
+    EXPECT_EQ(kept.RowCharNum, 1);
+    EXPECT_FALSE(kept.Alternate);
+
+    // The table floats with the pointer until a click drops it.
+    ASSERT_EQ(first->Mode, TToolMode::Placing);
+    first->MouseDown(QPoint(300, 300), Qt::LeftButton, Qt::LeftButton, {});
+    first->MouseUp(QPoint(300, 300), Qt::LeftButton, Qt::NoButton, {});
+    ASSERT_EQ(first->Elements.size(), before + 1);
+    const auto* table = dynamic_cast<const TGruppe*>(first->Elements.back().get());
+    ASSERT_TRUE(table);
+    QStringList texts;
+    for (int i = 0; i < table->ChildCount(); ++i)
+        if (const auto* t = dynamic_cast<const TText*>(&table->Child(i))) texts << t->ShownText;
+    EXPECT_EQ(texts, (QStringList{"K1", "13,14", "1.B", "/1.BB-K1:13,14", "K1", "21,22", "2.D",
+                                  "/2.BD-K1:21,22"}));
+
+    form->Undo->trigger();
+    EXPECT_EQ(first->Elements.size(), before);
+
+    // Cancel places nothing and keeps the settings as they were.
+    form->DialogHook = [&](QDialog& d) {
+        auto* dlg = dynamic_cast<TKontaktspiegelDlg*>(&d);
+        ASSERT_TRUE(dlg);
+        EXPECT_EQ(dlg->LB1->count(), 4);
+        dlg->CB_VDE1->click();
+        dlg->B_Abbrechen->click();
+    };
+    form->Kontaktspiegel1Click();
+    EXPECT_EQ(first->Mode, TToolMode::Select);
+    EXPECT_EQ(Settings().ChildList.Columns, (QList<int>{1, 2, 7, 8}));
+}
+
+TEST_F(ContactMirrorWindow, StoredColumnsThatMeanNothingAreLeftOut) {
+    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
+    PlaceComponent(*first, 300, "K1", false, {"13"}).SetParent(&relay);
+    Select(*first, {&relay});
+    Settings().ChildList.Columns = {0, 3, 9, 3, 1, -5};
+    form->DialogHook = [&](QDialog& d) {
+        auto* dlg = dynamic_cast<TKontaktspiegelDlg*>(&d);
+        ASSERT_TRUE(dlg);
+        EXPECT_EQ(Entries(*dlg->LB1), (QStringList{GetMessage(7429), GetMessage(7427)}));
+        // Without a column there is no table to insert.
+        dlg->CB_Wert->click();
+        dlg->CB_Bez->click();
+        EXPECT_FALSE(dlg->B_Einfuegen->isEnabled());
+        dlg->B_Abbrechen->click();
+    };
+    form->Kontaktspiegel1Click();
+}
+
+} // namespace
