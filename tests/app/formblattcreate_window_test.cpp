@@ -180,7 +180,6 @@ TEST_F(FormblattCreateWindow, CreateCancelUndoAndWhatTheFileHolds) {
     EXPECT_TRUE(dark(2960, 1000)) << "outer right edge";
     EXPECT_FALSE(dark(70, 1000)) << "inside the margin between two labels";
     EXPECT_FALSE(dark(1000, 1000)) << "the zone area stays empty";
-
 }
 
 TEST_F(FormblattCreateWindow, NotOnTheComponentEditorsSheet) {
