@@ -108,8 +108,8 @@ TEST_F(PropertiesPanel, EveryCommandShowsTheSheetCategories) {
     EXPECT_EQ(panel->CB_BlattFormat->currentText(), "A4");
     EXPECT_TRUE(panel->RB_BlattQuer->isChecked());
     EXPECT_EQ(panel->CB_Reserveblatt->text(), "(nicht mitdrucken)");
-    EXPECT_FALSE(panel->findChild<QPushButton*>("B_Formblatt_Create"))
-        << "the generator comes with its feature";
+    EXPECT_TRUE(panel->B_Formblatt_Create->isVisible());
+    EXPECT_EQ(panel->B_Formblatt_Create->text(), "Generieren...");
 
     // A category folds and opens from its caption bar.
     panel->CP_Blatt->Header()->click();

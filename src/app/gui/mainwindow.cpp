@@ -541,6 +541,7 @@ void TForm1::Translate() {
     TranslateDocumentCommands();
     StrichstaerkeDlg->Translate();
     if (ClipboardDlg) ClipboardDlg->Translate();
+    TranslateFormblattCreate();
     TranslateLinkCommands();
     TranslateLibrary();
     TranslateComponentEditor();

@@ -462,6 +462,11 @@ public:
     // the table of the one marked parent's children.
     void Kontaktspiegel1Click();
     class TKontaktspiegelDlg* KontaktspiegelDlg = nullptr; // made when first used
+    // Zone frame generator (mainwindow_zone.cpp): "Generieren..." of the properties panel's
+    // form-sheet category, on the current sheet.
+    void FormblattCreateClick();
+    void TranslateFormblattCreate();
+    class TFormblattCreateDlg* FormblattCreateDlg = nullptr; // made when first used
 
     // The component editor (mainwindow_compeditor.cpp): a component of a sheet, or a library
     // entry, edited on a temporary sheet while the window shows the editor's menu and bar.

@@ -185,6 +185,8 @@ void TForm1::BuildSidePanels() {
             [this](TElement* element) { ShowElement(*element); });
     connect(EigenschaftenPanel, &TEigenschaftenPanel::BitmapExplorerRequested, this,
             [this] { BitmapExplorer1Click(); });
+    connect(EigenschaftenPanel, &TEigenschaftenPanel::FormSheetGenerateRequested, this,
+            &TForm1::FormblattCreateClick);
     P_Pages =
         PanelFrame("P_Pages", title, free, close, "L_PagesTitel", "SB_PagesFree", "SB_PagesX");
     PagesContent = new TSheetListPanel;

@@ -582,9 +582,11 @@ void TEigenschaftenPanel::BuildFormSheetCategory() {
     }
     grid->setColumnStretch(2, 1);
     CB_Formblatt_Show = Named(new QCheckBox, "CB_Formblatt_Show");
+    B_Formblatt_Create = Named(new QPushButton, "B_Formblatt_Create");
     B_Formblatt_Auto = Named(new QPushButton, "B_Formblatt_Auto");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(B_Formblatt_Create);
     buttons->addWidget(B_Formblatt_Auto);
     grid->addWidget(CB_Formblatt_Show, i++, 0, 1, 3);
     grid->addLayout(buttons, i, 0, 1, 3);
@@ -616,6 +618,8 @@ void TEigenschaftenPanel::BuildFormSheetCategory() {
         Changed();
     });
     connect(B_Formblatt_Auto, &QPushButton::clicked, this, &TEigenschaftenPanel::AutoZoneGrid);
+    connect(B_Formblatt_Create, &QPushButton::clicked, this,
+            &TEigenschaftenPanel::FormSheetGenerateRequested);
     AddCategory(CP_Formblatt, [](const TPanelState& s) {
         return s.HasSheet && s.NothingEdited && !s.ComponentEditor;
     });
@@ -640,6 +644,7 @@ void TEigenschaftenPanel::Translate() {
     E_Massstab->setPlaceholderText(GetMessage(8880));
     B_MassstabReset->setText(GetMessage(8871));
     CB_Formblatt_Show->setText(GetMessage(8899));
+    B_Formblatt_Create->setText(GetMessage(8900));
     B_Formblatt_Auto->setText(GetMessage(8901));
 }
 

@@ -176,6 +176,7 @@ public:
     TSpinEdit* SE_Formblatt_XStart;
     TSpinEdit* SE_Formblatt_YStart;
     QCheckBox* CB_Formblatt_Show;
+    QPushButton* B_Formblatt_Create;
     QPushButton* B_Formblatt_Auto;
 
 Q_SIGNALS:
@@ -195,6 +196,8 @@ Q_SIGNALS:
     void ElementShowRequested(TElement* element);
     // "Bitmap-Explorer..." of the picture category.
     void BitmapExplorerRequested();
+    // "Generieren..." of the form-sheet category: the zone frame generator on the sheet.
+    void FormSheetGenerateRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

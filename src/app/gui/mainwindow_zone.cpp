@@ -1,0 +1,27 @@
+// The zone frame generator: the window asks for the settings; the frame itself is
+// schematic/zoneframe, put on the sheet by editor/formsheetgen.
+#include "app/gui/mainwindow.h"
+
+#include "editor/editor.h"
+#include "editor/formsheetgen.h"
+#include "platform/config.h"
+#include "schematic/gui/FormblattCreate_Dlg.h"
+#include "schematic/zoneframe.h"
+
+void TForm1::FormblattCreateClick() {
+    EndPlacing();
+    TEditor* sheet = CurrentEditor();
+    // The component editor's sheet has no form sheet to generate.
+    if (!sheet || IsViewer() || sheet->ComponentEditorSheet) return;
+    if (!FormblattCreateDlg) FormblattCreateDlg = new TFormblattCreateDlg(this);
+    FormblattCreateDlg->Prepare();
+    if (!RunDialog(*FormblattCreateDlg)) return;
+    if (!GenerateZoneFrame(*sheet, FormblattCreateDlg->Settings())) return;
+    Document->Modified = true;
+    UpdateCommands();
+    RefreshProperties();
+}
+
+void TForm1::TranslateFormblattCreate() {
+    if (FormblattCreateDlg) FormblattCreateDlg->Translate();
+}
