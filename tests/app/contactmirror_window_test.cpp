@@ -3,6 +3,7 @@
 #include "app/gui/mainwindow.h"
 #include "app/settings.h"
 #include "app_fixture.h"
+#include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/selection.h"
 #include "elements/Gruppe.h"
 #include "elements/Kontakt.h"
@@ -42,7 +43,7 @@ protected:
         form.reset();
         AppTest::TearDown();
     }
-    void Select(TEditor& s, std::initializer_list<TElement*> list) {
+    void Select(TEditor& s, const std::vector<TElement*>& list) {
         s.Selection().DeselectAll(false);
         for (TElement* e : list)
             e->SetSelected(true);
@@ -122,6 +123,37 @@ TEST_F(ContactMirrorWindow, ItemShowsOnlyWithOneParentThatHasChildren) {
     Select(*first, {&relay, &other});
     form->Kontaktspiegel1Click();
     EXPECT_EQ(first->Mode, TToolMode::Select);
+}
+
+TEST_F(ContactMirrorWindow, PropertiesPanelButtonOpensTheMirrorOfOneParent) {
+    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
+    TBauteil& other = PlaceComponent(*first, 400, "K2", true);
+    PlaceComponent(*first, 200, "K1", false, {"13"}).SetParent(&relay);
+    auto* button = form->EigenschaftenPanel->findChild<QPushButton*>("B_Kontaktspiegel");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), GetMessage(8806));
+    struct TCase {
+        const char* Name;
+        std::vector<TElement*> Selected;
+        bool Enabled;
+    } cases[] = {
+        {"the parent", {&relay}, true},
+        {"a parent without children", {&other}, false},
+        {"two parents", {&relay, &other}, false},
+    };
+    for (const TCase& c : cases) {
+        Select(*first, c.Selected);
+        EXPECT_FALSE(button->isHidden()) << c.Name;
+        EXPECT_EQ(button->isEnabled(), c.Enabled) << c.Name;
+    }
+    QString opened;
+    form->DialogHook = [&](QDialog& d) {
+        opened = d.objectName();
+        d.reject();
+    };
+    Select(*first, {&relay});
+    button->click();
+    EXPECT_EQ(opened, QStringLiteral("KontaktspiegelDlg"));
 }
 
 TEST_F(ContactMirrorWindow, DialogBuildsTheTableThatIsPlacedAsOneUndoStep) {

@@ -187,6 +187,8 @@ void TForm1::BuildSidePanels() {
             [this] { BitmapExplorer1Click(); });
     connect(EigenschaftenPanel, &TEigenschaftenPanel::FormSheetGenerateRequested, this,
             &TForm1::FormblattCreateClick);
+    connect(EigenschaftenPanel, &TEigenschaftenPanel::ContactMirrorRequested, this,
+            [this] { Kontaktspiegel1Click(); });
     P_Pages =
         PanelFrame("P_Pages", title, free, close, "L_PagesTitel", "SB_PagesFree", "SB_PagesX");
     PagesContent = new TSheetListPanel;

@@ -108,6 +108,11 @@ public:
         return Sheet() && m_document && !m_state.ComponentEditor;
     }
     void OpenBitmapExplorer() override { Q_EMIT BitmapExplorerRequested(); }
+    // Placed as the pop-up menu's item is: on a document's sheet, not in the component editor.
+    bool CanInsertContactMirror() const override {
+        return Sheet() && m_document && !m_state.ComponentEditor;
+    }
+    void InsertContactMirror() override { Q_EMIT ContactMirrorRequested(); }
 
     // The document whose sheets the panel shows (links and parents are searched in it).
     void SetDocument(TDocument* document) { m_document = document; }
@@ -198,6 +203,7 @@ Q_SIGNALS:
     void BitmapExplorerRequested();
     // "Generieren..." of the form-sheet category: the zone frame generator on the sheet.
     void FormSheetGenerateRequested();
+    void ContactMirrorRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -338,6 +338,7 @@ public:
     QPushButton* B_ParentEntfernen;
     QPushButton* B_ParentStatusSetzen;
     QPushButton* B_ParentStatusEntfernen;
+    QPushButton* B_Kontaktspiegel;
     // The parents of the document by sheet, filled when "Verknüpfe mit PARENT..." opens it.
     QMenu* Popup_Parents;
 

@@ -42,6 +42,9 @@ public:
     // The bitmap explorer: whether the host has one for what is shown, and opening it.
     virtual bool CanOpenBitmapExplorer() const { return false; }
     virtual void OpenBitmapExplorer() {}
+    // The contact mirror of the marked parent: whether the host offers it, and opening it.
+    virtual bool CanInsertContactMirror() const { return false; }
+    virtual void InsertContactMirror() {}
 };
 
 // One category of element properties. It fills its controls from the edited elements of its

@@ -30,6 +30,7 @@ TParentChildCategory::TParentChildCategory(TPropertyHost& host)
     B_ParentEntfernen = Named(new QPushButton, "B_ParentEntfernen");
     B_ParentStatusSetzen = Named(new QPushButton, "B_ParentStatusSetzen");
     B_ParentStatusEntfernen = Named(new QPushButton, "B_ParentStatusEntfernen");
+    B_Kontaktspiegel = Named(new QPushButton, "B_Kontaktspiegel");
     Popup_Parents = Named(new QMenu(this), "Popup_Parents");
     Row(0, L_ParentStatus);
     Row(0, LB_Children);
@@ -37,6 +38,7 @@ TParentChildCategory::TParentChildCategory(TPropertyHost& host)
     Row(0, B_ParentEntfernen);
     Row(0, B_ParentStatusSetzen);
     Row(0, B_ParentStatusEntfernen);
+    Row(0, B_Kontaktspiegel);
 
     connect(LB_Children, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const int i = LB_Children->row(item);
@@ -48,6 +50,7 @@ TParentChildCategory::TParentChildCategory(TPropertyHost& host)
         Popup_Parents->popup(
             B_ParentVerknuepfen->mapToGlobal(QPoint(0, B_ParentVerknuepfen->height())));
     });
+    connect(B_Kontaktspiegel, &QPushButton::clicked, this, [this] { m_host.InsertContactMirror(); });
     connect(B_ParentEntfernen, &QPushButton::clicked, this, [this] { Assign(nullptr, 0); });
     // Only a component without a parent can be one.
     connect(B_ParentStatusSetzen, &QPushButton::clicked, this, [this] {
@@ -105,7 +108,7 @@ void TParentChildCategory::FillParents() {
 
 void TParentChildCategory::Fill(const std::vector<TElement*>& edited) {
     const TBauteil* first = nullptr;
-    int count = 0;
+    int count = 0, parents = 0, parentsWithChildren = 0;
     bool anyParentLink = false, canSet = false, canClear = false;
     for (const TElement* e : edited) {
         if (!(Types() & TypeBit(e->TypeCode))) continue;
@@ -115,6 +118,8 @@ void TParentChildCategory::Fill(const std::vector<TElement*>& edited) {
         anyParentLink |= c.Parent != nullptr;
         canSet |= !c.IsParent && !c.Parent;
         canClear |= c.IsParent && c.Children.empty();
+        parents += c.IsParent ? 1 : 0;
+        if (c.IsParent && !c.Children.empty()) ++parentsWithChildren;
     }
     const TDocument* doc = m_host.Document();
     QString status;
@@ -139,6 +144,9 @@ void TParentChildCategory::Fill(const std::vector<TElement*>& edited) {
     B_ParentEntfernen->setEnabled(anyParentLink);
     B_ParentStatusSetzen->setEnabled(canSet);
     B_ParentStatusEntfernen->setEnabled(canClear);
+    // The mirror is the table of one parent's children.
+    B_Kontaktspiegel->setVisible(m_host.CanInsertContactMirror());
+    B_Kontaktspiegel->setEnabled(parents == 1 && parentsWithChildren == 1);
     SetCount(count);
 }
 
@@ -148,6 +156,7 @@ void TParentChildCategory::Translate() {
     B_ParentEntfernen->setText(GetMessage(8803));
     B_ParentStatusSetzen->setText(GetMessage(8804));
     B_ParentStatusEntfernen->setText(GetMessage(8805));
+    B_Kontaktspiegel->setText(GetMessage(8806));
     if (m_children.empty() && LB_Children->count() == 1)
         LB_Children->item(0)->setText(GetMessage(8807));
 }
