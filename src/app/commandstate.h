@@ -88,6 +88,8 @@ enum class TCommand {
     DocumentMenus,       // "&Datei", "B&latt", "&Formblatt", "&Einstellungen", "B&auteil", "&?"
     ZoomMenu,            // TB_ZoomFunction
     ComponentEditorMenu, // "Bauteileditor", its items and the contact tool
+    // "Parent-Child-Liste erstellen...", "Kontaktliste erstellen...", "Linkliste erstellen..."
+    CrossReferenceLists,
     Count_
 };
 

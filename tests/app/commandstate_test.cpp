@@ -103,6 +103,7 @@ const char* nameOf(TCommand c) {
         "DocumentMenus",
         "ZoomMenu",
         "ComponentEditorMenu",
+        "CrossReferenceLists",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -145,7 +146,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Paste, false},         {C::Undo, false},        {C::NewSheet, true},
           {C::SaveFormSheet, false}, {C::FollowLink, false},
           {C::BitmapExplorer, true}, {C::Renumber, true},  {C::Export, true},
-          {C::PartsList, true},      {C::TableOfContents, true}}},
+          {C::PartsList, true},      {C::TableOfContents, true},
+          {C::CrossReferenceLists, true}}},
         {"empty sheet",
          TCommandCounts{.HasSheet = true},
          {{C::SelectAll, false},
@@ -234,6 +236,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Export, false},
           {C::PartsList, false},
           {C::TableOfContents, false},
+          {C::CrossReferenceLists, true},
           {C::Save, true},
           {C::SaveSheet, true},
           {C::ZoomSheet, true},
@@ -309,6 +312,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Export, false, false},
           {C::PartsList, false, false},
           {C::TableOfContents, false, false},
+          {C::CrossReferenceLists, false, false},
           {C::DocumentMenus, false, false},
           {C::ZoomMenu, false, false},
           {C::ComponentEditorMenu, true},
@@ -328,7 +332,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Renumber, false},
           {C::Export, false},
           {C::PartsList, false},
-          {C::TableOfContents, false}}},
+          {C::TableOfContents, false},
+          {C::CrossReferenceLists, false}}},
     };
     for (const TStateCase& c : cases) {
         const TCommandStates states = ComputeCommandStates(c.Counts);

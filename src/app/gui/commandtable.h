@@ -143,6 +143,10 @@ enum class TCmd {
     SaveAndExit,
     CancelComponentEditor,
     About, // "Info...": the program's name and version
+    // The cross-reference lists ("&Funktionen")
+    ParentChildList,
+    ContactList,
+    LinkList,
     Count_
 };
 
