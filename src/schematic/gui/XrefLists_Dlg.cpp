@@ -77,8 +77,10 @@ void TXrefGridDlg::SetRows(const std::vector<QStringList>& rows) {
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < columns; ++c)
             StringGrid1->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
-    // Columns start as wide as their texts; the last one takes what is left.
+    // Columns start as wide as their texts with some room; the last one takes what is left.
     StringGrid1->resizeColumnsToContents();
+    for (int c = 0; c < columns; ++c)
+        StringGrid1->setColumnWidth(c, StringGrid1->columnWidth(c) + 12);
     if (StringGrid1->rowCount() > 0) StringGrid1->selectRow(0);
 }
 
