@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -33,6 +34,23 @@ QString cleanCell(QString cell) {
         if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
     return cell;
 }
+
+// The target every link identity leads to, as FindLinkTarget finds it (the first released text
+// in document order), looked up once for the whole document instead of a walk per link.
+class TTargetIndex {
+public:
+    explicit TTargetIndex(const TDocument& doc) {
+        for (const TFoundText& t : ReleasedTargets(doc))
+            if (!IsNullTextId(t.Text->Id)) m_targets.emplace(t.Text->Id, t);
+    }
+    TFoundText Find(const TText& link) const {
+        const auto it = m_targets.find(link.LinkTarget);
+        return it == m_targets.end() ? TFoundText{} : it->second;
+    }
+
+private:
+    std::map<TTextId, TFoundText> m_targets;
+};
 
 template <class T, class Key> void sortNatural(std::vector<T>& v, Key key) {
     std::stable_sort(v.begin(), v.end(),
@@ -64,6 +82,7 @@ std::vector<QStringList> BuildContactList(const TDocument& doc, const std::vecto
 }
 
 std::vector<TLinkRow> BuildLinkList(const TDocument& doc) {
+    const TTargetIndex targets(doc);
     std::vector<TLinkRow> rows;
     for (int i = 0; i < doc.SheetCount(); ++i) {
         const QString caption = doc.TabText(i).trimmed();
@@ -73,7 +92,7 @@ std::vector<TLinkRow> BuildLinkList(const TDocument& doc) {
             if (t.IsLinkText()) {
                 TLinkRow row;
                 row.Sheet = i;
-                const TFoundText target = FindLinkTarget(doc, t);
+                const TFoundText target = targets.Find(t);
                 if (target) {
                     row.TargetSheet = target.SheetIndex;
                     row.Cells = {caption, t.ShownText, kLinkArrow,
@@ -175,12 +194,13 @@ QString ChildListClipboardText(const std::vector<TSheetNode>& tree) {
 }
 
 std::vector<TBrokenLink> FindBrokenLinks(const TDocument& doc) {
+    const TTargetIndex targets(doc);
     std::vector<TBrokenLink> out;
     for (int i = 0; i < doc.SheetCount(); ++i)
         ForEachElementDeep({&doc.Sheet(i).Elements}, [&](TElement* e) {
             if (e->TypeCode != etText) return;
             const auto& t = static_cast<const TText&>(*e);
-            if (t.IsLinkText() && !FindLinkTarget(doc, t)) out.push_back({i, t.ShownText});
+            if (t.IsLinkText() && !targets.Find(t)) out.push_back({i, t.ShownText});
         });
     return out;
 }

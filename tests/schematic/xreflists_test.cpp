@@ -124,6 +124,8 @@ TEST_F(XrefLists, LinkListNamesTargetsExternalLinksAndMissingOnes) {
     TGruppe& g = group(list(2));
     TText& inGroup = target(g.Children, "Not-Aus");
     TText& gone = target(list(2), "weg");
+    // A later released text of the same identity (a copy) does not take the links over.
+    target(list(2), "Kopie").SetTextId(onSecond.Id);
 
     text(list(0), "ohne Link");
     text(list(0), "nach Antrieb").SetLinkTarget(onSecond.Id);
