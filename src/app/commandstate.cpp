@@ -215,5 +215,8 @@ TCommandStates ComputeCommandStates(const TCommandCounts& n) {
     set(C::DocumentMenus, sheet, !n.ComponentEditor);
     set(C::ZoomMenu, sheet, !n.ComponentEditor);
     set(C::ComponentEditorMenu, edit, editor && n.ComponentEditor);
+    // They only read the document's sheets, so a busy tool does not stop them; the component
+    // editor's sheet is no part of the document.
+    set(C::CrossReferenceLists, edit, document);
     return states;
 }

@@ -89,6 +89,8 @@ enum class TCommand {
     ZoomMenu,            // TB_ZoomFunction
     ComponentEditorMenu, // "Bauteileditor", its items and the contact tool
     ContactMirror,       // "Childliste (Kontaktspiegel) einfügen": shown while it can run
+    // "Parent-Child-Liste erstellen...", "Kontaktliste erstellen...", "Linkliste erstellen..."
+    CrossReferenceLists,
     Count_
 };
 

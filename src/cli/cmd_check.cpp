@@ -2,6 +2,7 @@
 #include "cli/cli_document.h"
 #include "document/document.h"
 #include "schematic/autonum.h"
+#include "schematic/xreflists.h"
 
 #include <cmath>
 
@@ -19,6 +20,26 @@ int reportDuplicates(const TDocument& doc) {
                     .arg(d.Count);
     CliOut(text);
     return found.empty() ? ExitOk : ExitFailure;
+}
+
+// Cross references that lead nowhere: a text linking to a target that is gone, a child whose
+// parent is gone. Only a whole document holds both ends; a sheet file may link out of itself.
+int reportCrossReferences(const TDocument& doc, FileKind kind) {
+    if (kind != FileKind::Document) return ExitOk;
+    const std::vector<TBrokenLink> links = FindBrokenLinks(doc);
+    const std::vector<TOrphanChild> orphans = FindOrphanChildren(doc);
+    QString text;
+    for (const TBrokenLink& l : links)
+        text += QStringLiteral("link target missing on sheet %1 (%2): \"%3\"\n")
+                    .arg(l.Sheet + 1)
+                    .arg(doc.Sheet(l.Sheet).SheetName, l.Text);
+    for (const TOrphanChild& c : orphans)
+        text += QStringLiteral("parent missing on sheet %1 (%2): %3 names parent %4\n")
+                    .arg(c.Sheet + 1)
+                    .arg(doc.Sheet(c.Sheet).SheetName, c.Designator)
+                    .arg(c.ParentId);
+    CliOut(text);
+    return links.empty() && orphans.empty() ? ExitOk : ExitFailure;
 }
 
 int check(const QStringList& argsIn) {
@@ -81,7 +102,11 @@ int check(const QStringList& argsIn) {
                    .arg(r.Version)
                    .arg(doc.SheetCount()));
         if (!repairTo.isEmpty() && !WriteCliFile(doc, repairTo, outKind)) return ExitCannotWrite;
-        return reportDuplicates(doc);
+        {
+            const int duplicates = reportDuplicates(doc);
+            const int references = reportCrossReferences(doc, file.Kind);
+            return duplicates != ExitOk ? duplicates : references;
+        }
     case TLoadOutcome::Damaged:
         break;
     }
@@ -109,6 +134,8 @@ const CliCommand command("check", "check FILE [--repair OUT] [--kind document|sh
                          "newer version or damaged (how many sheets are readable), or fine but "
                          "followed by bytes no reader uses; --repair writes what can be "
                          "reconstructed, without such bytes; a readable file also fails when two "
-                         "components of one sheet show the same designator",
+                         "components of one sheet show the same designator, a text links to a "
+                         "target that is gone or a child names a parent that is gone (one line "
+                         "each)",
                          check);
 } // namespace

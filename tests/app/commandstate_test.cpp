@@ -104,6 +104,7 @@ const char* nameOf(TCommand c) {
         "ZoomMenu",
         "ComponentEditorMenu",
         "ContactMirror",
+        "CrossReferenceLists",
     };
     static_assert(std::size(names) == kCommandCount);
     return names[static_cast<std::size_t>(c)];
@@ -146,7 +147,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Paste, false},         {C::Undo, false},        {C::NewSheet, true},
           {C::SaveFormSheet, false}, {C::FollowLink, false},
           {C::BitmapExplorer, true}, {C::Renumber, true},  {C::Export, true},
-          {C::PartsList, true},      {C::TableOfContents, true}}},
+          {C::PartsList, true},      {C::TableOfContents, true},
+          {C::CrossReferenceLists, true}}},
         {"empty sheet",
          TCommandCounts{.HasSheet = true},
          {{C::SelectAll, false},
@@ -235,6 +237,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Export, false},
           {C::PartsList, false},
           {C::TableOfContents, false},
+          {C::CrossReferenceLists, true},
           {C::Save, true},
           {C::SaveSheet, true},
           {C::ZoomSheet, true},
@@ -332,6 +335,7 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Export, false, false},
           {C::PartsList, false, false},
           {C::TableOfContents, false, false},
+          {C::CrossReferenceLists, false, false},
           {C::DocumentMenus, false, false},
           {C::ZoomMenu, false, false},
           {C::ComponentEditorMenu, true},
@@ -351,7 +355,8 @@ TEST_F(CommandStates, FollowTheSelectionAndTheSheet) {
           {C::Renumber, false},
           {C::Export, false},
           {C::PartsList, false},
-          {C::TableOfContents, false}}},
+          {C::TableOfContents, false},
+          {C::CrossReferenceLists, false}}},
     };
     for (const TStateCase& c : cases) {
         const TCommandStates states = ComputeCommandStates(c.Counts);

@@ -144,6 +144,10 @@ enum class TCmd {
     CancelComponentEditor,
     About, // "Info...": the program's name and version
     ContactMirror, // "Childliste (Kontaktspiegel) einfügen"
+    // The cross-reference lists ("&Funktionen")
+    ParentChildList,
+    ContactList,
+    LinkList,
     Count_
 };
 

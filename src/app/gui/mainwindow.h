@@ -467,6 +467,17 @@ public:
     void FormblattCreateClick();
     void TranslateFormblattCreate();
     class TFormblattCreateDlg* FormblattCreateDlg = nullptr; // made when first used
+    // The cross-reference lists (mainwindow_lists.cpp): parent-child, contact and link list,
+    // each a snapshot of the document with "Zwischenablage...".
+    void ParentChildListeerstellen1Click();
+    void Kontaktlisteerstellen1Click();
+    void Linklisteerstellen1Click();
+    QAction* ParentChildListeerstellen1 = nullptr;
+    QAction* Kontaktlisteerstellen1 = nullptr;
+    QAction* Linklisteerstellen1 = nullptr;
+    class TChildlisteDlg* ChildlisteDlg = nullptr;     // made when first used
+    class TKontaktListeDlg* KontaktListeDlg = nullptr; // made when first used
+    class TLinkListeDlg* LinkListeDlg = nullptr;       // made when first used
 
     // The component editor (mainwindow_compeditor.cpp): a component of a sheet, or a library
     // entry, edited on a temporary sheet while the window shows the editor's menu and bar.
