@@ -5,6 +5,7 @@
 #include "output/export.h"
 #include "output/exportchoice.h"
 #include "output/printpdf.h"
+#include "platform/messages.h"
 #include "platform/systemerror.h"
 
 #include <QFileInfo>
@@ -69,6 +70,8 @@ int exportPdf(const QString& input, const QString& output, FileKind kind, bool k
 }
 
 int exportCommand(const QStringList& argsIn) {
+    // The tool speaks English whatever the interface language, its failures included.
+    SetInterfaceLanguage(LangEnglish);
     QStringList args = argsIn;
     bool kindGiven;
     FileKind kind = FileKind::Document;

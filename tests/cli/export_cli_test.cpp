@@ -330,7 +330,7 @@ TEST_F(CliExport, FailedExportsNameTheirReasonAndLeaveNothingBehind) {
     ASSERT_TRUE(SaveDocumentFile(doc, Path("wide.kav8"), FileKind::Document));
     const ProcessResult jpg = RunCli({"export", Path("wide.kav8"), "-o", Path("wide.jpg"), "--dpi", "20"});
     EXPECT_EQ(jpg.code, 7);
-    EXPECT_EQ(jpg.Err(), "kavro-cli: A JPEG image has at most 65500 pixels on a side; one of 78740 x "
+    EXPECT_EQ(jpg.Err(), "kavro-cli: A JPEG image has at most 65500 pixels on a side: one of 78740 x "
                          "39 pixels cannot be made. Choose a lower resolution or another format.\n");
     EXPECT_FALSE(QFile::exists(Path("wide.jpg")));
     const ProcessResult png = RunCli({"export", Path("wide.kav8"), "-o", Path("wide.png"), "--dpi", "20"});
