@@ -175,7 +175,8 @@ int bom(const QStringList& argsIn) {
     }
     QByteArray bytes;
     if (format == QLatin1String("csv")) {
-        bytes = CsvExportBytes(grid);
+        // A file as the export dialog writes it; standard output for other programs.
+        bytes = CsvExportBytes(grid, !output.isEmpty());
     } else if (format == QLatin1String("txt")) {
         bytes = TextExportBytes(grid, QLatin1Char(';'));
     } else if (format == QLatin1String("tsv")) {
@@ -206,6 +207,8 @@ const CliCommand command(
     "alphabetical or frequency order, sorted as designators are read (R2 before R10), with "
     "--merge equal components in one row with their count, --extra the extra texts as columns "
     "(default: those any component has). csv, tsv, txt (UTF-16 with ';'), json and rtf go to "
-    "standard output without -o; xlsx needs -o. The format follows OUT's extension by default",
+    "standard output without -o; xlsx needs -o. The format follows OUT's extension by default. "
+    "A CSV file starts with the UTF-8 byte-order mark, as the export dialog writes it; CSV on "
+    "standard output has none",
     bom);
 } // namespace
