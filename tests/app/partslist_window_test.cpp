@@ -268,6 +268,12 @@ TEST_F(PartsListWindow, OptionsAndPlaceSurviveARestart) {
         EXPECT_GT(width, f.Report().MinDesignatorWidth * 1.5);
         EXPECT_NEAR(f.Options().DesignatorWidth, width, 1);
         EXPECT_EQ(f.geometry(), QRect(40, 50, 900, 600));
+        // The list was built before the window had its size; shown, the track bar tells the
+        // column's share of the report's width.
+        static_cast<QWidget&>(f).show(); // the form hides show() with its own
+        EXPECT_NEAR(f.TrackBar1->value(),
+                    f.Options().DesignatorWidth / f.RichEdit->viewport()->width() * 10000, 1);
+        EXPECT_NEAR(f.Options().DesignatorWidth, width, 1) << "showing changes no width";
     });
 }
 

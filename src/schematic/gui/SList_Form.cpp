@@ -203,7 +203,10 @@ bool TSListForm::event(QEvent* e) {
         Q_EMIT HelpRequested();
         return true;
     }
-    return QDialog::event(e);
+    const bool handled = QDialog::event(e);
+    // The report was built before the window had its size: the track bar now knows its width.
+    if (e->type() == QEvent::Show) placeTrackBar();
+    return handled;
 }
 
 void TSListForm::Translate() {
@@ -338,11 +341,8 @@ void TSListForm::Rebuild() {
     m_columnWidth = std::max(m_columnWidth, minimum);
     m_minWidth = minimum;
     o.DesignatorWidth = m_columnWidth;
-    m_building = true;
     TrackBar1->setVisible(o.Merge);
-    const double control = std::max(1, RichEdit->viewport()->width());
-    TrackBar1->setValue(std::clamp(int(std::lround(m_columnWidth / control * 10000)), 1, 10000));
-    m_building = false;
+    placeTrackBar();
 
     TSListFileInfo info;
     info.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
@@ -353,6 +353,14 @@ void TSListForm::Rebuild() {
     show(m_report.Rows);
     L_Status->setText(QLatin1Char(' ') + GetMessage(7216) + QLatin1Char(' ') +
                       QString::number(m_report.ComponentCount));
+}
+
+void TSListForm::placeTrackBar() {
+    const bool was = m_building;
+    m_building = true;
+    const double control = std::max(1, RichEdit->viewport()->width());
+    TrackBar1->setValue(std::clamp(int(std::lround(m_columnWidth / control * 10000)), 1, 10000));
+    m_building = was;
 }
 
 void TSListForm::trackBarMoved() {

@@ -99,6 +99,8 @@ protected:
 private:
     void show(const QStringList& rows);
     void trackBarMoved();
+    // The track bar's position for the column width, in the rich-text control's width.
+    void placeTrackBar();
     void B_PrintClick();
     void B_SaveClick();
     void B_OpenClick();
