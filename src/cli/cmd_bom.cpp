@@ -2,6 +2,7 @@
 #include "cli/cli_document.h"
 #include "document/document.h"
 #include "document/sheet.h"
+#include "document/sheetlist.h"
 #include "output/rtf.h"
 #include "output/xlsx.h"
 #include "platform/savefile.h"
@@ -23,23 +24,6 @@ const char* kUsage = "bom FILE [-o OUT] [--sheets LIST | --all-sheets] [--merge]
 int usage(const QString& why) {
     CliError(why + QStringLiteral("; usage: kavro-cli ") + QLatin1String(kUsage));
     return ExitUsage;
-}
-
-// "1,3,5-7": sheet numbers from 1, ranges inclusive; empty on a bad list.
-std::vector<int> parseSheetList(const QString& text) {
-    std::vector<int> out;
-    for (const QString& partRaw : text.split(QLatin1Char(','))) {
-        const QStringList ends = partRaw.trimmed().split(QLatin1Char('-'));
-        if (ends.size() > 2) return {};
-        bool ok1 = false, ok2 = false;
-        const int from = ends.first().trimmed().toInt(&ok1);
-        const int to = ends.size() == 2 ? ends.last().trimmed().toInt(&ok2) : from;
-        if (!ok1 || (ends.size() == 2 && !ok2) || from < 1 || to < from || to - from > 100000)
-            return {};
-        for (qint64 n = from; n <= to; ++n) // qint64: `to` may be the largest int
-            out.push_back(int(n));
-    }
-    return out;
 }
 
 const QStringList kFormats{QStringLiteral("csv"), QStringLiteral("tsv"),  QStringLiteral("txt"),
@@ -70,7 +54,7 @@ int bom(const QStringList& argsIn) {
         if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
             if (!value(output)) return usage(QStringLiteral("-o needs a file name"));
         } else if (arg == QLatin1String("--sheets")) {
-            if (!value(sheetList) || parseSheetList(sheetList).empty())
+            if (!value(sheetList) || ParseStrictSheetList(sheetList).empty())
                 return usage(QStringLiteral("--sheets needs sheet numbers from 1, as 1,3,5-7"));
         } else if (arg == QLatin1String("--all-sheets")) {
             allSheets = true;
@@ -126,13 +110,11 @@ int bom(const QStringList& argsIn) {
         for (int i = 0; i < doc.SheetCount(); ++i)
             if (!doc.Sheet(i).ReserveSheet) sheets.push_back(i);
     } else if (!sheetList.isEmpty()) {
-        for (int n : parseSheetList(sheetList)) {
-            if (n > doc.SheetCount())
-                return usage(QStringLiteral("the file has %1 sheets; there is no sheet %2")
-                                 .arg(doc.SheetCount())
-                                 .arg(n));
-            sheets.push_back(n - 1);
-        }
+        qint64 missing = 0;
+        if (!ResolveSheetList(ParseStrictSheetList(sheetList), doc.SheetCount(), sheets, missing))
+            return usage(QStringLiteral("the file has %1 sheets; there is no sheet %2")
+                             .arg(doc.SheetCount())
+                             .arg(missing));
     } else {
         sheets.push_back(std::max(doc.CurrentIndex(), 0));
     }
@@ -175,7 +157,8 @@ int bom(const QStringList& argsIn) {
     }
     QByteArray bytes;
     if (format == QLatin1String("csv")) {
-        bytes = CsvExportBytes(grid);
+        // A file as the export dialog writes it; standard output for other programs.
+        bytes = CsvExportBytes(grid, !output.isEmpty());
     } else if (format == QLatin1String("txt")) {
         bytes = TextExportBytes(grid, QLatin1Char(';'));
     } else if (format == QLatin1String("tsv")) {
@@ -206,6 +189,8 @@ const CliCommand command(
     "alphabetical or frequency order, sorted as designators are read (R2 before R10), with "
     "--merge equal components in one row with their count, --extra the extra texts as columns "
     "(default: those any component has). csv, tsv, txt (UTF-16 with ';'), json and rtf go to "
-    "standard output without -o; xlsx needs -o. The format follows OUT's extension by default",
+    "standard output without -o; xlsx needs -o. The format follows OUT's extension by default. "
+    "A CSV file starts with the UTF-8 byte-order mark, as the export dialog writes it; CSV on "
+    "standard output has none",
     bom);
 } // namespace

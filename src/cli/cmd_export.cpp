@@ -5,6 +5,7 @@
 #include "output/export.h"
 #include "output/exportchoice.h"
 #include "output/printpdf.h"
+#include "platform/messages.h"
 #include "platform/systemerror.h"
 
 #include <QFileInfo>
@@ -31,10 +32,10 @@ QString numberedName(const QString& out, int n, int count) {
     return dir + fi.completeBaseName() + QLatin1Char('-') + number + suffix;
 }
 
-// Sheets at 1:1, all in one PDF with their names in its outline.
-int exportPdf(const QString& input, const QString& output, FileKind kind, bool kindGiven,
-              int sheet, bool allSheets) {
-    TDocument doc;
+// Reads the input and picks the sheets to draw: every sheet, sheet N (1-based) or the current
+// one. The exit code on a failure, ExitOk otherwise.
+int readSheets(const QString& input, FileKind kind, bool kindGiven, int sheet, bool allSheets,
+               TDocument& doc, std::vector<int>& sheets) {
     TCliFile file;
     file.Kind = kind;
     const int code = ReadCliFile(input, doc, file, kindGiven, false);
@@ -50,12 +51,21 @@ int exportPdf(const QString& input, const QString& output, FileKind kind, bool k
                      .arg(sheet));
         return ExitUsage;
     }
-    std::vector<int> sheets;
     if (allSheets)
         for (int i = 0; i < doc.SheetCount(); ++i)
             sheets.push_back(i);
     else
         sheets.push_back(sheet ? sheet - 1 : std::max(doc.CurrentIndex(), 0));
+    return ExitOk;
+}
+
+// Sheets at 1:1, all in one PDF with their names in its outline.
+int exportPdf(const QString& input, const QString& output, FileKind kind, bool kindGiven,
+              int sheet, bool allSheets) {
+    TDocument doc;
+    std::vector<int> sheets;
+    const int code = readSheets(input, kind, kindGiven, sheet, allSheets, doc, sheets);
+    if (code != ExitOk) return code;
     QString error;
     int systemError = 0;
     if (!ExportSheetsToPdf(doc, sheets, QFileInfo(input).fileName(), output, &error,
@@ -69,6 +79,8 @@ int exportPdf(const QString& input, const QString& output, FileKind kind, bool k
 }
 
 int exportCommand(const QStringList& argsIn) {
+    // The tool speaks English whatever the interface language, its failures included.
+    SetInterfaceLanguage(LangEnglish);
     QStringList args = argsIn;
     bool kindGiven;
     FileKind kind = FileKind::Document;
@@ -150,29 +162,9 @@ int exportCommand(const QStringList& argsIn) {
         return usage(QStringLiteral("--dpi has no meaning for %1").arg(ExportExtension(options.Format)));
 
     TDocument doc;
-    TCliFile file;
-    file.Kind = kind;
-    const int code = ReadCliFile(input, doc, file, kindGiven, false);
-    if (code != ExitOk) return code;
-    if (doc.SheetCount() == 0) {
-        CliError(QStringLiteral("%1 holds no sheet").arg(input));
-        return ExitFailure;
-    }
-    if (sheet > doc.SheetCount()) {
-        CliError(QStringLiteral("%1 has %2 sheets; there is no sheet %3")
-                     .arg(input)
-                     .arg(doc.SheetCount())
-                     .arg(sheet));
-        return ExitUsage;
-    }
-
     std::vector<int> sheets;
-    if (allSheets) {
-        for (int i = 0; i < doc.SheetCount(); ++i)
-            sheets.push_back(i);
-    } else {
-        sheets.push_back(sheet ? sheet - 1 : std::max(doc.CurrentIndex(), 0));
-    }
+    const int code = readSheets(input, kind, kindGiven, sheet, allSheets, doc, sheets);
+    if (code != ExitOk) return code;
     for (int index : sheets) {
         TSheet& s = doc.Sheet(index);
         const std::vector<TElement*> elements = ElementPointers(s.Elements);

@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "document/sheet.h"
 #include "output/printpdf.h"
+#include "platform/messages.h"
 #include "platform/systemerror.h"
 
 #include <QFileInfo>
@@ -27,6 +28,8 @@ QString clipSides(int flags) {
 }
 
 int printCommand(const QStringList& argsIn) {
+    // The tool speaks English whatever the interface language, its failures included.
+    SetInterfaceLanguage(LangEnglish);
     QStringList args = argsIn;
     bool kindGiven;
     FileKind kind = FileKind::Document;

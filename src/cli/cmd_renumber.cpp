@@ -2,6 +2,7 @@
 #include "cli/cli_document.h"
 #include "document/document.h"
 #include "document/sheet.h"
+#include "document/sheetlist.h"
 #include "schematic/autonum.h"
 
 #include <QDir>
@@ -16,24 +17,6 @@ const char* kUsage = "renumber FILE|FOLDER -o OUT [--sheets LIST | --all-sheets]
 int usage(const QString& why) {
     CliError(why + QStringLiteral("; usage: kavro-cli ") + QLatin1String(kUsage));
     return ExitUsage;
-}
-
-// "1,3,5-7": sheet numbers from 1, ranges inclusive; empty on a bad list.
-std::vector<int> parseSheetList(const QString& text) {
-    std::vector<int> out;
-    for (const QString& partRaw : text.split(QLatin1Char(','))) {
-        const QString part = partRaw.trimmed();
-        const QStringList ends = part.split(QLatin1Char('-'));
-        if (ends.size() > 2) return {};
-        bool ok1 = false, ok2 = false;
-        const int from = ends.first().trimmed().toInt(&ok1);
-        const int to = ends.size() == 2 ? ends.last().trimmed().toInt(&ok2) : from;
-        if (!ok1 || (ends.size() == 2 && !ok2) || from < 1 || to < from || to - from > 100000)
-            return {};
-        for (int n = from; n <= to; ++n)
-            out.push_back(n);
-    }
-    return out;
 }
 
 struct TRenumberArgs {
@@ -61,15 +44,14 @@ int renumberFile(const TRenumberArgs& a, const QString& input, const QString& ou
         for (int i = 0; i < doc.SheetCount(); ++i)
             if (!doc.Sheet(i).ReserveSheet) sheets.push_back(i);
     } else if (!a.SheetList.isEmpty()) {
-        for (int n : parseSheetList(a.SheetList)) {
-            if (n > doc.SheetCount()) {
-                CliError(QStringLiteral("%1 has %2 sheets; there is no sheet %3")
-                             .arg(input)
-                             .arg(doc.SheetCount())
-                             .arg(n));
-                return ExitUsage;
-            }
-            sheets.push_back(n - 1);
+        qint64 missing = 0;
+        if (!ResolveSheetList(ParseStrictSheetList(a.SheetList), doc.SheetCount(), sheets,
+                              missing)) {
+            CliError(QStringLiteral("%1 has %2 sheets; there is no sheet %3")
+                         .arg(input)
+                         .arg(doc.SheetCount())
+                         .arg(missing));
+            return ExitUsage;
         }
     } else {
         sheets.push_back(std::max(doc.CurrentIndex(), 0));
@@ -98,7 +80,7 @@ int renumber(const QStringList& args) {
         if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
             if (!value(a.Output)) return usage(QStringLiteral("-o needs a file name"));
         } else if (arg == QLatin1String("--sheets")) {
-            if (!value(a.SheetList) || parseSheetList(a.SheetList).empty())
+            if (!value(a.SheetList) || ParseStrictSheetList(a.SheetList).empty())
                 return usage(QStringLiteral("--sheets needs sheet numbers from 1, as 1,3,5-7"));
         } else if (arg == QLatin1String("--all-sheets")) {
             a.AllSheets = true;

@@ -174,6 +174,12 @@ public:
         Point(code, p);
         Real(code + 20, 0);
     }
+    // The extrusion direction of a planar entity: the drawing's z axis.
+    void Normal() {
+        Real(210, 0);
+        Real(220, 0);
+        Real(230, 1);
+    }
 };
 
 // Text for a DXF string: one line, control characters dropped. The file's code page is
@@ -226,7 +232,7 @@ public:
         // The form sheet lies beneath the drawing, as on the screen.
         for (int pass = 0; pass < 2; ++pass)
             for (TElement* e : elements)
-                if (e->FormLayer == (pass == 0)) writeElement(m_entities, *e, false);
+                if (e->FormLayer == (pass == 0)) writeElement(m_entities, *e);
     }
 
     TDxfDrawing Finish() {
@@ -349,18 +355,7 @@ private:
         if (fillStyle == 4 || fillStyle == 7) angles.push_back(-45); // falling to the right
         if (fillStyle == 5 || fillStyle == 7) angles.push_back(45);
         const bool solid = angles.empty();
-        entityHead(o, "HATCH", e, nullptr);
-        if (!solid) o.Int(370, DxfLineWeight(e.HatchWidth));
-        o.Int(420, TrueColor(color));
-        o.Str(100, "AcDbHatch");
-        o.Point3(10, {0, 0});
-        o.Real(210, 0);
-        o.Real(220, 0);
-        o.Real(230, 1);
-        o.Str(2, solid ? "SOLID" : "_USER");
-        o.Int(70, solid ? 1 : 0);
-        o.Int(71, 0); // not associative
-        o.Int(91, qint64(count));
+        hatchHead(o, e, color, solid, DxfLineWeight(e.HatchWidth), int(count));
         for (const auto& l : loops) {
             if (l.size() < 3) continue;
             o.Int(92, 2 | 1); // an external polyline loop
@@ -395,19 +390,24 @@ private:
         o.Int(98, 0);
     }
 
-    // A filled circle (junction dots) as a loop of two half circles.
-    void discHatch(TDxfOut& o, const TElement& e, TDPoint c, double r, qint32 color) {
+    // The head of a HATCH up to its loops: solid, or a user pattern whose lines have the weight.
+    void hatchHead(TDxfOut& o, const TElement& e, qint32 color, bool solid, int patternWeight,
+                   int loops) {
         entityHead(o, "HATCH", e, nullptr);
+        if (!solid) o.Int(370, patternWeight);
         o.Int(420, TrueColor(color));
         o.Str(100, "AcDbHatch");
         o.Point3(10, {0, 0});
-        o.Real(210, 0);
-        o.Real(220, 0);
-        o.Real(230, 1);
-        o.Str(2, "SOLID");
-        o.Int(70, 1);
-        o.Int(71, 0);
-        o.Int(91, 1);
+        o.Normal();
+        o.Str(2, solid ? "SOLID" : "_USER");
+        o.Int(70, solid ? 1 : 0);
+        o.Int(71, 0); // not associative
+        o.Int(91, loops);
+    }
+
+    // A filled circle (junction dots) as a loop of two half circles.
+    void discHatch(TDxfOut& o, const TElement& e, TDPoint c, double r, qint32 color) {
+        hatchHead(o, e, color, true, 0, 1);
         o.Int(92, 2 | 1);
         o.Int(72, 1); // with bulges
         o.Int(73, 1);
@@ -422,7 +422,7 @@ private:
         o.Int(98, 0);
     }
 
-    std::vector<TDPoint> mapAll(const TRPointArray& pts) const {
+    template <class Points> std::vector<TDPoint> mapAll(const Points& pts) const {
         std::vector<TDPoint> out;
         out.reserve(pts.size());
         for (const TRPoint& p : pts)
@@ -465,7 +465,7 @@ private:
 
     // --------------------------------------------------------------------- element types
 
-    void writeElement(TDxfOut& o, TElement& e, bool inBlock) {
+    void writeElement(TDxfOut& o, TElement& e) {
         if (!e.Visible) return;
         switch (e.TypeCode) {
         case etPolyLine:
@@ -503,13 +503,10 @@ private:
             break;
         case etGruppe:
             for (const TElementPtr& c : static_cast<TGruppe&>(e).Children)
-                writeElement(o, *c, inBlock);
+                writeElement(o, *c);
             break;
         case etBauteil:
-            if (inBlock)
-                writeComponentFlat(o, static_cast<TBauteil&>(e));
-            else
-                writeComponent(o, static_cast<TBauteil&>(e));
+            writeComponent(o, static_cast<TBauteil&>(e));
             break;
         case etPixelBitmap:
             writePicture(o, static_cast<TPixelBitmap&>(e));
@@ -558,9 +555,7 @@ private:
             entityHead(o, "SPLINE", b, nullptr);
             lineStyle(o, c, w, dash);
             o.Str(100, "AcDbSpline");
-            o.Real(210, 0);
-            o.Real(220, 0);
-            o.Real(230, 1);
+            o.Normal();
             o.Int(70, 8); // planar
             o.Int(71, 3);
             o.Int(72, 3 * segments + 5);
@@ -659,9 +654,7 @@ private:
                 o.Str(100, "AcDbEllipse");
                 o.Point3(10, c);
                 o.Point3(11, major);
-                o.Real(210, 0);
-                o.Real(220, 0);
-                o.Real(230, 1);
+                o.Normal();
                 o.Real(40, ratio);
                 o.Real(41, a0);
                 o.Real(42, a1);
@@ -717,12 +710,7 @@ private:
 
     void writeTextBox(TDxfOut& o, TTextRect& b) {
         b.RefreshShownTexts();
-        if (b.Fill) {
-            std::vector<TDPoint> quad;
-            for (const TRPoint& c : b.Corners)
-                quad.push_back(map(c));
-            hatch(o, b, {quad}, b.FillColorText);
-        }
+        if (b.Fill) hatch(o, b, {mapAll(b.Corners)}, b.FillColorText);
         for (const auto& line : b.LineTexts)
             if (!line->ShownText.trimmed().isEmpty()) writeText(o, *line, nullptr);
     }
@@ -759,12 +747,7 @@ private:
     void writeText(TDxfOut& o, TText& t, const TAttribute* attribute) {
         t.RefreshShownText();
         if (t.ShownText.isEmpty() && !attribute) return;
-        if (t.Fill && !attribute) {
-            std::vector<TDPoint> quad;
-            for (const TRPoint& c : t.Corners)
-                quad.push_back(map(c));
-            hatch(o, t, {quad}, t.FillColorText);
-        }
+        if (!attribute) writeTextFrame(o, t);
         TGlyphRun run;
         LayoutGlyphRun(t.ShownText, t.Font.Name, t.Font.Style, false, run);
         const QTransform m = t.GlyphTransform();
@@ -819,27 +802,41 @@ private:
         } else {
             o.Str(100, "AcDbText");
         }
+        if (!attribute && t.HasLinkArrow()) {
+            // Filled, with the screen's thin outline.
+            const std::vector<TDPoint> arrow = mapAll(t.LinkArrow());
+            hatch(o, t, {arrow}, t.Font.Color);
+            polyline(o, t, arrow, true, t.Font.Color, 0, 0);
+        }
     }
 
-    // A component inside a block's content (a component nested in a body): its parts flat.
-    void writeComponentFlat(TDxfOut& o, TBauteil& b) {
-        writeElement(o, *b.Body, true);
-        if (b.DesignatorVisible) writeText(o, *b.DesignatorLabel, nullptr);
-        if (b.ValueVisible) writeText(o, *b.ValueLabel, nullptr);
+    // What lies beneath the glyphs: the tag frame of link texts and link targets (filled when
+    // the text is), else the filled box of a filled text.
+    void writeTextFrame(TDxfOut& o, const TText& t) {
+        if (t.IsLinkText() || t.IsLinkTarget()) {
+            const std::vector<TDPoint> frame = mapAll(t.TagFrame());
+            if (t.Fill) hatch(o, t, {frame}, t.FillColorText);
+            polyline(o, t, frame, true, t.Font.Color, 1, 0);
+        } else if (t.Fill) {
+            hatch(o, t, {mapAll(t.Corners)}, t.FillColorText);
+        }
     }
 
     // The symbol becomes a block (shared by every component with the same symbol), the component
-    // an INSERT at its reference point, with designator and value as attributes.
+    // an INSERT at its reference point, with designator and value as attributes. A component
+    // nested in another's body is an INSERT of its own block inside the outer block, so its
+    // attributes stay its own.
     void writeComponent(TDxfOut& o, TBauteil& b) {
         const TRPoint ref = b.GetRefPoint();
         const TDPoint at = map(ref);
         const TDPoint savedBase = m_base;
         const unsigned savedOwner = m_owner;
-        m_base = at;
+        // `at` is relative to the base of the block being written (none at the top level).
+        m_base = savedBase + at;
 
         TDxfOut key;
         key.KeyOnly = true;
-        writeElement(key, *b.Body, true);
+        writeElement(key, *b.Body);
         auto found = m_blockOfKey.find(key.Bytes);
         size_t index;
         if (found != m_blockOfKey.end()) {
@@ -852,7 +849,7 @@ private:
             block.End = newHandle();
             m_owner = block.Record;
             TDxfOut content;
-            writeElement(content, *b.Body, true);
+            writeElement(content, *b.Body);
             TAttribute des{"ATTDEF", "DESIGNATOR", !b.DesignatorVisible};
             TAttribute val{"ATTDEF", "VALUE", !b.ValueVisible};
             writeText(content, *b.DesignatorLabel, &des);

@@ -981,7 +981,7 @@ bool WriteEmfFile(const std::vector<TElement*>& elements, const TExportRegion& r
     const TRRect r = EmfRectangle(elements, region, options);
     QRect frame = EmfFrame(r);
     if (frame.isNull()) {
-        if (error) *error = QStringLiteral("The drawing is too large for an enhanced metafile.");
+        if (error) *error = GetMessage(7963);
         return false;
     }
     // A line along an axis has no extent across it; the frame keeps at least one unit.
@@ -1007,7 +1007,7 @@ bool WriteEmfFile(const std::vector<TElement*>& elements, const TExportRegion& r
     // The header counts the file's bytes in 32 bits.
     if (device.Data().size() > qsizetype(0xFFFFFFFFu)) {
         if (systemError) *systemError = 0;
-        if (error) *error = QStringLiteral("The drawing is too large for an enhanced metafile.");
+        if (error) *error = GetMessage(7963);
         return false;
     }
     int cause = 0;

@@ -137,15 +137,12 @@ bool ExportFormatOfName(const QString& fileName, TExportFormat& format) {
 }
 
 QString ExportRefusal(QSize size, const TExportOptions& options) {
-    const QString named = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    const QString named = GetMessage(7967).arg(size.width()).arg(size.height());
     if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
-        return QStringLiteral("An image of %1 cannot be made; choose a lower resolution.").arg(named);
+        return GetMessage(7964).arg(named);
     if (options.Format == TExportFormat::JPG &&
         (size.width() > kMaxJpegSide || size.height() > kMaxJpegSide))
-        return QStringLiteral("A JPEG image has at most %1 pixels on a side; one of %2 cannot be "
-                              "made. Choose a lower resolution or another format.")
-            .arg(kMaxJpegSide)
-            .arg(named);
+        return GetMessage(7965).arg(kMaxJpegSide).arg(named);
     return {};
 }
 
@@ -325,9 +322,7 @@ QImage RenderExportImage(const std::vector<TElement*>& elements, const TExportRe
         return true;
     });
     if (img.isNull() && error)
-        *error = QStringLiteral("Not enough memory for an image of %1 x %2 pixels.")
-                     .arg(size.width())
-                     .arg(size.height());
+        *error = GetMessage(7966).arg(size.width()).arg(size.height());
     return img;
 }
 
@@ -405,9 +400,7 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     if (ok) return true;
     if (systemError) *systemError = cause;
     if (error)
-        *error = outOfMemory ? QStringLiteral("Not enough memory for an image of %1 x %2 pixels.")
-                                   .arg(size.width())
-                                   .arg(size.height())
+        *error = outOfMemory ? GetMessage(7966).arg(size.width()).arg(size.height())
                              : cannotWrite(fileName, cause);
     return false;
 }

@@ -1,11 +1,11 @@
 #include "output/printlayout.h"
 
 #include "document/document.h"
+#include "document/sheetlist.h"
 #include "output/export.h"
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace {
 // Float offsets and rounding of the metrics must not read as clipping.
@@ -189,29 +189,9 @@ void ResetLayout(TPrintLayout& layout, const TPrinterMetrics& metrics) {
 }
 
 std::vector<int> ParsePrintSelection(const QString& text, int sheetCount) {
-    std::set<int> chosen;
-    const auto number = [](const QString& t, int& n) {
-        bool ok = false;
-        n = t.trimmed().toInt(&ok);
-        return ok;
-    };
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        const QString item = part.trimmed();
-        int from = 0, to = 0;
-        const int dash = item.indexOf(QLatin1Char('-'), 1);
-        if (dash > 0) {
-            if (!number(item.left(dash), from) || !number(item.mid(dash + 1), to)) continue;
-            if (from > to) std::swap(from, to);
-        } else if (number(item, from)) {
-            to = from;
-        } else {
-            continue;
-        }
-        // Only the part of a range that names sheets is walked: "1-2000000000" costs nothing.
-        for (int n = std::max(from, 1); n <= std::min(to, sheetCount); ++n)
-            chosen.insert(n - 1);
-    }
-    return {chosen.begin(), chosen.end()};
+    std::vector<TSheetRange> ranges;
+    ParseSheetRanges(text, ranges); // bad items are simply left out
+    return SheetsInRanges(ranges, sheetCount);
 }
 
 std::vector<int> SheetsToPrint(const TDocument& doc, TPrintRange range, const QString& selection) {

@@ -76,7 +76,7 @@ bool PrintItems(QPagedPaintDevice& device, double dpi, const std::vector<TPrintI
     setPaper(device, paper, landscapeOf(items.front()));
     QPainter painter;
     if (!painter.begin(&device)) {
-        if (error) *error = QStringLiteral("The printing system refused the job.");
+        if (error) *error = GetMessage(7968);
         return false;
     }
     bool first = true;
@@ -88,7 +88,7 @@ bool PrintItems(QPagedPaintDevice& device, double dpi, const std::vector<TPrintI
         for (const TPrintPage& page : ComposePages(item.Layout, extent, metrics)) {
             if (!first && !device.newPage()) {
                 painter.end();
-                if (error) *error = QStringLiteral("The printing system refused a new page.");
+                if (error) *error = GetMessage(7969);
                 return false;
             }
             first = false;
@@ -97,7 +97,7 @@ bool PrintItems(QPagedPaintDevice& device, double dpi, const std::vector<TPrintI
         }
     }
     if (!painter.end()) {
-        if (error) *error = QStringLiteral("The printing system could not finish the job.");
+        if (error) *error = GetMessage(7970);
         return false;
     }
     return true;
@@ -134,7 +134,7 @@ bool writePdf(const QString& fileName, const QString& title, QString* error, int
         writer.setCreator(QStringLiteral("Kavro"));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         if (!paint(writer)) {
-            if (error && error->isEmpty()) *error = QStringLiteral("The PDF writer could not finish the file.");
+            if (error && error->isEmpty()) *error = GetMessage(7962);
             return false;
         }
     }
@@ -179,7 +179,7 @@ bool ExportSheetsToPdf(TDocument& doc, const std::vector<int>& sheets, const QSt
                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
                 if (!begun) {
                     if (!painter.begin(&writer)) {
-                        if (error) *error = QStringLiteral("The PDF writer could not start.");
+                        if (error) *error = GetMessage(7961);
                         return false;
                     }
                     begun = true;
@@ -202,7 +202,7 @@ bool WritePdfArea(const std::vector<TElement*>& elements, const TExportRegion& r
     constexpr int dpi = 1200;
     if (!(region.WidthMm > 0 && region.HeightMm > 0)) {
         if (systemError) *systemError = 0;
-        if (error) *error = QStringLiteral("The area to export is empty.");
+        if (error) *error = GetMessage(7960);
         return false;
     }
     if (options.SheetElements)
@@ -218,7 +218,7 @@ bool WritePdfArea(const std::vector<TElement*>& elements, const TExportRegion& r
                                              QPageLayout::Millimeter));
             QPainter painter;
             if (!painter.begin(&writer)) {
-                if (error) *error = QStringLiteral("The PDF writer could not start.");
+                if (error) *error = GetMessage(7961);
                 return false;
             }
             // The origin goes to the page's corner through the view; the elements stay put.

@@ -459,9 +459,9 @@ QByteArray TextExportBytes(const std::vector<QStringList>& grid, QChar separator
     return out;
 }
 
-QByteArray CsvExportBytes(const std::vector<QStringList>& grid) {
+QByteArray CsvExportBytes(const std::vector<QStringList>& grid, bool byteOrderMark) {
     QString text;
     for (size_t r = 1; r < grid.size(); ++r)
         text += DelimitedLine(grid[r], QLatin1Char(',')) + QStringLiteral("\r\n");
-    return text.toUtf8();
+    return (byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
 }

@@ -109,5 +109,7 @@ std::vector<QStringList> ExportGrid(const TSListTable& table, const TSListExport
 QString DelimitedLine(const QStringList& cells, QChar separator);
 // The text file: grid rows from row 1, UTF-16LE with byte-order mark, lines ended by CR LF.
 QByteArray TextExportBytes(const std::vector<QStringList>& grid, QChar separator);
-// The same rows as CSV in UTF-8 (comma, CR LF), as spreadsheets open it.
-QByteArray CsvExportBytes(const std::vector<QStringList>& grid);
+// The same rows as CSV in UTF-8 (comma, CR LF). A file gets the UTF-8 byte-order mark: without
+// it spreadsheets read the bytes in their own code page and break every umlaut. A stream for
+// other programs goes without, as they expect plain UTF-8.
+QByteArray CsvExportBytes(const std::vector<QStringList>& grid, bool byteOrderMark);

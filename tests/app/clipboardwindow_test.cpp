@@ -417,7 +417,9 @@ TEST_F(ClipboardWindow, APictureThatCannotBeMadeIsExplained) {
     form->Zwischenablage1->trigger();
     EXPECT_TRUE(board.Picture.isNull());
     ASSERT_EQ(Prompt.Texts().size(), 1);
-    EXPECT_TRUE(Prompt.Texts().front().startsWith("An image of"))
+    // In the interface language: "Ein Bild von ..." here.
+    const QString lead = GetMessage(7964).section(QLatin1Char('%'), 0, 0);
+    EXPECT_TRUE(Prompt.Texts().front().startsWith(lead))
         << Prompt.Texts().front().toStdString();
     form->Document->Modified = false;
     form->close();

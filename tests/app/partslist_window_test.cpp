@@ -2,6 +2,7 @@
 // export, the table placed on the sheet as one undo step, and the table of contents.
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
+#include "document/gui/PagesPanel.h"
 #include "editor/editor.h"
 #include "elements/Gruppe.h"
 #include "elements/bauteil.h"
@@ -29,6 +30,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -216,6 +218,66 @@ TEST_F(PartsListWindow, RtfSaveOpenAndClipboard) {
     form->close();
 }
 
+// The window's options and place outlive the program: kept when it closes, written at shutdown,
+// read at the next start.
+TEST_F(PartsListWindow, OptionsAndPlaceSurviveARestart) {
+    auto open = [](TForm1& form, const std::function<void(TSListForm&)>& look) {
+        Fill(*form.Document);
+        bool shown = false;
+        form.DialogHook = [&](QDialog& d) {
+            if (auto* pages = dynamic_cast<TPageSelectDlg*>(&d)) {
+                pages->accept();
+                return;
+            }
+            auto* f = dynamic_cast<TSListForm*>(&d);
+            ASSERT_TRUE(f);
+            shown = true;
+            look(*f);
+            f->reject();
+        };
+        form.ToolBar1->findChild<QToolButton*>("TB_SList")->click();
+        EXPECT_TRUE(shown);
+        form.Document->Modified = false;
+        form.close();
+    };
+    double width = 0;
+    {
+        auto form = Start();
+        open(*form, [&](TSListForm& f) {
+            f.CB_Werte->setChecked(true);
+            f.RB_Anzahl->setChecked(true);
+            f.CB_Vert->setChecked(false);
+            f.SE_FontSize->setValue(11);
+            f.SE_Oben->setValue(25);
+            f.RB_Quer->setChecked(true);
+            f.TrackBar1->setValue(f.TrackBar1->value() * 2);
+            width = f.Options().DesignatorWidth;
+            f.setGeometry(40, 50, 900, 600);
+        });
+    }
+    auto form = Start();
+    open(*form, [&](TSListForm& f) {
+        EXPECT_TRUE(f.CB_Werte->isChecked());
+        EXPECT_TRUE(f.RB_Anzahl->isChecked());
+        EXPECT_FALSE(f.CB_Vert->isChecked());
+        EXPECT_TRUE(f.CB_Horz->isChecked());
+        EXPECT_EQ(f.SE_FontSize->value(), 11);
+        EXPECT_EQ(f.SE_Oben->value(), 25);
+        EXPECT_EQ(f.SE_Links->value(), 20);
+        EXPECT_TRUE(f.RB_Quer->isChecked());
+        EXPECT_GT(width, f.Report().MinDesignatorWidth * 1.5);
+        EXPECT_NEAR(f.Options().DesignatorWidth, width, 1);
+        EXPECT_EQ(f.geometry(), QRect(40, 50, 900, 600));
+        // The list was built before the window had its size; shown, the track bar tells the
+        // column's share of the report's width.
+        static_cast<QWidget&>(f).show(); // the form hides show() with its own
+        EXPECT_NEAR(f.TrackBar1->value(),
+                    f.Options().DesignatorWidth / f.RichEdit->viewport()->width() * 10000, 1);
+        EXPECT_NEAR(f.Options().DesignatorWidth, width, 1) << "showing changes no width";
+    });
+}
+
+// The menu item and the pages panel's button run the same command.
 TEST_F(PartsListWindow, TableOfContentsListsTheChosenSheets) {
     auto form = Start();
     TDocument& doc = *form->Document;
@@ -223,7 +285,6 @@ TEST_F(PartsListWindow, TableOfContentsListsTheChosenSheets) {
     doc.Sheet(0).SheetName = "  Power  ";
     doc.Sheet(1).SheetName = "IO";
     TEditor* sheet = form->CurrentEditor();
-    const size_t before = sheet->Elements.size();
     form->DialogHook = [&](QDialog& d) {
         if (auto* pages = dynamic_cast<TPageSelectDlg*>(&d)) {
             EXPECT_EQ(pages->windowTitle(), GetMessage(7350));
@@ -237,15 +298,26 @@ TEST_F(PartsListWindow, TableOfContentsListsTheChosenSheets) {
         EXPECT_EQ(g->CB_Font->currentText(), "ARIAL");
         g->B_Einfuegen->click();
     };
-    form->Inhaltsverzeichnis1->trigger();
-    ASSERT_EQ(sheet->Mode, TToolMode::Placing);
-    sheet->MouseDown(QPoint(300, 300), Qt::LeftButton, Qt::LeftButton, {});
-    sheet->MouseUp(QPoint(300, 300), Qt::LeftButton, Qt::NoButton, {});
-    ASSERT_EQ(sheet->Elements.size(), before + 1);
-    QStringList texts;
-    for (const auto& e : dynamic_cast<const TGruppe&>(*sheet->Elements.back()).Children)
-        if (const auto* t = dynamic_cast<const TText*>(e.get())) texts << t->ShownText;
-    EXPECT_EQ(texts, (QStringList{GetMessage(7352), GetMessage(7353), "1", "Power", "2", "IO"}));
+    QPushButton* button = form->PagesContent->B_Inhaltsverzeichnis;
+    EXPECT_EQ(button->text(), GetMessage(1421));
+    EXPECT_TRUE(button->isEnabled());
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"menu", [&] { form->Inhaltsverzeichnis1->trigger(); }},
+        {"pages panel", [&] { button->click(); }},
+    };
+    for (const auto& [name, run] : ways) {
+        SCOPED_TRACE(name);
+        const size_t before = sheet->Elements.size();
+        run();
+        ASSERT_EQ(sheet->Mode, TToolMode::Placing);
+        sheet->MouseDown(QPoint(300, 300), Qt::LeftButton, Qt::LeftButton, {});
+        sheet->MouseUp(QPoint(300, 300), Qt::LeftButton, Qt::NoButton, {});
+        ASSERT_EQ(sheet->Elements.size(), before + 1);
+        QStringList texts;
+        for (const auto& e : dynamic_cast<const TGruppe&>(*sheet->Elements.back()).Children)
+            if (const auto* t = dynamic_cast<const TText*>(e.get())) texts << t->ShownText;
+        EXPECT_EQ(texts, (QStringList{GetMessage(7352), GetMessage(7353), "1", "Power", "2", "IO"}));
+    }
     form->Document->Modified = false;
     form->close();
 }

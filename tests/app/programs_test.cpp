@@ -302,7 +302,7 @@ print(json.dumps({'lines': lines, 'messages': messages}))
     };
     const QJsonObject first = read();
     const QJsonArray messages = first.value("messages").toArray();
-    EXPECT_EQ(messages.size(), 1107);
+    EXPECT_EQ(messages.size(), 1118);
     for (const QJsonValue& m : messages)
         EXPECT_TRUE(m.toArray()[1].toBool()) << m.toArray()[0].toString().toStdString();
     // Every line of the built-in table, comments and empty lines included, in its order.

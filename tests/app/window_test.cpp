@@ -208,8 +208,6 @@ TEST_F(WindowTest, PlaceholdersOfMissingOperationsAreGone) {
     auto form = Start();
     for (const char* name : {"TB_Update"})
         EXPECT_FALSE(Button(*form, name)) << name;
-    for (const char* name : {"B_Inhaltsverzeichnis"})
-        EXPECT_FALSE(form->findChild<QWidget*>(name)) << name;
     form->close();
 }
 

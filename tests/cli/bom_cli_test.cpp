@@ -43,7 +43,7 @@ if kind == 'xlsx':
     ws = openpyxl.load_workbook(path).active
     rows = [[('' if c is None else str(c)) for c in r] for r in ws.iter_rows(values_only=True)]
 else:
-    with open(path, newline='', encoding='utf-8') as f:
+    with open(path, newline='', encoding='utf-8-sig') as f:
         rows = list(csv.reader(f, delimiter='\t' if kind == 'tsv' else ','))
 print(json.dumps(rows))
 )";
@@ -140,6 +140,14 @@ TEST_F(BomCli, TextFormatsGoToStandardOutput) {
     const ProcessResult csv = RunCli({"bom", doc, "--sheets", "2"});
     ASSERT_EQ(csv.code, 0) << csv.Err().toStdString();
     EXPECT_TRUE(csv.out.endsWith("\r\nR4,2k\r\n"));
+    // A reading program gets plain UTF-8; a file carries the mark a spreadsheet needs for its
+    // umlauts, as the export dialog writes it.
+    EXPECT_FALSE(csv.out.startsWith("\xEF\xBB\xBF"));
+    const QString file = dir.filePath(QStringLiteral("bom.csv"));
+    ASSERT_EQ(RunCli({"bom", doc, "--sheets", "2", "-o", file}).code, 0);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "\xEF\xBB\xBF" + csv.out);
 
     const ProcessResult txt = RunCli({"bom", doc, "--sheets", "2", "--format", "txt"});
     ASSERT_EQ(txt.code, 0);

@@ -4,9 +4,11 @@
 #include "document/document.h"
 #include "document/documentfile.h"
 #include "elements/Bezier.h"
+#include "elements/Gruppe.h"
 #include "elements/Polyline.h"
 #include "elements/bauteil.h"
 #include "elements/registers.h"
+#include "elements/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -328,7 +330,7 @@ TEST_F(CliExport, FailedExportsNameTheirReasonAndLeaveNothingBehind) {
     ASSERT_TRUE(SaveDocumentFile(doc, Path("wide.kav8"), FileKind::Document));
     const ProcessResult jpg = RunCli({"export", Path("wide.kav8"), "-o", Path("wide.jpg"), "--dpi", "20"});
     EXPECT_EQ(jpg.code, 7);
-    EXPECT_EQ(jpg.Err(), "kavro-cli: A JPEG image has at most 65500 pixels on a side; one of 78740 x "
+    EXPECT_EQ(jpg.Err(), "kavro-cli: A JPEG image has at most 65500 pixels on a side: one of 78740 x "
                          "39 pixels cannot be made. Choose a lower resolution or another format.\n");
     EXPECT_FALSE(QFile::exists(Path("wide.jpg")));
     const ProcessResult png = RunCli({"export", Path("wide.kav8"), "-o", Path("wide.png"), "--dpi", "20"});
@@ -365,4 +367,69 @@ for i in msp.query("INSERT"):
         EXPECT_TRUE(lines.contains(QString::fromUtf8(text))) << text;
     for (const char* designator : {"F1", "S1", "H1", "R1", "V1", "K1", "M1", "C1", "X1"})
         EXPECT_TRUE(lines.contains(QStringLiteral("attrib DESIGNATOR ") + designator)) << designator;
+}
+
+// Link texts keep their frames and arrows, and a component nested in another's body is a block
+// reference of its own inside the outer block: a CAD library reads it all without complaint.
+TEST_F(CliExport, DxfOfLinksAndNestedComponentsReadsInACadLibrary) {
+    TDocument doc;
+    doc.New();
+    TSheet& s = doc.Sheet(0);
+    auto text = [&](const QString& t, TRPoint at) {
+        auto x = std::make_unique<TText>();
+        x->SetTextAndFormat(t, TTextFont{}, taLeft, 40);
+        x->PlaceAt(at);
+        TText* raw = x.get();
+        s.Elements.push_back(std::move(x));
+        return raw;
+    };
+    TText* target = text("Ziel", {200, 200});
+    target->SetTextId(NewTextId());
+    target->SetLinkTargetReleased(true);
+    text("=Ziel", {200, 400})->SetLinkTarget(target->Id);
+    text("www.example.org", {200, 600});
+    auto part = [](const QString& designator, TRPoint at) {
+        auto c = std::make_unique<TBauteil>();
+        auto p = std::make_unique<TPolyLine>();
+        p->ResetStyle();
+        p->Points = {{0, 0}, {100, 0}, {100, 50}};
+        c->Body->Add(std::move(p));
+        c->DesignatorLabel->SetSourceText(designator);
+        c->DesignatorLabel->PlaceAt({0, -50});
+        c->ValueLabel->SetSourceText(QStringLiteral("1k"));
+        c->ValueLabel->PlaceAt({0, 80});
+        c->MoveBy(at);
+        return c;
+    };
+    auto outer = part(QStringLiteral("K1"), {1000, 1000});
+    outer->Body->Add(part(QStringLiteral("R7"), {1000, 1300}));
+    s.Elements.push_back(std::move(outer));
+    ASSERT_TRUE(SaveDocumentFile(doc, Path("links.kav8"), FileKind::Document));
+
+    const ProcessResult r = RunCli({"export", Path("links.kav8"), "-o", Path("links.dxf")});
+    ASSERT_EQ(r.code, 0) << r.Err().toStdString();
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (RunProgram(python, {"-c", "import ezdxf"}).code != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const char* script = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.audit().errors: print("error", e.message)
+msp = doc.modelspace()
+for p in msp.query("LWPOLYLINE"):
+    if p.closed: print("closed", len(p))
+for i in msp.query("INSERT"):
+    print("insert", " ".join(a.dxf.tag + "=" + a.dxf.text for a in i.attribs))
+    for n in i.block().query("INSERT"):
+        print("nested", " ".join(a.dxf.tag + "=" + a.dxf.text for a in n.attribs))
+)";
+    const ProcessResult py = RunProgram(python, {"-c", script, Path("links.dxf")});
+    ASSERT_EQ(py.code, 0) << py.Err().toStdString();
+    const QStringList lines = py.Out().split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.filter(QRegularExpression("^error")).isEmpty()) << py.Out().toStdString();
+    // Two tag frames of six corners, one arrow of seven.
+    EXPECT_EQ(lines.filter(QRegularExpression("^closed")),
+              (QStringList{"closed 6", "closed 6", "closed 7"}));
+    EXPECT_TRUE(lines.contains("insert DESIGNATOR=K1 VALUE=1k")) << py.Out().toStdString();
+    EXPECT_TRUE(lines.contains("nested DESIGNATOR=R7 VALUE=1k")) << py.Out().toStdString();
 }

@@ -185,6 +185,9 @@ TEST_F(RenumberCli, BadArguments) {
         {{"renumber", plan, "-o", out, "--start", "-1"}, 2},
         {{"renumber", plan, "-o", out, "--sheets", "0"}, 2},
         {{"renumber", plan, "-o", out, "--sheets", "4"}, 2},
+        // A range at the end of the int range is no endless walk.
+        {{"renumber", plan, "-o", out, "--sheets", "2147483600-2147483647"}, 2},
+        {{"renumber", plan, "-o", out, "--sheets", "1,,2"}, 2},
         {{"renumber", plan, "-o", out, "--sheets", "1", "--all-sheets"}, 2},
         {{"renumber", Path("missing.kav8"), "-o", out}, 3},
         {{"renumber", plan, "-o", Path("no/folder/x.kav8")}, 7},
@@ -195,6 +198,10 @@ TEST_F(RenumberCli, BadArguments) {
         EXPECT_EQ(r.code, c.Code) << r.Err().toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
+    const ProcessResult far =
+        RunCli({"renumber", plan, "-o", out, "--sheets", "2-3,2147483600-2147483647"});
+    EXPECT_TRUE(far.Err().contains("has 3 sheets; there is no sheet 2147483600"))
+        << far.Err().toStdString();
 }
 
 TEST_F(RenumberCli, CheckReportsDesignatorsShownTwiceOnOneSheet) {

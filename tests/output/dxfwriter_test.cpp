@@ -6,6 +6,7 @@
 #include "elements/Rechteck.h"
 #include "elements/bauteil.h"
 #include "elements/lpunkt.h"
+#include "elements/registers.h"
 #include "elements/text.h"
 #include "output/dxfwriter.h"
 #include "support/processes.h"
@@ -455,6 +456,108 @@ TEST(DxfWriter, ComponentsAsBlocksWithAttributes) {
             EXPECT_LE(*std::max_element(xs.begin(), xs.end()), 10.0 + 1e-9)
                 << "relative to the base";
         }
+}
+
+// A component in another's body is a reference to its own block inside the outer block, with
+// its own attributes; only the outer component stands in the entities.
+TEST(DxfWriter, NestedComponentsAreBlockReferencesInTheirBlock) {
+    auto outer = Resistor("K1", "24 V", {1000, 500});
+    outer->Body->Add(Resistor("R7", "10k", {1000, 700}));
+    const TRPoint outerRef = outer->GetRefPoint();
+    const TRPoint innerRef = static_cast<TBauteil&>(*outer->Body->Children.back()).GetRefPoint();
+    TElementList list;
+    list.push_back(std::move(outer));
+    list.push_back(Resistor("R8", "1k", {2000, 500}));
+    const std::vector<TRecord> all = Parse(Build(list));
+
+    QByteArray entities;
+    for (const TRecord& r : Entities(all))
+        if (r.Type == "INSERT" || r.Type == "ATTRIB")
+            entities += (r.Type == "INSERT" ? r.Str(2) : r.Str(2) + "=" + r.Str(1)) + " ";
+    // The loose resistor shares the nested one's block.
+    EXPECT_EQ(entities, "SYM2 DESIGNATOR=K1 VALUE=24 V SYM1 DESIGNATOR=R8 VALUE=1k ");
+
+    std::map<QByteArray, QByteArray> content;
+    std::map<QByteArray, TRecord> nestedInsert;
+    QByteArray current;
+    for (const TRecord& r : all) {
+        if (r.Section != "BLOCKS") continue;
+        if (r.Type == "BLOCK") {
+            current = r.Str(2);
+        } else if (r.Type == "ENDBLK") {
+            current.clear();
+        } else if (!current.isEmpty()) {
+            content[current] += (r.Type == "ATTRIB"   ? r.Str(2) + "=" + r.Str(1)
+                                 : r.Type == "ATTDEF" ? "ATTDEF:" + r.Str(2)
+                                                      : r.Type) +
+                                " ";
+            if (r.Type == "INSERT") nestedInsert[current] = r;
+        }
+    }
+    EXPECT_EQ(content["SYM1"], "LWPOLYLINE LWPOLYLINE ATTDEF:DESIGNATOR ATTDEF:VALUE ");
+    EXPECT_EQ(content["SYM2"], "LWPOLYLINE LWPOLYLINE INSERT DESIGNATOR=R7 VALUE=10k SEQEND "
+                               "ATTDEF:DESIGNATOR ATTDEF:VALUE ");
+    // Placed relative to the outer block's base, y up.
+    ASSERT_TRUE(nestedInsert.count("SYM2"));
+    EXPECT_EQ(nestedInsert["SYM2"].Str(2), "SYM1");
+    EXPECT_NEAR(nestedInsert["SYM2"].Real(10), (innerRef.X - outerRef.X) / 10.0, 1e-6);
+    EXPECT_NEAR(nestedInsert["SYM2"].Real(20), -(innerRef.Y - outerRef.Y) / 10.0, 1e-6);
+}
+
+// Link texts and link targets keep the tag frame of the screen, web and file links their arrow;
+// a filled link text is filled inside its frame.
+TEST(DxfWriter, LinkTextsKeepTheirFrameAndArrow) {
+    enum Kind { Link, Target, Web, File, FilledLink };
+    struct Case {
+        const char* name;
+        Kind kind;
+        QByteArray types;
+    } cases[] = {
+        {"link text", Link, "LWPOLYLINE TEXT"},
+        {"link target", Target, "LWPOLYLINE TEXT"},
+        {"web link", Web, "TEXT HATCH LWPOLYLINE"},
+        {"file link", File, "TEXT HATCH LWPOLYLINE"},
+        {"filled link text", FilledLink, "HATCH LWPOLYLINE TEXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = std::make_unique<TText>();
+        t->SetTextAndFormat(c.kind == Web ? QStringLiteral("www.example.org") : QStringLiteral("=A3"),
+                            TTextFont{}, taLeft, 40);
+        t->PlaceAt({1000, 1000});
+        t->Font.Color = 0x0000C0;
+        if (c.kind == Link || c.kind == FilledLink) t->SetLinkTarget(NewTextId());
+        if (c.kind == Target) t->SetLinkTargetReleased(true);
+        if (c.kind == File) t->ExternalLink = QStringLiteral("plan.pdf");
+        if (c.kind == FilledLink) {
+            t->Fill = true;
+            t->FillColorText = 0x00FFFF;
+        }
+        std::vector<TRPoint> outline;
+        if (c.kind == Web || c.kind == File) {
+            const auto a = t->LinkArrow();
+            outline.assign(a.begin(), a.end());
+        } else {
+            const auto f = t->TagFrame();
+            outline.assign(f.begin(), f.end());
+        }
+        const auto e = EntitiesOf(std::move(t));
+        ASSERT_EQ(Types(e), c.types);
+        const TRecord& line = e[Types(e).split(' ').indexOf("LWPOLYLINE")];
+        EXPECT_EQ(line.Str(70), "1") << "closed";
+        EXPECT_EQ(line.Str(420), QByteArray::number(0xC00000)) << "in the text's colour";
+        const std::vector<double> xs = line.Reals(10), ys = line.Reals(20);
+        ASSERT_EQ(xs.size(), outline.size());
+        for (size_t i = 0; i < outline.size(); ++i) {
+            EXPECT_NEAR(xs[i], outline[i].X / 10.0, 1e-3) << i;
+            EXPECT_NEAR(ys[i], 210 - outline[i].Y / 10.0, 1e-3) << i;
+        }
+        if (c.kind == FilledLink) EXPECT_EQ(e[0].Str(420), QByteArray::number(0xFFFF00));
+        if (c.kind == Web || c.kind == File) {
+            EXPECT_EQ(e[1].Str(420), QByteArray::number(0xC00000)) << "a filled arrow";
+            EXPECT_EQ(e[1].Reals(10).size(), 1 + outline.size()) << "the seed point, then the loop";
+        }
+    }
 }
 
 // The form sheet lies on its own layer and beneath the drawing; groups are written member by

@@ -359,6 +359,31 @@ TEST(Export, FailedWritesAreReported) {
     EXPECT_FALSE(QFile::exists(name));
 }
 
+// The refusals of an export are the editor's messages, in its interface language.
+TEST(Export, RefusalsSpeakTheInterfaceLanguage) {
+    TExportOptions jpg;
+    jpg.Format = TExportFormat::JPG;
+    const struct {
+        int language;
+        QSize size;
+        const char* text;
+    } cases[] = {
+        {LangGerman, {70000, 10}, "Ein JPEG-Bild hat höchstens 65500 Pixel je Seite: Eines von 70000 x "
+                                  "10 Pixel kann nicht erzeugt werden."},
+        {LangEnglish, {70000, 10}, "A JPEG image has at most 65500 pixels on a side: one of 70000 x 10 "
+                                   "pixels cannot be made."},
+        {LangFrench, {0, 10}, "Une image de 0 x 10 pixels ne peut pas être créée"},
+        {LangGerman, {0, 10}, "Ein Bild von 0 x 10 Pixel kann nicht erzeugt werden"},
+    };
+    const int was = InterfaceLanguage();
+    for (const auto& c : cases) {
+        SetInterfaceLanguage(c.language);
+        const QString refusal = ExportRefusal(c.size, jpg);
+        EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(c.text))) << refusal.toStdString();
+    }
+    SetInterfaceLanguage(was);
+}
+
 // An image beyond the band limit is drawn and written in bands. Each band holds exactly the rows
 // of the whole image, and the file is the same, byte for byte, in every format: whatever the
 // band height, the image is the one drawn whole. The demo sheets hold every element type drawn

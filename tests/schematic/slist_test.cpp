@@ -247,7 +247,8 @@ TEST(PartsListExport, DelimitedFieldsAreQuotedOnlyWhenNeeded) {
     const QString text = QString::fromUtf16(
         reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     EXPECT_EQ(text, QString::fromUtf8("R1;Ω\r\nR2;x\r\n"));
-    EXPECT_EQ(CsvExportBytes(grid), QByteArray("R1,\xCE\xA9\r\nR2,x\r\n"));
+    EXPECT_EQ(CsvExportBytes(grid, false), QByteArray("R1,\xCE\xA9\r\nR2,x\r\n"));
+    EXPECT_EQ(CsvExportBytes(grid, true), QByteArray("\xEF\xBB\xBFR1,\xCE\xA9\r\nR2,x\r\n"));
 }
 
 std::vector<TElement*> Children(const TGruppe& g) {

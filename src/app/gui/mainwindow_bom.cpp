@@ -2,12 +2,14 @@
 // schematic/SList, and a table either of them prepares is pasted on the current sheet.
 #include "app/gui/mainwindow.h"
 
+#include "app/settings.h"
 #include "document/sheet.h"
 #include "editor/clipboard.h"
 #include "editor/editor.h"
 #include "platform/config.h"
 #include "platform/messages.h"
 #include "schematic/SList.h"
+#include "schematic/SListSettings.h"
 #include "schematic/gui/SListExport_Dlg.h"
 #include "schematic/gui/SListGenerate_Dlg.h"
 #include "schematic/gui/SList_Form.h"
@@ -38,7 +40,8 @@ void TForm1::TB_SListClick() {
     for (int i : sheets)
         names << Document->SheetCaption(i);
 
-    if (!SListForm) {
+    const bool first = !SListForm;
+    if (first) {
         SListForm = new TSListForm(this);
         SListForm->RunDialog = [this](QDialog& d) { return RunDialog(d); };
         SListForm->ChooseFile = [this](bool save, const QString& filter) {
@@ -50,10 +53,13 @@ void TForm1::TB_SListClick() {
         connect(SListForm, &TSListForm::HelpRequested, this,
                 [this] { OpenManual(QStringLiteral("partslist.html")); });
     }
+    // The options and the place of the last run; they are kept when the window closes.
+    if (first) SListForm->ApplySettings(ReadSListSettings(Settings().SList));
     SListForm->Translate();
     SListForm->Prepare(CollectPartsList(*Document, sheets), names, Document->FileName,
                        sheet->SheetHeight);
     RunDialog(*SListForm);
+    WriteSListSettings(SListForm->CurrentSettings(), Settings().SList);
     PlacePreparedTable(SListForm->TakePrepared());
 }
 

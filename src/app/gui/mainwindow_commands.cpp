@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QPushButton>
 #include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
@@ -245,6 +246,11 @@ void TForm1::UpdateCommands() {
         NeueHilfslinieHorizontal1->setEnabled(false);
     }
     if (PagesContent) PagesContent->M_Eigenschaften->setEnabled(Blatteinrichten1->isEnabled());
+    if (PagesContent && Inhaltsverzeichnis1) {
+        // The panel's button is the menu command's: hidden in the viewer, enabled alike.
+        PagesContent->B_Inhaltsverzeichnis->setVisible(Inhaltsverzeichnis1->isVisible());
+        PagesContent->B_Inhaltsverzeichnis->setEnabled(Inhaltsverzeichnis1->isEnabled());
+    }
     if (P_SheetArea) P_SheetArea->RulerLinesEnabled = !IsViewer();
 }
 

@@ -235,6 +235,8 @@ void TForm1::BuildSidePanels() {
             [this](int source, int position) { CopySheets(source, position, 1); });
     connect(list, &TSheetListPanel::CopyMoreRequested, this, &TForm1::Blattkopieren2Click);
     connect(list, &TSheetListPanel::PropertiesRequested, this, &TForm1::Blatteinrichten1Click);
+    connect(list, &TSheetListPanel::TableOfContentsRequested, this,
+            &TForm1::Inhaltsverzeichnis1Click);
 }
 
 void TForm1::ShowDockedPanel(QWidget* panel, bool on) {

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -70,6 +71,10 @@ TSheetListPanel::TSheetListPanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(SG_Pages, 1);
+    B_Inhaltsverzeichnis = Named(new QPushButton, "B_Inhaltsverzeichnis");
+    connect(B_Inhaltsverzeichnis, &QPushButton::clicked, this,
+            &TSheetListPanel::TableOfContentsRequested);
+    layout->addWidget(B_Inhaltsverzeichnis);
     Translate();
 }
 
@@ -84,6 +89,7 @@ void TSheetListPanel::Translate() {
     M_KopieLetztes->setText(GetMessage(7756));
     M_KopieMehr->setText(GetMessage(7758));
     M_Eigenschaften->setText(GetMessage(7759));
+    B_Inhaltsverzeichnis->setText(GetMessage(1421));
 }
 
 int TSheetListPanel::RowCount() const {

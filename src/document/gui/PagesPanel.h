@@ -4,6 +4,7 @@
 #include <vector>
 
 class QMenu;
+class QPushButton;
 class QTableWidget;
 class QToolButton;
 
@@ -40,6 +41,7 @@ public:
     QAction* M_KopieLetztes;
     QAction* M_KopieMehr;
     QAction* M_Eigenschaften;
+    QPushButton* B_Inhaltsverzeichnis; // "Inhaltsverzeichnis einfügen..."
 
 Q_SIGNALS:
     void RowSelected(int row);
@@ -51,6 +53,7 @@ Q_SIGNALS:
     void CopyRequested(int source, int position);
     void CopyMoreRequested();
     void PropertiesRequested();
+    void TableOfContentsRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -155,7 +155,7 @@ bool TSListExportDlg::SaveTo(const QString& path) {
     } else {
         const QByteArray bytes =
             CB_Format->currentIndex() == fmCsv
-                ? QByteArray("\xEF\xBB\xBF") + CsvExportBytes(grid) // spreadsheets look for it
+                ? CsvExportBytes(grid, true)
                 : TextExportBytes(grid, RB_Tab->isChecked() ? QLatin1Char('\t') : QLatin1Char(';'));
         ok = WriteFileSafely(path, bytes);
     }

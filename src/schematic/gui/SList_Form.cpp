@@ -203,7 +203,10 @@ bool TSListForm::event(QEvent* e) {
         Q_EMIT HelpRequested();
         return true;
     }
-    return QDialog::event(e);
+    const bool handled = QDialog::event(e);
+    // The report was built before the window had its size: the track bar now knows its width.
+    if (e->type() == QEvent::Show) placeTrackBar();
+    return handled;
 }
 
 void TSListForm::Translate() {
@@ -237,8 +240,64 @@ void TSListForm::Translate() {
     if (!m_rows.isEmpty() || !m_entries.empty()) Rebuild();
 }
 
+std::array<bool, 4> TSListForm::wantedExtras() const {
+    // A box left unticked because no component had the text says nothing about the wish.
+    std::array<bool, 4> wanted{};
+    for (size_t k = 0; k < 4; ++k)
+        wanted[k] = CB_Z[k]->isChecked() || (!m_extraPresent[k] && m_extraWanted[k]);
+    return wanted;
+}
+
+void TSListForm::ApplySettings(const TSListWindowSettings& s) {
+    m_building = true;
+    CB_Werte->setChecked(s.Merge);
+    CB_Dateidaten->setChecked(s.FileData);
+    (s.ByFrequency ? RB_Anzahl : RB_Alphabet)->setChecked(true);
+    m_extraWanted = s.Extra;
+    CB_Vert->setChecked(s.VerticalLines);
+    CB_Horz->setChecked(s.HorizontalLines);
+    CB_Font->setCurrentText(s.Font);
+    SE_FontSize->setValue(s.FontSize);
+    SE_Oben->setValue(s.TopMargin);
+    SE_Links->setValue(s.LeftMargin);
+    (s.Landscape ? RB_Quer : RB_Hoch)->setChecked(true);
+    m_columnFactor = s.ColumnFactor;
+    m_building = false;
+    if (s.HasPlacement) {
+        setGeometry(s.X, s.Y, s.W, s.H);
+        setWindowState(s.Maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+    }
+}
+
+TSListWindowSettings TSListForm::CurrentSettings() const {
+    TSListWindowSettings s;
+    s.Merge = CB_Werte->isChecked();
+    s.FileData = CB_Dateidaten->isChecked();
+    s.ByFrequency = RB_Anzahl->isChecked();
+    s.Extra = wantedExtras();
+    s.VerticalLines = CB_Vert->isChecked();
+    s.HorizontalLines = CB_Horz->isChecked();
+    s.Font = CB_Font->currentText();
+    s.FontSize = SE_FontSize->value();
+    s.TopMargin = SE_Oben->value();
+    s.LeftMargin = SE_Links->value();
+    s.Landscape = RB_Quer->isChecked();
+    s.ColumnFactor = m_minWidth > 0 ? std::max(m_columnWidth / m_minWidth, 1.0) : m_columnFactor;
+    const QRect r = isMaximized() ? normalGeometry() : geometry();
+    s.HasPlacement = true;
+    s.X = r.x();
+    s.Y = r.y();
+    s.W = r.width();
+    s.H = r.height();
+    s.Maximized = isMaximized();
+    return s;
+}
+
 void TSListForm::Prepare(std::vector<TSListEntry> entries, const QStringList& sheetNames,
                          const QString& filePath, int sheetHeightMm) {
+    // What the last list's boxes said is kept for this one.
+    m_extraWanted = wantedExtras();
+    if (m_minWidth > 0) m_columnFactor = std::max(m_columnWidth / m_minWidth, 1.0);
     m_entries = std::move(entries);
     m_sheetNames = sheetNames;
     m_filePath = filePath;
@@ -247,9 +306,9 @@ void TSListForm::Prepare(std::vector<TSListEntry> entries, const QStringList& sh
     m_minWidth = 0;
     m_columnWidth = 0;
     m_building = true;
-    const std::array<bool, 4> extra = DefaultExtraColumns(m_entries);
+    m_extraPresent = DefaultExtraColumns(m_entries);
     for (size_t k = 0; k < 4; ++k)
-        CB_Z[k]->setChecked(extra[k]);
+        CB_Z[k]->setChecked(m_extraPresent[k] && m_extraWanted[k]);
     m_building = false;
     Rebuild();
 }
@@ -276,17 +335,14 @@ void TSListForm::Rebuild() {
         minimum = std::max(minimum, width(e.Designator));
     // The first time the column is as wide as the widest designator; later it keeps its share.
     if (m_minWidth <= 0)
-        m_columnWidth = minimum;
+        m_columnWidth = minimum * m_columnFactor;
     else if (minimum != m_minWidth)
         m_columnWidth *= minimum / m_minWidth;
     m_columnWidth = std::max(m_columnWidth, minimum);
     m_minWidth = minimum;
     o.DesignatorWidth = m_columnWidth;
-    m_building = true;
     TrackBar1->setVisible(o.Merge);
-    const double control = std::max(1, RichEdit->viewport()->width());
-    TrackBar1->setValue(std::clamp(int(std::lround(m_columnWidth / control * 10000)), 1, 10000));
-    m_building = false;
+    placeTrackBar();
 
     TSListFileInfo info;
     info.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
@@ -297,6 +353,14 @@ void TSListForm::Rebuild() {
     show(m_report.Rows);
     L_Status->setText(QLatin1Char(' ') + GetMessage(7216) + QLatin1Char(' ') +
                       QString::number(m_report.ComponentCount));
+}
+
+void TSListForm::placeTrackBar() {
+    const bool was = m_building;
+    m_building = true;
+    const double control = std::max(1, RichEdit->viewport()->width());
+    TrackBar1->setValue(std::clamp(int(std::lround(m_columnWidth / control * 10000)), 1, 10000));
+    m_building = was;
 }
 
 void TSListForm::trackBarMoved() {

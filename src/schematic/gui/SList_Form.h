@@ -4,6 +4,7 @@
 // its options, printing, RTF files, the clipboard, the export and the table for the sheet.
 
 #include "schematic/SList.h"
+#include "schematic/SListSettings.h"
 
 #include <QDialog>
 #include <functional>
@@ -33,6 +34,11 @@ public:
     void Prepare(std::vector<TSListEntry> entries, const QStringList& sheetNames,
                  const QString& filePath, int sheetHeightMm);
     void Translate();
+    // The options and the placement kept from an earlier run; the extra texts and the column
+    // width take effect with the next Prepare.
+    void ApplySettings(const TSListWindowSettings& s);
+    // What to keep for the next run: the options as set and the window's placement.
+    TSListWindowSettings CurrentSettings() const;
     // Builds the report anew from the options.
     void Rebuild();
     const TSListReport& Report() const { return m_report; }
@@ -93,6 +99,8 @@ protected:
 private:
     void show(const QStringList& rows);
     void trackBarMoved();
+    // The track bar's position for the column width, in the rich-text control's width.
+    void placeTrackBar();
     void B_PrintClick();
     void B_SaveClick();
     void B_OpenClick();
@@ -107,6 +115,12 @@ private:
     QStringList m_rows;
     double m_columnWidth = 0; // designator column while merging, pixels
     double m_minWidth = 0;
+    double m_columnFactor = 1; // the column width the next Prepare starts from, per minimum
+    // The extra texts the user wants (see TSListWindowSettings::Extra) and those the listed
+    // components have.
+    std::array<bool, 4> m_extraWanted{true, true, true, true};
+    std::array<bool, 4> m_extraPresent{};
+    std::array<bool, 4> wantedExtras() const;
     bool m_building = false;
     std::unique_ptr<TElement> m_prepared;
     QLabel* L_Font;
