@@ -316,7 +316,7 @@ TRunCache& runCache() {
     return c;
 }
 // Bounds the cache; a document with more distinct texts lays the rest out again when drawn.
-constexpr qsizetype kMaxCachedRuns = 20000;
+constexpr qsizetype kMaxCachedRuns = 4096;
 std::atomic<quint64> g_runOutlinesBuilt{0};
 } // namespace
 
@@ -331,11 +331,12 @@ void LayoutGlyphRun(const QString& text, const QString& fontName, quint8 style, 
     const double baseline = kReferenceHeight - face.Descent();
     run.Descent = face.Descent();
     run.Outline = QPainterPath();
-    run.Outline.setFillRule(Qt::WindingFill);
     if (!outlines) {
+        // Measuring only: the empty outline stays unallocated.
         run.Width = AdvancePen(face, 0, s, true);
         return;
     }
+    run.Outline.setFillRule(Qt::WindingFill);
     TRunKey key{&face, style, s};
     {
         TRunCache& cache = runCache();
