@@ -5,6 +5,7 @@
 #include "elements/Polyline.h"
 #include "support/cli_run.h"
 #include "support/dense_sheet.h"
+#include "support/mixed_document.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -79,12 +80,21 @@ void BM_DumpFiftyThousandElements(benchmark::State& state) {
     Measure(state, {"dump", Path("fifty.kav8")});
 }
 
+void BM_InfoMixedDocument(benchmark::State& state) {
+    Measure(state, {"info", Path("mixed.kav8")});
+}
+void BM_CheckMixedDocument(benchmark::State& state) {
+    Measure(state, {"check", Path("mixed.kav8")});
+}
+
 } // namespace
 
 BENCHMARK(BM_InfoOfTwoGigabytesOfNoDocument)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportDemoAt1600Dpi)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTwentySheets)->Arg(150)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DumpFiftyThousandElements)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InfoMixedDocument)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckMixedDocument)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -92,6 +102,11 @@ int main(int argc, char** argv) {
     MakeTwoGigabytes(Path("big.kav8"));
     MakeTwentySheets(Path("twenty.kav8"));
     MakeFiftyThousand(Path("fifty.kav8"));
+    {
+        TDocument mixed;
+        MakeMixedDocument(mixed);
+        SaveDocumentFile(mixed, Path("mixed.kav8"), FileKind::Document);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

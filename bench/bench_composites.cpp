@@ -137,10 +137,9 @@ std::unique_ptr<TBauteil> Symbol(float x, float y, const QString& designator, qi
 // n components on ten sheets: every fourth a parent, each parent with three children that show
 // the parent's designator.
 std::unique_ptr<TDocument> ComponentDocument(int n) {
-    auto doc = std::make_unique<TDocument>();
-    doc->New();
-    for (int s = 1; s < 10; ++s)
-        doc->CreateSheet(false);
+    // The components are made before they enter the document: a label set on a component that is
+    // in no document yet would have every open document searched for it.
+    std::vector<TElementList> sheets(10);
     TBauteil* parent = nullptr;
     for (int i = 0; i < n; ++i) {
         const float x = 100 + float(i % 40) * 100, y = 100 + float((i / 40) % 20) * 140;
@@ -153,8 +152,14 @@ std::unique_ptr<TDocument> ComponentDocument(int n) {
         } else {
             c->SetParent(parent);
         }
-        doc->Sheet(i % 10).Elements.push_back(std::move(c));
+        sheets[size_t(i % 10)].push_back(std::move(c));
     }
+    auto doc = std::make_unique<TDocument>();
+    doc->New();
+    for (int s = 1; s < 10; ++s)
+        doc->CreateSheet(false);
+    for (int s = 0; s < 10; ++s)
+        doc->Sheet(s).Elements = std::move(sheets[size_t(s)]);
     return doc;
 }
 

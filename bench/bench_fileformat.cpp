@@ -5,6 +5,7 @@
 #include "elements/Polyline.h"
 #include "platform/stream.h"
 #include "support/guimain.h"
+#include "support/mixed_document.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -92,6 +93,20 @@ void BM_SaveFile(benchmark::State& state) {
     Report(state, QFileInfo(path).size(), n);
 }
 
+// The mixed document of line work, polylines, texts and components with parents and children.
+void BM_LoadMixedFromMemory(benchmark::State& state) {
+    TDocument source;
+    MakeMixedDocument(source);
+    const QByteArray data = Bytes(source);
+    for (auto _ : state) {
+        TDocument doc;
+        if (ReadDocumentData(doc, data, FileKind::Document).Outcome != TLoadOutcome::Ok)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc.SheetCount());
+    }
+    Report(state, data.size(), 50000);
+}
+
 // Heap bytes per loaded element (the document's own share included).
 void BM_MemoryPerElement(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -111,6 +126,7 @@ void BM_MemoryPerElement(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_LoadFromMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMixedFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFile)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "document/componentplaceholders.h"
 #include "document/document.h"
 #include "elements/TextRect.h"
+#include "elements/elementlist.h"
 #include "elements/registers.h"
 #include "elements/text.h"
 
@@ -12,18 +13,20 @@
 #include <QHash>
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 const QString kVersionText = QStringLiteral("Kavro 8.0");
 
-// What the locator keeps of one element: its sheet, the enclosing elements and the path of
-// positions that leads to it (its slot in the sheet's list, then in each owner's children).
+// What the locator keeps of one element: its sheet, the element directly around it (none at the
+// top level) and its slot there (in the sheet's list, or among the owner's children). The
+// owners further out are the owner's own entry, so an entry takes no allocation of its own.
 struct Entry {
     const TSheet* Sheet = nullptr;
     int SheetIndex = -1;
-    std::vector<const TElement*> Owners;
-    std::vector<size_t> Path; // one more than Owners
+    const TElement* Owner = nullptr;
+    size_t Slot = 0;
 };
 
 QByteArray guidKey(const TGuid& g) {
@@ -44,14 +47,17 @@ QByteArray guidKey(const TGuid& g) {
 // a path check per text otherwise.
 class TLocator {
 public:
-    bool Find(const std::vector<const TSheet*>& sheets, const TElement* e, Entry& out) {
+    // The entry of an element, or none; valid until the next question. With owners, the
+    // enclosing elements of a found one, outermost first.
+    const Entry* Find(const std::vector<const TSheet*>& sheets, const TElement* e,
+                      std::vector<const TElement*>* owners = nullptr) {
         if (!m_built || sheets != m_sheets) build(sheets);
         auto it = m_where.constFind(e);
         if (it != m_where.constEnd()) {
-            if (!valid(sheets, *it, e)) {
-                build(sheets);
-                it = m_where.constFind(e);
-            }
+            // The check of the path passes the owners: they are taken on the way.
+            if (valid(sheets, e, owners)) return &*it;
+            build(sheets);
+            it = m_where.constFind(e);
         } else if (mayHaveArrived(sheets)) {
             if (takeAppended(sheets)) it = m_where.constFind(e);
             if (it == m_where.constEnd() && m_stamp != g_ElementLifeStamp) {
@@ -59,9 +65,9 @@ public:
                 it = m_where.constFind(e);
             }
         }
-        if (it == m_where.constEnd()) return false;
-        out = *it;
-        return true;
+        if (it == m_where.constEnd()) return nullptr;
+        if (owners) ownersOf(*it, *owners);
+        return &*it;
     }
     // Brings the link maps up to date (they are kept only by full builds).
     void Refresh(const std::vector<const TSheet*>& sheets) {
@@ -75,19 +81,40 @@ public:
     static int Builds;
 
 private:
-    static bool valid(const std::vector<const TSheet*>& sheets, const Entry& en,
-                      const TElement* e) {
-        if (en.SheetIndex < 0 || en.SheetIndex >= int(sheets.size()) ||
-            sheets[size_t(en.SheetIndex)] != en.Sheet)
-            return false;
-        const TElement* top = en.Owners.empty() ? e : en.Owners.front();
-        const TElementList& list = en.Sheet->Elements;
-        if (en.Path.front() >= list.size() || list[en.Path.front()].get() != top) return false;
-        for (size_t j = 1; j < en.Path.size(); ++j) {
-            const TElement* child = j < en.Owners.size() ? en.Owners[j] : e;
-            if (en.Owners[j - 1]->ChildAt(en.Path[j]) != child) return false;
+    // The enclosing elements of an entry, outermost first.
+    void ownersOf(const Entry& en, std::vector<const TElement*>& out) const {
+        out.clear();
+        for (const TElement* o = en.Owner; o;) {
+            out.push_back(o);
+            const auto it = m_where.constFind(o);
+            o = it == m_where.constEnd() ? nullptr : it->Owner;
         }
-        return true;
+        std::reverse(out.begin(), out.end());
+    }
+
+    // Whether the element still sits where its entry says: each step out is one look at a slot.
+    // The owners passed on the way are collected, outermost first.
+    bool valid(const std::vector<const TSheet*>& sheets, const TElement* e,
+               std::vector<const TElement*>* owners) const {
+        if (owners) owners->clear();
+        for (int depth = 0; depth <= kMaxListNesting + 2; ++depth) {
+            const auto it = m_where.constFind(e);
+            if (it == m_where.constEnd()) return false;
+            const Entry& en = *it;
+            if (en.SheetIndex < 0 || en.SheetIndex >= int(sheets.size()) ||
+                sheets[size_t(en.SheetIndex)] != en.Sheet)
+                return false;
+            if (!en.Owner) {
+                const TElementList& list = en.Sheet->Elements;
+                if (en.Slot >= list.size() || list[en.Slot].get() != e) return false;
+                if (owners) std::reverse(owners->begin(), owners->end());
+                return true;
+            }
+            if (en.Owner->ChildAt(en.Slot) != e) return false;
+            e = en.Owner;
+            if (owners) owners->push_back(e);
+        }
+        return false;
     }
 
     // Elements are added or removed only by creating or freeing them, so between full builds
@@ -108,8 +135,6 @@ private:
     // anew. True when something was taken in.
     bool takeAppended(const std::vector<const TSheet*>& sheets) {
         bool changed = false;
-        std::vector<const TElement*> owners;
-        std::vector<size_t> path;
         std::vector<TElement*> scratch;
         for (size_t i = 0; i < sheets.size(); ++i) {
             const TElementList& list = sheets[i]->Elements;
@@ -123,8 +148,7 @@ private:
             for (size_t k = n; k < list.size(); ++k) {
                 TElement* top = list[k].get();
                 known.push_back(top);
-                path.assign(1, k);
-                walk(top, sheets[i], int(i), owners, path, scratch, false);
+                walk(top, sheets[i], int(i), nullptr, k, scratch, false);
                 changed = true;
             }
         }
@@ -134,13 +158,13 @@ private:
 
     void build(const std::vector<const TSheet*>& sheets) {
         ++Builds;
+        const qsizetype known = m_where.size();
         m_where.clear();
+        m_where.reserve(known);
         m_targets.clear();
         m_linkFrom.clear();
         m_sheets = sheets;
         m_tops.assign(sheets.size(), {});
-        std::vector<const TElement*> owners;
-        std::vector<size_t> path;
         std::vector<TElement*> scratch;
         for (size_t i = 0; i < sheets.size(); ++i) {
             const TSheet* sheet = sheets[i];
@@ -148,8 +172,7 @@ private:
             for (size_t k = 0; k < sheet->Elements.size(); ++k) {
                 TElement* top = sheet->Elements[k].get();
                 m_tops[i].push_back(top);
-                path.assign(1, k);
-                walk(top, sheet, int(i), owners, path, scratch, true);
+                walk(top, sheet, int(i), nullptr, k, scratch, true);
             }
         }
         m_stamp = g_ElementLifeStamp;
@@ -158,10 +181,9 @@ private:
         m_built = true;
     }
 
-    void walk(TElement* e, const TSheet* sheet, int sheetIndex,
-              std::vector<const TElement*>& owners, std::vector<size_t>& path,
-              std::vector<TElement*>& scratch, bool links) {
-        m_where.insert(e, Entry{sheet, sheetIndex, owners, path});
+    void walk(TElement* e, const TSheet* sheet, int sheetIndex, const TElement* owner,
+              size_t slot, std::vector<TElement*>& scratch, bool links) {
+        m_where.insert(e, Entry{sheet, sheetIndex, owner, slot});
         if (const auto* t = links ? dynamic_cast<const TText*>(e) : nullptr) {
             if (t->IsLinkTarget() && !IsNullGuid(t->Id)) {
                 const QByteArray k = guidKey(t->Id);
@@ -176,13 +198,8 @@ private:
         e->AppendChildren(scratch);
         const size_t end = scratch.size();
         if (start == end) return;
-        owners.push_back(e);
-        for (size_t i = start; i < end; ++i) {
-            path.push_back(i - start);
-            walk(scratch[i], sheet, sheetIndex, owners, path, scratch, links);
-            path.pop_back();
-        }
-        owners.pop_back();
+        for (size_t i = start; i < end; ++i)
+            walk(scratch[i], sheet, sheetIndex, e, i - start, scratch, links);
         scratch.resize(start);
     }
 
@@ -216,9 +233,10 @@ State& state() {
     return s;
 }
 
-std::vector<const TSheet*> sheetsOf(const TDocument& doc) {
-    std::vector<const TSheet*> s;
-    s.reserve(size_t(doc.SheetCount()));
+// The sheets of a document, in a buffer reused by every question (one per expansion of a text).
+const std::vector<const TSheet*>& sheetsOf(const TDocument& doc) {
+    thread_local std::vector<const TSheet*> s;
+    s.clear();
     for (int i = 0; i < doc.SheetCount(); ++i)
         s.push_back(&doc.Sheet(i));
     return s;
@@ -242,11 +260,13 @@ bool locate(const TDocument& doc, const TElement* e, TTextLocation& out) {
     }
     TLocator* loc = locatorOf(doc);
     TLocator fallback; // a document that never registered is asked without a cache
-    Entry en;
-    if (!(loc ? loc : &fallback)->Find(sheetsOf(doc), e, en)) return false;
-    out.Sheet = en.Sheet;
-    out.SheetIndex = en.SheetIndex;
-    out.Owners = std::move(en.Owners);
+    const Entry* en = (loc ? loc : &fallback)->Find(sheetsOf(doc), e, &out.Owners);
+    if (!en) {
+        out.Owners.clear();
+        return false;
+    }
+    out.Sheet = en->Sheet;
+    out.SheetIndex = en->SheetIndex;
     if (box) out.Owners.push_back(box);
     return true;
 }
@@ -255,8 +275,7 @@ bool inLibraryPage(const TText& t) {
     State& s = state();
     if (!s.libraryPage || g_FilesBeingRead > 0) return false;
     const TElement* e = t.IsBoxLine && t.OwnerBox ? t.OwnerBox : &t;
-    Entry en;
-    return s.libraryLocator.Find({s.libraryPage}, e, en);
+    return s.libraryLocator.Find({s.libraryPage}, e) != nullptr;
 }
 
 bool defaultNoParent(const TText&, const TTextLocation& where) {
@@ -265,13 +284,26 @@ bool defaultNoParent(const TText&, const TTextLocation& where) {
     return !links || links->GetParentId() <= 0;
 }
 
+QString expand(const TDocument& doc, const TText& t, const QString& source,
+               const TTextLocation* known);
+
+// The document (of the registered ones, latest first) whose sheets hold the element.
+TDocument* documentOf(const TElement* e, TTextLocation& where) {
+    const auto& docs = state().docs;
+    for (auto it = docs.rbegin(); it != docs.rend(); ++it)
+        if (locate(*(*it)->Doc, e, where)) return (*it)->Doc;
+    return nullptr;
+}
+
 QString expander(const TText& t, const QString& source) {
     // Most texts hold no placeholder: they are done before any document is asked.
     const bool hasBoth = source.contains(QLatin1Char('<')) && source.contains(QLatin1Char('>'));
     if (!hasBoth && !t.IsDesignator) return source;
-    TDocument* doc = DocumentOf(&t);
-    if (!doc) doc = PlaceholderDocument();
-    return doc ? ExpandTextPlaceholders(*doc, t, source) : source;
+    // The text is looked for once; the expansion goes on from where it was found.
+    TTextLocation where;
+    if (const TDocument* doc = documentOf(&t, where)) return expand(*doc, t, source, &where);
+    const TDocument* doc = PlaceholderDocument();
+    return doc ? expand(*doc, t, source, nullptr) : source;
 }
 
 bool containsAny(const QString& s, std::initializer_list<const char*> names) {
@@ -321,12 +353,8 @@ TTextLocation LocateElement(const TDocument& doc, const TElement* e) {
 }
 
 TDocument* DocumentOf(const TElement* e) {
-    const auto& docs = state().docs;
-    for (auto it = docs.rbegin(); it != docs.rend(); ++it) {
-        TTextLocation loc;
-        if (locate(*(*it)->Doc, e, loc)) return (*it)->Doc;
-    }
-    return nullptr;
+    TTextLocation where;
+    return documentOf(e, where);
 }
 
 void InvalidatePlaceholderLocator(const TDocument& doc) {
@@ -365,6 +393,13 @@ void ReplacePlaceholder(QString& text, const QString& placeholder, const QString
 }
 
 QString ExpandTextPlaceholders(const TDocument& doc, const TText& t, const QString& source) {
+    return expand(doc, t, source, nullptr);
+}
+
+namespace {
+// The expansion; `known` is where the text was found in doc, when that was asked already.
+QString expand(const TDocument& doc, const TText& t, const QString& source,
+               const TTextLocation* known) {
     const bool hasBoth = source.contains(QLatin1Char('<')) && source.contains(QLatin1Char('>'));
     const bool designator = t.IsDesignator;
     if (!hasBoth && !(doc.ComponentPageNumbers && designator)) return source;
@@ -373,21 +408,21 @@ QString ExpandTextPlaceholders(const TDocument& doc, const TText& t, const QStri
     if (current && current->ComponentEditorSheet && !designator) return source;
 
     QString s = source;
-    const QLocale locale = QLocale::system();
     if (hasBoth) {
         // 1, 2: time, date and version.
         if (s.contains(QLatin1String("<TIME>"), Qt::CaseInsensitive))
             ReplacePlaceholder(s, QStringLiteral("<TIME>"),
-                               locale.toString(QTime::currentTime(), QLocale::LongFormat));
+                               QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
         if (s.contains(QLatin1String("<DATE>"), Qt::CaseInsensitive))
             ReplacePlaceholder(s, QStringLiteral("<DATE>"),
-                               locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+                               QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
         ReplacePlaceholder(s, QStringLiteral("<VERSION>"), kVersionText);
         // 3: the document file, when it exists on the disk.
         if (!doc.FileName.isEmpty() &&
             containsAny(s, {"<FILENAME>", "<FILEPATH>", "<FILEDATE>", "<FILETIME>"})) {
             const QFileInfo file(doc.FileName);
             if (file.exists()) {
+                const QLocale locale = QLocale::system();
                 const QDateTime modified = file.lastModified();
                 ReplacePlaceholder(s, QStringLiteral("<FILENAME>"), file.fileName());
                 ReplacePlaceholder(s, QStringLiteral("<FILEPATH>"),
@@ -408,7 +443,10 @@ QString ExpandTextPlaceholders(const TDocument& doc, const TText& t, const QStri
     bool located = false;
     auto whereIs = [&]() -> const TTextLocation& {
         if (!located) {
-            locate(doc, &t, where);
+            if (known)
+                where = *known;
+            else
+                locate(doc, &t, where);
             located = true;
         }
         return where;
@@ -451,6 +489,7 @@ QString ExpandTextPlaceholders(const TDocument& doc, const TText& t, const QStri
     }
     return s;
 }
+} // namespace
 
 // ------------------------------------------------------------------------------- letter rules
 

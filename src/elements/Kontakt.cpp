@@ -64,7 +64,7 @@ void TKontakt::SaveToStream(TStreamWriter& s) const {
 void TKontakt::LoadFromStream(TStreamReader& s) {
     TText::LoadFromStream(s);
     ContactName = FileVersion >= 80 ? s.ReadString() : ReadCountedShortString(s);
-    RebuildGlyphs();
+    // The text read measured itself; its outlines wait until it is first drawn.
     m_namesShown = false;
     ContactText = SourceText;
 }

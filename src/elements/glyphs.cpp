@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMutex>
 #include <QPolygonF>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -212,7 +214,19 @@ std::shared_ptr<TGlyphFace> sharedFace(const QString& name, quint8 faceStyle) {
 } // namespace
 
 TGlyphFace& GlyphFace(const QString& name, quint8 style) {
-    return *sharedFace(name, quint8(style & (fsBold | fsItalic)));
+    const quint8 faceStyle = quint8(style & (fsBold | fsItalic));
+    // Texts ask with the same few names over and over; faces live until the program ends, so
+    // the last answer of each thread can be handed out without folding the name again.
+    struct Last {
+        QString Name;
+        quint8 Style = 0;
+        TGlyphFace* Face = nullptr;
+    };
+    thread_local Last last;
+    if (last.Face && last.Style == faceStyle && last.Name == name) return *last.Face;
+    TGlyphFace* face = sharedFace(name, faceStyle).get();
+    last = {name, faceStyle, face};
+    return *face;
 }
 
 bool FontInstalled(const QString& name) {
@@ -279,6 +293,37 @@ double AdvancePen(TGlyphFace& face, double x, const QString& text, bool last) {
     return x;
 }
 
+namespace {
+// Laid-out runs with outlines, by face, style and text: a sheet repeats the same few texts
+// (contact names, "24V") many times, and each is laid out only when first drawn or exported.
+struct TRunKey {
+    const TGlyphFace* Face;
+    quint8 Style;
+    QString Text;
+    bool operator==(const TRunKey& o) const {
+        return Face == o.Face && Style == o.Style && Text == o.Text;
+    }
+};
+size_t qHash(const TRunKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.Face, k.Style, k.Text);
+}
+struct TRunCache {
+    QMutex Lock;
+    QHash<TRunKey, TGlyphRun> Runs;
+};
+TRunCache& runCache() {
+    static TRunCache c;
+    return c;
+}
+// Bounds the cache; a document with more distinct texts lays the rest out again when drawn.
+constexpr qsizetype kMaxCachedRuns = 4096;
+std::atomic<quint64> g_runOutlinesBuilt{0};
+} // namespace
+
+quint64 GlyphRunOutlinesBuilt() {
+    return g_runOutlinesBuilt.load();
+}
+
 void LayoutGlyphRun(const QString& text, const QString& fontName, quint8 style, bool outlines,
                     TGlyphRun& run) {
     TGlyphFace& face = GlyphFace(fontName, style);
@@ -286,11 +331,23 @@ void LayoutGlyphRun(const QString& text, const QString& fontName, quint8 style, 
     const double baseline = kReferenceHeight - face.Descent();
     run.Descent = face.Descent();
     run.Outline = QPainterPath();
-    run.Outline.setFillRule(Qt::WindingFill);
     if (!outlines) {
+        // Measuring only: the empty outline stays unallocated.
         run.Width = AdvancePen(face, 0, s, true);
         return;
     }
+    run.Outline.setFillRule(Qt::WindingFill);
+    TRunKey key{&face, style, s};
+    {
+        TRunCache& cache = runCache();
+        QMutexLocker lock(&cache.Lock);
+        const auto it = cache.Runs.constFind(key);
+        if (it != cache.Runs.constEnd()) {
+            run = *it;
+            return;
+        }
+    }
+    ++g_runOutlinesBuilt;
     const QList<uint> codes = s.toUcs4();
     double x = 0;
     for (qsizetype i = 0, n = codes.size(); i < n; ++i) {
@@ -313,6 +370,10 @@ void LayoutGlyphRun(const QString& text, const QString& fontName, quint8 style, 
             addBar(run.Outline, 0, x, y - t / 2, y + t / 2, face.OuterClockwise());
         }
     }
+    TRunCache& cache = runCache();
+    QMutexLocker lock(&cache.Lock);
+    if (cache.Runs.size() >= kMaxCachedRuns) cache.Runs.clear();
+    cache.Runs.insert(std::move(key), run);
 }
 
 QGlyphRun PrintGlyphRun(const QString& text, const QString& fontName, quint8 style,

@@ -97,8 +97,12 @@ struct TGlyphRun {
 // Lays out text character by character (an empty text as one space). With outlines false only
 // the metrics are taken (Measure); the outline stays empty. Underline and strike-out add a bar
 // across the run.
+// Runs with outlines are cached by face, style and text.
 void LayoutGlyphRun(const QString& text, const QString& fontName, quint8 style, bool outlines,
                     TGlyphRun& run);
+// How many runs had their outlines built (not taken from the cache) since the program started:
+// lets tests see that reading and inspecting a document builds none.
+quint64 GlyphRunOutlinesBuilt();
 
 // The same run as glyphs for a printer or a PDF, which then holds the text itself: the face's
 // glyphs at exactly the positions of their outlines above; the underline and strike-out bars

@@ -829,7 +829,7 @@ void TText::LoadFromStream(TStreamReader& s) {
     }
     // Older versions measured the text extent plus the outer bearings of the first character;
     // stretch the box to the width measured now.
-    RebuildGlyphs();
+    Measure();
     TGlyphFace& face = GlyphFace(Font.Name, Font.Style);
     const QList<uint> codes = (ShownText.isEmpty() ? QStringLiteral(" ") : ShownText).toUcs4();
     double extent = 0;
