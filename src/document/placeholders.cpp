@@ -92,29 +92,43 @@ private:
         std::reverse(out.begin(), out.end());
     }
 
-    // Whether the element still sits where its entry says: each step out is one look at a slot.
-    // The owners passed on the way are collected, outermost first.
+    // Whether the element still sits where its entry says. The chain of entries is gathered by
+    // address alone and then confirmed from the sheet inwards: an owner may have been freed
+    // (ungrouped, deleted, undone), so none is asked for its children before the step outside it
+    // has shown that it is still there. The owners are collected outermost first.
     bool valid(const std::vector<const TSheet*>& sheets, const TElement* e,
                std::vector<const TElement*>* owners) const {
         if (owners) owners->clear();
-        for (int depth = 0; depth <= kMaxListNesting + 2; ++depth) {
-            const auto it = m_where.constFind(e);
+        constexpr int kMaxChain = kMaxListNesting + 3;
+        const TElement* chain[kMaxChain];
+        const Entry* entries[kMaxChain];
+        int n = 0;
+        for (const TElement* cur = e;;) {
+            if (n == kMaxChain) return false;
+            const auto it = m_where.constFind(cur);
             if (it == m_where.constEnd()) return false;
-            const Entry& en = *it;
-            if (en.SheetIndex < 0 || en.SheetIndex >= int(sheets.size()) ||
-                sheets[size_t(en.SheetIndex)] != en.Sheet)
-                return false;
-            if (!en.Owner) {
-                const TElementList& list = en.Sheet->Elements;
-                if (en.Slot >= list.size() || list[en.Slot].get() != e) return false;
-                if (owners) std::reverse(owners->begin(), owners->end());
-                return true;
-            }
-            if (en.Owner->ChildAt(en.Slot) != e) return false;
-            e = en.Owner;
-            if (owners) owners->push_back(e);
+            chain[n] = cur;
+            entries[n] = &*it;
+            ++n;
+            if (!it->Owner) break;
+            cur = it->Owner;
         }
-        return false;
+        const Entry& top = *entries[n - 1];
+        if (top.SheetIndex < 0 || top.SheetIndex >= int(sheets.size()) ||
+            sheets[size_t(top.SheetIndex)] != top.Sheet)
+            return false;
+        const TElementList& list = top.Sheet->Elements;
+        if (top.Slot >= list.size() || list[top.Slot].get() != chain[n - 1]) return false;
+        for (int i = n - 2; i >= 0; --i) {
+            const Entry& en = *entries[i];
+            if (en.Sheet != top.Sheet || en.SheetIndex != top.SheetIndex) return false;
+            // chain[i + 1] is en.Owner, confirmed in place by the step before.
+            if (en.Owner->ChildAt(en.Slot) != chain[i]) return false;
+        }
+        if (owners)
+            for (int i = n - 1; i >= 1; --i)
+                owners->push_back(chain[i]);
+        return true;
     }
 
     // Elements are added or removed only by creating or freeing them, so between full builds

@@ -154,6 +154,21 @@ TEST_F(ContactMirrorWindow, PropertiesPanelButtonOpensTheMirrorOfOneParent) {
     Select(*first, {&relay});
     button->click();
     EXPECT_EQ(opened, QStringLiteral("KontaktspiegelDlg"));
+
+    // A whole selected group holding the parent: the button and the command agree.
+    auto group = std::make_unique<TGruppe>();
+    TGruppe& g = *group;
+    auto it = std::find_if(first->Elements.begin(), first->Elements.end(),
+                           [&](const TElementPtr& e) { return e.get() == &relay; });
+    ASSERT_NE(it, first->Elements.end());
+    g.Add(std::move(*it));
+    first->Elements.erase(it);
+    first->Elements.push_back(std::move(group));
+    Select(*first, {&g});
+    EXPECT_TRUE(button->isEnabled());
+    opened.clear();
+    button->click();
+    EXPECT_EQ(opened, QStringLiteral("KontaktspiegelDlg"));
 }
 
 TEST_F(ContactMirrorWindow, DialogBuildsTheTableThatIsPlacedAsOneUndoStep) {

@@ -364,6 +364,25 @@ TEST(Placeholders, LocatorFollowsNestedListsAsAWalkWould) {
     EXPECT_EQ(texts[24]->ShownText, QStringLiteral("2")) << "the first text of sheet 2";
 }
 
+// Ungrouping frees the groups around texts the locator knows; the next lookup must notice that
+// without touching them (under the address sanitizer a look into a freed group fails).
+TEST(Placeholders, TextsOfFreedGroupsAreFoundAgain) {
+    auto doc = document(2);
+    auto outer = std::make_unique<TGruppe>();
+    TGruppe& inner = static_cast<TGruppe&>(outer->Add(std::make_unique<TGruppe>()));
+    TText& text = static_cast<TText&>(inner.Add(std::make_unique<TText>()));
+    doc->Sheet(1).Elements.push_back(std::move(outer));
+    text.SetSourceText(QStringLiteral("<PAGENO>"));
+    EXPECT_EQ(shown(text), QStringLiteral("2"));
+
+    // Ungrouped as the editor does it: the children go to the sheet, the groups are freed.
+    TElementList parts = inner.TakeChildren();
+    doc->Sheet(1).Elements.clear();
+    for (TElementPtr& p : parts)
+        doc->Sheet(0).Elements.push_back(std::move(p));
+    EXPECT_EQ(shown(text), QStringLiteral("1"));
+}
+
 TEST(Placeholders, ChildLettersAndContactNumbers) {
     struct Letters {
         int index;

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "document/document.h"
 #include "editor/editor.h"
+#include "editor/properties.h"
 #include "editor/selection.h"
 #include "elements/Gruppe.h"
 #include "elements/bauteil.h"
@@ -46,10 +47,11 @@ void TForm1::Kontaktspiegel1Click() {
     EndPlacing();
     TEditor* sheet = CurrentEditor();
     if (!sheet || IsViewer() || sheet->ComponentEditorSheet) return;
-    // Exactly one of the marked components (top level or in groups) must be a parent.
+    // Exactly one of the marked components (top level or in groups) must be a parent; a
+    // selected group counts with its members.
     const TBauteil* parent = nullptr;
     int parents = 0;
-    for (TElement* e : sheet->Selection().SelectedList()) {
+    for (TElement* e : EditedList(sheet->Selection().SelectedList())) {
         if (e->TypeCode != etBauteil) continue;
         const auto* c = static_cast<const TBauteil*>(e);
         if (!c->IsParent) continue;
