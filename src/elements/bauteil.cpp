@@ -4,6 +4,7 @@
 #include "elements/Kontakt.h"
 #include "elements/MyD2D.h"
 #include "elements/elementdump.h"
+#include "elements/factory_hook.h"
 #include "elements/text.h"
 #include "elements/textsettings.h"
 #include "platform/stream.h"
@@ -19,6 +20,7 @@ std::unique_ptr<TText> NewLabel(const TTextStyle& style, bool designator) {
     auto t = std::make_unique<TText>();
     t->IsDesignator = designator;
     t->IsValue = !designator;
+    if (g_ConstructingToBeRead) return t;
     t->ApplyTextStyle(style);
     t->SourceText.clear();
     t->ShownText.clear();
@@ -54,9 +56,10 @@ std::vector<TKontakt*> FindContacts(const TElementList& list) {
 TBauteil::TBauteil()
     : TCompound(etBauteil), Body(std::make_unique<TGruppe>()),
       DesignatorLabel(NewLabel(g_TextSettings.TextBez, true)),
-      ValueLabel(NewLabel(g_TextSettings.TextWert, false)), ComponentId(DrawComponentId()) {
+      ValueLabel(NewLabel(g_TextSettings.TextWert, false)),
+      ComponentId(g_ConstructingToBeRead ? 0 : DrawComponentId()) {
     LiveComponents().insert(this);
-    SetDesignatorNumber(0);
+    if (!g_ConstructingToBeRead) SetDesignatorNumber(0);
 }
 
 TBauteil::~TBauteil() {
@@ -297,17 +300,16 @@ void TBauteil::LoadFromStream(TStreamReader& s) {
         AnchorOffset.X -= float(RoundHalfEven(double(ref.X) - topLeft.X));
         AnchorOffset.Y -= float(RoundHalfEven(double(ref.Y) - topLeft.Y));
     }
-    // Files before identities get random ones.
-    ComponentId = DrawComponentId();
     IsParent = false;
     ParentId = 0;
     if (v >= 70) {
         IsParent = s.ReadBool();
         ComponentId = s.ReadI32();
         ParentId = s.ReadI32();
-        // 0 names no component (children store it for "no parent"), so it is no identity.
-        if (ComponentId <= 0) ComponentId = DrawComponentId();
     }
+    // Files before identities get random ones; 0 names no component (children store it for
+    // "no parent"), so it is no identity either.
+    if (v < 70 || ComponentId <= 0) ComponentId = DrawComponentId();
     FixedSymbol = v >= 80 ? s.ReadBool() : false;
     SetDesignatorNumber(DesignatorNumber);
     SetFormLayer(DesignatorLabel->FormLayer);

@@ -1,4 +1,5 @@
 #include "elements/elementlist.h"
+#include "elements/factory_hook.h"
 
 #include "elements/Kreis.h"
 #include "elements/Polyline.h"
@@ -57,7 +58,7 @@ void ReadElementList(TStreamReader& s, TElementList& list, bool registerTexts) {
     for (qint64 i = 0; i < count; ++i) {
         const qint64 at = s.Pos();
         const quint8 code = s.ReadU8();
-        TElementPtr made = ElementFactory(code);
+        TElementPtr made = ElementFactoryForReading(code);
         if (!made) throw LoadError(QStringLiteral("unknown element type %1").arg(code), at);
         // The element joins the list before it reads itself, so a reader that fails leaves it
         // owned by the list.

@@ -60,6 +60,25 @@ TElementPtr ElementFactory(quint8 code) {
     }
 }
 
+bool g_ConstructingToBeRead = false;
+
+TElementPtr ElementFactoryForReading(quint8 code) {
+    // Older records leave fields to the preset (and texts before identities keep a drawn one).
+    const quint8 type = code & 127;
+    if (g_hook || FileVersion < kCurrentFileVersion || (type != etText && type != etBauteil))
+        return ElementFactory(code);
+    g_ConstructingToBeRead = true;
+    TElementPtr e;
+    try {
+        e = ElementFactory(code);
+    } catch (...) {
+        g_ConstructingToBeRead = false;
+        throw;
+    }
+    g_ConstructingToBeRead = false;
+    return e;
+}
+
 const char* ElementClassName(quint8 code) {
     switch (code & 127) {
     case etLinie: return "TLinie";

@@ -100,9 +100,6 @@ void RelinkComponents(const std::vector<TElementList*>& scope, bool libraryLoad)
             if (r->GetParentId() == id) r->SetParentId(fresh);
     }
 
-    if (!libraryLoad)
-        for (TComponentLinks* c : registered) c->RefreshLabels();
-
     QHash<qint32, TComponentLinks*> byId;
     QMultiHash<qint32, TComponentLinks*> childrenOf;
     auto index = [&](TComponentLinks* c) {
@@ -132,8 +129,21 @@ void RelinkComponents(const std::vector<TElementList*>& scope, bool libraryLoad)
         }
     }
 
-    if (!libraryLoad)
-        for (TComponentLinks* c : registered) c->RefreshLabels();
+    if (libraryLoad) return;
+    // Labels once, each registered parent before its children, since a child's label shows
+    // its parent's.
+    const QSet<TComponentLinks*> isRegistered(registered.begin(), registered.end());
+    QSet<TComponentLinks*> refreshed;
+    std::vector<TComponentLinks*> chain;
+    for (TComponentLinks* c : registered) {
+        chain.clear();
+        for (TComponentLinks* at = c; at && !refreshed.contains(at) && isRegistered.contains(at);
+             at = at->GetParentId() > 0 ? byId.value(at->GetParentId()) : nullptr) {
+            refreshed.insert(at);
+            chain.push_back(at);
+        }
+        for (auto it = chain.crbegin(); it != chain.crend(); ++it) (*it)->RefreshLabels();
+    }
 }
 
 void ConvertLegacyTextLinks(const std::vector<TElementList*>& scope) {

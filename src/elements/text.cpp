@@ -2,6 +2,7 @@
 
 #include "elements/MyD2D.h"
 #include "elements/SVG_Export.h"
+#include "elements/factory_hook.h"
 #include "elements/glyphs.h"
 #include "elements/pointtransform.h"
 #include "elements/textsettings.h"
@@ -169,6 +170,7 @@ QString DefaultTextOfLanguage() {
 TText::TText() : TText(etText) {}
 
 TText::TText(quint8 typeCode) : TElement(typeCode) {
+    if (g_ConstructingToBeRead) return;
     ApplyTextStyle(g_TextSettings.Text);
     Id = NewGuid();
     SourceText = ShownText = DefaultTextOfLanguage();

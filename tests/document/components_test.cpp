@@ -275,6 +275,35 @@ TEST_F(Components, ParentLabelChangesReachTheChildren) {
     EXPECT_EQ(child.ShownDesignator(), QStringLiteral("K4.1"));
 }
 
+TEST_F(Components, LabelsOfAChainReadChildFirstShowTheirParents) {
+    // Grandchild, child and parent stand in reverse order: each label is refreshed only after
+    // the one it shows.
+    auto doc = Document(1);
+    TBauteil& grandchild = AddComponent(doc->Sheet(0), QStringLiteral("<PARENT_ID>/a"), {});
+    TBauteil& child = AddComponent(doc->Sheet(0), QStringLiteral("<PARENT_ID>.1"), {});
+    TBauteil& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), {});
+    coil.IsParent = true;
+    coil.ComponentId = 100;
+    child.IsParent = true;
+    child.ComponentId = 200;
+    grandchild.ComponentId = 300;
+    child.SetParent(&coil);
+    grandchild.SetParent(&child);
+    child.RefreshLabels();
+    grandchild.RefreshLabels();
+    ASSERT_EQ(grandchild.ShownDesignator(), QStringLiteral("K1.1/a"));
+
+    TDocument back;
+    ASSERT_EQ(ReadDocumentData(back, Written(*doc), FileKind::Document).Outcome, TLoadOutcome::Ok);
+    const std::vector<TBauteil*> read = ComponentsOf(back.Sheet(0));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0]->Parent, read[1]);
+    EXPECT_EQ(read[1]->Parent, read[2]);
+    EXPECT_EQ(read[1]->ShownDesignator(), QStringLiteral("K1.1"));
+    EXPECT_EQ(read[0]->ShownDesignator(), QStringLiteral("K1.1/a"));
+    EXPECT_EQ(Written(back), Written(*doc));
+}
+
 TEST_F(Components, ABrokenPictureMakesTheDocumentDamaged) {
     auto doc = Document(1);
     QImage image(8, 8, QImage::Format_RGB888);

@@ -611,7 +611,7 @@ TEST_F(FileFormat, DuplicateComponentIdentitiesAreRenewedAndChildrenFollow) {
     EXPECT_EQ(child->Parent, a);
     EXPECT_EQ(a->Children, std::vector<TComponentLinks*>{child});
     EXPECT_TRUE(b->Children.empty());
-    EXPECT_EQ(a->LabelRefreshes, 2); // before and after the linking
+    EXPECT_EQ(a->LabelRefreshes, 1); // once, after the linking
     EXPECT_TRUE(ComponentRegister().empty());
 }
 
