@@ -82,6 +82,11 @@ ICONS = {
     "component-split": rect(6, 6, 12, 12, BLUE, dash="3 2") + path("M2 9h4 M2 15h4 M18 9h4 M18 15h4") + path("M9 9l6 6 M15 9l-6 6"),
     "renumber": rect(3, 5, 8, 6) + rect(13, 13, 8, 6) + path("M5.5 8h3 M15.5 16h3", BLUE) + path("M11 8h3a3 3 0 0 1 3 3v2 M15 11l2 2 2-2", RED),
     "parts-list": rect(4, 3, 16, 18, rx=1.5) + path("M8 8h1 M8 12h1 M8 16h1", RED, width=2.2) + path("M11.5 8h5 M11.5 12h5 M11.5 16h5", BLUE),
+    # Cross references: a list sheet with the sign of what it lists
+    "list-parent-child": rect(4, 3, 16, 18, rx=1.5) + rect(7, 6.5, 4, 3.5, RED) + path("M9 10v6.5h3 M9 13.5h3", INK) + path("M13.5 13.5h4 M13.5 16.5h4", BLUE),
+    "list-contacts": rect(4, 3, 16, 18, rx=1.5) + path("M7 8h2.5l3-2 M12.5 8H17", RED) + path("M7 12.5h10 M7 16.5h10", BLUE),
+    "list-links": rect(4, 3, 16, 18, rx=1.5) + path("M9.5 9.5l3-3 M8.8 7.7l-1 1a1.6 1.6 0 0 0 2.3 2.3l1-1 M13.2 8.3l1-1a1.6 1.6 0 0 0-2.3-2.3l-1 1", RED, width=1.3) + path("M7 13.5h10 M7 17h10", BLUE),
+    "contact-mirror": rect(2.5, 8, 6.5, 8) + path("M2.5 16l6.5-8", INK, width=1.2) + path("M12 3v18", RED, dash="2 2") + rect(14, 5, 7, 14, BLUE) + path("M15.5 9h4 M15.5 12h4 M15.5 15h4"),
     "grid": path("M3 3h18v18H3z M9 3v18 M15 3v18 M3 9h18 M3 15h18", width=1.2) + dot(15, 9, 2),
     "zoom": magnifier_with(path("M10 7.5v5 M7.5 10h5", BLUE)),
     "zoom-in": magnifier_with(path("M10 7.5v5 M7.5 10h5", BLUE)),
