@@ -82,6 +82,10 @@ ICONS = {
     "component-split": rect(6, 6, 12, 12, BLUE, dash="3 2") + path("M2 9h4 M2 15h4 M18 9h4 M18 15h4") + path("M9 9l6 6 M15 9l-6 6"),
     "renumber": rect(3, 5, 8, 6) + rect(13, 13, 8, 6) + path("M5.5 8h3 M15.5 16h3", BLUE) + path("M11 8h3a3 3 0 0 1 3 3v2 M15 11l2 2 2-2", RED),
     "parts-list": rect(4, 3, 16, 18, rx=1.5) + path("M8 8h1 M8 12h1 M8 16h1", RED, width=2.2) + path("M11.5 8h5 M11.5 12h5 M11.5 16h5", BLUE),
+    "document-export": path(PAGE) + path("M9 14h9 M15 11l3 3-3 3", BLUE),
+    "object-scale": rect(3, 11, 10, 10) + rect(3, 3, 18, 18, BLUE, dash="2 2") + path("M10 14l9-9 M14 5h5v5", RED),
+    "table-of-contents": rect(4, 3, 16, 18, rx=1.5) + path("M7 7.5h6 M7 11.5h6 M7 15.5h6") + path("M16 7.5h1 M16 11.5h1 M16 15.5h1", BLUE, width=2.2),
+    "bitmap-explorer": rect(3, 4, 14, 11, rx=1) + path("M3 13l4-4 3 3 2-2 5 5", BLUE) + ellipse(16, 16, 3.5, 3.5, RED) + path("M18.5 18.5l3 3", RED, width=2),
     # Cross references: a list sheet with the sign of what it lists
     "list-parent-child": rect(4, 3, 16, 18, rx=1.5) + rect(7, 6.5, 4, 3.5, RED) + path("M9 10v6.5h3 M9 13.5h3", INK) + path("M13.5 13.5h4 M13.5 16.5h4", BLUE),
     "list-contacts": rect(4, 3, 16, 18, rx=1.5) + path("M7 8h2.5l3-2 M12.5 8H17", RED) + path("M7 12.5h10 M7 16.5h10", BLUE),
