@@ -19,13 +19,15 @@
 namespace {
 const QString kVersionText = QStringLiteral("Kavro 8.0");
 
-// What the locator keeps of one element: its sheet, the element directly around it (none at the
-// top level) and its slot there (in the sheet's list, or among the owner's children). The
-// owners further out are the owner's own entry, so an entry takes no allocation of its own.
+// What the locator keeps of one element: its sheet, the entry of the element directly around it
+// (none at the top level) and its slot there (in the sheet's list, or among the owner's
+// children). The entries sit in walk order in one array, so following the owners of an element
+// reads neighbouring memory instead of looking each owner up again.
 struct Entry {
+    const TElement* Element = nullptr;
     const TSheet* Sheet = nullptr;
     int SheetIndex = -1;
-    const TElement* Owner = nullptr;
+    int Owner = -1; // index of the owner's entry
     size_t Slot = 0;
 };
 
@@ -52,22 +54,23 @@ public:
     const Entry* Find(const std::vector<const TSheet*>& sheets, const TElement* e,
                       std::vector<const TElement*>* owners = nullptr) {
         if (!m_built || sheets != m_sheets) build(sheets);
-        auto it = m_where.constFind(e);
-        if (it != m_where.constEnd()) {
+        int at = m_where.value(e, -1);
+        if (at >= 0) {
             // The check of the path passes the owners: they are taken on the way.
-            if (valid(sheets, e, owners)) return &*it;
+            if (valid(sheets, at, owners)) return &m_entries[size_t(at)];
             build(sheets);
-            it = m_where.constFind(e);
+            at = m_where.value(e, -1);
         } else if (mayHaveArrived(sheets)) {
-            if (takeAppended(sheets)) it = m_where.constFind(e);
-            if (it == m_where.constEnd() && m_stamp != g_ElementLifeStamp) {
+            if (takeAppended(sheets)) at = m_where.value(e, -1);
+            if (at < 0 && m_stamp != g_ElementLifeStamp) {
                 build(sheets);
-                it = m_where.constFind(e);
+                at = m_where.value(e, -1);
             }
         }
-        if (it == m_where.constEnd()) return nullptr;
-        if (owners) ownersOf(*it, *owners);
-        return &*it;
+        if (at < 0) return nullptr;
+        const Entry& en = m_entries[size_t(at)];
+        if (owners) ownersOf(en, *owners);
+        return &en;
     }
     // Brings the link maps up to date (they are kept only by full builds).
     void Refresh(const std::vector<const TSheet*>& sheets) {
@@ -84,50 +87,40 @@ private:
     // The enclosing elements of an entry, outermost first.
     void ownersOf(const Entry& en, std::vector<const TElement*>& out) const {
         out.clear();
-        for (const TElement* o = en.Owner; o;) {
-            out.push_back(o);
-            const auto it = m_where.constFind(o);
-            o = it == m_where.constEnd() ? nullptr : it->Owner;
-        }
+        for (int o = en.Owner; o >= 0; o = m_entries[size_t(o)].Owner)
+            out.push_back(m_entries[size_t(o)].Element);
         std::reverse(out.begin(), out.end());
     }
 
-    // Whether the element still sits where its entry says. The chain of entries is gathered by
-    // address alone and then confirmed from the sheet inwards: an owner may have been freed
-    // (ungrouped, deleted, undone), so none is asked for its children before the step outside it
-    // has shown that it is still there. The owners are collected outermost first.
-    bool valid(const std::vector<const TSheet*>& sheets, const TElement* e,
+    // Whether the element of an entry still sits where the entry says. The chain of entries is
+    // taken from the array alone and then confirmed from the sheet inwards: an owner may have
+    // been freed (ungrouped, deleted, undone), so none is asked for its children before the step
+    // outside it has shown that it is still there. The owners are collected outermost first.
+    bool valid(const std::vector<const TSheet*>& sheets, int at,
                std::vector<const TElement*>* owners) const {
         if (owners) owners->clear();
         constexpr int kMaxChain = kMaxListNesting + 3;
-        const TElement* chain[kMaxChain];
         const Entry* entries[kMaxChain];
         int n = 0;
-        for (const TElement* cur = e;;) {
+        for (int cur = at; cur >= 0; cur = entries[n - 1]->Owner) {
             if (n == kMaxChain) return false;
-            const auto it = m_where.constFind(cur);
-            if (it == m_where.constEnd()) return false;
-            chain[n] = cur;
-            entries[n] = &*it;
-            ++n;
-            if (!it->Owner) break;
-            cur = it->Owner;
+            entries[n++] = &m_entries[size_t(cur)];
         }
         const Entry& top = *entries[n - 1];
         if (top.SheetIndex < 0 || top.SheetIndex >= int(sheets.size()) ||
             sheets[size_t(top.SheetIndex)] != top.Sheet)
             return false;
         const TElementList& list = top.Sheet->Elements;
-        if (top.Slot >= list.size() || list[top.Slot].get() != chain[n - 1]) return false;
+        if (top.Slot >= list.size() || list[top.Slot].get() != top.Element) return false;
         for (int i = n - 2; i >= 0; --i) {
             const Entry& en = *entries[i];
             if (en.Sheet != top.Sheet || en.SheetIndex != top.SheetIndex) return false;
-            // chain[i + 1] is en.Owner, confirmed in place by the step before.
-            if (en.Owner->ChildAt(en.Slot) != chain[i]) return false;
+            // The owner's element was confirmed in place by the step before.
+            if (entries[i + 1]->Element->ChildAt(en.Slot) != en.Element) return false;
         }
         if (owners)
             for (int i = n - 1; i >= 1; --i)
-                owners->push_back(chain[i]);
+                owners->push_back(entries[i]->Element);
         return true;
     }
 
@@ -162,7 +155,7 @@ private:
             for (size_t k = n; k < list.size(); ++k) {
                 TElement* top = list[k].get();
                 known.push_back(top);
-                walk(top, sheets[i], int(i), nullptr, k, scratch, false);
+                walk(top, sheets[i], int(i), -1, k, scratch, false);
                 changed = true;
             }
         }
@@ -172,9 +165,11 @@ private:
 
     void build(const std::vector<const TSheet*>& sheets) {
         ++Builds;
-        const qsizetype known = m_where.size();
+        const size_t known = m_entries.size();
         m_where.clear();
-        m_where.reserve(known);
+        m_where.reserve(qsizetype(known));
+        m_entries.clear();
+        m_entries.reserve(known);
         m_targets.clear();
         m_linkFrom.clear();
         m_sheets = sheets;
@@ -186,7 +181,7 @@ private:
             for (size_t k = 0; k < sheet->Elements.size(); ++k) {
                 TElement* top = sheet->Elements[k].get();
                 m_tops[i].push_back(top);
-                walk(top, sheet, int(i), nullptr, k, scratch, true);
+                walk(top, sheet, int(i), -1, k, scratch, true);
             }
         }
         m_stamp = g_ElementLifeStamp;
@@ -195,9 +190,11 @@ private:
         m_built = true;
     }
 
-    void walk(TElement* e, const TSheet* sheet, int sheetIndex, const TElement* owner,
-              size_t slot, std::vector<TElement*>& scratch, bool links) {
-        m_where.insert(e, Entry{sheet, sheetIndex, owner, slot});
+    void walk(TElement* e, const TSheet* sheet, int sheetIndex, int owner, size_t slot,
+              std::vector<TElement*>& scratch, bool links) {
+        const int self = int(m_entries.size());
+        m_entries.push_back(Entry{e, sheet, sheetIndex, owner, slot});
+        m_where.insert(e, self);
         if (const auto* t = links ? dynamic_cast<const TText*>(e) : nullptr) {
             if (t->IsLinkTarget() && !IsNullGuid(t->Id)) {
                 const QByteArray k = guidKey(t->Id);
@@ -213,7 +210,7 @@ private:
         const size_t end = scratch.size();
         if (start == end) return;
         for (size_t i = start; i < end; ++i)
-            walk(scratch[i], sheet, sheetIndex, e, i - start, scratch, links);
+            walk(scratch[i], sheet, sheetIndex, self, i - start, scratch, links);
         scratch.resize(start);
     }
 
@@ -222,7 +219,8 @@ private:
     quint64 m_linkStamp = 0;
     quint64 m_buildCount = 0; // counts full builds and appends
     quint64 m_full = 0;       // m_buildCount after the last full build
-    QHash<const TElement*, Entry> m_where;
+    std::vector<Entry> m_entries;        // walk order
+    QHash<const TElement*, int> m_where; // element to its entry
     QHash<QByteArray, const TText*> m_targets;
     QHash<QByteArray, const TText*> m_linkFrom;
     std::vector<const TSheet*> m_sheets;
