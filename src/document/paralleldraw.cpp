@@ -1,0 +1,45 @@
+#include "document/paralleldraw.h"
+
+#include "elements/element.h"
+
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+bool DrawsWithoutChanges(const TElement& e) {
+    switch (e.TypeCode) {
+    case etLinie:
+    case etPolyLine:
+    case etBezier:
+        return true;
+    case etKreis:
+    case etRechteck:
+    case etPolygon:
+        // Filling a shape raises a hatch distance below 10 to 10 in the element.
+        return e.NoFill || e.HatchDistance >= 10;
+    default:
+        return false;
+    }
+}
+
+void RunParallel(int count, int threads, const std::function<void(int)>& work) {
+    std::atomic<int> next{0};
+    auto run = [&] {
+        for (int i; (i = next.fetch_add(1)) < count;)
+            work(i);
+    };
+    const int helpers = std::max(0, std::min(threads, count) - 1);
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(helpers));
+    for (int t = 0; t < helpers; ++t)
+        pool.emplace_back(run);
+    run();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+int DrawingThreads() {
+    return std::max(1, QThread::idealThreadCount());
+}
