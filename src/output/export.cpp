@@ -1,5 +1,6 @@
 #include "output/export.h"
 
+#include "document/paralleldraw.h"
 #include "elements/MyD2D.h"
 #include "elements/derived.h"
 #include "elements/SVG_Export.h"
@@ -250,10 +251,19 @@ private:
     std::thread m_thread; // last: starts when the rest is ready
 };
 
+// How the elements of a band are drawn: all of them, each unselected for the moment; or, for
+// bands drawn at once on several threads, only those that reach the band's rows, as they are
+// (their selection was cleared before and nothing is written to them).
+struct TBandDrawing {
+    bool Shared = false;
+    int Top = 0, Rows = 0;
+};
+
 // Draws the elements on a canvas of the whole image's size, whose rows of the band are filled
 // with the background first.
 void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elements,
-                const TExportRegion& region, const TExportOptions& options) {
+                const TExportRegion& region, const TExportOptions& options,
+                const TBandDrawing& how) {
     const bool transparent = options.Format == TExportFormat::PNG && options.Transparent;
     band.fill(transparent ? QColor::fromRgb(kTransparentKey) : QColor(Qt::white));
 
@@ -269,8 +279,23 @@ void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elem
     TDrawContext dc(painter, view, options.AntiAliased, false, options.TextAntiAliasing);
     dc.Exporting = true;
     dc.ClipRect = QRectF(0, 0, canvas.width(), canvas.height());
-    for (TElement* e : elements)
-        dc.DrawAsOutput(*e);
+    if (!how.Shared) {
+        for (TElement* e : elements)
+            dc.DrawAsOutput(*e);
+        painter.end();
+        return;
+    }
+    // An element that does not reach the band leaves its pixels alone; the margin is room
+    // beyond the elements' rectangles.
+    constexpr int kMargin = 8;
+    dc.ClipRect = QRectF(0, how.Top - kMargin, canvas.width(), how.Rows + 2 * kMargin);
+    for (TElement* e : elements) {
+        try {
+            if (dc.NeedsDrawing(e->GetScreenRect(view))) e->Draw(dc);
+        } catch (const RangeError&) {
+            // Coordinates beyond the device's range: this element is left out.
+        }
+    }
     painter.end();
 }
 
@@ -278,19 +303,20 @@ void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elem
 // could not be had.
 template <typename F>
 bool withBand(const std::vector<TElement*>& elements, const TExportRegion& region,
-              const TExportOptions& options, int top, int rows, F&& use) {
+              const TExportOptions& options, int top, int rows, F&& use, bool shared = false) {
     const QSize size = ExportOutputSize(region, options.Format, options.Resolution);
+    const TBandDrawing how{shared, top, rows};
     if (top == 0 && rows == size.height()) {
         QImage whole(size, QImage::Format_RGB32);
         if (whole.isNull()) return false;
-        drawExport(whole, whole, elements, region, options);
+        drawExport(whole, whole, elements, region, options, how);
         return use(std::as_const(whole));
     }
     TBandCanvas canvas(size, top, rows);
     if (canvas.Whole().isNull()) return false;
     {
         TTrimming trimming(canvas);
-        drawExport(canvas.Whole(), canvas.Band(), elements, region, options);
+        drawExport(canvas.Whole(), canvas.Band(), elements, region, options, how);
     }
     canvas.Trim();
     return use(std::as_const(canvas.Band()));
@@ -375,15 +401,54 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     // The image goes to the file band by band, each band drawn, encoded and freed before the
     // next, so memory stays near one band whatever the size.
     const std::unique_ptr<TRasterWriter> writer = rasterWriter(options);
-    const int bandRows = ExportBandRows(size, options);
+    // Elements that only read themselves while drawing are drawn in bands on several threads at
+    // once, at least one band per thread; the encoder takes the bands in order.
+    int threads = options.Threads > 0 ? options.Threads : DrawingThreads();
+    if (threads > 1 && !std::all_of(elements.begin(), elements.end(),
+                                    [](const TElement* e) { return DrawsWithoutChanges(*e); }))
+        threads = 1;
+    int bandRows = ExportBandRows(size, options);
+    if (threads > 1) bandRows = std::min(bandRows, (size.height() + threads - 1) / threads);
     const int bands = (size.height() + bandRows - 1) / bandRows;
+    threads = std::min(threads, bands);
+    std::vector<TElement*> selected;
+    if (threads > 1)
+        for (TElement* e : elements)
+            if (e->Selected) {
+                selected.push_back(e);
+                e->SetSelected(false);
+            }
     bool outOfMemory = false;
     int cause = 0;
+    auto bandAt = [&](int i) {
+        const int band = writer->BottomUp() ? bands - 1 - i : i;
+        const int top = band * bandRows;
+        return std::pair{top, std::min(bandRows, size.height() - top)};
+    };
     const bool ok = WriteFileSafely(
         fileName,
         [&](QIODevice& out) {
             if (!writer->Begin(out, size, options.Resolution)) return false;
-            for (int i = 0; i < bands; ++i) {
+            for (int i = 0; threads > 1 && i < bands; i += threads) {
+                const int n = std::min(threads, bands - i);
+                std::vector<QImage> drawn{size_t(n)};
+                std::vector<char> had(size_t(n), 0);
+                RunParallel(n, threads, [&](int k) {
+                    const auto [top, rows] = bandAt(i + k);
+                    had[size_t(k)] = withBand(
+                        elements, region, options, top, rows,
+                        [&](const QImage& b) {
+                            drawn[size_t(k)] = b.copy();
+                            return true;
+                        },
+                        true);
+                });
+                for (int k = 0; k < n; ++k) {
+                    outOfMemory = !had[size_t(k)] || drawn[size_t(k)].isNull();
+                    if (outOfMemory || !writer->Rows(out, drawn[size_t(k)])) return false;
+                }
+            }
+            for (int i = 0; threads <= 1 && i < bands; ++i) {
                 const int band = writer->BottomUp() ? bands - 1 - i : i;
                 const int top = band * bandRows;
                 const int rows = std::min(bandRows, size.height() - top);
@@ -397,6 +462,8 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
             return writer->End(out);
         },
         {}, &cause);
+    for (TElement* e : selected)
+        e->SetSelected(true);
     if (ok) return true;
     if (systemError) *systemError = cause;
     if (error)
