@@ -1,5 +1,6 @@
 #include "document/paralleldraw.h"
 
+#include "elements/MyD2D.h"
 #include "elements/element.h"
 
 #include <QThread>
@@ -8,19 +9,13 @@
 #include <thread>
 #include <vector>
 
-bool DrawsWithoutChanges(const TElement& e) {
-    switch (e.TypeCode) {
-    case etLinie:
-    case etPolyLine:
-    case etBezier:
-        return true;
-    case etKreis:
-    case etRechteck:
-    case etPolygon:
-        // Filling a shape raises a hatch distance below 10 to 10 in the element.
-        return e.NoFill || e.HatchDistance >= 10;
-    default:
-        return false;
+void PrepareDrawing(const std::vector<TElement*>& elements, const TDrawContext& dc) {
+    for (TElement* e : elements) {
+        try {
+            e->PrepareDrawing(dc);
+        } catch (const RangeError&) {
+            // Too far out for a layout: drawing leaves it out as well.
+        }
     }
 }
 

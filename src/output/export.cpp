@@ -253,11 +253,30 @@ private:
 
 // How the elements of a band are drawn: all of them, each unselected for the moment; or, for
 // bands drawn at once on several threads, only those that reach the band's rows, as they are
-// (their selection was cleared before and nothing is written to them).
+// (their selection was cleared and they were prepared before: nothing is written to them).
 struct TBandDrawing {
     bool Shared = false;
     int Top = 0, Rows = 0;
 };
+
+// The region's origin is moved to the top-left pixel through the view, so the document's points
+// stay exactly as they are.
+TView exportView(const TExportRegion& region, const TExportOptions& options) {
+    const double zoom = ExportZoom(options.Resolution);
+    TView view;
+    view.ZoomX = view.ZoomY = float(zoom);
+    view.OffsetX = float(-double(region.Origin.X) * float(zoom));
+    view.OffsetY = float(-double(region.Origin.Y) * float(zoom));
+    return view;
+}
+
+TDrawContext exportContext(QPainter& painter, const TExportRegion& region,
+                           const TExportOptions& options) {
+    TDrawContext dc(painter, exportView(region, options), options.AntiAliased, false,
+                    options.TextAntiAliasing);
+    dc.Exporting = true;
+    return dc;
+}
 
 // Draws the elements on a canvas of the whole image's size, whose rows of the band are filled
 // with the background first.
@@ -267,17 +286,9 @@ void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elem
     const bool transparent = options.Format == TExportFormat::PNG && options.Transparent;
     band.fill(transparent ? QColor::fromRgb(kTransparentKey) : QColor(Qt::white));
 
-    // The region's origin is moved to the top-left pixel through the view, so the document's
-    // points stay exactly as they are.
-    const double zoom = ExportZoom(options.Resolution);
-    TView view;
-    view.ZoomX = view.ZoomY = float(zoom);
-    view.OffsetX = float(-double(region.Origin.X) * float(zoom));
-    view.OffsetY = float(-double(region.Origin.Y) * float(zoom));
-
     QPainter painter(&canvas);
-    TDrawContext dc(painter, view, options.AntiAliased, false, options.TextAntiAliasing);
-    dc.Exporting = true;
+    TDrawContext dc = exportContext(painter, region, options);
+    const TView& view = dc.View;
     dc.ClipRect = QRectF(0, 0, canvas.width(), canvas.height());
     if (!how.Shared) {
         for (TElement* e : elements)
@@ -289,6 +300,7 @@ void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elem
     // beyond the elements' rectangles.
     constexpr int kMargin = 8;
     dc.ClipRect = QRectF(0, how.Top - kMargin, canvas.width(), how.Rows + 2 * kMargin);
+    dc.Prepared = true;
     for (TElement* e : elements) {
         try {
             if (dc.NeedsDrawing(e->GetScreenRect(view))) e->Draw(dc);
@@ -401,12 +413,9 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     // The image goes to the file band by band, each band drawn, encoded and freed before the
     // next, so memory stays near one band whatever the size.
     const std::unique_ptr<TRasterWriter> writer = rasterWriter(options);
-    // Elements that only read themselves while drawing are drawn in bands on several threads at
-    // once, at least one band per thread; the encoder takes the bands in order.
+    // Bands are drawn on several threads at once, at least one band per thread, from elements
+    // prepared beforehand; the encoder takes the bands in order.
     int threads = options.Threads > 0 ? options.Threads : DrawingThreads();
-    if (threads > 1 && !std::all_of(elements.begin(), elements.end(),
-                                    [](const TElement* e) { return DrawsWithoutChanges(*e); }))
-        threads = 1;
     int bandRows = ExportBandRows(size, options);
     if (threads > 1) bandRows = std::min(bandRows, (size.height() + threads - 1) / threads);
     const int bands = (size.height() + bandRows - 1) / bandRows;
@@ -418,6 +427,12 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                 selected.push_back(e);
                 e->SetSelected(false);
             }
+    if (threads > 1) {
+        // Preparing reads only the context's view and modes; its painter draws nothing.
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter idle(&scratch);
+        PrepareDrawing(elements, exportContext(idle, region, options));
+    }
     bool outOfMemory = false;
     int cause = 0;
     auto bandAt = [&](int i) {

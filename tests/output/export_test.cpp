@@ -1,6 +1,5 @@
 #include "document/document.h"
 #include "document/fileformat.h"
-#include "document/paralleldraw.h"
 #include "elements/Bezier.h"
 #include "elements/Gruppe.h"
 #include "elements/Kreis.h"
@@ -385,53 +384,70 @@ TEST(Export, RefusalsSpeakTheInterfaceLanguage) {
     SetInterfaceLanguage(was);
 }
 
-// Line work and shapes are drawn in bands on several threads at once: the file is the one a
-// single thread writes, byte for byte, selected elements are written unselected and stay
-// selected.
+// Every element type is drawn in bands on several threads at once from elements prepared
+// beforehand: the file is the one a single thread writes drawing as it always did, byte for
+// byte; selected elements are written unselected and stay selected.
 TEST(Export, BandsOnSeveralThreadsGiveTheSameFile) {
-    TElementList list = everyStyleSheet();
-    std::erase_if(list, [](const TElementPtr& e) {
-        return e->TypeCode == etGruppe || e->TypeCode == etLoetpunkt ||
-               e->TypeCode == etPixelBitmap;
-    });
-    for (size_t i = 0; i < list.size(); i += 3)
-        list[i]->SetSelected(true);
-    const std::vector<TElement*> elements = ElementPointers(list);
+    TDocument demo;
+    {
+        QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_EQ(ReadDocumentData(demo, f.readAll(), FileKind::Document).Outcome, TLoadOutcome::Ok);
+    }
+    TElementList styles = everyStyleSheet();
+    for (size_t i = 0; i < styles.size(); i += 3)
+        styles[i]->SetSelected(true);
+    struct Sheet {
+        const char* name;
+        const TElementList* list;
+        TExportRegion region;
+        int dpi;
+    } sheets[] = {
+        {"demo sheet 1", &demo.Sheet(0).Elements,
+         PageRegion(demo.Sheet(0).SheetWidth, demo.Sheet(0).SheetHeight), 72},
+        {"demo sheet 2", &demo.Sheet(1).Elements,
+         PageRegion(demo.Sheet(1).SheetWidth, demo.Sheet(1).SheetHeight), 72},
+        {"every style", &styles, PageRegion(210, 297), 100},
+    };
     QTemporaryDir dir;
-    for (TExportFormat format : {TExportFormat::PNG, TExportFormat::BMP}) {
-        for (bool smooth : {false, true}) {
-            SCOPED_TRACE(std::string(format == TExportFormat::PNG ? "png" : "bmp") +
-                         (smooth ? ", smooth" : ", plain"));
-            TExportOptions o;
-            o.Format = format;
-            o.Resolution = 100;
-            o.AntiAliased = smooth;
-            o.SheetElements = &list;
-            o.Threads = 1;
-            QString error;
-            const QString one = dir.filePath(QStringLiteral("one"));
-            ASSERT_TRUE(ExportElements(elements, PageRegion(210, 297), o, one, &error));
-            // The single thread has raised small hatch distances: now every element may be
-            // drawn on several threads.
-            ASSERT_TRUE(std::all_of(elements.begin(), elements.end(),
-                                    [](const TElement* e) { return DrawsWithoutChanges(*e); }));
-            QFile f(one);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            const QByteArray expected = f.readAll();
-            const QSize size = ExportOutputSize(PageRegion(210, 297), o.Format, o.Resolution);
-            for (const auto& [threads, rows] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{3, 97}}) {
-                o.Threads = threads;
-                o.MaxBandBytes = rows ? qint64(size.width()) * 4 * rows : TExportOptions().MaxBandBytes;
-                const QString name = dir.filePath(QStringLiteral("threads"));
-                ASSERT_TRUE(ExportElements(elements, PageRegion(210, 297), o, name, &error));
-                QFile g(name);
-                ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-                EXPECT_TRUE(g.readAll() == expected) << threads << " threads, bands of " << rows;
+    for (const Sheet& s : sheets) {
+        const std::vector<TElement*> elements = ElementPointers(*s.list);
+        for (TExportFormat format : {TExportFormat::PNG, TExportFormat::BMP}) {
+            for (bool smooth : {false, true}) {
+                SCOPED_TRACE(std::string(s.name) + (format == TExportFormat::PNG ? ", png" : ", bmp") +
+                             (smooth ? ", smooth" : ", plain"));
+                TExportOptions o;
+                o.Format = format;
+                o.Resolution = s.dpi;
+                o.AntiAliased = smooth;
+                o.SheetElements = s.list;
+                o.Threads = 1;
+                QString error;
+                const QString one = dir.filePath(QStringLiteral("one"));
+                ASSERT_TRUE(ExportElements(elements, s.region, o, one, &error));
+                QFile f(one);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                const QByteArray expected = f.readAll();
+                const QByteArray stored = records(*s.list);
+                const QSize size = ExportOutputSize(s.region, o.Format, o.Resolution);
+                for (const auto& [threads, rows] :
+                     {std::pair{2, 0}, std::pair{3, 0}, std::pair{3, 97}, std::pair{2, 7}}) {
+                    o.Threads = threads;
+                    o.MaxBandBytes =
+                        rows ? qint64(size.width()) * 4 * rows : TExportOptions().MaxBandBytes;
+                    const QString name = dir.filePath(QStringLiteral("threads"));
+                    ASSERT_TRUE(ExportElements(elements, s.region, o, name, &error));
+                    QFile g(name);
+                    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+                    EXPECT_TRUE(g.readAll() == expected) << threads << " threads, bands of " << rows;
+                    // Preparing changed nothing a single thread's drawing leaves as it is.
+                    EXPECT_TRUE(records(*s.list) == stored) << threads << " threads";
+                }
             }
         }
     }
-    for (size_t i = 0; i < list.size(); ++i)
-        EXPECT_EQ(list[i]->Selected, i % 3 == 0) << i;
+    for (size_t i = 0; i < styles.size(); ++i)
+        EXPECT_EQ(styles[i]->Selected, i % 3 == 0) << i;
 }
 
 // An image beyond the band limit is drawn and written in bands. Each band holds exactly the rows
