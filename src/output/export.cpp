@@ -39,6 +39,14 @@ QString cannotWrite(const QString& path, int systemError = 0) {
     return WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r\"%1\"").arg(path), systemError);
 }
 
+// Bands drawn on several threads are not made smaller than this: every band draws each element
+// that reaches it.
+constexpr int kMinSharedBandRows = 64;
+
+int ceilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
+
 int roundSize(double v) {
     const double r = RoundHalfEven(v);
     if (!std::isfinite(r) || r < 0) return 0;
@@ -417,7 +425,9 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     // prepared beforehand; the encoder takes the bands in order.
     int threads = options.Threads > 0 ? options.Threads : DrawingThreads();
     int bandRows = ExportBandRows(size, options);
-    if (threads > 1) bandRows = std::min(bandRows, (size.height() + threads - 1) / threads);
+    // Several bands per thread, so drawing goes on while the encoder works.
+    if (threads > 1)
+        bandRows = std::min(bandRows, std::max(kMinSharedBandRows, ceilDiv(size.height(), threads * 4)));
     const int bands = (size.height() + bandRows - 1) / bandRows;
     threads = std::min(threads, bands);
     std::vector<TElement*> selected;
@@ -444,24 +454,53 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
         fileName,
         [&](QIODevice& out) {
             if (!writer->Begin(out, size, options.Resolution)) return false;
-            for (int i = 0; threads > 1 && i < bands; i += threads) {
-                const int n = std::min(threads, bands - i);
-                std::vector<QImage> drawn{size_t(n)};
-                std::vector<char> had(size_t(n), 0);
-                RunParallel(n, threads, [&](int k) {
-                    const auto [top, rows] = bandAt(i + k);
-                    had[size_t(k)] = withBand(
+            if (threads > 1) {
+                // Bands are drawn in order of the file, a few ahead of the encoder; the thread
+                // that finishes the band the encoder waits for encodes it and whatever follows it
+                // drawn, while the others draw on.
+                const int ahead = threads + 1;
+                std::vector<QImage> drawn{size_t(bands)};
+                std::mutex mutex;
+                std::condition_variable encoded;
+                int next = 0; // the band the encoder waits for
+                bool encoding = false, failed = false;
+                RunParallel(bands, threads, [&](int i) {
+                    {
+                        std::unique_lock lock(mutex);
+                        encoded.wait(lock, [&] { return failed || i < next + ahead; });
+                        if (failed) return;
+                    }
+                    const auto [top, rows] = bandAt(i);
+                    QImage image;
+                    const bool had = withBand(
                         elements, region, options, top, rows,
                         [&](const QImage& b) {
-                            drawn[size_t(k)] = b.copy();
+                            image = b.copy();
                             return true;
                         },
                         true);
+                    std::unique_lock lock(mutex);
+                    if (!had || image.isNull()) {
+                        outOfMemory = failed = true;
+                        encoded.notify_all();
+                        return;
+                    }
+                    drawn[size_t(i)] = std::move(image);
+                    if (encoding) return;
+                    encoding = true;
+                    while (!failed && next < bands && !drawn[size_t(next)].isNull()) {
+                        const QImage band = std::move(drawn[size_t(next)]);
+                        drawn[size_t(next)] = QImage();
+                        lock.unlock();
+                        const bool written = writer->Rows(out, band);
+                        lock.lock();
+                        failed = !written;
+                        ++next;
+                        encoded.notify_all();
+                    }
+                    encoding = false;
                 });
-                for (int k = 0; k < n; ++k) {
-                    outOfMemory = !had[size_t(k)] || drawn[size_t(k)].isNull();
-                    if (outOfMemory || !writer->Rows(out, drawn[size_t(k)])) return false;
-                }
+                if (failed || next < bands) return false;
             }
             for (int i = 0; threads <= 1 && i < bands; ++i) {
                 const int band = writer->BottomUp() ? bands - 1 - i : i;
