@@ -182,11 +182,20 @@ public:
         if (!mapAt(bandBegin, bandEnd - bandBegin, MAP_PRIVATE | MAP_ANONYMOUS, -1)) return;
         const size_t scratch = std::min(m_total, kScratchBytes);
         m_scratch = ::memfd_create("kavro-export-scratch", MFD_CLOEXEC);
-        if (m_scratch < 0 || ::ftruncate(m_scratch, off_t(scratch)) != 0) return;
-        for (size_t at = 0; at < bandBegin; at += scratch)
-            if (!mapAt(at, std::min(scratch, bandBegin - at), MAP_SHARED, m_scratch)) return;
-        for (size_t at = bandEnd; at < m_total; at += scratch)
-            if (!mapAt(at, std::min(scratch, m_total - at), MAP_SHARED, m_scratch)) return;
+        if (m_scratch >= 0 && ::ftruncate(m_scratch, off_t(scratch)) == 0) {
+            for (size_t at = 0; at < bandBegin; at += scratch)
+                if (!mapAt(at, std::min(scratch, bandBegin - at), MAP_SHARED, m_scratch)) return;
+            for (size_t at = bandEnd; at < m_total; at += scratch)
+                if (!mapAt(at, std::min(scratch, m_total - at), MAP_SHARED, m_scratch)) return;
+        } else {
+            // No shared scratch to be had (a limit on file sizes also holds for it): the other
+            // rows get memory of their own, which trimming hands back as it is drawn on.
+            if (m_scratch >= 0) ::close(m_scratch);
+            m_scratch = -1;
+            const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+            if (!mapAt(0, bandBegin, flags, -1) || !mapAt(bandEnd, m_total - bandEnd, flags, -1))
+                return;
+        }
         if (bandBegin > 0) m_scratchRanges.emplace_back(0, bandBegin);
         if (bandEnd < m_total) m_scratchRanges.emplace_back(bandEnd, m_total - bandEnd);
         m_image = QImage(m_base, size.width(), size.height(), qsizetype(line), QImage::Format_RGB32);
