@@ -308,10 +308,21 @@ std::vector<TRPointArray> TBemassung::strokes() const {
     return s;
 }
 
-void TBemassung::Draw(TDrawContext& dc) {
+void TBemassung::PrepareDrawing(const TDrawContext& dc) {
     if (!Visible) return;
     if (dc.DrawingScale > 0) UpdateValue(dc.DrawingScale);
     Layout();
+    ValueLabel->PrepareDrawing(dc);
+    TolUpper->PrepareDrawing(dc);
+    TolLower->PrepareDrawing(dc);
+}
+
+void TBemassung::Draw(TDrawContext& dc) {
+    if (!Visible) return;
+    if (!dc.Prepared) {
+        if (dc.DrawingScale > 0) UpdateValue(dc.DrawingScale);
+        Layout();
+    }
     if (!dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     const qint32 selected = dc.AntiAliased ? kSelectedD2D : g_SelectionColors.Main;
     const qint32 ext = Selected ? selected : ExtColor;

@@ -91,6 +91,7 @@ public:
     bool HitPoint(const TView& view, QPoint screen) const override;
     // Computes the value first when the context names a drawing scale.
     void Draw(TDrawContext& dc) override;
+    void PrepareDrawing(const TDrawContext& dc) override;
     void MoveBy(TRPoint v) override;
     TRRect GetBounds() const override;
     // A, B, LinePos (and C for angles).

@@ -67,6 +67,10 @@ TLineEnd TBezier::FinishLineEnd() const {
     return e;
 }
 
+void TBezier::PrepareDrawing(const TDrawContext&) {
+    GetBounds(); // fills the bounds cache every thread reads
+}
+
 void TBezier::Draw(TDrawContext& dc) {
     if (!Visible) return;
     const int u = UsableCount();

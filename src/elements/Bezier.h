@@ -15,6 +15,7 @@ public:
 
     bool HitPoint(const TView& view, QPoint screen) const override;
     void Draw(TDrawContext& dc) override;
+    void PrepareDrawing(const TDrawContext& dc) override;
     void AddOutline(const TView& view, QPainterPath& path) const override;
     TRRect GetBounds() const override;
     // The control points' bounds (the curve lies within them) plus the line ends: no flattening

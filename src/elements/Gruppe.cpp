@@ -44,6 +44,12 @@ void TGruppe::Draw(TDrawContext& dc) {
         e->Draw(dc);
 }
 
+void TGruppe::PrepareDrawing(const TDrawContext& dc) {
+    if (!Visible) return;
+    for (TElementPtr& e : Children)
+        e->PrepareDrawing(dc);
+}
+
 TRRect TGruppe::GetBounds() const {
     if (Children.empty()) return {m_emptyRef.X, m_emptyRef.Y, m_emptyRef.X, m_emptyRef.Y};
     TRRect r = Children.front()->GetBounds();

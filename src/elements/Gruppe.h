@@ -25,6 +25,7 @@ public:
     void Done() override;
     // Children draw as parts of a group: without editor markers.
     void Draw(TDrawContext& dc) override;
+    void PrepareDrawing(const TDrawContext& dc) override;
     // The union of the children's bounds; an empty group is an empty rectangle at its reference
     // point.
     TRRect GetBounds() const override;

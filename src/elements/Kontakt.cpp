@@ -32,7 +32,7 @@ void TKontakt::applyShowNames() {
 }
 
 void TKontakt::Draw(TDrawContext& dc) {
-    applyShowNames();
+    if (!dc.Prepared) applyShowNames();
     TText::Draw(dc);
     if (!Visible || !ShowNames) return;
     QPolygonF box;
@@ -44,6 +44,11 @@ void TKontakt::Draw(TDrawContext& dc) {
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(box);
     p.setPen(old);
+}
+
+void TKontakt::PrepareDrawing(const TDrawContext& dc) {
+    applyShowNames();
+    TText::PrepareDrawing(dc);
 }
 
 void TKontakt::SaveToStream(TStreamWriter& s) const {

@@ -33,6 +33,7 @@ public:
 
     // With ShowNames the name is laid out and the box outlined in the font colour.
     void Draw(TDrawContext& dc) override;
+    void PrepareDrawing(const TDrawContext& dc) override;
     // The text record (with the contact text, never the name shown), then ContactName.
     void SaveToStream(TStreamWriter& s) const override;
     void LoadFromStream(TStreamReader& s) override;

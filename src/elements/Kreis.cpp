@@ -326,6 +326,10 @@ bool TKreis::HitRect(const TView& view, const TIRect& rect, bool enclose) const 
                            view.ScaleLength(LineWidth), enclose);
 }
 
+void TKreis::PrepareDrawing(const TDrawContext& dc) {
+    PrepareClosedShape(dc, *this);
+}
+
 void TKreis::Draw(TDrawContext& dc) {
     if (!Visible || Outline.empty() || !dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     QPainterPath path;

@@ -457,7 +457,8 @@ void FillShape(TDrawContext& dc, TElement& e, int fillStyle, qint32 fillColor) {
 
 void FillShape(TDrawContext& dc, TElement& e, const QPainterPath& outline, int fillStyle,
                qint32 fillColor) {
-    if (e.HatchDistance < 10) e.HatchDistance = 10;
+    if (!dc.Prepared && e.HatchDistance < 10) e.HatchDistance = 10;
+    const int hatchDistance = std::max(e.HatchDistance, 10);
     QPainter& p = dc.Painter;
     if (fillStyle == 0) {
         p.fillPath(outline, ToQColor(fillColor));
@@ -465,7 +466,7 @@ void FillShape(TDrawContext& dc, TElement& e, const QPainterPath& outline, int f
     }
     if (fillStyle == 1) return; // the clear brush
     const std::vector<TRLine> lines =
-        HatchLines(e.GetBounds(), fillStyle, e.HatchWidth, e.HatchDistance, 2 / dc.View.MeanZoom());
+        HatchLines(e.GetBounds(), fillStyle, e.HatchWidth, hatchDistance, 2 / dc.View.MeanZoom());
     if (lines.empty()) return;
     const qint32 color = e.Selected ? HatchSelectionColor(fillColor) : fillColor;
     double width = std::max(dc.View.ScaleLength(e.HatchWidth), 1.0);

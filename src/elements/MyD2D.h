@@ -83,6 +83,9 @@ public:
     // 1:Scale (a dimension then states its value in it); 0 draws the value last computed.
     const std::vector<std::unique_ptr<TElement>>* SheetElements = nullptr;
     double DrawingScale = 0;
+    // Every element drawn was prepared with this context (TElement::PrepareDrawing): drawing
+    // only reads the elements.
+    bool Prepared = false;
 
     // Switches mode and keeps View.Mode and the painter's antialiasing hint in step.
     void SetMode(bool antiAliased, bool gdiPoints);

@@ -579,6 +579,12 @@ void TPixelBitmap::AddOutline(const TView& view, QPainterPath& path) const {
     path.closeSubpath();
 }
 
+void TPixelBitmap::PrepareDrawing(const TDrawContext&) {
+    if (m_device.isNull() && !m_image.isNull())
+        m_device = m_image.convertToFormat(
+            m_image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
 void TPixelBitmap::Draw(TDrawContext& dc) {
     if (!Visible || !dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     QPainter& p = dc.Painter;
@@ -589,9 +595,12 @@ void TPixelBitmap::Draw(TDrawContext& dc) {
         p.strokePath(frame, LinePen(dc, 0x808080, 0, 0));
         return;
     }
-    if (m_device.isNull())
-        m_device = m_image.convertToFormat(
-            m_image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (m_device.isNull()) {
+        // A prepared picture has converted its image (nothing may be written while other
+        // threads draw).
+        Q_ASSERT(!dc.Prepared);
+        if (!dc.Prepared) PrepareDrawing(dc);
+    }
     // Both renderers map the image rectangle onto the corners, so turned, sheared and mirrored
     // pictures look the same on the screen, on paper and in exports.
     const QPointF c0 = dc.View.WorldToScreen(Corners[0]);

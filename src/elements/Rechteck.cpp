@@ -183,6 +183,10 @@ bool TRechteck::HitRect(const TView& view, const TIRect& rect, bool enclose) con
                            view.ScaleLength(LineWidth), enclose);
 }
 
+void TRechteck::PrepareDrawing(const TDrawContext& dc) {
+    PrepareClosedShape(dc, *this);
+}
+
 void TRechteck::Draw(TDrawContext& dc) {
     if (!Visible || !dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     QPainterPath path;

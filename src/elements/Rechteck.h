@@ -47,6 +47,7 @@ public:
 
     bool HitPoint(const TView& view, QPoint screen) const override;
     void Draw(TDrawContext& dc) override;
+    void PrepareDrawing(const TDrawContext& dc) override;
     void AddOutline(const TView& view, QPainterPath& path) const override;
     void MoveBy(TRPoint v) override;
     TRRect GetBounds() const override;

@@ -239,8 +239,7 @@ bool TTextRect::RefreshShownTexts() {
 
 // ------------------------------------------------------------------------------------- drawing
 
-void TTextRect::Draw(TDrawContext& dc) {
-    if (!Visible) return;
+void TTextRect::refreshForDrawing(const TDrawContext& dc) {
     if (!dc.Overlay && (Distance(Corners[0], Corners[1]) < 5 ||
                         Distance(Corners[0], Corners[3]) < 5 || Font.Height == 0)) {
         // A box too small to hold anything could never be found again.
@@ -250,6 +249,20 @@ void TTextRect::Draw(TDrawContext& dc) {
         LayoutLines();
     }
     RefreshShownTexts();
+}
+
+void TTextRect::PrepareDrawing(const TDrawContext& dc) {
+    if (!Visible) return;
+    refreshForDrawing(dc);
+    for (const auto& t : LineTexts) {
+        t->Font.Color = Font.Color;
+        t->PrepareDrawing(dc);
+    }
+}
+
+void TTextRect::Draw(TDrawContext& dc) {
+    if (!Visible) return;
+    if (!dc.Prepared) refreshForDrawing(dc);
     if (!dc.NeedsDrawing(GetScreenRect(dc.View))) return;
 
     QPainter& p = dc.Painter;
@@ -274,6 +287,12 @@ void TTextRect::Draw(TDrawContext& dc) {
     p.save();
     p.setClipPath(clip, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (const auto& t : LineTexts) {
+        if (dc.Prepared) {
+            // The lines are drawn in the box's colour without writing it to them.
+            if (t->Visible && dc.NeedsDrawing(t->GetScreenRect(dc.View)))
+                t->DrawText(dc, Selected, Font.Color);
+            continue;
+        }
         t->Font.Color = Font.Color;
         t->Selected = Selected;
         t->Draw(dc);

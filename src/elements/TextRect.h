@@ -43,6 +43,7 @@ public:
     void Done() override { LineTexts.clear(); }
     bool HitPoint(const TView& view, QPoint screen) const override;
     void Draw(TDrawContext& dc) override;
+    void PrepareDrawing(const TDrawContext& dc) override;
     void MoveBy(TRPoint v) override;
     TRRect GetBounds() const override;
     void ScaleAt(TRPoint c, double fx, double fy) override;
@@ -61,6 +62,8 @@ public:
     bool DumpTypeFields(QJsonObject& out) const override;
 
 private:
+    // What drawing brings up to date in the box itself: its size, the lines' texts.
+    void refreshForDrawing(const TDrawContext& dc);
     TRPointArray cornerArray() const { return {Corners.begin(), Corners.end()}; }
     std::unique_ptr<TText> newLine() const;
 };

@@ -172,7 +172,7 @@ void TBauteil::Draw(TDrawContext& dc) {
             changed |= label->ShownText != before;
         }
     }
-    if (changed && IsParent)
+    if (changed && IsParent && !dc.Prepared)
         for (TBauteil* child : Children)
             child->RefreshLabels();
     if (dc.View.Modes.NodeEditing && !inGroup && !FixedSymbol) {
@@ -186,6 +186,25 @@ void TBauteil::Draw(TDrawContext& dc) {
         p.drawLine(c + QPointF(-h, -h), c + QPointF(h, h));
         p.drawLine(c + QPointF(-h, h), c + QPointF(h, -h));
         p.setPen(old);
+    }
+}
+
+void TBauteil::PrepareDrawing(const TDrawContext& dc) {
+    if (!Visible) return;
+    Body->PrepareDrawing(dc);
+    bool changed = false;
+    for (auto [label, visible] : {std::pair{DesignatorLabel.get(), DesignatorVisible},
+                                  std::pair{ValueLabel.get(), ValueVisible}}) {
+        if (!visible) continue;
+        const QString before = label->ShownText;
+        label->PrepareDrawing(dc);
+        changed |= label->ShownText != before;
+    }
+    if (!changed || !IsParent) return;
+    // A child met before its parent is prepared again with the parent's new labels.
+    for (TBauteil* child : Children) {
+        child->RefreshLabels();
+        child->PrepareDrawing(dc);
     }
 }
 

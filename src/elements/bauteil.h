@@ -74,6 +74,7 @@ public:
     // Lets go of parent and children, then the parts.
     void Done() override;
     void Draw(TDrawContext& dc) override;
+    void PrepareDrawing(const TDrawContext& dc) override;
     TRRect GetBounds() const override;
     // No common header: body, both labels, then the component's own fields.
     void SaveToStream(TStreamWriter& s) const override;

@@ -78,6 +78,12 @@ public:
     virtual bool HitPoint(const TView& view, QPoint screen) const = 0;
     // 2: draws nothing while Visible is false
     virtual void Draw(TDrawContext& dc) = 0;
+    // Brings up to date, on the calling thread, everything Draw would otherwise derive as it
+    // draws (shown texts, layouts, glyph outlines, converted images, lazy bounds), members of
+    // groups and components included. Afterwards, until the element or its sheet changes, a Draw
+    // with a context whose Prepared is set only reads the element, so several threads may draw
+    // it at once. The pixels are those of an unprepared Draw.
+    virtual void PrepareDrawing(const TDrawContext& dc) {}
     // 3: outline path in device coordinates of the view's pixel mode
     virtual void AddOutline(const TView& view, QPainterPath& path) const;
     // 4

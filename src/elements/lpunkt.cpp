@@ -141,10 +141,14 @@ bool TLoetpunkt::HitRect(const TView& view, const TIRect& rect, bool enclose) co
     return PolygonHitsRect(HitCircle(view, Position, outerRadius()), rect, enclose);
 }
 
+void TLoetpunkt::PrepareDrawing(const TDrawContext& dc) {
+    // Sized in world units, as every other output sizes it, whatever the zoom.
+    if (Visible && dc.SheetElements && IsAutomatic()) UpdateAutoSize(*dc.SheetElements, TView{});
+}
+
 void TLoetpunkt::Draw(TDrawContext& dc) {
     if (!Visible) return;
-    // Sized in world units, as every other output sizes it, whatever the zoom.
-    if (dc.SheetElements && IsAutomatic()) UpdateAutoSize(*dc.SheetElements, TView{});
+    if (!dc.Prepared) PrepareDrawing(dc);
     if (!dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     qint32 fill = FillColor;
     if (Selected) fill = dc.AntiAliased ? 0xFF00FF : g_SelectionColors.Main;

@@ -51,6 +51,7 @@ public:
     bool HitPoint(const TView& view, QPoint screen) const override;
     // Sizes an automatic dot first when the context names the sheet's elements.
     void Draw(TDrawContext& dc) override;
+    void PrepareDrawing(const TDrawContext& dc) override;
     void MoveBy(TRPoint v) override;
     TRRect GetBounds() const override;
     void ScaleAt(TRPoint c, double fx, double fy) override;

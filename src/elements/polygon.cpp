@@ -46,6 +46,10 @@ int TPolygon::SegmentAt(const TView& view, QPoint screen) const {
     return -1;
 }
 
+void TPolygon::PrepareDrawing(const TDrawContext& dc) {
+    PrepareClosedShape(dc, *this);
+}
+
 void TPolygon::Draw(TDrawContext& dc) {
     if (!Visible || Points.size() < 2 || !dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     QPainterPath path;

@@ -93,6 +93,12 @@ void LoadStripeHatchFields(TStreamReader& s, TElement& e) {
     }
 }
 
+void PrepareClosedShape(const TDrawContext& dc, TElement& e) {
+    // What filling would raise as it draws.
+    if (e.Visible && !e.NoFill && !dc.View.Modes.NodeEditing && e.HatchDistance < 10)
+        e.HatchDistance = 10;
+}
+
 void DrawClosedShape(TDrawContext& dc, TElement& e, const QPainterPath& outline) {
     const bool nodeEditing = dc.View.Modes.NodeEditing;
     if (!e.NoFill && !nodeEditing) FillShape(dc, e, outline, e.FillStyle, e.FillColor);

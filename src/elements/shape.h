@@ -52,6 +52,8 @@ class TSVG;
 // styled outline with ShapePenStyle. While nodes are edited the fill is left out and a shape
 // without outline shows a thinnest plain line so that its points can be seen.
 void DrawClosedShape(TDrawContext& dc, TElement& e, const QPainterPath& outline);
+// What DrawClosedShape would change in the element, done beforehand (PrepareDrawing).
+void PrepareClosedShape(const TDrawContext& dc, TElement& e);
 
 // Writes a closed shape into an SVG file in the layers of the screen: hatch lines clipped to the
 // outline, the two-colour underlay, the main shape (solid fill and dashed stroke), the centre

@@ -261,7 +261,7 @@ struct TPixelBox {
 // lie apart from all the others' can be filled on their own with the same result: a closed
 // contour adds nothing to the coverage beyond its own pixels, and no pixel gets coverage from
 // two fills. Runs of contours that touch each other's pixels stay together.
-void TText::fillGlyphs(QPainter& p, const QColor& color) const {
+void TText::fillGlyphs(QPainter& p, const QColor& color, bool shared) const {
     const size_t n = m_contours.size();
     const QTransform& m = p.deviceTransform();
     const QPaintDevice* device = p.device();
@@ -310,7 +310,16 @@ void TText::fillGlyphs(QPainter& p, const QColor& color) const {
         if (apart) groups.emplace_back(begin, GlyphCache.elementCount());
     }
     if (!apart) {
-        p.fillPath(GlyphCache, color);
+        if (!shared || GlyphCache.isEmpty()) {
+            p.fillPath(GlyphCache, color);
+            return;
+        }
+        // The painter keeps a converted form inside the path's shared data; other threads may
+        // be filling the same path, so this one fills a copy of its own.
+        QPainterPath own = GlyphCache;
+        const QPainterPath::Element first = own.elementAt(0);
+        own.setElementPositionAt(0, first.x, first.y);
+        p.fillPath(own, color);
         return;
     }
     QPainterPath part;
@@ -489,15 +498,21 @@ std::array<TRPoint, 7> TText::LinkArrow() const {
 
 void TText::Draw(TDrawContext& dc) {
     if (!Visible) return;
-    RefreshShownText();
+    if (!dc.Prepared) RefreshShownText();
     if (!dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     DrawText(dc);
 }
 
-void TText::DrawText(TDrawContext& dc) {
+void TText::PrepareDrawing(const TDrawContext&) {
+    if (!Visible) return;
+    RefreshShownText();
+    if (LayoutDirty) RebuildGlyphs();
+}
+
+void TText::DrawText(TDrawContext& dc, bool selected, qint32 fontColor) {
     QPainter& p = dc.Painter;
-    const qint32 color = Selected ? g_SelectionColors.Main : Font.Color;
-    const qint32 background = Selected ? g_SelectionColors.Third : FillColorText;
+    const qint32 color = selected ? g_SelectionColors.Main : fontColor;
+    const qint32 background = selected ? g_SelectionColors.Third : FillColorText;
     const bool fillAllowed = !dc.View.Modes.NodeEditing;
     const QPen oldPen = p.pen();
     const QBrush oldBrush = p.brush();
@@ -519,7 +534,11 @@ void TText::DrawText(TDrawContext& dc) {
     }
 
     // Glyphs: one poly-polygon, non-zero winding, mapped through the box.
-    if (LayoutDirty) RebuildGlyphs();
+    if (LayoutDirty) {
+        // A prepared text is laid out; nothing may be written while other threads draw.
+        Q_ASSERT(!dc.Prepared);
+        if (!dc.Prepared) RebuildGlyphs();
+    }
     const QRectF device = devicePolygon(dc, Corners.data(), 4).boundingRect();
     if (device.width() > 1 && device.height() > 1 && !GlyphCache.isEmpty()) {
         const TView& v = dc.View;
@@ -541,7 +560,7 @@ void TText::DrawText(TDrawContext& dc) {
             for (const QRectF& bar : bars)
                 p.fillRect(bar, ToQColor(color));
         } else {
-            fillGlyphs(p, ToQColor(color));
+            fillGlyphs(p, ToQColor(color), dc.Prepared);
         }
         p.setWorldTransform(old);
         p.setRenderHint(QPainter::Antialiasing, wasSmooth);

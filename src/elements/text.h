@@ -141,6 +141,7 @@ public:
 
     bool HitPoint(const TView& view, QPoint screen) const override;
     void Draw(TDrawContext& dc) override;
+    void PrepareDrawing(const TDrawContext& dc) override;
     void MoveBy(TRPoint v) override;
     TRRect GetBounds() const override;
     TIRect GetScreenRect(const TView& view) const override;
@@ -174,9 +175,12 @@ public:
     void WriteSvgClipped(TSVG& svg, const QString& clipName) const;
 
 protected:
+    friend class TTextRect; // draws its lines in its own colour
     explicit TText(quint8 typeCode);
     // Draws frame, background, glyphs, blank frame and link arrow in the given colours.
-    void DrawText(TDrawContext& dc);
+    void DrawText(TDrawContext& dc) { DrawText(dc, Selected, Font.Color); }
+    // The same as if Selected and Font.Color were these.
+    void DrawText(TDrawContext& dc, bool selected, qint32 fontColor);
     // Stretches the box along its top and bottom edges keeping the alignment point.
     void StretchWidth(double factor, qint32 alignment);
 
@@ -193,7 +197,8 @@ private:
     };
     std::vector<TContour> m_contours;
     int m_contourElements = 0; // GlyphCache's element count they were taken from
-    void fillGlyphs(QPainter& p, const QColor& color) const;
+    // `shared`: other threads may draw this text at the same time.
+    void fillGlyphs(QPainter& p, const QColor& color, bool shared = false) const;
 };
 
 // The dump form of a font and of four corners (kavro-cli dump).

@@ -1,5 +1,6 @@
 #include "output/export.h"
 
+#include "document/paralleldraw.h"
 #include "elements/MyD2D.h"
 #include "elements/derived.h"
 #include "elements/SVG_Export.h"
@@ -36,6 +37,14 @@ static_assert(kMaxPixels * 4 + 62 < kMaxBmpFileSize);
 // the system's reason when there is one.
 QString cannotWrite(const QString& path, int systemError = 0) {
     return WithSystemCause(GetMessage(5004) + QStringLiteral("\r\r\"%1\"").arg(path), systemError);
+}
+
+// Bands drawn on several threads are not made smaller than this: every band draws each element
+// that reaches it.
+constexpr int kMinSharedBandRows = 64;
+
+int ceilDiv(int a, int b) {
+    return (a + b - 1) / b;
 }
 
 int roundSize(double v) {
@@ -173,11 +182,20 @@ public:
         if (!mapAt(bandBegin, bandEnd - bandBegin, MAP_PRIVATE | MAP_ANONYMOUS, -1)) return;
         const size_t scratch = std::min(m_total, kScratchBytes);
         m_scratch = ::memfd_create("kavro-export-scratch", MFD_CLOEXEC);
-        if (m_scratch < 0 || ::ftruncate(m_scratch, off_t(scratch)) != 0) return;
-        for (size_t at = 0; at < bandBegin; at += scratch)
-            if (!mapAt(at, std::min(scratch, bandBegin - at), MAP_SHARED, m_scratch)) return;
-        for (size_t at = bandEnd; at < m_total; at += scratch)
-            if (!mapAt(at, std::min(scratch, m_total - at), MAP_SHARED, m_scratch)) return;
+        if (m_scratch >= 0 && ::ftruncate(m_scratch, off_t(scratch)) == 0) {
+            for (size_t at = 0; at < bandBegin; at += scratch)
+                if (!mapAt(at, std::min(scratch, bandBegin - at), MAP_SHARED, m_scratch)) return;
+            for (size_t at = bandEnd; at < m_total; at += scratch)
+                if (!mapAt(at, std::min(scratch, m_total - at), MAP_SHARED, m_scratch)) return;
+        } else {
+            // No shared scratch to be had (a limit on file sizes also holds for it): the other
+            // rows get memory of their own, which trimming hands back as it is drawn on.
+            if (m_scratch >= 0) ::close(m_scratch);
+            m_scratch = -1;
+            const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+            if (!mapAt(0, bandBegin, flags, -1) || !mapAt(bandEnd, m_total - bandEnd, flags, -1))
+                return;
+        }
         if (bandBegin > 0) m_scratchRanges.emplace_back(0, bandBegin);
         if (bandEnd < m_total) m_scratchRanges.emplace_back(bandEnd, m_total - bandEnd);
         m_image = QImage(m_base, size.width(), size.height(), qsizetype(line), QImage::Format_RGB32);
@@ -250,27 +268,63 @@ private:
     std::thread m_thread; // last: starts when the rest is ready
 };
 
-// Draws the elements on a canvas of the whole image's size, whose rows of the band are filled
-// with the background first.
-void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elements,
-                const TExportRegion& region, const TExportOptions& options) {
-    const bool transparent = options.Format == TExportFormat::PNG && options.Transparent;
-    band.fill(transparent ? QColor::fromRgb(kTransparentKey) : QColor(Qt::white));
+// How the elements of a band are drawn: all of them, each unselected for the moment; or, for
+// bands drawn at once on several threads, only those that reach the band's rows, as they are
+// (their selection was cleared and they were prepared before: nothing is written to them).
+struct TBandDrawing {
+    bool Shared = false;
+    int Top = 0, Rows = 0;
+};
 
-    // The region's origin is moved to the top-left pixel through the view, so the document's
-    // points stay exactly as they are.
+// The region's origin is moved to the top-left pixel through the view, so the document's points
+// stay exactly as they are.
+TView exportView(const TExportRegion& region, const TExportOptions& options) {
     const double zoom = ExportZoom(options.Resolution);
     TView view;
     view.ZoomX = view.ZoomY = float(zoom);
     view.OffsetX = float(-double(region.Origin.X) * float(zoom));
     view.OffsetY = float(-double(region.Origin.Y) * float(zoom));
+    return view;
+}
+
+TDrawContext exportContext(QPainter& painter, const TExportRegion& region,
+                           const TExportOptions& options) {
+    TDrawContext dc(painter, exportView(region, options), options.AntiAliased, false,
+                    options.TextAntiAliasing);
+    dc.Exporting = true;
+    return dc;
+}
+
+// Draws the elements on a canvas of the whole image's size, whose rows of the band are filled
+// with the background first.
+void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elements,
+                const TExportRegion& region, const TExportOptions& options,
+                const TBandDrawing& how) {
+    const bool transparent = options.Format == TExportFormat::PNG && options.Transparent;
+    band.fill(transparent ? QColor::fromRgb(kTransparentKey) : QColor(Qt::white));
 
     QPainter painter(&canvas);
-    TDrawContext dc(painter, view, options.AntiAliased, false, options.TextAntiAliasing);
-    dc.Exporting = true;
+    TDrawContext dc = exportContext(painter, region, options);
+    const TView& view = dc.View;
     dc.ClipRect = QRectF(0, 0, canvas.width(), canvas.height());
-    for (TElement* e : elements)
-        dc.DrawAsOutput(*e);
+    if (!how.Shared) {
+        for (TElement* e : elements)
+            dc.DrawAsOutput(*e);
+        painter.end();
+        return;
+    }
+    // An element that does not reach the band leaves its pixels alone; the margin is room
+    // beyond the elements' rectangles.
+    constexpr int kMargin = 8;
+    dc.ClipRect = QRectF(0, how.Top - kMargin, canvas.width(), how.Rows + 2 * kMargin);
+    dc.Prepared = true;
+    for (TElement* e : elements) {
+        try {
+            if (dc.NeedsDrawing(e->GetScreenRect(view))) e->Draw(dc);
+        } catch (const RangeError&) {
+            // Coordinates beyond the device's range: this element is left out.
+        }
+    }
     painter.end();
 }
 
@@ -278,19 +332,20 @@ void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elem
 // could not be had.
 template <typename F>
 bool withBand(const std::vector<TElement*>& elements, const TExportRegion& region,
-              const TExportOptions& options, int top, int rows, F&& use) {
+              const TExportOptions& options, int top, int rows, F&& use, bool shared = false) {
     const QSize size = ExportOutputSize(region, options.Format, options.Resolution);
+    const TBandDrawing how{shared, top, rows};
     if (top == 0 && rows == size.height()) {
         QImage whole(size, QImage::Format_RGB32);
         if (whole.isNull()) return false;
-        drawExport(whole, whole, elements, region, options);
+        drawExport(whole, whole, elements, region, options, how);
         return use(std::as_const(whole));
     }
     TBandCanvas canvas(size, top, rows);
     if (canvas.Whole().isNull()) return false;
     {
         TTrimming trimming(canvas);
-        drawExport(canvas.Whole(), canvas.Band(), elements, region, options);
+        drawExport(canvas.Whole(), canvas.Band(), elements, region, options, how);
     }
     canvas.Trim();
     return use(std::as_const(canvas.Band()));
@@ -375,15 +430,88 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     // The image goes to the file band by band, each band drawn, encoded and freed before the
     // next, so memory stays near one band whatever the size.
     const std::unique_ptr<TRasterWriter> writer = rasterWriter(options);
-    const int bandRows = ExportBandRows(size, options);
+    // Bands are drawn on several threads at once, at least one band per thread, from elements
+    // prepared beforehand; the encoder takes the bands in order.
+    int threads = options.Threads > 0 ? options.Threads : DrawingThreads();
+    int bandRows = ExportBandRows(size, options);
+    // Several bands per thread, so drawing goes on while the encoder works.
+    if (threads > 1)
+        bandRows = std::min(bandRows, std::max(kMinSharedBandRows, ceilDiv(size.height(), threads * 4)));
     const int bands = (size.height() + bandRows - 1) / bandRows;
+    threads = std::min(threads, bands);
+    std::vector<TElement*> selected;
+    if (threads > 1)
+        for (TElement* e : elements)
+            if (e->Selected) {
+                selected.push_back(e);
+                e->SetSelected(false);
+            }
+    if (threads > 1) {
+        // Preparing reads only the context's view and modes; its painter draws nothing.
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter idle(&scratch);
+        PrepareDrawing(elements, exportContext(idle, region, options));
+    }
     bool outOfMemory = false;
     int cause = 0;
+    auto bandAt = [&](int i) {
+        const int band = writer->BottomUp() ? bands - 1 - i : i;
+        const int top = band * bandRows;
+        return std::pair{top, std::min(bandRows, size.height() - top)};
+    };
     const bool ok = WriteFileSafely(
         fileName,
         [&](QIODevice& out) {
             if (!writer->Begin(out, size, options.Resolution)) return false;
-            for (int i = 0; i < bands; ++i) {
+            if (threads > 1) {
+                // Bands are drawn in order of the file, a few ahead of the encoder; the thread
+                // that finishes the band the encoder waits for encodes it and whatever follows it
+                // drawn, while the others draw on.
+                const int ahead = threads + 1;
+                std::vector<QImage> drawn{size_t(bands)};
+                std::mutex mutex;
+                std::condition_variable encoded;
+                int next = 0; // the band the encoder waits for
+                bool encoding = false, failed = false;
+                RunParallel(bands, threads, [&](int i) {
+                    {
+                        std::unique_lock lock(mutex);
+                        encoded.wait(lock, [&] { return failed || i < next + ahead; });
+                        if (failed) return;
+                    }
+                    const auto [top, rows] = bandAt(i);
+                    QImage image;
+                    const bool had = withBand(
+                        elements, region, options, top, rows,
+                        [&](const QImage& b) {
+                            image = b.copy();
+                            return true;
+                        },
+                        true);
+                    std::unique_lock lock(mutex);
+                    if (!had || image.isNull()) {
+                        outOfMemory = failed = true;
+                        encoded.notify_all();
+                        return;
+                    }
+                    drawn[size_t(i)] = std::move(image);
+                    if (encoding) return;
+                    encoding = true;
+                    while (!failed && next < bands && !drawn[size_t(next)].isNull()) {
+                        const QImage band = std::move(drawn[size_t(next)]);
+                        drawn[size_t(next)] = QImage();
+                        lock.unlock();
+                        const bool written = writer->Rows(out, band);
+                        lock.lock();
+                        failed = !written;
+                        ++next;
+                        encoded.notify_all();
+                    }
+                    encoding = false;
+                });
+                if (failed || next < bands) return false;
+            }
+            for (int i = 0; threads <= 1 && i < bands; ++i) {
                 const int band = writer->BottomUp() ? bands - 1 - i : i;
                 const int top = band * bandRows;
                 const int rows = std::min(bandRows, size.height() - top);
@@ -397,6 +525,8 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
             return writer->End(out);
         },
         {}, &cause);
+    for (TElement* e : selected)
+        e->SetSelected(true);
     if (ok) return true;
     if (systemError) *systemError = cause;
     if (error)

@@ -50,6 +50,9 @@ struct TExportOptions {
     double DrawingScale = 1; // the sheet's Scale: dimensions state their values in it
     // A larger image is drawn and written in bands of at most this many bytes of pixels.
     qint64 MaxBandBytes = qint64(512) << 20;
+    // Threads drawing bands of a raster image at once (elements that draw without changing
+    // themselves only); 0: the machine's cores.
+    int Threads = 0;
     // The sheet's page in millimetres: a metafile of elements without an area (an empty sheet)
     // takes it as its frame; 0 takes the region.
     int PageWidthMm = 0;

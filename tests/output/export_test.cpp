@@ -384,6 +384,72 @@ TEST(Export, RefusalsSpeakTheInterfaceLanguage) {
     SetInterfaceLanguage(was);
 }
 
+// Every element type is drawn in bands on several threads at once from elements prepared
+// beforehand: the file is the one a single thread writes drawing as it always did, byte for
+// byte; selected elements are written unselected and stay selected.
+TEST(Export, BandsOnSeveralThreadsGiveTheSameFile) {
+    TDocument demo;
+    {
+        QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_EQ(ReadDocumentData(demo, f.readAll(), FileKind::Document).Outcome, TLoadOutcome::Ok);
+    }
+    TElementList styles = everyStyleSheet();
+    for (size_t i = 0; i < styles.size(); i += 3)
+        styles[i]->SetSelected(true);
+    struct Sheet {
+        const char* name;
+        const TElementList* list;
+        TExportRegion region;
+        int dpi;
+    } sheets[] = {
+        {"demo sheet 1", &demo.Sheet(0).Elements,
+         PageRegion(demo.Sheet(0).SheetWidth, demo.Sheet(0).SheetHeight), 72},
+        {"demo sheet 2", &demo.Sheet(1).Elements,
+         PageRegion(demo.Sheet(1).SheetWidth, demo.Sheet(1).SheetHeight), 72},
+        {"every style", &styles, PageRegion(210, 297), 100},
+    };
+    QTemporaryDir dir;
+    for (const Sheet& s : sheets) {
+        const std::vector<TElement*> elements = ElementPointers(*s.list);
+        for (TExportFormat format : {TExportFormat::PNG, TExportFormat::BMP}) {
+            for (bool smooth : {false, true}) {
+                SCOPED_TRACE(std::string(s.name) + (format == TExportFormat::PNG ? ", png" : ", bmp") +
+                             (smooth ? ", smooth" : ", plain"));
+                TExportOptions o;
+                o.Format = format;
+                o.Resolution = s.dpi;
+                o.AntiAliased = smooth;
+                o.SheetElements = s.list;
+                o.Threads = 1;
+                QString error;
+                const QString one = dir.filePath(QStringLiteral("one"));
+                ASSERT_TRUE(ExportElements(elements, s.region, o, one, &error));
+                QFile f(one);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                const QByteArray expected = f.readAll();
+                const QByteArray stored = records(*s.list);
+                const QSize size = ExportOutputSize(s.region, o.Format, o.Resolution);
+                for (const auto& [threads, rows] :
+                     {std::pair{2, 0}, std::pair{3, 0}, std::pair{3, 97}, std::pair{2, 7}}) {
+                    o.Threads = threads;
+                    o.MaxBandBytes =
+                        rows ? qint64(size.width()) * 4 * rows : TExportOptions().MaxBandBytes;
+                    const QString name = dir.filePath(QStringLiteral("threads"));
+                    ASSERT_TRUE(ExportElements(elements, s.region, o, name, &error));
+                    QFile g(name);
+                    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+                    EXPECT_TRUE(g.readAll() == expected) << threads << " threads, bands of " << rows;
+                    // Preparing changed nothing a single thread's drawing leaves as it is.
+                    EXPECT_TRUE(records(*s.list) == stored) << threads << " threads";
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < styles.size(); ++i)
+        EXPECT_EQ(styles[i]->Selected, i % 3 == 0) << i;
+}
+
 // An image beyond the band limit is drawn and written in bands. Each band holds exactly the rows
 // of the whole image, and the file is the same, byte for byte, in every format: whatever the
 // band height, the image is the one drawn whole. The demo sheets hold every element type drawn
