@@ -1,5 +1,7 @@
-// Repainting a sheet view of 10 000 elements: the whole visible area (as after a zoom), the strip
-// a scroll step brings into view, and an overlay change on the kept background.
+// Repainting a sheet view of 10 000 elements: the whole visible area (as after a zoom) in one
+// pass on one thread and in bands on all cores, the strip a scroll step brings into view, and an
+// overlay change on the kept background.
+#include "document/paralleldraw.h"
 #include "editor/editor.h"
 #include "editor/gui/SheetView.h"
 #include "editor/viewsettings.h"
@@ -42,22 +44,33 @@ void BM_FullViewRepaint(benchmark::State& state) {
     setUp(s, int(state.range(1)));
     QImage img(kClient, QImage::Format_ARGB32_Premultiplied);
     const QRect all(QPoint(0, 0), kClient);
+    const bool banded = state.range(3) != 0;
     for (auto _ : state) {
-        QPainter p(&img);
-        s.Paint(p, all);
+        if (banded) {
+            s.RenderCanvas(img, all, Qt::gray, DrawingThreads());
+        } else {
+            QPainter p(&img);
+            s.Paint(p, all);
+        }
     }
-    state.SetLabel(std::string(g_RenderSettings.UseD2D ? "antialiased" : "plain") +
+    state.SetLabel(std::string(banded ? "bands, " : "one pass, ") +
+                   (g_RenderSettings.UseD2D ? "antialiased" : "plain") +
                    (state.range(1) ? ", zoomed in" : ", whole sheet") +
                    (state.range(2) ? ", grid" : ", no grid"));
     g_SheetViewSettings.Kontrast = 2;
     state.counters["elements"] = double(s.Elements.size());
 }
 BENCHMARK(BM_FullViewRepaint)
-    ->Args({1, 0, 2})
-    ->Args({0, 0, 2})
-    ->Args({1, 1, 2})
-    ->Args({0, 1, 2})
-    ->Args({1, 1, 0})
+    ->Args({1, 0, 2, 0})
+    ->Args({1, 0, 2, 1})
+    ->Args({0, 0, 2, 0})
+    ->Args({0, 0, 2, 1})
+    ->Args({1, 1, 2, 0})
+    ->Args({1, 1, 2, 1})
+    ->Args({0, 1, 2, 0})
+    ->Args({0, 1, 2, 1})
+    ->Args({1, 1, 0, 0})
+    ->Args({1, 1, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The walk over the list alone: a clip rectangle of one pixel that no element meets.
@@ -101,6 +114,35 @@ void BM_ScrollStep(benchmark::State& state) {
     view.SetSheet(nullptr);
 }
 BENCHMARK(BM_ScrollStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The widget after a zoom step, back and forth between two zooms: the whole kept picture is
+// rendered again, in bands on all cores.
+void BM_ZoomStep(benchmark::State& state) {
+    g_RenderSettings.UseD2D = state.range(0) != 0;
+    TEditor& s = denseSheet();
+    TSheetView view;
+    view.resize(kClient);
+    view.show();
+    view.SetSheet(&s);
+    s.SetClientSize(view.viewport()->size(), view.maximumViewportSize());
+    s.ZoomSheet();
+    s.ZoomAt({kA3Width / 2.f, kA3Height / 2.f}, false, s.Zoom * 4);
+    view.RenderNow();
+    const float out = s.Zoom, in = s.Zoom * 1.2f;
+    const QPoint scroll = s.Scroll();
+    bool zoomIn = true;
+    const int full = view.FullRenders();
+    for (auto _ : state) {
+        s.SetZoom(zoomIn ? in : out);
+        s.ScrollTo(scroll);
+        view.RenderNow();
+        zoomIn = !zoomIn;
+    }
+    state.SetLabel(g_RenderSettings.UseD2D ? "antialiased" : "plain");
+    state.counters["full"] = view.FullRenders() - full;
+    view.SetSheet(nullptr);
+}
+BENCHMARK(BM_ZoomStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Moving the crosshair: the kept picture is copied and the overlay drawn; no element renders.
 void BM_OverlayMove(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QColor;
+class QImage;
 class QPainter;
 class TSelection;
 
@@ -230,6 +231,10 @@ public:
     // Painting: renders the sheet into the client rectangle `clip` (client pixels) of a painter
     // whose origin is the client area's top-left.
     void Paint(QPainter& painter, const QRect& clip) const;
+    // Renders the client rectangle `clip` into `image` (its size in device pixels, its corner
+    // at clip's top-left) as Paint does, pixels beyond the canvas in `outside`. Up to `threads`
+    // threads draw horizontal bands at once; the picture is the one of a single pass.
+    void RenderCanvas(QImage& image, const QRect& clip, const QColor& outside, int threads) const;
     // The overlay drawn on the kept background: the crosshair.
     void PaintOverlay(QPainter& painter) const;
     std::optional<TRPoint> Crosshair() const { return m_crosshair; }
@@ -286,6 +291,8 @@ private:
     enum class TAfterDoubleClick { None, DropDown, Pan };
 
     bool RestoreStep(bool redo);
+    // Paint, or with `band` one band of a picture drawn on several threads: see RenderCanvas.
+    void PaintAt(QPainter& painter, const QRect& clip, const QRect* band, bool prepared) const;
 
     void EndTool();
 

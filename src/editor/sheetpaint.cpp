@@ -1,6 +1,7 @@
 // Painting a sheet: background, form-sheet layer and grid, ordinary elements, magnet lines and
 // the zone grid, each element only where it meets the clip rectangle; and the overlay drawn on
 // the kept background.
+#include "document/paralleldraw.h"
 #include "editor/componenteditor.h"
 #include "editor/editor.h"
 #include "editor/magnetlines.h"
@@ -8,9 +9,12 @@
 #include "elements/MyD2D.h"
 
 #include <QColor>
+#include <QImage>
 #include <QLine>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -96,17 +100,35 @@ void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, bool dots,
 
 } // namespace
 
+// Room beyond the elements' rectangles for what a band's neighbour draws into it.
+constexpr int kBandMargin = 8;
+
 void TEditor::Paint(QPainter& painter, const QRect& clip) const {
+    PaintAt(painter, clip, nullptr, false);
+}
+
+void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
+                      bool prepared) const {
     const QRect canvas = CanvasClientRect();
     const QRect area = clip.intersected(canvas);
     if (area.isEmpty()) return;
+    // A band keeps the whole picture's clip: the rasterizer clips lines and dashes to it before
+    // stepping along them, so a clip of the band's own would move their pixels. Only the band's
+    // rows (and one to spare for a fractional pixel ratio) are filled, only what reaches them
+    // drawn.
+    const QRect rows = band ? band->intersected(area) : area;
+    if (rows.isEmpty()) return;
     painter.save();
     painter.setClipRect(area);
-    painter.fillRect(area, BackgroundColor());
+    painter.fillRect(band ? rows.adjusted(0, -1, 0, 1).intersected(area) : area,
+                     BackgroundColor());
 
     const TView view = View();
     TDrawContext dc = TDrawContext::FromSettings(painter, view);
-    dc.ClipRect = QRectF(area);
+    // Within the area, so that a band draws no element that was not prepared for it.
+    dc.ClipRect =
+        QRectF(band ? rows.adjusted(0, -kBandMargin, 0, kBandMargin).intersected(area) : area);
+    dc.Prepared = prepared;
     const bool d2d = g_RenderSettings.UseD2D;
     // The tool draws the element it builds in the overlay.
     const bool building = (ElementUnderConstruction || DraggingNew) && !Elements.empty();
@@ -185,6 +207,86 @@ void TEditor::Paint(QPainter& painter, const QRect& clip) const {
         }
     }
     painter.restore();
+}
+
+void TEditor::RenderCanvas(QImage& image, const QRect& clip, const QColor& outside,
+                           int threads) const {
+    // Bands narrower than this cost more in setting up than they save.
+    constexpr int kMinBandRows = 64;
+    threads = std::clamp(std::min(threads, clip.height() / kMinBandRows), 1, 64);
+    const QRect area = clip.intersected(CanvasClientRect());
+    if (area.isEmpty()) threads = 1;
+    auto draw = [&](QImage& target, const QRect* band) {
+        QPainter p(&target);
+        p.translate(-clip.topLeft());
+        p.fillRect(band ? band->adjusted(0, -1, 0, 1).intersected(clip) : clip, outside);
+        PaintAt(p, clip, band, band != nullptr);
+    };
+    if (threads == 1) {
+        draw(image, nullptr);
+        return;
+    }
+    // Elements may change themselves on their first drawing; that is done here, once, so that
+    // the bands' threads only read them.
+    {
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter idle(&scratch);
+        const TView view = View();
+        TDrawContext dc = TDrawContext::FromSettings(idle, view);
+        dc.ClipRect = QRectF(area);
+        const bool building = (ElementUnderConstruction || DraggingNew) && !Elements.empty();
+        const size_t count = Elements.size() - (building ? 1 : 0);
+        std::vector<TElement*> drawn;
+        auto layer = [&](bool formLayer) {
+            for (size_t i = 0; i < count; ++i) {
+                TElement& e = *Elements[i];
+                if (e.FormLayer != formLayer) continue;
+                try {
+                    if (dc.NeedsDrawing(e.GetScreenRect(view))) drawn.push_back(&e);
+                } catch (const RangeError&) {
+                    // Not drawn at this zoom.
+                }
+            }
+        };
+        layer(true);
+        if (!FormSheetEditing) layer(false);
+        PrepareDrawing(drawn, dc);
+    }
+    // Each thread draws on an image of the whole picture, so that every element meets the same
+    // device as in one pass; its band's rows are then copied into the picture.
+    std::vector<QImage> others(size_t(threads - 1));
+    auto bandOf = [&](int k) {
+        const int top = clip.top() + int(qint64(clip.height()) * k / threads);
+        const int bottom = clip.top() + int(qint64(clip.height()) * (k + 1) / threads);
+        return QRect(clip.left(), top, clip.width(), bottom - top);
+    };
+    RunParallel(threads, threads, [&](int k) {
+        const QRect band = bandOf(k);
+        if (k == 0) {
+            draw(image, &band);
+            return;
+        }
+        QImage& scratch = others[size_t(k - 1)];
+        scratch = QImage(image.size(), image.format());
+        if (scratch.isNull()) return;
+        scratch.setDevicePixelRatio(image.devicePixelRatio());
+        draw(scratch, &band);
+    });
+    const qreal dpr = image.devicePixelRatio();
+    for (int k = 1; k < threads; ++k) {
+        const QImage& scratch = others[size_t(k - 1)];
+        if (scratch.isNull()) {
+            // No memory for a band's own image: the whole picture is drawn again in one pass.
+            draw(image, nullptr);
+            return;
+        }
+        const QRect band = bandOf(k).translated(-clip.topLeft());
+        const int top = int(std::floor(band.top() * dpr));
+        const int bottom = std::min(image.height(), int(std::floor((band.bottom() + 1) * dpr)));
+        const size_t line = size_t(scratch.bytesPerLine());
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(image.scanLine(y), scratch.constScanLine(y), line);
+    }
 }
 
 void TEditor::PaintOverlay(QPainter& painter) const {

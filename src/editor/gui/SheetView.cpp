@@ -1,8 +1,11 @@
 #include "editor/gui/SheetView.h"
 
+#include "document/paralleldraw.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -157,7 +160,16 @@ void TSheetView::RenderRegion(const QRegion& region) {
 
 void TSheetView::RenderBackground() {
     const QRect all(QPoint(0, 0), viewport()->size());
-    RenderRegion(QRegion(all));
+    // The whole view is drawn in bands on all cores; strips and invalidated rectangles are
+    // small and stay a single pass.
+    QImage image(m_background.size(), QImage::Format_RGB32);
+    if (image.isNull()) {
+        RenderRegion(QRegion(all));
+    } else {
+        image.setDevicePixelRatio(m_background.devicePixelRatio());
+        m_sheet->RenderCanvas(image, all, kOutside, DrawingThreads());
+        m_background = QPixmap::fromImage(std::move(image));
+    }
     m_backgroundValid = true;
     m_backgroundScroll = m_sheet->Scroll();
     m_backgroundZoom = m_sheet->Zoom;

@@ -1,0 +1,234 @@
+// The view's picture drawn in horizontal bands on several threads is the single-pass picture
+// pixel for pixel: on dense line work across band edges and on a document with every element
+// type, antialiased and plain; the widget shows it after a zoom.
+#include "document/document.h"
+#include "document/fileformat.h"
+#include "editor/editor.h"
+#include "editor/gui/SheetView.h"
+#include "editor/viewsettings.h"
+#include "elements/Bezier.h"
+#include "elements/Kreis.h"
+#include "elements/MyD2D.h"
+#include "elements/Polyline.h"
+#include "elements/Rechteck.h"
+#include "elements/text.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace {
+
+const QColor kOutside(0x80, 0x80, 0x80);
+
+// Line work, curves, filled and hatched parts and texts strewn over a small sheet, many of them
+// across band edges at every zoom.
+void fill(TEditor& sheet, int count) {
+    std::mt19937 rng(7);
+    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const float w = sheet.SheetWidth * 10.f, h = sheet.SheetHeight * 10.f;
+    for (int i = 0; i < count; ++i) {
+        const float x = uni(-50, w), y = uni(-50, h);
+        switch (pick(6)) {
+        case 0: {
+            auto e = std::make_unique<TRechteck>(TRRect{x, y, x + uni(20, 300), y + uni(20, 300)});
+            e->LineWidth = 1 + pick(5);
+            e->NoFill = pick(2) == 0;
+            e->FillStyle = quint8(pick(2) ? 0 : 2 + pick(6));
+            e->FillColor = 0xC0E0A0;
+            e->HatchDistance = 20;
+            sheet.Elements.push_back(std::move(e));
+            break;
+        }
+        case 1: {
+            const float d = uni(5, 200);
+            auto e = std::make_unique<TKreis>(TRRect{x, y, x + d, y + d});
+            e->LineWidth = 1 + pick(4);
+            sheet.Elements.push_back(std::move(e));
+            break;
+        }
+        case 2: {
+            auto b = std::make_unique<TBezier>();
+            b->ResetStyle();
+            b->Points = {{x, y}, {x + 60, y - 90}, {x + 120, y + 90}, {x + 180, y}};
+            b->LineWidth = 1 + pick(4);
+            sheet.Elements.push_back(std::move(b));
+            break;
+        }
+        case 3: {
+            auto t = std::make_unique<TText>();
+            TTextFont f = t->Font;
+            f.Height = 20 + pick(60);
+            t->SetTextAndFormat(QStringLiteral("K%1 Relais").arg(i), f, taLeft, f.Height);
+            t->PlaceAt({x, y});
+            sheet.Elements.push_back(std::move(t));
+            break;
+        }
+        default: {
+            auto p = std::make_unique<TPolyLine>();
+            p->ResetStyle();
+            p->Points = {{x, y}, {x + uni(-400, 400), y + uni(-30, 30)},
+                         {x + uni(-400, 400), y + uni(-300, 300)}};
+            p->LineWidth = 1 + pick(7);
+            p->PenStyle = quint8(pick(3) == 0 ? 1 + pick(7) : 0);
+            p->TwoColor = pick(4) == 0;
+            if (pick(5) == 0) p->FinishEnd = quint8(1 + pick(11));
+            sheet.Elements.push_back(std::move(p));
+            break;
+        }
+        }
+    }
+}
+
+// The client rectangle `clip` painted in one pass, as an image of its own.
+QImage onePass(const TEditor& sheet, const QRect& clip) {
+    QImage img(clip.size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    p.translate(-clip.topLeft());
+    p.fillRect(clip, kOutside);
+    sheet.Paint(p, clip);
+    return img;
+}
+
+// The first differing pixel, for a readable failure.
+std::string firstDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return "at " + std::to_string(x) + "," + std::to_string(y);
+    return "equal";
+}
+
+// Every thread count draws the one-pass picture of `clip`.
+void expectBandsEqualOnePass(const TEditor& sheet, const QRect& clip, const std::string& what) {
+    const QImage full = onePass(sheet, clip);
+    for (int threads : {1, 2, 3}) {
+        QImage banded(clip.size(), QImage::Format_RGB32);
+        sheet.RenderCanvas(banded, clip, kOutside, threads);
+        EXPECT_TRUE(banded == full)
+            << what << ", " << threads << " threads: " << firstDifference(banded, full);
+    }
+}
+
+// The window's sheets: interactive ones.
+class TEditorHost : public TDocumentHost {
+public:
+    std::unique_ptr<TSheet> MakeSheet() override { return std::make_unique<TEditor>(); }
+};
+
+class Bands : public ::testing::Test {
+protected:
+    TSheetViewSettings savedView = g_SheetViewSettings;
+    TRenderSettings savedRender = g_RenderSettings;
+
+    void SetUp() override { g_SheetViewSettings = TSheetViewSettings(); }
+    void TearDown() override {
+        g_SheetViewSettings = savedView;
+        g_RenderSettings = savedRender;
+    }
+    TEditorHost host;
+    TDocument doc;
+
+    void readDemo() {
+        doc.Host = &host;
+        QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_EQ(ReadDocumentData(doc, f.readAll(), FileKind::Document).Outcome,
+                  TLoadOutcome::Ok);
+    }
+};
+
+TEST_F(Bands, DenseLineWorkComesOutAsInOnePass) {
+    struct Case {
+        bool d2d;
+        float zoom;
+        QPoint scroll;
+        QSize client;
+        QRect clip; // empty: the whole client area
+    } cases[] = {
+        {true, 1.37f, {301, 199}, {900, 700}, {}},
+        {false, 1.37f, {301, 199}, {900, 700}, {}},
+        {true, 0.41f, {0, 0}, {640, 333}, {}},
+        {false, 2.9f, {1777, 1301}, {517, 611}, {}},
+        {true, 0.913f, {333, 127}, {640, 480}, {37, 51, 500, 400}},
+    };
+    TEditor sheet;
+    sheet.SheetWidth = 150;
+    sheet.SheetHeight = 100;
+    sheet.ZoneGridVisible = true;
+    g_SheetViewSettings.Kontrast = 2;
+    fill(sheet, 400);
+    for (size_t i = 0; i < sheet.Elements.size(); i += 7)
+        sheet.Elements[i]->SetSelected(true);
+    for (const Case& c : cases) {
+        g_RenderSettings.UseD2D = c.d2d;
+        sheet.SetClientSize(c.client, c.client);
+        sheet.SetZoom(c.zoom);
+        sheet.ScrollTo(c.scroll);
+        const QRect clip = c.clip.isEmpty() ? QRect(QPoint(0, 0), c.client) : c.clip;
+        expectBandsEqualOnePass(sheet, clip,
+                                "zoom " + std::to_string(c.zoom) + (c.d2d ? " antialiased" : ""));
+    }
+}
+
+// Texts, components, dimensions, pictures and hatches: elements that lay themselves out on
+// their first drawing are prepared before the bands start, whatever is selected.
+TEST_F(Bands, EveryElementTypeComesOutAsInOnePass) {
+    readDemo();
+    ASSERT_GE(doc.SheetCount(), 1);
+    for (int s = 0; s < doc.SheetCount(); ++s) {
+        auto& sheet = dynamic_cast<TEditor&>(doc.Sheet(s));
+        for (size_t i = 0; i < sheet.Elements.size(); i += 3)
+            sheet.Elements[i]->SetSelected(true);
+        for (bool d2d : {true, false})
+            for (float zoom : {0.37f, 1.3f}) {
+                g_RenderSettings.UseD2D = d2d;
+                sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
+                sheet.SetZoom(zoom);
+                sheet.ScrollTo(QPoint(50, 40));
+                expectBandsEqualOnePass(sheet, QRect(0, 0, 800, 600),
+                                        "sheet " + std::to_string(s) + ", zoom " +
+                                            std::to_string(zoom) + (d2d ? " antialiased" : ""));
+            }
+    }
+}
+
+// The view renders its whole picture in bands after a zoom and keeps moving it on a scroll:
+// both show what the sheet paints in one pass.
+TEST_F(Bands, TheViewShowsTheOnePassPicture) {
+    readDemo();
+    auto& sheet = dynamic_cast<TEditor&>(doc.Sheet(0));
+    TSheetView view;
+    view.resize(640, 480);
+    view.SetSheet(&sheet);
+    view.show();
+    auto shownEqualsPainted = [&](const char* step) {
+        QApplication::processEvents(); // the scroll bars settle
+        view.RenderNow();
+        ASSERT_EQ(view.viewport()->size(), sheet.ClientSize());
+        const QImage shown =
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = onePass(sheet, QRect(QPoint(0, 0), sheet.ClientSize()));
+        EXPECT_TRUE(shown == expected) << step << ": " << firstDifference(shown, expected);
+    };
+    for (bool d2d : {true, false}) {
+        g_RenderSettings.UseD2D = d2d;
+        const int full = view.FullRenders();
+        sheet.SetZoom(1.1f + (d2d ? 0.2f : 0.f));
+        shownEqualsPainted(d2d ? "zoomed, antialiased" : "zoomed, plain");
+        EXPECT_GT(view.FullRenders(), full);
+        const int partial = view.PartialRenders();
+        sheet.ScrollTo(sheet.Scroll() + QPoint(23, 31));
+        shownEqualsPainted("scrolled");
+        EXPECT_GT(view.PartialRenders(), partial) << "a scroll renders only the new strip";
+    }
+    view.SetSheet(nullptr);
+}
+
+} // namespace
