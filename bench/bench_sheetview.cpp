@@ -144,6 +144,47 @@ void BM_ZoomStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// One wire recoloured on the zoomed-in view, as an editing command invalidates it: the kept
+// picture stays and only the wire's rectangle is rendered again.
+void BM_ElementChange(benchmark::State& state) {
+    g_RenderSettings.UseD2D = state.range(0) != 0;
+    TEditor& s = denseSheet();
+    TSheetView view;
+    view.resize(kClient);
+    view.show();
+    view.SetSheet(&s);
+    s.SetClientSize(view.viewport()->size(), view.maximumViewportSize());
+    s.ZoomSheet();
+    s.ZoomAt({kA3Width / 2.f, kA3Height / 2.f}, false, s.Zoom * 4);
+    view.RenderNow();
+    const QRect client(QPoint(0, 0), view.viewport()->size());
+    TElement* wire = nullptr;
+    for (const TElementPtr& e : s.Elements)
+        if (e->TypeCode == etPolyLine && client.contains(e->GetScreenRect(s.View()).ToQRect())) {
+            wire = e.get();
+            break;
+        }
+    if (!wire) {
+        state.SkipWithError("no wire inside the view");
+        return;
+    }
+    const qint32 colour = wire->LineColor;
+    const int full = view.FullRenders(), partial = view.PartialRenders();
+    for (auto _ : state) {
+        wire->LineColor = wire->LineColor == colour ? 0x0000FF : colour;
+        s.InvalidateWorld(wire->GetBounds());
+        view.RenderNow();
+    }
+    wire->LineColor = colour;
+    s.InvalidateWorld(wire->GetBounds());
+    view.RenderNow();
+    state.SetLabel(g_RenderSettings.UseD2D ? "antialiased" : "plain");
+    state.counters["full"] = view.FullRenders() - full;
+    state.counters["partial"] = view.PartialRenders() - partial;
+    view.SetSheet(nullptr);
+}
+BENCHMARK(BM_ElementChange)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // Moving the crosshair: the kept picture is copied and the overlay drawn; no element renders.
 void BM_OverlayMove(benchmark::State& state) {
     TEditor& s = denseSheet();

@@ -6,6 +6,9 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -21,18 +24,35 @@ void PrepareDrawing(const std::vector<TElement*>& elements, const TDrawContext& 
 
 void RunParallel(int count, int threads, const std::function<void(int)>& work) {
     std::atomic<int> next{0};
+    std::mutex mutex;
+    std::exception_ptr failure;
+    // An exception leaving a thread would end the program: the first one stops the others from
+    // taking more work and is thrown again on the calling thread once every thread has ended.
     auto run = [&] {
-        for (int i; (i = next.fetch_add(1)) < count;)
-            work(i);
+        for (int i; (i = next.fetch_add(1)) < count;) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                if (!failure) failure = std::current_exception();
+                next = count;
+            }
+        }
     };
     const int helpers = std::max(0, std::min(threads, count) - 1);
     std::vector<std::thread> pool;
     pool.reserve(size_t(helpers));
-    for (int t = 0; t < helpers; ++t)
-        pool.emplace_back(run);
+    for (int t = 0; t < helpers; ++t) {
+        try {
+            pool.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: those started do the work
+        }
+    }
     run();
     for (std::thread& t : pool)
         t.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 int DrawingThreads() {

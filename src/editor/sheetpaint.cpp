@@ -282,7 +282,11 @@ void TEditor::RenderCanvas(QImage& image, const QRect& clip, const QColor& outsi
         }
         const QRect band = bandOf(k).translated(-clip.topLeft());
         const int top = int(std::floor(band.top() * dpr));
-        const int bottom = std::min(image.height(), int(std::floor((band.bottom() + 1) * dpr)));
+        // The last band ends at the image's last row: with a fractional ratio the image has
+        // one device row more than the logical rows give when rounded down.
+        const int bottom = k == threads - 1
+                               ? image.height()
+                               : std::min(image.height(), int(std::floor((band.bottom() + 1) * dpr)));
         const size_t line = size_t(scratch.bytesPerLine());
         for (int y = top; y < bottom; ++y)
             std::memcpy(image.scanLine(y), scratch.constScanLine(y), line);

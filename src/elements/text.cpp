@@ -618,6 +618,12 @@ TIRect TText::GetScreenRect(const TView& view) const {
         const std::array<TRPoint, 6> f = TagFrame();
         r = UnionRect(r, BoundsOf(TRPointArray(f.begin(), f.end())));
     }
+    if (HasLinkArrow()) {
+        // The arrow's tip reaches below the box: whatever repaints or culls by this rectangle
+        // must include it.
+        const std::array<TRPoint, 7> a = LinkArrow();
+        r = UnionRect(r, BoundsOf(TRPointArray(a.begin(), a.end())));
+    }
     return view.RepaintRect(r).Inflated(2);
 }
 

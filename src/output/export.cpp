@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <sys/mman.h>
@@ -439,13 +440,21 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
         bandRows = std::min(bandRows, std::max(kMinSharedBandRows, ceilDiv(size.height(), threads * 4)));
     const int bands = (size.height() + bandRows - 1) / bandRows;
     threads = std::min(threads, bands);
-    std::vector<TElement*> selected;
+    // Everything is written unselected. Members can be selected in a group that is not, so the
+    // flags of nested elements are kept as well and all are put back afterwards.
+    std::vector<std::pair<TElement*, bool>> selection;
+    {
+        std::vector<TElement*> walk(elements.begin(), elements.end());
+        while (!walk.empty()) {
+            TElement* e = walk.back();
+            walk.pop_back();
+            selection.emplace_back(e, e->Selected);
+            e->AppendChildren(walk);
+        }
+    }
     if (threads > 1)
         for (TElement* e : elements)
-            if (e->Selected) {
-                selected.push_back(e);
-                e->SetSelected(false);
-            }
+            e->SetSelected(false);
     if (threads > 1) {
         // Preparing reads only the context's view and modes; its painter draws nothing.
         QImage scratch(1, 1, QImage::Format_RGB32);
@@ -473,6 +482,13 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                 std::condition_variable encoded;
                 int next = 0; // the band the encoder waits for
                 bool encoding = false, failed = false;
+                // A band that cannot be drawn stops every thread; after a write failure the
+                // write is what is reported.
+                auto giveUp = [&] {
+                    if (!failed) outOfMemory = true;
+                    failed = true;
+                    encoded.notify_all();
+                };
                 RunParallel(bands, threads, [&](int i) {
                     {
                         std::unique_lock lock(mutex);
@@ -481,17 +497,22 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                     }
                     const auto [top, rows] = bandAt(i);
                     QImage image;
-                    const bool had = withBand(
-                        elements, region, options, top, rows,
-                        [&](const QImage& b) {
-                            image = b.copy();
-                            return true;
-                        },
-                        true);
+                    bool had = false;
+                    try {
+                        had = withBand(
+                            elements, region, options, top, rows,
+                            [&](const QImage& b) {
+                                image = b.copy();
+                                return true;
+                            },
+                            true);
+                    } catch (const std::exception&) {
+                        // No memory or no thread for the band: the others must not wait for it.
+                        had = false;
+                    }
                     std::unique_lock lock(mutex);
                     if (!had || image.isNull()) {
-                        outOfMemory = failed = true;
-                        encoded.notify_all();
+                        giveUp();
                         return;
                     }
                     drawn[size_t(i)] = std::move(image);
@@ -525,8 +546,8 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
             return writer->End(out);
         },
         {}, &cause);
-    for (TElement* e : selected)
-        e->SetSelected(true);
+    for (auto it = selection.rbegin(); it != selection.rend(); ++it)
+        it->first->Selected = it->second;
     if (ok) return true;
     if (systemError) *systemError = cause;
     if (error)

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,9 +87,10 @@ void fill(TEditor& sheet, int count) {
     }
 }
 
-// The client rectangle `clip` painted in one pass, as an image of its own.
-QImage onePass(const TEditor& sheet, const QRect& clip) {
-    QImage img(clip.size(), QImage::Format_RGB32);
+// The client rectangle `clip` painted in one pass, as an image of its own at a pixel ratio.
+QImage onePass(const TEditor& sheet, const QRect& clip, qreal dpr = 1) {
+    QImage img(clip.size() * dpr, QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
     QPainter p(&img);
     p.translate(-clip.topLeft());
     p.fillRect(clip, kOutside);
@@ -105,15 +108,23 @@ std::string firstDifference(const QImage& a, const QImage& b) {
     return "equal";
 }
 
-// Every thread count draws the one-pass picture of `clip`.
-void expectBandsEqualOnePass(const TEditor& sheet, const QRect& clip, const std::string& what) {
-    const QImage full = onePass(sheet, clip);
-    for (int threads : {1, 2, 3}) {
-        QImage banded(clip.size(), QImage::Format_RGB32);
-        sheet.RenderCanvas(banded, clip, kOutside, threads);
-        EXPECT_TRUE(banded == full)
-            << what << ", " << threads << " threads: " << firstDifference(banded, full);
+// Every thread count draws the one-pass picture of `clip`. The bands come first: what elements
+// lay out on their first drawing must have been prepared before the threads start.
+void expectBandsEqualOnePass(const TEditor& sheet, const QRect& clip, const std::string& what,
+                             qreal dpr = 1) {
+    std::vector<std::pair<int, QImage>> banded;
+    for (int threads : {3, 2, 1}) {
+        QImage img(clip.size() * dpr, QImage::Format_RGB32);
+        img.setDevicePixelRatio(dpr);
+        // Rows a band leaves alone would show this.
+        img.fill(Qt::magenta);
+        sheet.RenderCanvas(img, clip, kOutside, threads);
+        banded.emplace_back(threads, img);
     }
+    const QImage full = onePass(sheet, clip, dpr);
+    for (const auto& [threads, img] : banded)
+        EXPECT_TRUE(img == full) << what << ", " << threads
+                                 << " threads: " << firstDifference(img, full);
 }
 
 // The window's sheets: interactive ones.
@@ -151,12 +162,17 @@ TEST_F(Bands, DenseLineWorkComesOutAsInOnePass) {
         QPoint scroll;
         QSize client;
         QRect clip; // empty: the whole client area
+        qreal dpr = 1;
     } cases[] = {
         {true, 1.37f, {301, 199}, {900, 700}, {}},
         {false, 1.37f, {301, 199}, {900, 700}, {}},
         {true, 0.41f, {0, 0}, {640, 333}, {}},
         {false, 2.9f, {1777, 1301}, {517, 611}, {}},
         {true, 0.913f, {333, 127}, {640, 480}, {37, 51, 500, 400}},
+        // A fractional ratio and an odd height: the image has a device row more than the
+        // logical rows rounded down.
+        {true, 1.1f, {200, 100}, {640, 601}, {}, 1.5},
+        {false, 1.1f, {200, 100}, {640, 603}, {}, 1.25},
     };
     TEditor sheet;
     sheet.SheetWidth = 150;
@@ -173,7 +189,9 @@ TEST_F(Bands, DenseLineWorkComesOutAsInOnePass) {
         sheet.ScrollTo(c.scroll);
         const QRect clip = c.clip.isEmpty() ? QRect(QPoint(0, 0), c.client) : c.clip;
         expectBandsEqualOnePass(sheet, clip,
-                                "zoom " + std::to_string(c.zoom) + (c.d2d ? " antialiased" : ""));
+                                "zoom " + std::to_string(c.zoom) + (c.d2d ? " antialiased" : "") +
+                                    ", ratio " + std::to_string(c.dpr),
+                                c.dpr);
     }
 }
 

@@ -450,6 +450,64 @@ TEST(Export, BandsOnSeveralThreadsGiveTheSameFile) {
         EXPECT_EQ(styles[i]->Selected, i % 3 == 0) << i;
 }
 
+// Elements never drawn before, and a group member selected in a group that is not: several
+// threads first write the file one thread writes of a second copy, and every selection flag,
+// nested ones included, is as it was afterwards.
+TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
+    auto selectOneMember = [](TElementList& list) -> TElement* {
+        for (const TElementPtr& e : list) {
+            std::vector<TElement*> members;
+            e->AppendChildren(members);
+            if (e->TypeCode == etGruppe && !members.empty()) {
+                members.front()->Selected = true;
+                return members.front();
+            }
+        }
+        return nullptr;
+    };
+    QTemporaryDir dir;
+    for (bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth ? "smooth" : "plain");
+        TDocument demo[2];
+        TElementList styles[2] = {everyStyleSheet(), everyStyleSheet()};
+        TElement* member[2] = {};
+        QByteArray files[2][2];
+        for (int copy : {0, 1}) {
+            QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            ASSERT_EQ(ReadDocumentData(demo[copy], f.readAll(), FileKind::Document).Outcome,
+                      TLoadOutcome::Ok);
+            member[copy] = selectOneMember(styles[copy]);
+            ASSERT_NE(member[copy], nullptr);
+            TExportOptions o;
+            o.Format = TExportFormat::PNG;
+            o.AntiAliased = smooth;
+            // The first copy is drawn on several threads before anything else drew it.
+            o.Threads = copy == 0 ? 3 : 1;
+            const std::pair<const TElementList*, TExportRegion> sheets[] = {
+                {&demo[copy].Sheet(0).Elements,
+                 PageRegion(demo[copy].Sheet(0).SheetWidth, demo[copy].Sheet(0).SheetHeight)},
+                {&styles[copy], PageRegion(210, 297)},
+            };
+            for (int k = 0; k < 2; ++k) {
+                o.Resolution = k == 0 ? 150 : 100;
+                o.SheetElements = sheets[k].first;
+                const QString name = dir.filePath(QStringLiteral("f%1%2").arg(copy).arg(k));
+                QString error;
+                ASSERT_TRUE(
+                    ExportElements(ElementPointers(*sheets[k].first), sheets[k].second, o, name, &error))
+                    << error.toStdString();
+                QFile g(name);
+                ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+                files[copy][k] = g.readAll();
+            }
+            EXPECT_TRUE(member[copy]->Selected) << "copy " << copy;
+        }
+        EXPECT_TRUE(files[0][0] == files[1][0]) << "demo sheet";
+        EXPECT_TRUE(files[0][1] == files[1][1]) << "selected group member";
+    }
+}
+
 // An image beyond the band limit is drawn and written in bands. Each band holds exactly the rows
 // of the whole image, and the file is the same, byte for byte, in every format: whatever the
 // band height, the image is the one drawn whole. The demo sheets hold every element type drawn
