@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -246,6 +247,55 @@ TEST_F(Bands, TheViewShowsTheOnePassPicture) {
         shownEqualsPainted("scrolled");
         EXPECT_GT(view.PartialRenders(), partial) << "a scroll renders only the new strip";
     }
+    view.SetSheet(nullptr);
+}
+
+// A wheel step shows the kept picture scaled at once, without rendering; the new picture
+// follows on the next turn of the event loop and is the one-pass picture of the new zoom.
+TEST_F(Bands, AWheelZoomShowsTheScaledPictureFirst) {
+    readDemo();
+    auto& sheet = dynamic_cast<TEditor&>(doc.Sheet(0));
+    TSheetView view;
+    view.resize(640, 480);
+    view.SetSheet(&sheet);
+    view.show();
+    QApplication::processEvents();
+    view.RenderNow();
+    const float before = sheet.Zoom;
+    const int full = view.FullRenders();
+    const QPointF at(300, 200);
+    QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    ASSERT_GT(sheet.Zoom, before);
+    const QImage scaled = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(view.FullRenders(), full) << "the scaled picture needs no rendering";
+    for (int i = 0; i < 100 && view.FullRenders() == full; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(view.FullRenders(), full + 1);
+    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = onePass(sheet, QRect(QPoint(0, 0), sheet.ClientSize()));
+    EXPECT_TRUE(shown == expected) << firstDifference(shown, expected);
+    EXPECT_FALSE(scaled == expected) << "the first picture was the scaled one";
+    // The scaled picture stands where the new one does: the drawing's dark pixels of the new
+    // picture find dark pixels of the scaled one next to them.
+    auto dark = [](const QImage& img, int x, int y) {
+        return x >= 0 && y >= 0 && x < img.width() && y < img.height() &&
+               qGray(img.pixel(x, y)) < 96;
+    };
+    int inked = 0, matched = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            if (!dark(expected, x, y)) continue;
+            ++inked;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = dark(scaled, x + dx, y + dy);
+            matched += near;
+        }
+    ASSERT_GT(inked, 1000);
+    EXPECT_GT(matched, inked / 3) << matched << " of " << inked;
     view.SetSheet(nullptr);
 }
 

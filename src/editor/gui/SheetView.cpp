@@ -40,6 +40,13 @@ TSheetView::TSheetView(QWidget* parent) : QAbstractScrollArea(parent) {
     m_autoScroll = new QTimer(this);
     m_autoScroll->setInterval(kAutoScrollPeriod);
     connect(m_autoScroll, &QTimer::timeout, this, &TSheetView::AutoScrollTick);
+    m_afterZoom = new QTimer(this);
+    m_afterZoom->setSingleShot(true);
+    m_afterZoom->setInterval(0);
+    connect(m_afterZoom, &QTimer::timeout, this, [this] {
+        m_wheelZoom = false;
+        viewport()->update();
+    });
 }
 
 TSheetView::~TSheetView() {
@@ -52,7 +59,9 @@ void TSheetView::SetSheet(TEditor* sheet) {
     if (m_sheet) m_sheet->SetViewPort(nullptr);
     m_sheet = sheet;
     UpdateConfinement();
+    m_wheelZoom = false;
     m_backgroundValid = false;
+    m_backgroundZoom = 0;
     m_dirty = QRegion();
     if (m_sheet) {
         m_sheet->SetViewPort(this);
@@ -128,6 +137,7 @@ void TSheetView::CanvasChanged() {
 }
 
 void TSheetView::Invalidate(const QRect& client) {
+    m_wheelZoom = false;
     if (client.isEmpty())
         m_backgroundValid = false;
     else
@@ -217,6 +227,26 @@ void TSheetView::RenderNow() {
     }
 }
 
+bool TSheetView::PaintScaledBackground(QPainter& p) {
+    if (!m_wheelZoom || !m_dirty.isEmpty() || m_backgroundZoom <= 0 ||
+        m_backgroundZoom == m_sheet->Zoom || m_background.size() != viewport()->size() ||
+        viewport()->devicePixelRatioF() != 1)
+        return false;
+    // The canvas corner sits at minus the scroll position; the old picture's canvas is scaled
+    // by the zoom ratio about it.
+    const double f = double(m_sheet->Zoom) / m_backgroundZoom;
+    p.fillRect(viewport()->rect(), kOutside);
+    p.save();
+    p.translate(-QPointF(m_sheet->Scroll()));
+    p.scale(f, f);
+    p.translate(QPointF(m_backgroundScroll));
+    p.drawPixmap(0, 0, m_background);
+    p.restore();
+    m_sheet->PaintOverlay(p);
+    m_afterZoom->start();
+    return true;
+}
+
 void TSheetView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     if (!m_sheet) {
@@ -224,6 +254,8 @@ void TSheetView::paintEvent(QPaintEvent*) {
         return;
     }
     if (m_sheet->Zooming()) return;
+    if (PaintScaledBackground(p)) return;
+    m_wheelZoom = false;
     RenderNow();
     p.drawPixmap(0, 0, m_background);
     m_sheet->PaintOverlay(p);
@@ -360,7 +392,10 @@ void TSheetView::wheelEvent(QWheelEvent* event) {
     while (std::abs(m_wheelRest) >= 120) {
         const bool forward = m_wheelRest > 0;
         m_wheelRest -= forward ? 120 : -120;
-        m_sheet->Wheel(at, forward);
+        // The kept picture may stand in for the new one only if it was up to date: the zoom
+        // itself invalidates it.
+        const bool kept = m_wheelZoom || (m_backgroundValid && m_dirty.isEmpty());
+        if (m_sheet->Wheel(at, forward)) m_wheelZoom = kept;
     }
 }
 

@@ -61,6 +61,9 @@ private:
     void UpdateClientSize();
     void RenderBackground();
     void RenderRegion(const QRegion& region);
+    // Right after a wheel zoom: the kept picture scaled to the new zoom, shown at once while the
+    // new picture is rendered on the next turn of the event loop. False when it cannot stand in.
+    bool PaintScaledBackground(QPainter& p);
     void PointerMoved(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
     void AutoScrollTick();
     // While pasted elements are placed the pointer stays inside the view: the view holds the
@@ -78,6 +81,8 @@ private:
     bool m_syncing = false;
     int m_wheelRest = 0; // wheel angle not yet used (touchpads send small steps)
     QTimer* m_autoScroll;
+    bool m_wheelZoom = false; // a wheel zoom waits for its new picture
+    QTimer* m_afterZoom;
     bool m_externalDrag = false;
     bool m_confined = false;
     QPoint m_lastPointer;
