@@ -37,6 +37,17 @@ void setUp(TEditor& s, int zoomCase) {
     if (zoomCase == 1) s.ZoomAt({kA3Width / 2.f, kA3Height / 2.f}, false, s.Zoom * 4);
 }
 
+// The widget on the dense sheet, zoomed in, its picture rendered.
+void showZoomedIn(TSheetView& view, TEditor& s) {
+    view.resize(kClient);
+    view.show();
+    view.SetSheet(&s);
+    s.SetClientSize(view.viewport()->size(), view.maximumViewportSize());
+    s.ZoomSheet();
+    s.ZoomAt({kA3Width / 2.f, kA3Height / 2.f}, false, s.Zoom * 4);
+    view.RenderNow();
+}
+
 void BM_FullViewRepaint(benchmark::State& state) {
     g_RenderSettings.UseD2D = state.range(0) != 0;
     g_SheetViewSettings.Kontrast = int(state.range(2));
@@ -91,13 +102,7 @@ void BM_ScrollStep(benchmark::State& state) {
     g_RenderSettings.UseD2D = state.range(0) != 0;
     TEditor& s = denseSheet();
     TSheetView view;
-    view.resize(kClient);
-    view.show();
-    view.SetSheet(&s);
-    s.SetClientSize(view.viewport()->size(), view.maximumViewportSize());
-    s.ZoomSheet();
-    s.ZoomAt({kA3Width / 2.f, kA3Height / 2.f}, false, s.Zoom * 4);
-    view.RenderNow();
+    showZoomedIn(view, s);
     int direction = 40;
     for (auto _ : state) {
         const QPoint before = s.Scroll();
@@ -121,13 +126,7 @@ void BM_ZoomStep(benchmark::State& state) {
     g_RenderSettings.UseD2D = state.range(0) != 0;
     TEditor& s = denseSheet();
     TSheetView view;
-    view.resize(kClient);
-    view.show();
-    view.SetSheet(&s);
-    s.SetClientSize(view.viewport()->size(), view.maximumViewportSize());
-    s.ZoomSheet();
-    s.ZoomAt({kA3Width / 2.f, kA3Height / 2.f}, false, s.Zoom * 4);
-    view.RenderNow();
+    showZoomedIn(view, s);
     const float out = s.Zoom, in = s.Zoom * 1.2f;
     const QPoint scroll = s.Scroll();
     bool zoomIn = true;
@@ -150,13 +149,7 @@ void BM_ElementChange(benchmark::State& state) {
     g_RenderSettings.UseD2D = state.range(0) != 0;
     TEditor& s = denseSheet();
     TSheetView view;
-    view.resize(kClient);
-    view.show();
-    view.SetSheet(&s);
-    s.SetClientSize(view.viewport()->size(), view.maximumViewportSize());
-    s.ZoomSheet();
-    s.ZoomAt({kA3Width / 2.f, kA3Height / 2.f}, false, s.Zoom * 4);
-    view.RenderNow();
+    showZoomedIn(view, s);
     const QRect client(QPoint(0, 0), view.viewport()->size());
     TElement* wire = nullptr;
     for (const TElementPtr& e : s.Elements)

@@ -123,6 +123,13 @@ TElementList everyStyleSheet() {
     return list;
 }
 
+// The demo document shipped with the program: every element type drawn.
+bool readDemo(TDocument& doc) {
+    QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
+    return f.open(QIODevice::ReadOnly) &&
+           ReadDocumentData(doc, f.readAll(), FileKind::Document).Outcome == TLoadOutcome::Ok;
+}
+
 QByteArray records(const TElementList& list) {
     QByteArray b;
     TStreamWriter w(&b);
@@ -389,11 +396,7 @@ TEST(Export, RefusalsSpeakTheInterfaceLanguage) {
 // byte; selected elements are written unselected and stay selected.
 TEST(Export, BandsOnSeveralThreadsGiveTheSameFile) {
     TDocument demo;
-    {
-        QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        ASSERT_EQ(ReadDocumentData(demo, f.readAll(), FileKind::Document).Outcome, TLoadOutcome::Ok);
-    }
+    ASSERT_TRUE(readDemo(demo));
     TElementList styles = everyStyleSheet();
     for (size_t i = 0; i < styles.size(); i += 3)
         styles[i]->SetSelected(true);
@@ -473,10 +476,7 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
         TElement* member[2] = {};
         QByteArray files[2][2];
         for (int copy : {0, 1}) {
-            QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            ASSERT_EQ(ReadDocumentData(demo[copy], f.readAll(), FileKind::Document).Outcome,
-                      TLoadOutcome::Ok);
+            ASSERT_TRUE(readDemo(demo[copy]));
             member[copy] = selectOneMember(styles[copy]);
             ASSERT_NE(member[copy], nullptr);
             TExportOptions o;
@@ -514,11 +514,7 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
 // (texts, pictures, components, dimensions, hatches); the style sheet every line style.
 TEST(Export, BandsGiveThePixelsOfTheWholeImage) {
     TDocument demo;
-    {
-        QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        ASSERT_EQ(ReadDocumentData(demo, f.readAll(), FileKind::Document).Outcome, TLoadOutcome::Ok);
-    }
+    ASSERT_TRUE(readDemo(demo));
     TElementList styles = everyStyleSheet();
     struct Sheet {
         const char* name;
