@@ -26,3 +26,9 @@ struct CliCommand {
 void CliError(const QString& message);
 // Text on stdout, UTF-8.
 void CliOut(const QString& text);
+
+// The argument after args[i], for the option at i; steps i past it. False when there is none.
+bool TakeOptionValue(const QStringList& args, int& i, QString& into);
+// An argument no option claimed: the command's one input file. Returns why it is a usage error
+// (an unknown option, a second file), or an empty text once input holds it.
+QString TakeInputFile(const QString& arg, QString& input);

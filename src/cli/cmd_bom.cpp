@@ -46,11 +46,7 @@ int bom(const QStringList& argsIn) {
     std::array<bool, 4> extra{};
     for (int i = 0; i < argsIn.size(); ++i) {
         const QString& arg = argsIn.at(i);
-        auto value = [&](QString& into) {
-            if (i + 1 >= argsIn.size()) return false;
-            into = argsIn.at(++i);
-            return true;
-        };
+        auto value = [&](QString& into) { return TakeOptionValue(argsIn, i, into); };
         if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
             if (!value(output)) return usage(QStringLiteral("-o needs a file name"));
         } else if (arg == QLatin1String("--sheets")) {

@@ -93,11 +93,7 @@ int exportCommand(const QStringList& argsIn) {
     bool dpiGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        auto value = [&](QString& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args.at(++i);
-            return true;
-        };
+        auto value = [&](QString& into) { return TakeOptionValue(args, i, into); };
         QString v;
         if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
             if (!value(output)) return usage(QStringLiteral("-o needs a file name"));
@@ -122,12 +118,8 @@ int exportCommand(const QStringList& argsIn) {
             options.BlackWhite = true;
         } else if (a == QLatin1String("--transparent")) {
             options.Transparent = true;
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return usage(QStringLiteral("unknown option '%1'").arg(a));
-        } else if (input.isEmpty()) {
-            input = a;
-        } else {
-            return usage(QStringLiteral("more than one input file"));
+        } else if (const QString why = TakeInputFile(a, input); !why.isEmpty()) {
+            return usage(why);
         }
     }
     if (input.isEmpty()) return usage(QStringLiteral("no input file"));

@@ -41,11 +41,7 @@ int printCommand(const QStringList& argsIn) {
     TPdfPrintOptions options;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        auto value = [&](QString& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args.at(++i);
-            return true;
-        };
+        auto value = [&](QString& into) { return TakeOptionValue(args, i, into); };
         if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
             if (!value(output)) return usage(QStringLiteral("-o needs a file name"));
         } else if (a == QLatin1String("--current")) {
@@ -64,12 +60,8 @@ int printCommand(const QStringList& argsIn) {
             options.Fit = true;
         } else if (a == QLatin1String("--center")) {
             options.Centre = true;
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return usage(QStringLiteral("unknown option '%1'").arg(a));
-        } else if (input.isEmpty()) {
-            input = a;
-        } else {
-            return usage(QStringLiteral("more than one input file"));
+        } else if (const QString why = TakeInputFile(a, input); !why.isEmpty()) {
+            return usage(why);
         }
     }
     if (input.isEmpty()) return usage(QStringLiteral("no input file"));

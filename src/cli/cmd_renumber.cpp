@@ -70,11 +70,7 @@ int renumber(const QStringList& args) {
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        auto value = [&](QString& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args.at(++i);
-            return true;
-        };
+        auto value = [&](QString& into) { return TakeOptionValue(args, i, into); };
         QString v;
         bool ok = false;
         if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {

@@ -39,6 +39,20 @@ void CliError(const QString& message) {
     std::fprintf(stderr, "kavro-cli: %s\n", message.simplified().toUtf8().constData());
 }
 
+bool TakeOptionValue(const QStringList& args, int& i, QString& into) {
+    if (i + 1 >= args.size()) return false;
+    into = args.at(++i);
+    return true;
+}
+
+QString TakeInputFile(const QString& arg, QString& input) {
+    if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
+        return QStringLiteral("unknown option '%1'").arg(arg);
+    if (!input.isEmpty()) return QStringLiteral("more than one input file");
+    input = arg;
+    return {};
+}
+
 void CliOut(const QString& text) {
     const QByteArray b = text.toUtf8();
     std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stdout);

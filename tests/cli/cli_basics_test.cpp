@@ -78,3 +78,29 @@ TEST(Cli, NoCommandWaitsForInputAndEveryErrorIsOneLine) {
         }
     }
 }
+
+// The commands that take one input file tell apart a second file, an unknown option, a missing
+// value and a lone "-" (a file name, read as such).
+TEST(Cli, InputFileAndOptionMistakesAreNamed) {
+    const struct {
+        QStringList args;
+        const char* why;
+    } cases[] = {
+        {{"export", "a.kav8", "b.kav8", "-o", "x.png"}, "more than one input file"},
+        {{"print", "a.kav8", "b.kav8", "-o", "x.pdf"}, "more than one input file"},
+        {{"export", "a.kav8", "--frob", "-o", "x.png"}, "unknown option '--frob'"},
+        {{"print", "--frob", "a.kav8", "-o", "x.pdf"}, "unknown option '--frob'"},
+        {{"export", "a.kav8", "-o"}, "-o needs a file name"},
+        {{"print", "a.kav8", "--paper"}, "--paper needs a paper size"},
+        {{"bom", "a.kav8", "--order"}, "--order needs frequency or alphabetical"},
+        {{"renumber", "a.kav8", "--prefix"}, "--prefix needs a value"},
+        {{"export", "-o", "x.png"}, "no input file"},
+        {{"print", "-", "-", "-o", "x.pdf"}, "more than one input file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProcessResult r = RunCli(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.Err().contains(QLatin1String(c.why))) << r.Err().toStdString();
+    }
+}
