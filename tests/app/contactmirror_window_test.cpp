@@ -2,7 +2,7 @@
 // and preview, and its table placed on the sheet as one undo step.
 #include "app/gui/mainwindow.h"
 #include "app/settings.h"
-#include "app_fixture.h"
+#include "twosheet_window.h"
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/selection.h"
 #include "elements/Gruppe.h"
@@ -23,36 +23,11 @@
 
 namespace {
 
-class ContactMirrorWindow : public AppTest {
+class ContactMirrorWindow : public TwoSheetWindow {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        SetInterfaceLanguage(LangGerman);
-        form = std::make_unique<TForm1>();
-        form->show();
-        form->SplashTimerTimer();
-        form->Document->CreateSheet(false);
-        form->Document->ShowSheet(0);
-        first = EditorOf(&form->Document->Sheet(0));
-        second = EditorOf(&form->Document->Sheet(1));
-        first->SetZoom(1);
-    }
-    void TearDown() override {
-        form->Plan_Popup->hide();
-        form->Document->Modified = false;
-        form.reset();
-        AppTest::TearDown();
-    }
-    void Select(TEditor& s, const std::vector<TElement*>& list) {
-        s.Selection().DeselectAll(false);
-        for (TElement* e : list)
-            e->SetSelected(true);
-        s.RaiseSelectionChanged();
-    }
     // The element menu as a right click on the element opens it; its contact mirror item.
     QAction* OpenMenu(TElement& at) {
-        const TRRect b = NormalizedRect(at.GetBounds());
-        form->ShowPlanPopup(*first, first->WorldToClientPoint({b.Left, b.Top}));
+        OpenElementMenu(at);
         for (QAction* a : form->Plan_Popup->actions())
             if (a->objectName() == QLatin1String("Kontaktspiegel1")) return a;
         return nullptr;
@@ -77,9 +52,6 @@ protected:
             out << list.item(i)->text();
         return out;
     }
-    std::unique_ptr<TForm1> form;
-    TEditor* first = nullptr;
-    TEditor* second = nullptr;
 };
 
 TEST_F(ContactMirrorWindow, ItemShowsOnlyWithOneParentThatHasChildren) {

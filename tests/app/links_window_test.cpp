@@ -1,7 +1,7 @@
 // Parent links from the sheet's element menu, "Zeige Childs" across sheets, F8 on link texts and
 // "Beschriftung..." in the main window.
 #include "app/gui/mainwindow.h"
-#include "app_fixture.h"
+#include "twosheet_window.h"
 #include "editor/gui/BTFontDlg.h"
 #include "editor/gui/SheetView.h"
 #include "editor/gui/UnicodeDlg.h"
@@ -38,47 +38,14 @@ QAction* itemNamed(const QMenu* menu, const QString& text) {
     return nullptr;
 }
 
-class LinksWindow : public AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        SetInterfaceLanguage(LangGerman);
-        form = std::make_unique<TForm1>();
-        form->show();
-        form->SplashTimerTimer();
-        form->Document->CreateSheet(false);
-        form->Document->ShowSheet(0);
-        first = EditorOf(&form->Document->Sheet(0));
-        second = EditorOf(&form->Document->Sheet(1));
-        first->SetZoom(1);
-    }
-    void TearDown() override {
-        form->Plan_Popup->hide();
-        form.reset();
-        AppTest::TearDown();
-    }
-    void Select(TEditor& s, std::initializer_list<TElement*> list) {
-        s.Selection().DeselectAll(false);
-        for (TElement* e : list)
-            e->SetSelected(true);
-        s.RaiseSelectionChanged();
-    }
-    // The element menu as a right click on the element opens it.
-    void OpenMenu(TElement& at) {
-        const TRRect b = NormalizedRect(at.GetBounds());
-        form->ShowPlanPopup(*first, first->WorldToClientPoint({b.Left, b.Top}));
-    }
-    std::unique_ptr<TForm1> form;
-    TEditor* first = nullptr;
-    TEditor* second = nullptr;
-};
+using LinksWindow = TwoSheetWindow;
 
 TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
     TBauteil& relay = PlaceComponent(*first, 0, "K1", true, {"11", "21", "31"});
     TBauteil& child = PlaceComponent(*first, 200, "S1", false);
     TBauteil& other = PlaceComponent(*second, 0, "K2", true);
     Select(*first, {&child});
-    OpenMenu(child);
+    OpenElementMenu(child);
     ASSERT_TRUE(form->SetzeParent1->menuAction()->isVisible());
     EXPECT_EQ(form->SetzeParent1->title(), "Setze Parent");
     EXPECT_FALSE(form->ZeigeChilds->menuAction()->isVisible());
@@ -105,7 +72,7 @@ TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
     EXPECT_TRUE(form->Document->Modified);
 
     // With a parent the menu starts with removing and showing it.
-    OpenMenu(child);
+    OpenElementMenu(child);
     const QList<QAction*> items = form->SetzeParent1->actions();
     ASSERT_GE(items.size(), 5);
     EXPECT_EQ(items[0]->text(), GetMessage(5035));
@@ -129,18 +96,18 @@ TEST_F(LinksWindow, SetzeParentKeepsNoSubmenusOfEarlierOpenings) {
     PlaceComponent(*second, 0, "K2", true);
     TBauteil& child = PlaceComponent(*first, 200, "S1", false);
     Select(*first, {&child});
-    OpenMenu(child);
+    OpenElementMenu(child);
     form->Plan_Popup->hide();
     const qsizetype once = form->SetzeParent1->findChildren<QMenu*>().size();
     EXPECT_EQ(once, 3); // two sheets, the contacts of K1
-    OpenMenu(child);
+    OpenElementMenu(child);
     EXPECT_EQ(form->SetzeParent1->findChildren<QMenu*>().size(), once);
 }
 
 TEST_F(LinksWindow, WithoutParentsTheMenuSaysSo) {
     TBauteil& c = PlaceComponent(*first, 0, "S1", false);
     Select(*first, {&c});
-    OpenMenu(c);
+    OpenElementMenu(c);
     const QList<QAction*> items = form->SetzeParent1->actions();
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0]->text(), GetMessage(5034));
@@ -155,7 +122,7 @@ TEST_F(LinksWindow, ZeigeChildsGoesToAChildOnAnotherSheet) {
     here.SetParent(&relay);
     there.SetParent(&relay);
     Select(*first, {&relay});
-    OpenMenu(relay);
+    OpenElementMenu(relay);
     EXPECT_FALSE(form->SetzeParent1->menuAction()->isVisible());
     ASSERT_TRUE(form->ZeigeChilds->menuAction()->isVisible());
     EXPECT_TRUE(form->ZeigeChilds->menuAction()->isEnabled());
@@ -182,7 +149,7 @@ TEST_F(LinksWindow, ZeigeChildsGoesToAChildOnAnotherSheet) {
     here.SetParent(nullptr);
     there.SetParent(nullptr);
     Select(*first, {&relay});
-    OpenMenu(relay);
+    OpenElementMenu(relay);
     EXPECT_EQ(form->ZeigeChilds->title(), GetMessage(5030));
     EXPECT_FALSE(form->ZeigeChilds->menuAction()->isEnabled());
 }
@@ -192,7 +159,7 @@ TEST_F(LinksWindow, ZeigeChildsListsTheParentsChildrenWhenAnotherComponentIsSele
     TBauteil& child = PlaceComponent(*first, 200, "S1", false);
     child.SetParent(&relay);
     Select(*first, {&relay, &child});
-    OpenMenu(relay);
+    OpenElementMenu(relay);
     ASSERT_TRUE(form->ZeigeChilds->menuAction()->isVisible());
     ASSERT_TRUE(form->ZeigeChilds->menuAction()->isEnabled());
     const QList<QAction*> entries = form->ZeigeChilds->actions();
