@@ -1,5 +1,6 @@
 // kavro-cli xref on documents written by the document writer.
 #include "support/processes.h"
+#include "support/twosheets.h"
 
 #include "document/document.h"
 #include "document/documentfile.h"
@@ -18,30 +19,11 @@
 
 namespace {
 
-// A component whose body is a line centred on (x, y) with contacts of the given texts there.
+// A component centred on (x, y) with contacts of the given texts there, put at the end of list.
 TBauteil& Put(TElementList& list, const QString& designator, const QString& value, float x, float y,
               const QStringList& contacts = {}) {
-    auto c = std::make_unique<TBauteil>();
-    auto line = std::make_unique<TPolyLine>();
-    line->Points = {{x - 40, y}, {x + 40, y}};
-    c->Body->Add(std::move(line));
-    for (const QString& text : contacts) {
-        auto k = std::make_unique<TKontakt>();
-        k->ContactName = text;
-        k->SetSourceText(text);
-        k->PlaceAt({x, y});
-        c->Body->Add(std::move(k));
-    }
-    c->Designator = designator;
-    TText& d = *c->DesignatorLabel;
-    d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
-    if (!value.isEmpty()) {
-        TText& v = *c->ValueLabel;
-        v.SetTextAndFormat(value, v.Font, v.Alignment, v.Font.Height);
-    }
-    TBauteil& ref = *c;
-    list.push_back(std::move(c));
-    return ref;
+    list.push_back(BuildCentredComponent(designator, value, x, y, contacts));
+    return static_cast<TBauteil&>(*list.back());
 }
 
 // Sheet 1 holds the relay K1 and, in a group, the relay K2. Sheet 3 holds a contact of K1 in

@@ -8,35 +8,11 @@
 #include "elements/text.h"
 #include "platform/messages.h"
 #include "schematic/xref.h"
+#include "support/twosheets.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A component whose body is a short line centred on (x, y), with contacts of the given texts
-// placed on that centre (so they do not move it).
-std::unique_ptr<TBauteil> Part(const QString& designator, const QString& value, float x, float y,
-                               const QStringList& contacts = {}) {
-    auto c = std::make_unique<TBauteil>();
-    auto line = std::make_unique<TPolyLine>();
-    line->Points = {{x - 40, y}, {x + 40, y}};
-    c->Body->Add(std::move(line));
-    for (const QString& text : contacts) {
-        auto k = std::make_unique<TKontakt>();
-        k->ContactName = QStringLiteral("n") + text;
-        k->SetSourceText(text);
-        k->PlaceAt({x, y});
-        c->Body->Add(std::move(k));
-    }
-    c->Designator = designator;
-    TText& d = *c->DesignatorLabel;
-    d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
-    if (!value.isEmpty()) {
-        TText& v = *c->ValueLabel;
-        v.SetTextAndFormat(value, v.Font, v.Alignment, v.Font.Height);
-    }
-    return c;
-}
 
 TBauteil& Put(TSheet& sheet, std::unique_ptr<TBauteil> c) {
     TBauteil& ref = *c;
@@ -56,9 +32,9 @@ protected:
         SetInterfaceLanguage(LangGerman);
         for (const char* name : {"Steuerung", "Licht", "Antrieb"})
             doc.CreateSheet(false).SheetName = QString::fromLatin1(name);
-        parent = &Put(doc.Sheet(0), Part("K1", "24V", 300, 300, {"A1", "A2"}));
+        parent = &Put(doc.Sheet(0), BuildCentredComponent("K1", "24V", 300, 300, {"A1", "A2"}));
         parent->IsParent = true;
-        child = &Put(doc.Sheet(2), Part("K1", "NO", 1050, 400, {"13", "14"}));
+        child = &Put(doc.Sheet(2), BuildCentredComponent("K1", "NO", 1050, 400, {"13", "14"}));
         child->SetParent(parent);
     }
 };
@@ -124,7 +100,7 @@ TEST(XrefZone, RowAndColumnTextsOfTheGrid) {
         TSheet& sheet = doc.CreateSheet(false);
         sheet.ZoneGrid.FirstColumn = c.FirstColumn;
         sheet.ZoneGrid.FirstRow = c.FirstRow;
-        const TBauteil& part = Put(sheet, Part("X1", {}, float(c.X), float(c.Y)));
+        const TBauteil& part = Put(sheet, BuildCentredComponent("X1", {}, float(c.X), float(c.Y)));
         const TZonePosition z = ComponentZone(doc, part);
         ASSERT_TRUE(z.Found()) << c.Name;
         EXPECT_EQ(z.ColumnText(TZoneStyle::Numbers), c.ColumnNumber) << c.Name;
@@ -137,7 +113,7 @@ TEST(XrefZone, RowAndColumnTextsOfTheGrid) {
 TEST(XrefZone, PositionIsTheCentreOfTheBodyNotOfTheLabels) {
     TDocument doc;
     TSheet& sheet = doc.CreateSheet(false);
-    TBauteil& part = Put(sheet, Part("X1", "a long value text", 101, 101));
+    TBauteil& part = Put(sheet, BuildCentredComponent("X1", "a long value text", 101, 101));
     // Labels far into another zone do not move the component.
     part.DesignatorLabel->PlaceAt({2500, 1800});
     part.ValueLabel->PlaceAt({2500, 1800});
@@ -165,11 +141,11 @@ TEST(XrefContacts, EmptyContactTextsLeaveNoComma) {
         {"none", {}, ""},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(ContactsText(*Part("K1", {}, 0, 0, c.Contacts)), c.Expected) << c.Name;
+        EXPECT_EQ(ContactsText(*BuildCentredComponent("K1", {}, 0, 0, c.Contacts)), c.Expected) << c.Name;
 }
 
 TEST_F(Xref, RowsFollowTheChildrenListAndTheColumnOrder) {
-    TBauteil& second = Put(doc.Sheet(0), Part("K1", "NC", 2700, 1900, {"21", "", "22"}));
+    TBauteil& second = Put(doc.Sheet(0), BuildCentredComponent("K1", "NC", 2700, 1900, {"21", "", "22"}));
     second.SetParent(parent);
     TMirrorOptions o;
     o.Columns = {mcFullReference, mcDesignator, mcValue};
@@ -180,7 +156,7 @@ TEST_F(Xref, RowsFollowTheChildrenListAndTheColumnOrder) {
     EXPECT_EQ(ContactMirrorPreview(rows),
               (QStringList{"/3.B4-K1:13,14\tK1\tNO\t", "/1.H10-K1:21,22\tK1\tNC\t"}));
 
-    const TBauteil& lonely = Put(doc.Sheet(1), Part("K9", {}, 500, 500));
+    const TBauteil& lonely = Put(doc.Sheet(1), BuildCentredComponent("K9", {}, 500, 500));
     EXPECT_TRUE(ContactMirrorRows(doc, lonely, o).empty());
 }
 
@@ -198,14 +174,14 @@ TEST(XrefCaptions, ColumnCaptionsFollowTheLanguage) {
 
 TEST_F(Xref, ParentsInSheetAndElementOrderNestedIncluded) {
     auto group = std::make_unique<TGruppe>();
-    auto inGroup = Part("K3", {}, 500, 500);
+    auto inGroup = BuildCentredComponent("K3", {}, 500, 500);
     inGroup->IsParent = true;
     const TBauteil* k3 = inGroup.get();
     group->Add(std::move(inGroup));
     doc.Sheet(1).Elements.push_back(std::move(group));
-    TBauteil& k2 = Put(doc.Sheet(0), Part("K2", {}, 600, 600));
+    TBauteil& k2 = Put(doc.Sheet(0), BuildCentredComponent("K2", {}, 600, 600));
     k2.IsParent = true;
-    Put(doc.Sheet(0), Part("S1", {}, 700, 700)); // no parent
+    Put(doc.Sheet(0), BuildCentredComponent("S1", {}, 700, 700)); // no parent
     EXPECT_EQ(DocumentParents(doc), (std::vector<const TBauteil*>{parent, &k2, k3}));
 }
 

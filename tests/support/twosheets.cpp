@@ -21,6 +21,18 @@ void TTwoSheetDocument::OpenTwoSheets() {
     doc.ShowSheet(0);
 }
 
+namespace {
+void label(TBauteil& c, const QString& designator, const QString& value) {
+    c.Designator = designator;
+    TText& d = *c.DesignatorLabel;
+    d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
+    if (!value.isEmpty()) {
+        TText& v = *c.ValueLabel;
+        v.SetTextAndFormat(value, v.Font, v.Alignment, v.Font.Height);
+    }
+}
+} // namespace
+
 std::unique_ptr<TBauteil> BuildComponent(float x, const QString& designator, const QString& value,
                                          const QStringList& contacts) {
     auto c = std::make_unique<TBauteil>();
@@ -33,13 +45,24 @@ std::unique_ptr<TBauteil> BuildComponent(float x, const QString& designator, con
         k->SetSourceText(name);
         c->Body->Add(std::move(k));
     }
-    c->Designator = designator;
-    TText& d = *c->DesignatorLabel;
-    d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
-    if (!value.isEmpty()) {
-        TText& v = *c->ValueLabel;
-        v.SetTextAndFormat(value, v.Font, v.Alignment, v.Font.Height);
+    label(*c, designator, value);
+    return c;
+}
+
+std::unique_ptr<TBauteil> BuildCentredComponent(const QString& designator, const QString& value,
+                                                float x, float y, const QStringList& contacts) {
+    auto c = std::make_unique<TBauteil>();
+    auto line = std::make_unique<TPolyLine>();
+    line->Points = {{x - 40, y}, {x + 40, y}};
+    c->Body->Add(std::move(line));
+    for (const QString& text : contacts) {
+        auto k = std::make_unique<TKontakt>();
+        k->ContactName = QStringLiteral("n") + text;
+        k->SetSourceText(text);
+        k->PlaceAt({x, y});
+        c->Body->Add(std::move(k));
     }
+    label(*c, designator, value);
     return c;
 }
 

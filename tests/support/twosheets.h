@@ -34,6 +34,11 @@ protected:
 std::unique_ptr<TBauteil> BuildComponent(float x, const QString& designator,
                                          const QString& value = {},
                                          const QStringList& contacts = {});
-// The same without value, put at the end of the sheet's list.
+// A component whose body is a line 80 units long centred on (x, y), with contacts of the given
+// texts placed on that centre (so they do not move it), each named "n" and its text.
+std::unique_ptr<TBauteil> BuildCentredComponent(const QString& designator, const QString& value,
+                                                float x, float y,
+                                                const QStringList& contacts = {});
+// The same as BuildComponent without value, put at the end of the sheet's list.
 TBauteil& PlaceComponent(TEditor& sheet, float x, const QString& designator, bool parent = false,
                          const QStringList& contacts = {});
