@@ -45,6 +45,9 @@ public:
     virtual void Invalidate(const QRect& client) = 0;
     // Only the overlay (crosshair, drag outlines) changed: the kept background is reused.
     virtual void OverlayChanged() = 0;
+    // The zoom changed around a point; the elements did not, so a view may show a picture it
+    // kept of the new zoom.
+    virtual void ZoomChanged() { Invalidate(QRect()); }
     // Moves the mouse pointer to a client position.
     virtual void SetPointer(QPoint client) = 0;
 };

@@ -149,7 +149,7 @@ void TEditor::ZoomAt(TRPoint p, bool movePointer, float zoom) {
     m_zooming = false;
     if (m_port) {
         m_port->CanvasChanged();
-        m_port->Invalidate(QRect());
+        m_port->ZoomChanged();
         if (movePointer) m_port->SetPointer(WorldToClientPoint(p));
     }
     RaiseScrolled(true, true);

@@ -300,3 +300,58 @@ TEST_F(Bands, AWheelZoomShowsTheScaledPictureFirst) {
 }
 
 } // namespace
+
+// Going back to a zoom seen since the last change shows the picture kept of it, without
+// rendering, and that picture is the one-pass picture; a change anywhere on the sheet, also
+// outside the view, drops the kept pictures; their memory stays bounded.
+TEST_F(Bands, GoingBackToAZoomShowsItsKeptPicture) {
+    readDemo();
+    auto& sheet = dynamic_cast<TEditor&>(doc.Sheet(0));
+    TSheetView view;
+    view.resize(640, 480);
+    view.SetSheet(&sheet);
+    view.show();
+    QApplication::processEvents();
+    auto expectShown = [&](const char* step) {
+        const QImage shown =
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = onePass(sheet, QRect(QPoint(0, 0), sheet.ClientSize()));
+        EXPECT_TRUE(shown == expected) << step << ": " << firstDifference(shown, expected);
+    };
+    const TRPoint at = sheet.ClientPointToWorld(QPoint(300, 200));
+    sheet.ZoomAt(at, false, 1.f);
+    view.RenderNow();
+    const float zooms[] = {1.f, 1.2f, 1.44f};
+    for (float z : zooms) {
+        sheet.ZoomAt(at, false, z);
+        view.RenderNow();
+    }
+    const int full = view.FullRenders();
+    for (float z : {1.2f, 1.f, 1.2f, 1.44f}) {
+        sheet.ZoomAt(at, false, z);
+        view.RenderNow();
+        expectShown(("kept, zoom " + std::to_string(z)).c_str());
+    }
+    EXPECT_EQ(view.FullRenders(), full) << "every zoom was kept";
+    EXPECT_EQ(view.KeptPictures(), 3) << "the opening zoom's and two of the three";
+
+    // A change far outside the view tells the view nothing but must still drop the pictures.
+    sheet.InvalidateWorld({sheet.SheetWidth * 10.f - 20, sheet.SheetHeight * 10.f - 20,
+                           sheet.SheetWidth * 10.f, sheet.SheetHeight * 10.f});
+    sheet.ZoomAt(at, false, 1.2f);
+    view.RenderNow();
+    EXPECT_EQ(view.FullRenders(), full + 1) << "a change drops the kept pictures";
+    expectShown("after a change");
+
+    // A large view keeps only what fits the bound.
+    view.resize(2400, 1800);
+    QApplication::processEvents();
+    for (int i = 0; i < 12; ++i) {
+        sheet.ZoomAt(at, false, 0.5f + 0.1f * float(i));
+        view.RenderNow();
+    }
+    EXPECT_GT(view.KeptPictures(), 0);
+    EXPECT_LE(view.KeptBytes(), qint64(64) << 20);
+    EXPECT_LT(view.KeptPictures(), 11);
+    view.SetSheet(nullptr);
+}

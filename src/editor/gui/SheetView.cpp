@@ -22,6 +22,7 @@ namespace {
 constexpr int kScrollStep = 40;          // scroll bar arrows, pixels
 constexpr int kAutoScrollPeriod = 20;    // ms between auto-scroll steps while at an edge
 const QColor kOutside(0x80, 0x80, 0x80); // scroll box around a sheet smaller than the view
+constexpr qint64 kKeptBytes = 64 << 20;  // pictures kept of other zooms, all together
 } // namespace
 
 TSheetView::TSheetView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -63,6 +64,7 @@ void TSheetView::SetSheet(TEditor* sheet) {
     m_backgroundValid = false;
     m_backgroundZoom = 0;
     m_dirty = QRegion();
+    m_kept.clear();
     if (m_sheet) {
         m_sheet->SetViewPort(this);
         UpdateClientSize();
@@ -138,10 +140,15 @@ void TSheetView::CanvasChanged() {
 
 void TSheetView::Invalidate(const QRect& client) {
     m_wheelZoom = false;
+    m_kept.clear();
     if (client.isEmpty())
         m_backgroundValid = false;
     else
         m_dirty += client;
+    viewport()->update();
+}
+
+void TSheetView::ZoomChanged() {
     viewport()->update();
 }
 
@@ -187,12 +194,51 @@ void TSheetView::RenderBackground() {
     ++m_fullRenders;
 }
 
+qint64 TSheetView::KeptBytes() const {
+    qint64 bytes = 0;
+    for (const TKept& k : m_kept)
+        bytes += qint64(k.Picture.width()) * k.Picture.height() * k.Picture.depth() / 8;
+    return bytes;
+}
+
+const TSheetView::TKept* TSheetView::KeptFor(float zoom) const {
+    for (const TKept& k : m_kept)
+        if (k.Zoom == zoom && k.Stamp == m_sheet->ChangeStamp() &&
+            k.Picture.size() == m_background.size() &&
+            k.Picture.devicePixelRatio() == m_background.devicePixelRatio())
+            return &k;
+    return nullptr;
+}
+
+void TSheetView::KeepPicture() {
+    std::erase_if(m_kept, [&](const TKept& k) {
+        return k.Zoom == m_backgroundZoom || k.Stamp != m_sheet->ChangeStamp() ||
+               k.Picture.size() != m_background.size() ||
+               k.Picture.devicePixelRatio() != m_background.devicePixelRatio();
+    });
+    m_kept.push_back({m_backgroundZoom, m_backgroundScroll, m_sheet->ChangeStamp(), m_background});
+    while (!m_kept.empty() && KeptBytes() > kKeptBytes)
+        m_kept.erase(m_kept.begin());
+}
+
+bool TSheetView::TakeKeptPicture() {
+    const TKept* kept = KeptFor(m_sheet->Zoom);
+    if (!kept) return false;
+    const auto at = m_kept.begin() + (kept - m_kept.data());
+    m_background = std::move(at->Picture);
+    m_backgroundScroll = at->Scroll;
+    m_backgroundZoom = at->Zoom;
+    m_kept.erase(at);
+    return true;
+}
+
 void TSheetView::RenderNow() {
     if (!m_sheet) return;
     // What elements take from others (a dot's size, a dimension's value) may change outside
     // the rectangles that were invalidated. It changes only with the elements, and every change
     // invalidates something: a render for the overlay or a scroll alone skips the pass.
-    const bool elementsMayHaveChanged = !m_backgroundValid || !m_dirty.isEmpty();
+    const bool zoomed = m_backgroundZoom != m_sheet->Zoom;
+    const bool elementsMayHaveChanged = !m_backgroundValid || !m_dirty.isEmpty() || zoomed;
     if (elementsMayHaveChanged && m_sheet->UpdateDerived()) m_backgroundValid = false;
     const QSize size = viewport()->size();
     const qreal dpr = viewport()->devicePixelRatioF();
@@ -202,9 +248,19 @@ void TSheetView::RenderNow() {
         m_backgroundValid = false;
     }
     if (size.isEmpty()) return;
-    if (!m_backgroundValid || m_backgroundZoom != m_sheet->Zoom) {
+    if (!m_backgroundValid || !m_dirty.isEmpty()) m_kept.clear();
+    if (!m_backgroundValid || (zoomed && !m_dirty.isEmpty())) {
         RenderBackground();
         return;
+    }
+    if (zoomed) {
+        // Going back to a zoom seen since the last change shows its picture as it was
+        // rendered; it may lie a few pixels off and moves like a scroll.
+        KeepPicture();
+        if (!TakeKeptPicture()) {
+            RenderBackground();
+            return;
+        }
     }
     const QPoint delta = m_backgroundScroll - m_sheet->Scroll();
     if (!delta.isNull()) {
@@ -229,8 +285,8 @@ void TSheetView::RenderNow() {
 
 bool TSheetView::PaintScaledBackground(QPainter& p) {
     if (!m_wheelZoom || !m_dirty.isEmpty() || m_backgroundZoom <= 0 ||
-        m_backgroundZoom == m_sheet->Zoom || m_background.size() != viewport()->size() ||
-        viewport()->devicePixelRatioF() != 1)
+        m_backgroundZoom == m_sheet->Zoom || KeptFor(m_sheet->Zoom) ||
+        m_background.size() != viewport()->size() || viewport()->devicePixelRatioF() != 1)
         return false;
     // The canvas corner sits at minus the scroll position; the old picture's canvas is scaled
     // by the zoom ratio about it.

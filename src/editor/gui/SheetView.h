@@ -5,6 +5,8 @@
 #include <QAbstractScrollArea>
 #include <QPixmap>
 #include <QRegion>
+#include <cstdint>
+#include <vector>
 
 class QTimer;
 
@@ -12,7 +14,8 @@ class QTimer;
 // the widget is only as large as the visible part, the scroll bars span the sheet at its zoom,
 // and the sheet model does every computation. The rendered picture of the sheet is kept as the
 // background; overlays (crosshair, drag outlines) are drawn on top of it and never re-render the
-// elements. A scroll moves the kept picture and renders only the strip that came into view.
+// elements. A scroll moves the kept picture and renders only the strip that came into view; a
+// zoom keeps the picture it leaves, so going back shows it at once until the elements change.
 class TSheetView : public QAbstractScrollArea, public TSheetViewPort {
     Q_OBJECT
 public:
@@ -28,6 +31,7 @@ public:
     void Invalidate(const QRect& client) override;
     void OverlayChanged() override;
     void SetPointer(QPoint client) override;
+    void ZoomChanged() override;
 
     // A drag that started outside the sheet (the origin button) moves over it: global pointer.
     void ExternalDragMove(QPoint global, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
@@ -38,6 +42,9 @@ public:
     // How often the elements were rendered: the whole view, or strips of it.
     int FullRenders() const { return m_fullRenders; }
     int PartialRenders() const { return m_partialRenders; }
+    // Pictures of other zooms kept for going back to them, and their bytes.
+    int KeptPictures() const { return int(m_kept.size()); }
+    qint64 KeptBytes() const;
     // Renders the view now, as the next paint would (tests and benchmarks).
     void RenderNow();
 
@@ -57,6 +64,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TKept {
+        float Zoom;
+        QPoint Scroll;
+        std::uint64_t Stamp; // the sheet's change stamp when it was rendered
+        QPixmap Picture;
+    };
     void SyncScrollBars();
     void UpdateClientSize();
     void RenderBackground();
@@ -64,6 +77,11 @@ private:
     // Right after a wheel zoom: the kept picture scaled to the new zoom, shown at once while the
     // new picture is rendered on the next turn of the event loop. False when it cannot stand in.
     bool PaintScaledBackground(QPainter& p);
+    // The picture of the zoom being left joins the kept ones; the oldest go beyond the bound.
+    void KeepPicture();
+    // Makes the kept picture of the current zoom the background; false when there is none.
+    bool TakeKeptPicture();
+    const TKept* KeptFor(float zoom) const;
     void PointerMoved(QPoint client, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
     void AutoScrollTick();
     // While pasted elements are placed the pointer stays inside the view: the view holds the
@@ -78,6 +96,9 @@ private:
     QPoint m_backgroundScroll;
     float m_backgroundZoom = 0;
     QRegion m_dirty;
+    // Pictures of the other zooms seen since the elements last changed, oldest first: going
+    // back to a zoom shows its exact picture at once. Any change of the elements drops them.
+    std::vector<TKept> m_kept;
     bool m_syncing = false;
     int m_wheelRest = 0; // wheel angle not yet used (touchpads send small steps)
     QTimer* m_autoScroll;
