@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <string>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -120,28 +121,38 @@ void BM_ScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The widget after a zoom step, back and forth between two zooms: the whole kept picture is
-// rendered again, in bands on all cores.
+// The widget after a zoom step, back and forth between two zooms: with the second argument 1
+// the picture kept of the zoom gone back to is shown; with 0 each step goes to a zoom not seen
+// before, so the whole picture is rendered again, in bands on all cores.
 void BM_ZoomStep(benchmark::State& state) {
     g_RenderSettings.UseD2D = state.range(0) != 0;
+    const bool kept = state.range(1) != 0;
     TEditor& s = denseSheet();
     TSheetView view;
     showZoomedIn(view, s);
     const float out = s.Zoom, in = s.Zoom * 1.2f;
     const QPoint scroll = s.Scroll();
     bool zoomIn = true;
+    int step = 0;
     const int full = view.FullRenders();
     for (auto _ : state) {
-        s.SetZoom(zoomIn ? in : out);
+        const float fresh = kept ? 0.f : float(++step) * 1e-5f;
+        s.SetZoom((zoomIn ? in : out) + fresh);
         s.ScrollTo(scroll);
         view.RenderNow();
         zoomIn = !zoomIn;
     }
-    state.SetLabel(g_RenderSettings.UseD2D ? "antialiased" : "plain");
+    state.SetLabel(std::string(g_RenderSettings.UseD2D ? "antialiased" : "plain") +
+                   (kept ? ", kept zoom" : ", new zoom"));
     state.counters["full"] = view.FullRenders() - full;
     view.SetSheet(nullptr);
 }
-BENCHMARK(BM_ZoomStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStep)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // One wire recoloured on the zoomed-in view, as an editing command invalidates it: the kept
 // picture stays and only the wire's rectangle is rendered again.
