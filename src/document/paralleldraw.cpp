@@ -12,14 +12,17 @@
 #include <thread>
 #include <vector>
 
-void PrepareDrawing(const std::vector<TElement*>& elements, const TDrawContext& dc) {
-    for (TElement* e : elements) {
-        try {
-            e->PrepareDrawing(dc);
-        } catch (const RangeError&) {
-            // Too far out for a layout: drawing leaves it out as well.
-        }
+void PrepareDrawing(TElement& element, const TDrawContext& dc) {
+    try {
+        element.PrepareDrawing(dc);
+    } catch (const RangeError&) {
+        // Too far out for a layout: drawing leaves it out as well.
     }
+}
+
+void PrepareDrawing(const std::vector<TElement*>& elements, const TDrawContext& dc) {
+    for (TElement* e : elements)
+        PrepareDrawing(*e, dc);
 }
 
 void RunParallel(int count, int threads, const std::function<void(int)>& work) {

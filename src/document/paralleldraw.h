@@ -19,6 +19,7 @@ class TElement;
 // Prepares the elements for drawing with contexts like `dc` (same view and modes), in order:
 // see TElement::PrepareDrawing. Not thread-safe; run it before the threads start.
 void PrepareDrawing(const std::vector<TElement*>& elements, const TDrawContext& dc);
+void PrepareDrawing(TElement& element, const TDrawContext& dc);
 
 // Calls work(0) .. work(count - 1), spread over up to `threads` threads (the calling one among
 // them); returns when every call has returned.

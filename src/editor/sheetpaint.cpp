@@ -130,21 +130,14 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
         QRectF(band ? rows.adjusted(0, -kBandMargin, 0, kBandMargin).intersected(area) : area);
     dc.Prepared = prepared;
     const bool d2d = g_RenderSettings.UseD2D;
-    // The tool draws the element it builds in the overlay.
-    const bool building = (ElementUnderConstruction || DraggingNew) && !Elements.empty();
-    const size_t count = Elements.size() - (building ? 1 : 0);
-
     auto layer = [&](bool formLayer) {
-        for (size_t i = 0; i < count; ++i) {
-            TElement& e = *Elements[i];
-            if (e.FormLayer != formLayer) continue;
+        ForEachDrawn(dc, formLayer, [&](TElement& e) {
             try {
-                if (!dc.NeedsDrawing(e.GetScreenRect(view))) continue;
                 e.Draw(dc);
             } catch (const RangeError&) {
                 // An element too far out for pixels at this zoom is not drawn.
             }
-        }
+        });
     };
     auto grid = [&] {
         const TSheetViewSettings& s = g_SheetViewSettings;
@@ -169,7 +162,7 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
         layer(true);
         grid();
     }
-    if (!FormSheetEditing) layer(false);
+    layer(false);
     if (ComponentEditorSheet) {
         // The component's grid anchor: a red dot with a cross, the same size at every zoom.
         const QPointF a(double(Editing.Anchor.X) * Zoom - m_scroll.x(),
@@ -209,6 +202,24 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
     painter.restore();
 }
 
+void TEditor::ForEachDrawn(const TDrawContext& dc, bool formLayer,
+                           const std::function<void(TElement&)>& draw) const {
+    if (!formLayer && FormSheetEditing) return;
+    // The tool draws the element it builds in the overlay.
+    const bool building = (ElementUnderConstruction || DraggingNew) && !Elements.empty();
+    const size_t count = Elements.size() - (building ? 1 : 0);
+    for (size_t i = 0; i < count; ++i) {
+        TElement& e = *Elements[i];
+        if (e.FormLayer != formLayer) continue;
+        try {
+            if (!dc.NeedsDrawing(e.GetScreenRect(dc.View))) continue;
+        } catch (const RangeError&) {
+            continue; // an element too far out for pixels at this zoom is not drawn
+        }
+        draw(e);
+    }
+}
+
 void TEditor::RenderCanvas(QImage& image, const QRect& clip, const QColor& outside,
                            int threads) const {
     // Bands narrower than this cost more in setting up than they save.
@@ -234,23 +245,11 @@ void TEditor::RenderCanvas(QImage& image, const QRect& clip, const QColor& outsi
         const TView view = View();
         TDrawContext dc = TDrawContext::FromSettings(idle, view);
         dc.ClipRect = QRectF(area);
-        const bool building = (ElementUnderConstruction || DraggingNew) && !Elements.empty();
-        const size_t count = Elements.size() - (building ? 1 : 0);
-        std::vector<TElement*> drawn;
-        auto layer = [&](bool formLayer) {
-            for (size_t i = 0; i < count; ++i) {
-                TElement& e = *Elements[i];
-                if (e.FormLayer != formLayer) continue;
-                try {
-                    if (dc.NeedsDrawing(e.GetScreenRect(view))) drawn.push_back(&e);
-                } catch (const RangeError&) {
-                    // Not drawn at this zoom.
-                }
-            }
-        };
-        layer(true);
-        if (!FormSheetEditing) layer(false);
-        PrepareDrawing(drawn, dc);
+        // Prepared as they are met, as one pass draws them: what one changes in another (a
+        // component's labels in its children) is seen by the culling of those after it.
+        auto prepare = [&](TElement& e) { PrepareDrawing(e, dc); };
+        ForEachDrawn(dc, true, prepare);
+        ForEachDrawn(dc, false, prepare);
     }
     // Each thread draws on an image of the whole picture, so that every element meets the same
     // device as in one pass; its band's rows are then copied into the picture.
