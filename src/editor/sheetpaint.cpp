@@ -33,9 +33,15 @@ QColor TEditor::BackgroundColor() const {
 
 namespace {
 
-void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, bool dots, int kontrast,
-               bool d2d, bool componentEditor) {
+// `rows` limits the lines to the rows a band needs; the plan is that of the whole area, so the
+// lines stand where they stand in one pass.
+void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, const QRect& rows, bool dots,
+               int kontrast, bool d2d, bool componentEditor) {
     if (!plan.Draw) return;
+    // One row to spare on either side, for a fractional pixel ratio.
+    const int top = std::max(area.top(), rows.top() - 1);
+    const int bottom = std::min(area.bottom(), rows.bottom() + 1);
+    auto reaches = [&](int y, int arm) { return y + arm >= top - 1 && y - arm <= bottom + 1; };
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     if (dots) {
@@ -48,6 +54,7 @@ void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, bool dots,
             for (const TGridLine& x : plan.Xs) {
                 const bool major = plan.Major > 0 && x.Major && y.Major;
                 const int arm = major ? plan.MajorArm : plan.MinorArm;
+                if (!reaches(y.Pixel, arm)) continue;
                 if (arm == 0) {
                     points.emplace_back(x.Pixel, y.Pixel);
                 } else {
@@ -80,11 +87,11 @@ void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, bool dots,
         std::vector<QLine> minorLines, majorLines;
         for (const TGridLine& x : plan.Xs) {
             auto& list = x.Major ? majorLines : minorLines;
-            list.emplace_back(x.Pixel, area.top(), x.Pixel, area.bottom());
-            if (x.Major && !d2d)
-                list.emplace_back(x.Pixel + 1, area.top(), x.Pixel + 1, area.bottom());
+            list.emplace_back(x.Pixel, top, x.Pixel, bottom);
+            if (x.Major && !d2d) list.emplace_back(x.Pixel + 1, top, x.Pixel + 1, bottom);
         }
         for (const TGridLine& y : plan.Ys) {
+            if (!reaches(y.Pixel, 1)) continue;
             auto& list = y.Major ? majorLines : minorLines;
             list.emplace_back(area.left(), y.Pixel, area.right(), y.Pixel);
             if (y.Major && !d2d)
@@ -151,7 +158,7 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
         in.Canvas = canvas.size();
         in.Kontrast = s.Kontrast;
         in.Markierung = s.Markierung;
-        paintGrid(painter, BuildGridPlan(in), area, s.Punktraster, s.Kontrast, d2d,
+        paintGrid(painter, BuildGridPlan(in), area, rows, s.Punktraster, s.Kontrast, d2d,
                   ComponentEditorSheet);
     };
 
@@ -252,7 +259,10 @@ void TEditor::RenderCanvas(QImage& image, const QRect& clip, const QColor& outsi
         ForEachDrawn(dc, false, prepare);
     }
     // Each thread draws on an image of the whole picture, so that every element meets the same
-    // device as in one pass; its band's rows are then copied into the picture.
+    // device as in one pass; its band's rows are then copied into the picture. (An image of the
+    // band's rows alone, placed by the painter, moves pixels near its edges: lines are cut at the
+    // device's edges before they are stepped through.) Only the band's rows are filled and
+    // gridded, so the rest of the image is mostly never touched.
     std::vector<QImage> others(size_t(threads - 1));
     auto bandOf = [&](int k) {
         const int top = clip.top() + int(qint64(clip.height()) * k / threads);

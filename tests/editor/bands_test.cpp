@@ -196,12 +196,14 @@ TEST_F(Bands, DenseLineWorkComesOutAsInOnePass) {
     }
 }
 
-// The form-sheet layer under or over the grid, the form sheet under editing and an element a
-// tool is building: the bands leave out and draw what one pass does.
+// The form-sheet layer under or over the grid, the form sheet under editing, an element a tool
+// is building, dot and line grids: the bands leave out and draw what one pass does.
 TEST_F(Bands, LayersAndModesComeOutAsInOnePass) {
     struct Case {
         const char* what;
         bool d2d, gridOverForm, formEditing, building;
+        bool lineGrid = false;
+        float zoom = 0.47f;
     } cases[] = {
         {"form layer under the grid", true, false, false, false},
         {"form layer over the grid", true, true, false, false},
@@ -209,6 +211,12 @@ TEST_F(Bands, LayersAndModesComeOutAsInOnePass) {
         {"form sheet edited, plain", false, true, true, false},
         {"element under construction", true, true, false, true},
         {"element under construction, plain", false, false, false, true},
+        {"line grid", true, true, false, false, true},
+        {"line grid, plain", false, true, false, false, true},
+        {"line grid, close", true, false, false, false, true, 2.3f},
+        {"line grid, close, plain", false, true, false, false, true, 2.3f},
+        {"dot grid, close", true, true, false, false, false, 2.3f},
+        {"dot grid, close, plain", false, true, false, false, false, 2.3f},
     };
     TEditor sheet;
     sheet.SheetWidth = 150;
@@ -222,8 +230,10 @@ TEST_F(Bands, LayersAndModesComeOutAsInOnePass) {
     last->LineWidth = 9;
     sheet.Elements.push_back(std::move(last));
     sheet.SetClientSize(QSize(700, 500), QSize(700, 500));
-    sheet.SetZoom(0.47f);
     for (const Case& c : cases) {
+        sheet.SetZoom(c.zoom);
+        sheet.ScrollTo(QPoint(13, 7));
+        g_SheetViewSettings.Punktraster = !c.lineGrid;
         g_RenderSettings.UseD2D = c.d2d;
         g_SheetViewSettings.GridOverBK = c.gridOverForm;
         sheet.FormSheetEditing = c.formEditing;
