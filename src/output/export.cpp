@@ -19,9 +19,9 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <limits>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -193,7 +193,8 @@ public:
             m_scratch = -1;
         }
         if (!toScratch(0, m_total)) return;
-        m_image = QImage(m_base, size.width(), size.height(), qsizetype(m_line), QImage::Format_RGB32);
+        m_image =
+            QImage(m_base, size.width(), size.height(), qsizetype(m_line), QImage::Format_RGB32);
     }
     ~TBandCanvas() {
         m_image = QImage();
@@ -247,7 +248,8 @@ private:
     }
     // Rows [from, to) of bytes become scratch again: what they held is dropped.
     bool toScratch(size_t from, size_t to) {
-        if (m_scratch < 0) return mapAt(from, to - from, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1);
+        if (m_scratch < 0)
+            return mapAt(from, to - from, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1);
         for (size_t at = from; at < to; at += m_scratchSize)
             if (!mapAt(at, std::min(m_scratchSize, to - at), MAP_SHARED, m_scratch)) return false;
         return true;
@@ -514,8 +516,9 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     // bounded size, as a few of them per thread wait for the encoder.
     if (threads > 1) {
         const int bounded = int(std::max<qint64>(1, kSharedBandBytes / (qint64(size.width()) * 4)));
-        bandRows = std::min(bandRows, std::max(kMinSharedBandRows,
-                                               std::min(ceilDiv(size.height(), threads * 4), bounded)));
+        bandRows =
+            std::min(bandRows, std::max(kMinSharedBandRows,
+                                        std::min(ceilDiv(size.height(), threads * 4), bounded)));
     }
     const int bands = (size.height() + bandRows - 1) / bandRows;
     threads = std::min(threads, bands);
@@ -585,6 +588,27 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                     failed = true;
                     encoded.notify_all();
                 };
+                // The band's rows in an image of their own, one encoded before if there is one
+                // of the height; null when there is no memory for it.
+                auto copyOff = [&](const QImage& band) {
+                    QImage image;
+                    {
+                        const std::lock_guard lock(mutex);
+                        const auto same =
+                            std::find_if(spare.begin(), spare.end(), [&](const QImage& s) {
+                                return s.height() == band.height();
+                            });
+                        if (same != spare.end()) {
+                            image = std::move(*same);
+                            spare.erase(same);
+                        }
+                    }
+                    if (image.isNull()) image = QImage(band.size(), QImage::Format_RGB32);
+                    const size_t line = size_t(band.width()) * 4;
+                    for (int y = 0; !image.isNull() && y < band.height(); ++y)
+                        std::memcpy(image.scanLine(y), band.constScanLine(y), line);
+                    return image;
+                };
                 RunParallel(bands, threads, [&](int i) {
                     {
                         std::unique_lock lock(mutex);
@@ -592,26 +616,11 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                         if (failed) return;
                     }
                     const auto [top, rows] = bandAt(i);
-                    const int height = rows;
                     QImage image;
                     try {
                         if (TBandCanvas* canvas =
                                 drawBand(canvases, elements, region, options, {true, top, rows})) {
-                            {
-                                const std::lock_guard lock(mutex);
-                                auto same = std::find_if(spare.begin(), spare.end(), [&](const QImage& s) {
-                                    return s.height() == height;
-                                });
-                                if (same != spare.end()) {
-                                    image = std::move(*same);
-                                    spare.erase(same);
-                                }
-                            }
-                            if (image.isNull()) image = QImage(size.width(), rows, QImage::Format_RGB32);
-                            const QImage& band = canvas->Band();
-                            const size_t line = size_t(size.width()) * 4;
-                            for (int y = 0; !image.isNull() && y < rows; ++y)
-                                std::memcpy(image.scanLine(y), band.constScanLine(y), line);
+                            image = copyOff(canvas->Band());
                             canvases.Give(canvas);
                         }
                     } catch (const std::exception&) {
@@ -645,10 +654,11 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                 const auto [top, rows] = bandAt(i);
                 bool written = false;
                 if (bands == 1) {
-                    outOfMemory = !withBand(elements, region, options, top, rows, [&](const QImage& b) {
-                        written = writer->Rows(out, b);
-                        return true;
-                    });
+                    outOfMemory =
+                        !withBand(elements, region, options, top, rows, [&](const QImage& b) {
+                            written = writer->Rows(out, b);
+                            return true;
+                        });
                 } else if (TBandCanvas* canvas =
                                drawBand(canvases, elements, region, options, {false, top, rows})) {
                     written = writer->Rows(out, std::as_const(canvas->Band()));

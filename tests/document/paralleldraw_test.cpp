@@ -3,8 +3,8 @@
 // within a work item all finish.
 #include "document/paralleldraw.h"
 
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -55,7 +55,8 @@ TEST(RunParallel, CallsAtOnceAndNestedCallsFinish) {
     std::vector<std::thread> callers;
     for (int c = 0; c < kCallers; ++c)
         callers.emplace_back([&results, c] {
-            for (int round = 0; round < 20; ++round) results[size_t(c)] = runCounts(kItems, 3);
+            for (int round = 0; round < 20; ++round)
+                results[size_t(c)] = runCounts(kItems, 3);
         });
     // Meanwhile, items that spread work of their own.
     std::atomic<int> inner{0};

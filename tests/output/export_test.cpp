@@ -413,8 +413,10 @@ TEST(Export, BandsOnSeveralThreadsGiveTheSameFile) {
         {"every style", &styles, PageRegion(210, 297), 100},
         // Elements cut by the region's edges and elements beside it.
         {"part of demo sheet 1", &demo.Sheet(0).Elements,
-         TExportRegion{{float(demo.Sheet(0).SheetWidth * 10 / 4), float(demo.Sheet(0).SheetHeight * 10 / 3)},
-                       demo.Sheet(0).SheetWidth / 2.0, demo.Sheet(0).SheetHeight / 2.0},
+         TExportRegion{
+             {float(demo.Sheet(0).SheetWidth * 10 / 4), float(demo.Sheet(0).SheetHeight * 10 / 3)},
+             demo.Sheet(0).SheetWidth / 2.0,
+             demo.Sheet(0).SheetHeight / 2.0},
          150},
     };
     QTemporaryDir dir;
@@ -497,8 +499,10 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
             } sheets[] = {
                 // First a part: only what reaches it is prepared, as one thread draws only that.
                 {&first.Elements,
-                 TExportRegion{{float(first.SheetWidth * 10 / 3), float(first.SheetHeight * 10 / 4)},
-                               first.SheetWidth / 3.0, first.SheetHeight / 2.0},
+                 TExportRegion{
+                     {float(first.SheetWidth * 10 / 3), float(first.SheetHeight * 10 / 4)},
+                     first.SheetWidth / 3.0,
+                     first.SheetHeight / 2.0},
                  200},
                 {&first.Elements, PageRegion(first.SheetWidth, first.SheetHeight), 150},
                 {&styles[copy], PageRegion(210, 297), 100},
@@ -508,8 +512,8 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
                 o.SheetElements = sheets[k].list;
                 const QString name = dir.filePath(QStringLiteral("f%1%2").arg(copy).arg(k));
                 QString error;
-                ASSERT_TRUE(
-                    ExportElements(ElementPointers(*sheets[k].list), sheets[k].region, o, name, &error))
+                ASSERT_TRUE(ExportElements(ElementPointers(*sheets[k].list), sheets[k].region, o,
+                                           name, &error))
                     << error.toStdString();
                 QFile g(name);
                 ASSERT_TRUE(g.open(QIODevice::ReadOnly));
