@@ -73,6 +73,19 @@ BENCHMARK(BM_PngA3At300Dpi)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 
+// An A0 page at 300 dpi (140 million pixels) on all cores: run it alone under a tool that reads
+// the process's peak memory, which the bands waiting for the encoder set.
+void BM_PngA0At300Dpi(benchmark::State& state) {
+    const TExportOptions o = pngOptions(0);
+    const QString name = folder().filePath(QStringLiteral("a0.png"));
+    for (auto _ : state) {
+        QString error;
+        if (!ExportElements(elementsOf(0), PageRegion(1189, 841), o, name, &error))
+            state.SkipWithError(error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_PngA0At300Dpi)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_PngA3At300Dpi_RsvgOfKavroSvg(benchmark::State& state) {
     TExportOptions svg;
     svg.Format = TExportFormat::SVG;

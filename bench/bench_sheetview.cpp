@@ -13,21 +13,27 @@
 #include <QPainter>
 #include <string>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace {
 constexpr QSize kClient(1600, 1000);
 
-// A dense A3 sheet; each benchmark gets its own copy of the view state.
+// An A3 sheet of `count` elements; each benchmark gets its own copy of the view state.
+TEditor& sheetOf(int count) {
+    static std::map<int, std::unique_ptr<TEditor>> sheets;
+    std::unique_ptr<TEditor>& sheet = sheets[count];
+    if (!sheet) {
+        sheet = std::make_unique<TEditor>();
+        sheet->SheetWidth = kA3Width / 10;
+        sheet->SheetHeight = kA3Height / 10;
+        sheet->Elements = MakeDenseSheet(count);
+    }
+    return *sheet;
+}
+
 TEditor& denseSheet() {
-    static TEditor sheet;
-    static const bool filled = [] {
-        sheet.SheetWidth = kA3Width / 10;
-        sheet.SheetHeight = kA3Height / 10;
-        sheet.Elements = MakeDenseSheet(10000);
-        return true;
-    }();
-    (void)filled;
-    return sheet;
+    return sheetOf(10000);
 }
 
 // Zoom: 0 the whole sheet in the view, 1 ten times closer (a quarter of the sheet wide).
@@ -52,7 +58,7 @@ void showZoomedIn(TSheetView& view, TEditor& s) {
 void BM_FullViewRepaint(benchmark::State& state) {
     g_RenderSettings.UseD2D = state.range(0) != 0;
     g_SheetViewSettings.Kontrast = int(state.range(2));
-    TEditor& s = denseSheet();
+    TEditor& s = sheetOf(int(state.range(4)));
     setUp(s, int(state.range(1)));
     QImage img(kClient, QImage::Format_ARGB32_Premultiplied);
     const QRect all(QPoint(0, 0), kClient);
@@ -72,17 +78,23 @@ void BM_FullViewRepaint(benchmark::State& state) {
     g_SheetViewSettings.Kontrast = 2;
     state.counters["elements"] = double(s.Elements.size());
 }
+// Arguments: antialiased, zoomed in, grid contrast, in bands, elements on the sheet.
 BENCHMARK(BM_FullViewRepaint)
-    ->Args({1, 0, 2, 0})
-    ->Args({1, 0, 2, 1})
-    ->Args({0, 0, 2, 0})
-    ->Args({0, 0, 2, 1})
-    ->Args({1, 1, 2, 0})
-    ->Args({1, 1, 2, 1})
-    ->Args({0, 1, 2, 0})
-    ->Args({0, 1, 2, 1})
-    ->Args({1, 1, 0, 0})
-    ->Args({1, 1, 0, 1})
+    ->Args({1, 0, 2, 0, 10000})
+    ->Args({1, 0, 2, 1, 10000})
+    ->Args({0, 0, 2, 0, 10000})
+    ->Args({0, 0, 2, 1, 10000})
+    ->Args({1, 1, 2, 0, 10000})
+    ->Args({1, 1, 2, 1, 10000})
+    ->Args({0, 1, 2, 0, 10000})
+    ->Args({0, 1, 2, 1, 10000})
+    ->Args({1, 1, 0, 0, 10000})
+    ->Args({1, 1, 0, 1, 10000})
+    // A sparse sheet: little to draw, so what starting the bands costs shows.
+    ->Args({1, 1, 2, 0, 200})
+    ->Args({1, 1, 2, 1, 200})
+    ->Args({0, 1, 2, 0, 200})
+    ->Args({0, 1, 2, 1, 200})
     ->Unit(benchmark::kMillisecond);
 
 // The walk over the list alone: a clip rectangle of one pixel that no element meets.

@@ -16,6 +16,7 @@
 class QColor;
 class QImage;
 class QPainter;
+class TDrawContext;
 class TSelection;
 
 // What OnStatus hands to the host. A text reading kStatusUnchanged leaves its label alone.
@@ -296,6 +297,12 @@ private:
     bool RestoreStep(bool redo);
     // Paint, or with `band` one band of a picture drawn on several threads: see RenderCanvas.
     void PaintAt(QPainter& painter, const QRect& clip, const QRect* band, bool prepared) const;
+    // Calls `draw` for each element of a layer that a painting with `dc` draws, in order: the
+    // form-sheet layer, or the sheet's own (none while the form sheet is edited); the element
+    // a tool builds is left out. Each is culled just before its call, after those before it
+    // were drawn (a component's drawing can change its children's labels).
+    void ForEachDrawn(const TDrawContext& dc, bool formLayer,
+                      const std::function<void(TElement&)>& draw) const;
 
     void EndTool();
 

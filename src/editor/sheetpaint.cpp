@@ -33,9 +33,15 @@ QColor TEditor::BackgroundColor() const {
 
 namespace {
 
-void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, bool dots, int kontrast,
-               bool d2d, bool componentEditor) {
+// `rows` limits the lines to the rows a band needs; the plan is that of the whole area, so the
+// lines stand where they stand in one pass.
+void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, const QRect& rows, bool dots,
+               int kontrast, bool d2d, bool componentEditor) {
     if (!plan.Draw) return;
+    // One row to spare on either side, for a fractional pixel ratio.
+    const int top = std::max(area.top(), rows.top() - 1);
+    const int bottom = std::min(area.bottom(), rows.bottom() + 1);
+    auto reaches = [&](int y, int arm) { return y + arm >= top - 1 && y - arm <= bottom + 1; };
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     if (dots) {
@@ -48,6 +54,7 @@ void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, bool dots,
             for (const TGridLine& x : plan.Xs) {
                 const bool major = plan.Major > 0 && x.Major && y.Major;
                 const int arm = major ? plan.MajorArm : plan.MinorArm;
+                if (!reaches(y.Pixel, arm)) continue;
                 if (arm == 0) {
                     points.emplace_back(x.Pixel, y.Pixel);
                 } else {
@@ -80,11 +87,11 @@ void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, bool dots,
         std::vector<QLine> minorLines, majorLines;
         for (const TGridLine& x : plan.Xs) {
             auto& list = x.Major ? majorLines : minorLines;
-            list.emplace_back(x.Pixel, area.top(), x.Pixel, area.bottom());
-            if (x.Major && !d2d)
-                list.emplace_back(x.Pixel + 1, area.top(), x.Pixel + 1, area.bottom());
+            list.emplace_back(x.Pixel, top, x.Pixel, bottom);
+            if (x.Major && !d2d) list.emplace_back(x.Pixel + 1, top, x.Pixel + 1, bottom);
         }
         for (const TGridLine& y : plan.Ys) {
+            if (!reaches(y.Pixel, 1)) continue;
             auto& list = y.Major ? majorLines : minorLines;
             list.emplace_back(area.left(), y.Pixel, area.right(), y.Pixel);
             if (y.Major && !d2d)
@@ -130,21 +137,14 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
         QRectF(band ? rows.adjusted(0, -kBandMargin, 0, kBandMargin).intersected(area) : area);
     dc.Prepared = prepared;
     const bool d2d = g_RenderSettings.UseD2D;
-    // The tool draws the element it builds in the overlay.
-    const bool building = (ElementUnderConstruction || DraggingNew) && !Elements.empty();
-    const size_t count = Elements.size() - (building ? 1 : 0);
-
     auto layer = [&](bool formLayer) {
-        for (size_t i = 0; i < count; ++i) {
-            TElement& e = *Elements[i];
-            if (e.FormLayer != formLayer) continue;
+        ForEachDrawn(dc, formLayer, [&](TElement& e) {
             try {
-                if (!dc.NeedsDrawing(e.GetScreenRect(view))) continue;
                 e.Draw(dc);
             } catch (const RangeError&) {
                 // An element too far out for pixels at this zoom is not drawn.
             }
-        }
+        });
     };
     auto grid = [&] {
         const TSheetViewSettings& s = g_SheetViewSettings;
@@ -158,7 +158,7 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
         in.Canvas = canvas.size();
         in.Kontrast = s.Kontrast;
         in.Markierung = s.Markierung;
-        paintGrid(painter, BuildGridPlan(in), area, s.Punktraster, s.Kontrast, d2d,
+        paintGrid(painter, BuildGridPlan(in), area, rows, s.Punktraster, s.Kontrast, d2d,
                   ComponentEditorSheet);
     };
 
@@ -169,7 +169,7 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
         layer(true);
         grid();
     }
-    if (!FormSheetEditing) layer(false);
+    layer(false);
     if (ComponentEditorSheet) {
         // The component's grid anchor: a red dot with a cross, the same size at every zoom.
         const QPointF a(double(Editing.Anchor.X) * Zoom - m_scroll.x(),
@@ -209,6 +209,24 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
     painter.restore();
 }
 
+void TEditor::ForEachDrawn(const TDrawContext& dc, bool formLayer,
+                           const std::function<void(TElement&)>& draw) const {
+    if (!formLayer && FormSheetEditing) return;
+    // The tool draws the element it builds in the overlay.
+    const bool building = (ElementUnderConstruction || DraggingNew) && !Elements.empty();
+    const size_t count = Elements.size() - (building ? 1 : 0);
+    for (size_t i = 0; i < count; ++i) {
+        TElement& e = *Elements[i];
+        if (e.FormLayer != formLayer) continue;
+        try {
+            if (!dc.NeedsDrawing(e.GetScreenRect(dc.View))) continue;
+        } catch (const RangeError&) {
+            continue; // an element too far out for pixels at this zoom is not drawn
+        }
+        draw(e);
+    }
+}
+
 void TEditor::RenderCanvas(QImage& image, const QRect& clip, const QColor& outside,
                            int threads) const {
     // Bands narrower than this cost more in setting up than they save.
@@ -234,26 +252,17 @@ void TEditor::RenderCanvas(QImage& image, const QRect& clip, const QColor& outsi
         const TView view = View();
         TDrawContext dc = TDrawContext::FromSettings(idle, view);
         dc.ClipRect = QRectF(area);
-        const bool building = (ElementUnderConstruction || DraggingNew) && !Elements.empty();
-        const size_t count = Elements.size() - (building ? 1 : 0);
-        std::vector<TElement*> drawn;
-        auto layer = [&](bool formLayer) {
-            for (size_t i = 0; i < count; ++i) {
-                TElement& e = *Elements[i];
-                if (e.FormLayer != formLayer) continue;
-                try {
-                    if (dc.NeedsDrawing(e.GetScreenRect(view))) drawn.push_back(&e);
-                } catch (const RangeError&) {
-                    // Not drawn at this zoom.
-                }
-            }
-        };
-        layer(true);
-        if (!FormSheetEditing) layer(false);
-        PrepareDrawing(drawn, dc);
+        // Prepared as they are met, as one pass draws them: what one changes in another (a
+        // component's labels in its children) is seen by the culling of those after it.
+        auto prepare = [&](TElement& e) { PrepareDrawing(e, dc); };
+        ForEachDrawn(dc, true, prepare);
+        ForEachDrawn(dc, false, prepare);
     }
     // Each thread draws on an image of the whole picture, so that every element meets the same
-    // device as in one pass; its band's rows are then copied into the picture.
+    // device as in one pass; its band's rows are then copied into the picture. (An image of the
+    // band's rows alone, placed by the painter, moves pixels near its edges: lines are cut at the
+    // device's edges before they are stepped through.) Only the band's rows are filled and
+    // gridded, so the rest of the image is mostly never touched.
     std::vector<QImage> others(size_t(threads - 1));
     auto bandOf = [&](int k) {
         const int top = clip.top() + int(qint64(clip.height()) * k / threads);

@@ -19,9 +19,12 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +46,8 @@ QString cannotWrite(const QString& path, int systemError = 0) {
 // Bands drawn on several threads are not made smaller than this: every band draws each element
 // that reaches it.
 constexpr int kMinSharedBandRows = 64;
+// The bytes of such a band: a few per thread wait for the encoder.
+constexpr qint64 kSharedBandBytes = qint64(16) << 20;
 
 int ceilDiv(int a, int b) {
     return (a + b - 1) / b;
@@ -167,41 +172,29 @@ namespace {
 // A canvas of the whole image's size whose own memory is one band of rows: all other rows share
 // a small scratch area. Only a device of the whole image's size, drawn on without a clip, gives
 // the band exactly the pixels of the whole image: lines are cut at the device's edges before
-// they are stepped through, and a clip takes dashes, curves and blending other ways.
+// they are stepped through, and a clip takes dashes, curves and blending other ways. The band
+// moves from one part of the image to the next, so one canvas serves a thread for all its bands.
 class TBandCanvas {
 public:
-    TBandCanvas(QSize size, int top, int rows) {
-        const size_t page = size_t(::sysconf(_SC_PAGESIZE));
-        const size_t line = size_t(size.width()) * 4;
-        m_total = roundUp(line * size_t(size.height()), page);
+    explicit TBandCanvas(QSize size) : m_size(size) {
+        m_page = size_t(::sysconf(_SC_PAGESIZE));
+        m_line = size_t(size.width()) * 4;
+        m_total = roundUp(m_line * size_t(size.height()), m_page);
         void* base = ::mmap(nullptr, m_total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
                             -1, 0);
         if (base == MAP_FAILED) return;
         m_base = static_cast<uchar*>(base);
-        const size_t bandBegin = line * size_t(top) / page * page;
-        const size_t bandEnd = std::min(roundUp(line * size_t(top + rows), page), m_total);
-        if (!mapAt(bandBegin, bandEnd - bandBegin, MAP_PRIVATE | MAP_ANONYMOUS, -1)) return;
-        const size_t scratch = std::min(m_total, kScratchBytes);
+        m_scratchSize = std::min(m_total, kScratchBytes);
         m_scratch = ::memfd_create("kavro-export-scratch", MFD_CLOEXEC);
-        if (m_scratch >= 0 && ::ftruncate(m_scratch, off_t(scratch)) == 0) {
-            for (size_t at = 0; at < bandBegin; at += scratch)
-                if (!mapAt(at, std::min(scratch, bandBegin - at), MAP_SHARED, m_scratch)) return;
-            for (size_t at = bandEnd; at < m_total; at += scratch)
-                if (!mapAt(at, std::min(scratch, m_total - at), MAP_SHARED, m_scratch)) return;
-        } else {
+        if (m_scratch >= 0 && ::ftruncate(m_scratch, off_t(m_scratchSize)) != 0) {
             // No shared scratch to be had (a limit on file sizes also holds for it): the other
             // rows get memory of their own, which trimming hands back as it is drawn on.
-            if (m_scratch >= 0) ::close(m_scratch);
+            ::close(m_scratch);
             m_scratch = -1;
-            const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
-            if (!mapAt(0, bandBegin, flags, -1) || !mapAt(bandEnd, m_total - bandEnd, flags, -1))
-                return;
         }
-        if (bandBegin > 0) m_scratchRanges.emplace_back(0, bandBegin);
-        if (bandEnd < m_total) m_scratchRanges.emplace_back(bandEnd, m_total - bandEnd);
-        m_image = QImage(m_base, size.width(), size.height(), qsizetype(line), QImage::Format_RGB32);
-        m_band = QImage(m_base + line * size_t(top), size.width(), rows, qsizetype(line),
-                        QImage::Format_RGB32);
+        if (!toScratch(0, m_total)) return;
+        m_image =
+            QImage(m_base, size.width(), size.height(), qsizetype(m_line), QImage::Format_RGB32);
     }
     ~TBandCanvas() {
         m_image = QImage();
@@ -212,7 +205,27 @@ public:
     TBandCanvas(const TBandCanvas&) = delete;
     TBandCanvas& operator=(const TBandCanvas&) = delete;
 
-    // Null when the memory could not be had.
+    // Gives rows top .. top + rows - 1 memory of their own, the band's rows before back to the
+    // scratch; false when the memory could not be had.
+    bool MoveBand(int top, int rows) {
+        const std::lock_guard lock(m_mutex);
+        m_band = QImage();
+        if (m_image.isNull()) return false;
+        if (m_bandEnd > m_bandBegin && !toScratch(m_bandBegin, m_bandEnd)) return false;
+        m_bandBegin = m_bandEnd = 0;
+        m_scratchRanges.clear();
+        const size_t begin = m_line * size_t(top) / m_page * m_page;
+        const size_t end = std::min(roundUp(m_line * size_t(top + rows), m_page), m_total);
+        if (!mapAt(begin, end - begin, MAP_PRIVATE | MAP_ANONYMOUS, -1)) return false;
+        m_bandBegin = begin;
+        m_bandEnd = end;
+        if (begin > 0) m_scratchRanges.emplace_back(0, begin);
+        if (end < m_total) m_scratchRanges.emplace_back(end, m_total - end);
+        m_band = QImage(m_base + m_line * size_t(top), m_size.width(), rows, qsizetype(m_line),
+                        QImage::Format_RGB32);
+        return true;
+    }
+
     QImage& Whole() { return m_image; }
     QImage& Band() { return m_band; }
 
@@ -220,6 +233,7 @@ public:
     // the system counts every place they are mapped at as memory in use. Safe while drawing:
     // a page written again is mapped again.
     void Trim() {
+        const std::lock_guard lock(m_mutex);
         for (const auto& [at, length] : m_scratchRanges)
             ::madvise(m_base + at, length, MADV_DONTNEED);
     }
@@ -232,24 +246,76 @@ private:
         return ::mmap(m_base + at, length, PROT_READ | PROT_WRITE, flags | MAP_FIXED, fd, 0) !=
                MAP_FAILED;
     }
+    // Rows [from, to) of bytes become scratch again: what they held is dropped.
+    bool toScratch(size_t from, size_t to) {
+        if (m_scratch < 0)
+            return mapAt(from, to - from, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1);
+        for (size_t at = from; at < to; at += m_scratchSize)
+            if (!mapAt(at, std::min(m_scratchSize, to - at), MAP_SHARED, m_scratch)) return false;
+        return true;
+    }
 
+    QSize m_size;
+    size_t m_page = 0, m_line = 0, m_total = 0, m_scratchSize = 0;
     uchar* m_base = nullptr;
-    size_t m_total = 0;
-    std::vector<std::pair<size_t, size_t>> m_scratchRanges;
     int m_scratch = -1;
+    // Against the trimming thread, which must not drop pages the band is being given.
+    std::mutex m_mutex;
+    size_t m_bandBegin = 0, m_bandEnd = 0;
+    std::vector<std::pair<size_t, size_t>> m_scratchRanges;
     QImage m_image;
     QImage m_band;
 };
 
-// Trims a canvas every few milliseconds while it is drawn on, so even one element that covers
-// the whole image maps no more than a sliver of it at a time.
+// The canvases of one image, one for each thread drawing at a time, each reused for band after
+// band.
+class TCanvasPool {
+public:
+    explicit TCanvasPool(QSize size) : m_size(size) {}
+
+    // A canvas whose own rows are the band's; null when the memory could not be had.
+    TBandCanvas* Take(int top, int rows) {
+        TBandCanvas* canvas = nullptr;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_free.empty()) {
+                canvas = m_free.back();
+                m_free.pop_back();
+            } else {
+                m_all.push_back(std::make_unique<TBandCanvas>(m_size));
+                canvas = m_all.back().get();
+            }
+        }
+        if (canvas->MoveBand(top, rows)) return canvas;
+        Give(canvas);
+        return nullptr;
+    }
+    void Give(TBandCanvas* canvas) {
+        const std::lock_guard lock(m_mutex);
+        m_free.push_back(canvas);
+    }
+    void Trim() {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& c : m_all)
+            c->Trim();
+    }
+
+private:
+    QSize m_size;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<TBandCanvas>> m_all;
+    std::vector<TBandCanvas*> m_free;
+};
+
+// Trims the canvases every few milliseconds while they are drawn on, so even one element that
+// covers the whole image maps no more than a sliver of it at a time.
 class TTrimming {
 public:
-    explicit TTrimming(TBandCanvas& canvas)
-        : m_thread([this, &canvas] {
+    explicit TTrimming(TCanvasPool& canvases)
+        : m_thread([this, &canvases] {
               std::unique_lock lock(m_mutex);
               while (!m_stop.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_done; }))
-                  canvas.Trim();
+                  canvases.Trim();
           }) {}
     ~TTrimming() {
         {
@@ -329,27 +395,38 @@ void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elem
     painter.end();
 }
 
+// Draws a band on a canvas of the pool, which the caller gives back when done with its rows;
+// null when the memory for it could not be had.
+TBandCanvas* drawBand(TCanvasPool& canvases, const std::vector<TElement*>& elements,
+                      const TExportRegion& region, const TExportOptions& options,
+                      const TBandDrawing& how) {
+    TBandCanvas* canvas = canvases.Take(how.Top, how.Rows);
+    if (canvas) drawExport(canvas->Whole(), canvas->Band(), elements, region, options, how);
+    return canvas;
+}
+
 // Hands the band's rows, drawn as in the whole image, to `use`; false when the memory for them
 // could not be had.
 template <typename F>
 bool withBand(const std::vector<TElement*>& elements, const TExportRegion& region,
-              const TExportOptions& options, int top, int rows, F&& use, bool shared = false) {
+              const TExportOptions& options, int top, int rows, F&& use) {
     const QSize size = ExportOutputSize(region, options.Format, options.Resolution);
-    const TBandDrawing how{shared, top, rows};
+    const TBandDrawing how{false, top, rows};
     if (top == 0 && rows == size.height()) {
         QImage whole(size, QImage::Format_RGB32);
         if (whole.isNull()) return false;
         drawExport(whole, whole, elements, region, options, how);
         return use(std::as_const(whole));
     }
-    TBandCanvas canvas(size, top, rows);
-    if (canvas.Whole().isNull()) return false;
+    TCanvasPool canvases(size);
+    TBandCanvas* canvas = nullptr;
     {
-        TTrimming trimming(canvas);
-        drawExport(canvas.Whole(), canvas.Band(), elements, region, options, how);
+        TTrimming trimming(canvases);
+        canvas = drawBand(canvases, elements, region, options, how);
     }
-    canvas.Trim();
-    return use(std::as_const(canvas.Band()));
+    if (!canvas) return false;
+    canvas->Trim();
+    return use(std::as_const(canvas->Band()));
 }
 
 } // namespace
@@ -435,9 +512,14 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
     // prepared beforehand; the encoder takes the bands in order.
     int threads = options.Threads > 0 ? options.Threads : DrawingThreads();
     int bandRows = ExportBandRows(size, options);
-    // Several bands per thread, so drawing goes on while the encoder works.
-    if (threads > 1)
-        bandRows = std::min(bandRows, std::max(kMinSharedBandRows, ceilDiv(size.height(), threads * 4)));
+    // Several bands per thread, so drawing goes on while the encoder works; and bands of a
+    // bounded size, as a few of them per thread wait for the encoder.
+    if (threads > 1) {
+        const int bounded = int(std::max<qint64>(1, kSharedBandBytes / (qint64(size.width()) * 4)));
+        bandRows =
+            std::min(bandRows, std::max(kMinSharedBandRows,
+                                        std::min(ceilDiv(size.height(), threads * 4), bounded)));
+    }
     const int bands = (size.height() + bandRows - 1) / bandRows;
     threads = std::min(threads, bands);
     // Everything is written unselected. Members can be selected in a group that is not, so the
@@ -456,10 +538,21 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
         for (TElement* e : elements)
             e->SetSelected(false);
     if (threads > 1) {
-        // Preparing reads only the context's view and modes; its painter draws nothing.
+        // Preparing reads only the context's view and modes; its painter draws nothing. Only
+        // what reaches the image is prepared, each as it is met: one thread draws no other, and
+        // what one element's drawing changes in another (a component's labels in its children)
+        // is seen by those after it.
         QImage scratch(1, 1, QImage::Format_RGB32);
         QPainter idle(&scratch);
-        PrepareDrawing(elements, exportContext(idle, region, options));
+        TDrawContext dc = exportContext(idle, region, options);
+        dc.ClipRect = QRectF(0, 0, size.width(), size.height());
+        for (TElement* e : elements) {
+            try {
+                if (dc.NeedsDrawing(e->GetScreenRect(dc.View))) PrepareDrawing(*e, dc);
+            } catch (const RangeError&) {
+                // Beyond the device's range: drawing leaves it out as well.
+            }
+        }
     }
     bool outOfMemory = false;
     int cause = 0;
@@ -468,6 +561,10 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
         const int top = band * bandRows;
         return std::pair{top, std::min(bandRows, size.height() - top)};
     };
+    // One canvas for each thread drawing, reused for its bands, trimmed all along.
+    TCanvasPool canvases(size);
+    std::optional<TTrimming> trimming;
+    if (bands > 1) trimming.emplace(canvases);
     const bool ok = WriteFileSafely(
         fileName,
         [&](QIODevice& out) {
@@ -475,9 +572,11 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
             if (threads > 1) {
                 // Bands are drawn in order of the file, a few ahead of the encoder; the thread
                 // that finishes the band the encoder waits for encodes it and whatever follows it
-                // drawn, while the others draw on.
+                // drawn, while the others draw on. A band's rows are copied off its canvas into
+                // an image that is reused once encoded.
                 const int ahead = threads + 1;
                 std::vector<QImage> drawn{size_t(bands)};
+                std::vector<QImage> spare;
                 std::mutex mutex;
                 std::condition_variable encoded;
                 int next = 0; // the band the encoder waits for
@@ -489,6 +588,27 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                     failed = true;
                     encoded.notify_all();
                 };
+                // The band's rows in an image of their own, one encoded before if there is one
+                // of the height; null when there is no memory for it.
+                auto copyOff = [&](const QImage& band) {
+                    QImage image;
+                    {
+                        const std::lock_guard lock(mutex);
+                        const auto same =
+                            std::find_if(spare.begin(), spare.end(), [&](const QImage& s) {
+                                return s.height() == band.height();
+                            });
+                        if (same != spare.end()) {
+                            image = std::move(*same);
+                            spare.erase(same);
+                        }
+                    }
+                    if (image.isNull()) image = QImage(band.size(), QImage::Format_RGB32);
+                    const size_t line = size_t(band.width()) * 4;
+                    for (int y = 0; !image.isNull() && y < band.height(); ++y)
+                        std::memcpy(image.scanLine(y), band.constScanLine(y), line);
+                    return image;
+                };
                 RunParallel(bands, threads, [&](int i) {
                     {
                         std::unique_lock lock(mutex);
@@ -497,21 +617,18 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                     }
                     const auto [top, rows] = bandAt(i);
                     QImage image;
-                    bool had = false;
                     try {
-                        had = withBand(
-                            elements, region, options, top, rows,
-                            [&](const QImage& b) {
-                                image = b.copy();
-                                return true;
-                            },
-                            true);
+                        if (TBandCanvas* canvas =
+                                drawBand(canvases, elements, region, options, {true, top, rows})) {
+                            image = copyOff(canvas->Band());
+                            canvases.Give(canvas);
+                        }
                     } catch (const std::exception&) {
-                        // No memory or no thread for the band: the others must not wait for it.
-                        had = false;
+                        // No memory for the band: the others must not wait for it.
+                        image = QImage();
                     }
                     std::unique_lock lock(mutex);
-                    if (!had || image.isNull()) {
+                    if (image.isNull()) {
                         giveUp();
                         return;
                     }
@@ -519,11 +636,12 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                     if (encoding) return;
                     encoding = true;
                     while (!failed && next < bands && !drawn[size_t(next)].isNull()) {
-                        const QImage band = std::move(drawn[size_t(next)]);
+                        QImage band = std::move(drawn[size_t(next)]);
                         drawn[size_t(next)] = QImage();
                         lock.unlock();
                         const bool written = writer->Rows(out, band);
                         lock.lock();
+                        spare.push_back(std::move(band));
                         failed = !written;
                         ++next;
                         encoded.notify_all();
@@ -533,19 +651,27 @@ bool ExportElements(const std::vector<TElement*>& elements, const TExportRegion&
                 if (failed || next < bands) return false;
             }
             for (int i = 0; threads <= 1 && i < bands; ++i) {
-                const int band = writer->BottomUp() ? bands - 1 - i : i;
-                const int top = band * bandRows;
-                const int rows = std::min(bandRows, size.height() - top);
+                const auto [top, rows] = bandAt(i);
                 bool written = false;
-                outOfMemory = !withBand(elements, region, options, top, rows, [&](const QImage& b) {
-                    written = writer->Rows(out, b);
-                    return true;
-                });
+                if (bands == 1) {
+                    outOfMemory =
+                        !withBand(elements, region, options, top, rows, [&](const QImage& b) {
+                            written = writer->Rows(out, b);
+                            return true;
+                        });
+                } else if (TBandCanvas* canvas =
+                               drawBand(canvases, elements, region, options, {false, top, rows})) {
+                    written = writer->Rows(out, std::as_const(canvas->Band()));
+                    canvases.Give(canvas);
+                } else {
+                    outOfMemory = true;
+                }
                 if (!written) return false;
             }
             return writer->End(out);
         },
         {}, &cause);
+    trimming.reset();
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
         it->first->Selected = it->second;
     if (ok) return true;

@@ -196,6 +196,52 @@ TEST_F(Bands, DenseLineWorkComesOutAsInOnePass) {
     }
 }
 
+// The form-sheet layer under or over the grid, the form sheet under editing, an element a tool
+// is building, dot and line grids: the bands leave out and draw what one pass does.
+TEST_F(Bands, LayersAndModesComeOutAsInOnePass) {
+    struct Case {
+        const char* what;
+        bool d2d, gridOverForm, formEditing, building;
+        bool lineGrid = false;
+        float zoom = 0.47f;
+    } cases[] = {
+        {"form layer under the grid", true, false, false, false},
+        {"form layer over the grid", true, true, false, false},
+        {"form sheet edited", true, true, true, false},
+        {"form sheet edited, plain", false, true, true, false},
+        {"element under construction", true, true, false, true},
+        {"element under construction, plain", false, false, false, true},
+        {"line grid", true, true, false, false, true},
+        {"line grid, plain", false, true, false, false, true},
+        {"line grid, close", true, false, false, false, true, 2.3f},
+        {"line grid, close, plain", false, true, false, false, true, 2.3f},
+        {"dot grid, close", true, true, false, false, false, 2.3f},
+        {"dot grid, close, plain", false, true, false, false, false, 2.3f},
+    };
+    TEditor sheet;
+    sheet.SheetWidth = 150;
+    sheet.SheetHeight = 100;
+    g_SheetViewSettings.Kontrast = 3;
+    fill(sheet, 300);
+    for (size_t i = 0; i < sheet.Elements.size(); i += 3)
+        sheet.Elements[i]->FormLayer = true;
+    // The last element, the one a tool builds, crosses every band.
+    auto last = std::make_unique<TRechteck>(TRRect{10, 10, 1400, 950});
+    last->LineWidth = 9;
+    sheet.Elements.push_back(std::move(last));
+    sheet.SetClientSize(QSize(700, 500), QSize(700, 500));
+    for (const Case& c : cases) {
+        sheet.SetZoom(c.zoom);
+        sheet.ScrollTo(QPoint(13, 7));
+        g_SheetViewSettings.Punktraster = !c.lineGrid;
+        g_RenderSettings.UseD2D = c.d2d;
+        g_SheetViewSettings.GridOverBK = c.gridOverForm;
+        sheet.FormSheetEditing = c.formEditing;
+        sheet.ElementUnderConstruction = c.building;
+        expectBandsEqualOnePass(sheet, QRect(0, 0, 700, 500), c.what);
+    }
+}
+
 // Texts, components, dimensions, pictures and hatches: elements that lay themselves out on
 // their first drawing are prepared before the bands start, whatever is selected.
 TEST_F(Bands, EveryElementTypeComesOutAsInOnePass) {

@@ -411,6 +411,13 @@ TEST(Export, BandsOnSeveralThreadsGiveTheSameFile) {
         {"demo sheet 2", &demo.Sheet(1).Elements,
          PageRegion(demo.Sheet(1).SheetWidth, demo.Sheet(1).SheetHeight), 72},
         {"every style", &styles, PageRegion(210, 297), 100},
+        // Elements cut by the region's edges and elements beside it.
+        {"part of demo sheet 1", &demo.Sheet(0).Elements,
+         TExportRegion{
+             {float(demo.Sheet(0).SheetWidth * 10 / 4), float(demo.Sheet(0).SheetHeight * 10 / 3)},
+             demo.Sheet(0).SheetWidth / 2.0,
+             demo.Sheet(0).SheetHeight / 2.0},
+         150},
     };
     QTemporaryDir dir;
     for (const Sheet& s : sheets) {
@@ -474,7 +481,7 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
         TDocument demo[2];
         TElementList styles[2] = {everyStyleSheet(), everyStyleSheet()};
         TElement* member[2] = {};
-        QByteArray files[2][2];
+        QByteArray files[2][3];
         for (int copy : {0, 1}) {
             ASSERT_TRUE(readDemo(demo[copy]));
             member[copy] = selectOneMember(styles[copy]);
@@ -484,18 +491,29 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
             o.AntiAliased = smooth;
             // The first copy is drawn on several threads before anything else drew it.
             o.Threads = copy == 0 ? 3 : 1;
-            const std::pair<const TElementList*, TExportRegion> sheets[] = {
-                {&demo[copy].Sheet(0).Elements,
-                 PageRegion(demo[copy].Sheet(0).SheetWidth, demo[copy].Sheet(0).SheetHeight)},
-                {&styles[copy], PageRegion(210, 297)},
+            const TSheet& first = demo[copy].Sheet(0);
+            const struct {
+                const TElementList* list;
+                TExportRegion region;
+                int dpi;
+            } sheets[] = {
+                // First a part: only what reaches it is prepared, as one thread draws only that.
+                {&first.Elements,
+                 TExportRegion{
+                     {float(first.SheetWidth * 10 / 3), float(first.SheetHeight * 10 / 4)},
+                     first.SheetWidth / 3.0,
+                     first.SheetHeight / 2.0},
+                 200},
+                {&first.Elements, PageRegion(first.SheetWidth, first.SheetHeight), 150},
+                {&styles[copy], PageRegion(210, 297), 100},
             };
-            for (int k = 0; k < 2; ++k) {
-                o.Resolution = k == 0 ? 150 : 100;
-                o.SheetElements = sheets[k].first;
+            for (int k = 0; k < 3; ++k) {
+                o.Resolution = sheets[k].dpi;
+                o.SheetElements = sheets[k].list;
                 const QString name = dir.filePath(QStringLiteral("f%1%2").arg(copy).arg(k));
                 QString error;
-                ASSERT_TRUE(
-                    ExportElements(ElementPointers(*sheets[k].first), sheets[k].second, o, name, &error))
+                ASSERT_TRUE(ExportElements(ElementPointers(*sheets[k].list), sheets[k].region, o,
+                                           name, &error))
                     << error.toStdString();
                 QFile g(name);
                 ASSERT_TRUE(g.open(QIODevice::ReadOnly));
@@ -503,8 +521,9 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
             }
             EXPECT_TRUE(member[copy]->Selected) << "copy " << copy;
         }
-        EXPECT_TRUE(files[0][0] == files[1][0]) << "demo sheet";
-        EXPECT_TRUE(files[0][1] == files[1][1]) << "selected group member";
+        EXPECT_TRUE(files[0][0] == files[1][0]) << "part of the demo sheet";
+        EXPECT_TRUE(files[0][1] == files[1][1]) << "demo sheet";
+        EXPECT_TRUE(files[0][2] == files[1][2]) << "selected group member";
     }
 }
 
