@@ -47,6 +47,13 @@ QByteArray TStreamReader::ReadBytes(qint64 n) {
     return b;
 }
 
+const char* TStreamReader::ReadSpan(qint64 n) {
+    Need(n, "bytes");
+    const char* at = m_bytes + m_pos;
+    m_pos += n;
+    return at;
+}
+
 quint8 TStreamReader::ReadU8() {
     Need(1, "byte");
     return static_cast<quint8>(m_bytes[m_pos++]);

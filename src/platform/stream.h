@@ -41,6 +41,8 @@ public:
     double ReadF64();
     void ReadRaw(void* dst, qint64 n);
     QByteArray ReadBytes(qint64 n);
+    // The next n bytes where they lie in the buffer, without a copy; valid while the reader is.
+    const char* ReadSpan(qint64 n);
 
     // Throws unless count entries of itemSize bytes each can still be read.
     void CheckCount(qint64 count, qint64 itemSize, const char* what) const;
