@@ -11,8 +11,14 @@
 #include <set>
 
 namespace {
+// Every name starts with '<', which has no other case: only the places of a '<' can match.
 bool has(const QString& s, const char* name) {
-    return s.contains(QLatin1String(name), Qt::CaseInsensitive);
+    const QLatin1String n(name);
+    const QStringView v(s);
+    for (qsizetype at = v.indexOf(QLatin1Char('<')); at >= 0;
+         at = v.indexOf(QLatin1Char('<'), at + 1))
+        if (v.sliced(at).startsWith(n, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 // Most names are absent: looking first spares building the name and the value.
