@@ -11,12 +11,27 @@
 #include <set>
 
 namespace {
+// Every name starts with '<', which has no other case: only the places of a '<' can match.
 bool has(const QString& s, const char* name) {
-    return s.contains(QLatin1String(name), Qt::CaseInsensitive);
+    const QLatin1String n(name);
+    const QStringView v(s);
+    for (qsizetype at = v.indexOf(QLatin1Char('<')); at >= 0;
+         at = v.indexOf(QLatin1Char('<'), at + 1))
+        if (v.sliced(at).startsWith(n, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
+// Most names are absent: looking first spares building the name and the value.
 void replace(QString& s, const char* name, const QString& value) {
-    ReplacePlaceholder(s, QLatin1String(name), value);
+    if (has(s, name)) ReplacePlaceholder(s, QLatin1String(name), value);
+}
+
+template <typename F> void replaceWith(QString& s, const char* name, F&& value) {
+    if (has(s, name)) ReplacePlaceholder(s, QLatin1String(name), value());
+}
+
+bool anyLeft(const QString& s) {
+    return s.contains(QLatin1Char('<'));
 }
 
 void zonePlaceholders(QString& s, const TBauteil& c, const TDocument& doc) {
@@ -45,8 +60,8 @@ void parentPlaceholders(QString& s, const TBauteil& c, const TDocument& doc) {
     const TBauteil* p = c.Parent;
     if (!p) return;
     if (has(s, "<PARENT_")) {
-        replace(s, "<PARENT_ID>", p->ShownDesignator());
-        replace(s, "<PARENT_VALUE>", p->ShownValue());
+        replaceWith(s, "<PARENT_ID>", [p] { return p->ShownDesignator(); });
+        replaceWith(s, "<PARENT_VALUE>", [p] { return p->ShownValue(); });
         static const char* const extra[] = {"<PARENT_Z1>", "<PARENT_Z2>", "<PARENT_Z3>",
                                             "<PARENT_Z4>"};
         for (int i = 0; i < 4; ++i)
@@ -63,11 +78,14 @@ void parentPlaceholders(QString& s, const TBauteil& c, const TDocument& doc) {
                             contacts[size_t(n - 1)]->ShownText);
         }
     }
+    if (!anyLeft(s)) return;
     const int k = p->ChildIndex(&c);
     if (k >= 0) {
-        replace(s, "<CHILDNO>", QString::number(k + 1));
-        const QString letters = ChildLetters(k);
-        if (!letters.isEmpty()) replace(s, "<CHILDCHAR>", letters);
+        replaceWith(s, "<CHILDNO>", [k] { return QString::number(k + 1); });
+        if (has(s, "<CHILDCHAR>")) {
+            const QString letters = ChildLetters(k);
+            if (!letters.isEmpty()) replace(s, "<CHILDCHAR>", letters);
+        }
     }
 }
 
@@ -91,16 +109,22 @@ void ExpandComponentPlaceholders(QString& s, const TText& t, const TDocument& do
     if (!owner) return;
     const auto& c = static_cast<const TBauteil&>(*owner);
     // Labels show the other label's text as it is: a label naming itself does not recurse.
-    replace(s, "<BEZ>", c.ShownDesignator());
-    replace(s, "<ID>", c.ShownDesignator());
-    replace(s, "<WERT>", c.ShownValue());
-    replace(s, "<VALUE>", c.ShownValue());
-    replace(s, "<VALEUR>", c.ShownValue());
+    // Every name starts with '<': once none is left, the steps after have nothing to do.
+    const auto designator = [&c] { return c.ShownDesignator(); };
+    const auto value = [&c] { return c.ShownValue(); };
+    replaceWith(s, "<BEZ>", designator);
+    replaceWith(s, "<ID>", designator);
+    replaceWith(s, "<WERT>", value);
+    replaceWith(s, "<VALUE>", value);
+    replaceWith(s, "<VALEUR>", value);
     static const char* const extra[] = {"<Z1>", "<Z2>", "<Z3>", "<Z4>"};
     for (int i = 0; i < 4; ++i)
         replace(s, extra[i], c.ExtraText[size_t(i)]);
+    if (!anyLeft(s)) return;
     zonePlaceholders(s, c, doc);
+    if (!anyLeft(s)) return;
     parentPlaceholders(s, c, doc);
+    if (!anyLeft(s)) return;
     childPages(s, c, doc);
 }
 

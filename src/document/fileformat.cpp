@@ -129,9 +129,9 @@ QString readLegacyLimitedString(TStreamReader& s, int limit) {
     const qint32 n = s.ReadI32();
     if (n < 0 || n > limit)
         throw LoadError(QStringLiteral("user variable of %1 characters").arg(n), at);
-    const QByteArray field = s.ReadBytes(qint64(n) + 1);
-    const int len = qMin<int>(static_cast<quint8>(field.at(0)), n);
-    return FromCp1252(field.constData() + 1, len);
+    const char* field = s.ReadSpan(qint64(n) + 1);
+    const int len = qMin<int>(static_cast<quint8>(field[0]), n);
+    return FromCp1252(field + 1, len);
 }
 
 void readUserVariables(TStreamReader& s, TUserVariables& vars, int version) {

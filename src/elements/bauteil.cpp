@@ -87,8 +87,17 @@ void TBauteil::SetDesignatorNumber(qint32 n) {
 }
 
 void TBauteil::setContactParents(TBauteil* parent) {
-    for (TKontakt* k : FindContacts(Body->Children))
-        k->m_parent = parent;
+    // FindContacts' order, without building the list: every link and unlink of a child passes
+    // here.
+    auto visit = [parent](auto& self, const TElementList& list) -> void {
+        for (const TElementPtr& e : list) {
+            if (e->TypeCode == etKontakt)
+                static_cast<TKontakt*>(e.get())->m_parent = parent;
+            else if (e->TypeCode == etGruppe)
+                self(self, static_cast<const TGruppe&>(*e).Children);
+        }
+    };
+    visit(visit, Body->Children);
 }
 
 void TBauteil::detachParent() {

@@ -11,7 +11,10 @@ namespace {
 
 // Depth first, an element before its children: a dimension sets its label's text before the
 // label itself is looked at.
-void walk(TElement& e, double scale, std::vector<TLoetpunkt*>& dots, bool& changed) {
+// The children of every level share one buffer: a per-element vector was most of the
+// allocations of the refresh after a load.
+void walk(TElement& e, double scale, std::vector<TLoetpunkt*>& dots, bool& changed,
+          std::vector<TElement*>& scratch) {
     try {
         if (e.TypeCode == etBemassung) {
             changed |= static_cast<TBemassung&>(e).UpdateValue(scale);
@@ -25,10 +28,12 @@ void walk(TElement& e, double scale, std::vector<TLoetpunkt*>& dots, bool& chang
     } catch (const RangeError&) {
         // An element too far out for its layout keeps what it shows; drawing leaves it out.
     }
-    std::vector<TElement*> children;
-    e.AppendChildren(children);
-    for (TElement* c : children)
-        walk(*c, scale, dots, changed);
+    const size_t start = scratch.size();
+    e.AppendChildren(scratch);
+    const size_t end = scratch.size();
+    for (size_t i = start; i < end; ++i)
+        walk(*scratch[i], scale, dots, changed, scratch);
+    scratch.resize(start);
 }
 
 } // namespace
@@ -39,8 +44,9 @@ bool UpdateDerivedValues(const std::vector<TElement*>& elements, const TElementL
     const double scale = std::isfinite(drawingScale) && drawingScale > 0 ? drawingScale : 1.0;
     std::vector<TLoetpunkt*> dots;
     bool changed = false;
+    std::vector<TElement*> scratch;
     for (TElement* e : elements)
-        if (e) walk(*e, scale, dots, changed);
+        if (e) walk(*e, scale, dots, changed, scratch);
     if (sheet && !dots.empty()) {
         std::vector<const TElement*> wires;
         wires.reserve(sheet->size());

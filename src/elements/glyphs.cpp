@@ -287,9 +287,20 @@ double advance(TGlyphFace& face, double x, char32_t c, bool last) {
 } // namespace
 
 double AdvancePen(TGlyphFace& face, double x, const QString& text, bool last) {
-    const QList<uint> codes = text.toUcs4();
-    for (qsizetype i = 0, n = codes.size(); i < n; ++i)
-        x = advance(face, x, codes[i], last && i + 1 == n);
+    // Code points as toUcs4() gives them (a lone surrogate is the replacement character),
+    // without building the list: every text measured at load passes here.
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = u[i++];
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(u[i]))
+                c = QChar::surrogateToUcs4(char16_t(c), u[i++]);
+            else
+                c = QChar::ReplacementCharacter;
+        }
+        x = advance(face, x, c, last && i == n);
+    }
     return x;
 }
 

@@ -79,36 +79,80 @@ void RelinkComponents(const std::vector<TElementList*>& scope, bool libraryLoad)
     ComponentRegister().clear();
     if (registered.empty()) return;
 
+    // Registered components by their place in `registered`; the flags below are kept by that
+    // place, so the passes that follow look nothing up in a set.
+    QHash<TComponentLinks*, int> slotOf;
+    slotOf.reserve(qsizetype(registered.size()));
+    for (size_t i = 0; i < registered.size(); ++i)
+        slotOf.insert(registered[i], int(i));
+    std::vector<char> found(registered.size(), 0);
     std::vector<TComponentLinks*> all;
+    std::vector<char> allRegistered;
     ForEachElementDeep(scope, [&](TElement* e) {
-        if (TComponentLinks* c = AsComponent(e)) all.push_back(c);
+        TComponentLinks* c = AsComponent(e);
+        if (!c) return;
+        all.push_back(c);
+        const auto it = slotOf.constFind(c);
+        allRegistered.push_back(it != slotOf.constEnd());
+        if (it != slotOf.constEnd()) found[size_t(*it)] = 1;
     });
-    const QSet<TComponentLinks*> inScope(all.begin(), all.end());
+    std::vector<int> inScope(registered.size(), 0);
+    for (size_t i = 0; i < registered.size(); ++i)
+        inScope[i] = found[size_t(slotOf.value(registered[i]))];
     QHash<qint32, int> idCount;
+    idCount.reserve(qsizetype(all.size() + registered.size()));
     for (TComponentLinks* c : all) ++idCount[c->GetComponentId()];
 
     // An identity another component already has is renewed; the register's children follow.
-    for (TComponentLinks* c : registered) {
+    // The children are listed by the parent identity they name, so a renewal moves one list.
+    QHash<qint32, std::vector<TComponentLinks*>> namingParent;
+    bool anyRenewal = false;
+    for (size_t i = 0; i < registered.size() && !anyRenewal; ++i)
+        anyRenewal = idCount.value(registered[i]->GetComponentId()) - inScope[i] > 0;
+    if (anyRenewal)
+        for (TComponentLinks* r : registered)
+            namingParent[r->GetParentId()].push_back(r);
+    for (size_t i = 0; i < registered.size() && anyRenewal; ++i) {
+        TComponentLinks* c = registered[i];
         const qint32 id = c->GetComponentId();
-        const int others = idCount.value(id) - (inScope.contains(c) ? 1 : 0);
+        const int others = idCount.value(id) - inScope[i];
         if (others <= 0) continue;
         const qint32 fresh = drawUnusedId(idCount);
-        if (inScope.contains(c)) --idCount[id];
+        if (inScope[i]) --idCount[id];
         ++idCount[fresh];
         c->SetComponentId(fresh);
-        for (TComponentLinks* r : registered)
-            if (r->GetParentId() == id) r->SetParentId(fresh);
+        std::vector<TComponentLinks*> moved = namingParent.take(id);
+        for (TComponentLinks* r : moved)
+            r->SetParentId(fresh);
+        auto& target = namingParent[fresh];
+        target.insert(target.end(), moved.begin(), moved.end());
     }
 
     QHash<qint32, TComponentLinks*> byId;
-    QMultiHash<qint32, TComponentLinks*> childrenOf;
+    byId.reserve(qsizetype(all.size() + registered.size()));
     auto index = [&](TComponentLinks* c) {
         if (!byId.contains(c->GetComponentId())) byId.insert(c->GetComponentId(), c);
-        if (c->GetParentId() > 0) childrenOf.insert(c->GetParentId(), c);
     };
     for (TComponentLinks* c : all) index(c);
-    for (TComponentLinks* c : registered)
-        if (!inScope.contains(c)) index(c);
+    for (size_t i = 0; i < registered.size(); ++i)
+        if (!inScope[i]) index(registered[i]);
+    // A registered child is linked to byId's component of its parent identity below; linking it
+    // to a registered parent of that identity again changes nothing, unless that parent shares
+    // its identity with an earlier one (components read outside the scope are not renewed).
+    QSet<qint32> sharedIds;
+    for (TComponentLinks* p : registered)
+        if (p->GetComponentId() > 0 && byId.value(p->GetComponentId()) != p)
+            sharedIds.insert(p->GetComponentId());
+    QMultiHash<qint32, TComponentLinks*> childrenOf;
+    auto indexChild = [&](TComponentLinks* c, bool isRegistered) {
+        const qint32 parentId = c->GetParentId();
+        if (parentId > 0 && (!isRegistered || sharedIds.contains(parentId)))
+            childrenOf.insert(parentId, c);
+    };
+    for (size_t i = 0; i < all.size(); ++i)
+        indexChild(all[i], allRegistered[i]);
+    for (size_t i = 0; i < registered.size(); ++i)
+        if (!inScope[i]) indexChild(registered[i], true);
 
     for (TComponentLinks* c : registered) {
         if (c->GetParentId() <= 0) continue;
@@ -119,7 +163,7 @@ void RelinkComponents(const std::vector<TElementList*>& scope, bool libraryLoad)
     }
     // Children already in the document that name a registered component as their parent.
     for (TComponentLinks* p : registered) {
-        if (p->GetComponentId() <= 0) continue;
+        if (p->GetComponentId() <= 0 || childrenOf.isEmpty()) continue;
         const auto children = childrenOf.values(p->GetComponentId());
         // values() lists the most recently inserted first; document order is the reverse.
         for (auto it = children.crbegin(); it != children.crend(); ++it) {
@@ -132,14 +176,15 @@ void RelinkComponents(const std::vector<TElementList*>& scope, bool libraryLoad)
     if (libraryLoad) return;
     // Labels once, each registered parent before its children, since a child's label shows
     // its parent's.
-    const QSet<TComponentLinks*> isRegistered(registered.begin(), registered.end());
-    QSet<TComponentLinks*> refreshed;
+    std::vector<char> refreshed(registered.size(), 0);
     std::vector<TComponentLinks*> chain;
     for (TComponentLinks* c : registered) {
         chain.clear();
-        for (TComponentLinks* at = c; at && !refreshed.contains(at) && isRegistered.contains(at);
+        for (TComponentLinks* at = c; at;
              at = at->GetParentId() > 0 ? byId.value(at->GetParentId()) : nullptr) {
-            refreshed.insert(at);
+            const auto it = slotOf.constFind(at);
+            if (it == slotOf.constEnd() || refreshed[size_t(*it)]) break;
+            refreshed[size_t(*it)] = 1;
             chain.push_back(at);
         }
         for (auto it = chain.crbegin(); it != chain.crend(); ++it) (*it)->RefreshLabels();

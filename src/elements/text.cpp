@@ -19,6 +19,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -142,9 +143,17 @@ bool HasPlaceholders(const QString& text) {
 QString ReadCountedShortString(TStreamReader& s) {
     const qint32 m = s.ReadI32();
     if (m < 0 || m > 255) s.Fail(QStringLiteral("impossible short string length %1").arg(m));
-    const QByteArray b = s.ReadBytes(qint64(m) + 1);
+    const char* b = s.ReadSpan(qint64(m) + 1);
     const int len = std::min<int>(quint8(b[0]), m);
-    return FromCp1252(b.constData() + 1, len);
+    // Font names repeat from record to record: the last text read is shared, not decoded again.
+    thread_local char lastBytes[255];
+    thread_local int lastLen = -1;
+    thread_local QString lastText;
+    if (len == lastLen && std::memcmp(lastBytes, b + 1, size_t(len)) == 0) return lastText;
+    lastText = FromCp1252(b + 1, len);
+    std::memcpy(lastBytes, b + 1, size_t(len));
+    lastLen = len;
+    return lastText;
 }
 
 void WriteCountedShortString(TStreamWriter& s, const QString& text) {

@@ -9,7 +9,8 @@
 LoadError::LoadError(const QString& what, qint64 offset)
     : std::runtime_error(what.toStdString()), What(what), Offset(offset) {}
 
-TStreamReader::TStreamReader(QByteArray data) : m_data(std::move(data)), m_bytes(m_data.constData()) {}
+TStreamReader::TStreamReader(QByteArray data)
+    : m_data(std::move(data)), m_bytes(m_data.constData()), m_size(m_data.size()) {}
 
 void TStreamReader::Fail(const QString& what) const { throw LoadError(what, m_pos); }
 
@@ -47,50 +48,11 @@ QByteArray TStreamReader::ReadBytes(qint64 n) {
     return b;
 }
 
-quint8 TStreamReader::ReadU8() {
-    Need(1, "byte");
-    return static_cast<quint8>(m_bytes[m_pos++]);
-}
-
-template <typename T> static T readLe(const char* p) { return qFromLittleEndian<T>(p); }
-
-qint16 TStreamReader::ReadI16() {
-    Need(2, "int16");
-    const auto v = readLe<qint16>(m_bytes + m_pos);
-    m_pos += 2;
-    return v;
-}
-
-quint16 TStreamReader::ReadU16() { return static_cast<quint16>(ReadI16()); }
-
-qint32 TStreamReader::ReadI32() {
-    Need(4, "int32");
-    const auto v = readLe<qint32>(m_bytes + m_pos);
-    m_pos += 4;
-    return v;
-}
-
-quint32 TStreamReader::ReadU32() { return static_cast<quint32>(ReadI32()); }
-
-qint64 TStreamReader::ReadI64() {
-    Need(8, "int64");
-    const auto v = readLe<qint64>(m_bytes + m_pos);
-    m_pos += 8;
-    return v;
-}
-
-float TStreamReader::ReadF32() {
-    const quint32 bits = ReadU32();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
-double TStreamReader::ReadF64() {
-    const auto bits = static_cast<quint64>(ReadI64());
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
+const char* TStreamReader::ReadSpan(qint64 n) {
+    Need(n, "bytes");
+    const char* at = m_bytes + m_pos;
+    m_pos += n;
+    return at;
 }
 
 QString TStreamReader::ReadString() {

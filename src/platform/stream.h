@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 class QIODevice;
@@ -29,18 +31,35 @@ public:
     void Seek(qint64 pos);
     void Skip(qint64 n);
 
-    quint8 ReadU8();
+    // The fixed-size reads are inline: a record is read a field at a time, and the call per
+    // field cost more than the field.
+    quint8 ReadU8() {
+        need(1, "byte");
+        return static_cast<quint8>(m_bytes[m_pos++]);
+    }
     qint8 ReadI8() { return static_cast<qint8>(ReadU8()); }
     bool ReadBool() { return ReadU8() != 0; }
-    qint16 ReadI16();
-    quint16 ReadU16();
-    qint32 ReadI32();
-    quint32 ReadU32();
-    qint64 ReadI64();
-    float ReadF32();
-    double ReadF64();
+    qint16 ReadI16() { return readLe<qint16>("int16"); }
+    quint16 ReadU16() { return static_cast<quint16>(ReadI16()); }
+    qint32 ReadI32() { return readLe<qint32>("int32"); }
+    quint32 ReadU32() { return static_cast<quint32>(ReadI32()); }
+    qint64 ReadI64() { return readLe<qint64>("int64"); }
+    float ReadF32() {
+        const quint32 bits = ReadU32();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    double ReadF64() {
+        const auto bits = static_cast<quint64>(ReadI64());
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
     void ReadRaw(void* dst, qint64 n);
     QByteArray ReadBytes(qint64 n);
+    // The next n bytes where they lie in the buffer, without a copy; valid while the reader is.
+    const char* ReadSpan(qint64 n);
 
     // Throws unless count entries of itemSize bytes each can still be read.
     void CheckCount(qint64 count, qint64 itemSize, const char* what) const;
@@ -56,8 +75,20 @@ public:
 
 private:
     void Need(qint64 n, const char* what) const;
+    // Need() for a size known to be positive, with the failure out of line.
+    void need(qint64 n, const char* what) const {
+        if (n > m_size - m_pos) [[unlikely]]
+            Need(n, what);
+    }
+    template <typename T> T readLe(const char* what) {
+        need(sizeof(T), what);
+        const T v = qFromLittleEndian<T>(m_bytes + m_pos);
+        m_pos += qint64(sizeof(T));
+        return v;
+    }
     QByteArray m_data;
     const char* m_bytes;
+    qint64 m_size;
     qint64 m_pos = 0;
 };
 

@@ -181,6 +181,8 @@ TEST_F(Components, ComponentPlaceholders) {
     } cases[] = {
         {"own designator and value", &lone, "<BEZ> = <WERT>", "R1 = 4k7"},
         {"the other spellings", &lone, "<id>|<value>|<valeur>", "R1|4k7|4k7"},
+        {"stray angle brackets around names", &lone, "1 < 2 <Bez> <<wert>>", "1 < 2 R1 <4k7>"},
+        {"parent names in any case after a bracket", &child, "<<parent_id>|<Childno>", "<K1|1"},
         {"extra texts", &child, "<Z1>/<Z2>/<Z4>", "/zwei/"},
         {"parent designator, value and extra texts", &child,
          "<PARENT_ID> <PARENT_VALUE> <PARENT_Z1> <PARENT_Z4>", "K1 24V Finder Lager 4"},

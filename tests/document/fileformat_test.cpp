@@ -7,7 +7,9 @@
 #include "platform/stream.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -644,6 +646,59 @@ TEST_F(FileFormat, ComponentsInsideBodiesAreLinkedAndPreexistingIdentitiesWin) {
     EXPECT_EQ(child->Parent, renewed);
     EXPECT_EQ(nestedChild->Parent, nested);
     EXPECT_EQ(nested->Children, std::vector<TComponentLinks*>{nestedChild});
+}
+
+// Components read outside the scope (a copy not yet placed) keep shared identities; a child then
+// ends with the last of them, and renewals inside the scope carry every child naming the old
+// identity along, however many components shared it.
+TEST_F(FileFormat, RelinkingFollowsIdentitiesInsideAndOutsideTheScope) {
+    auto make = [](qint32 id, qint32 parentId) {
+        auto c = std::make_unique<TTestComponent>();
+        c->ComponentId = id;
+        c->ParentId = parentId;
+        return c;
+    };
+    struct Case {
+        const char* name;
+        bool inScope;
+        std::vector<std::pair<qint32, qint32>> components; // identity, parent identity
+        int childIndex;
+        int expectedParent; // index, or -1 for none
+    } cases[] = {
+        {"two outside share 7", false, {{7, 0}, {7, 0}, {8, 7}}, 2, 1},
+        {"three outside share 7", false, {{7, 0}, {8, 7}, {7, 0}, {7, 0}}, 1, 3},
+        {"three inside share 5", true, {{5, 0}, {5, 0}, {5, 0}, {9, 5}}, 3, 0},
+        {"inside, the child first", true, {{9, 5}, {5, 0}, {5, 0}}, 0, 1},
+        {"outside, none named", false, {{7, 0}, {8, 6}}, 1, -1},
+    };
+    for (const Case& c : cases) {
+        TElementList list;
+        std::vector<TTestComponent*> parts;
+        for (auto [id, parentId] : c.components) {
+            list.push_back(make(id, parentId));
+            parts.push_back(static_cast<TTestComponent*>(list.back().get()));
+            ComponentRegister().push_back(list.back().get());
+        }
+        TElementList empty;
+        RelinkComponents({c.inScope ? &list : &empty}, false);
+        EXPECT_TRUE(ComponentRegister().empty()) << c.name;
+        TTestComponent* child = parts[size_t(c.childIndex)];
+        TTestComponent* parent = c.expectedParent >= 0 ? parts[size_t(c.expectedParent)] : nullptr;
+        EXPECT_EQ(child->Parent, parent) << c.name;
+        if (parent) {
+            EXPECT_EQ(child->ParentId, parent->ComponentId) << c.name;
+            EXPECT_EQ(std::count(parent->Children.begin(), parent->Children.end(), child), 1)
+                << c.name;
+        }
+        if (c.inScope) {
+            std::set<qint32> ids;
+            for (TTestComponent* p : parts)
+                ids.insert(p->ComponentId);
+            EXPECT_EQ(ids.size(), parts.size()) << c.name << ": identities made unique";
+        }
+        for (TTestComponent* p : parts)
+            EXPECT_EQ(p->LabelRefreshes, 1) << c.name;
+    }
 }
 
 TEST_F(FileFormat, EmptyComponentsAreDroppedWithoutCountingAsAChange) {

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -151,6 +152,42 @@ TEST(GlyphLayout, AdvanceTabAndLastCharacterRules) {
     EXPECT_TRUE(run.Outline.isEmpty());
     LayoutGlyphRun(QStringLiteral("A\tA\t"), QStringLiteral("Arial"), 0, false, run);
     EXPECT_DOUBLE_EQ(run.Width, 711); // 356 + A stays below 710, so the next stop is 710 + 1
+}
+
+// A pair of surrogates is one character; a lone or reversed one is measured as the replacement
+// character.
+TEST(GlyphLayout, SurrogatesAdvanceAsCodePoints) {
+    TGlyphFace& face = GlyphFace(QStringLiteral("Arial"), 0);
+    auto width = [&](std::initializer_list<char32_t> codes) {
+        double x = 0;
+        size_t i = 0;
+        for (char32_t c : codes) {
+            const TGlyphMetrics& m = face.Metrics(c);
+            x += ++i == codes.size() ? std::max(m.Advance, m.BlackRight) : m.Advance;
+        }
+        return x;
+    };
+    const char16_t hi = 0xD83D, lo = 0xDE00; // U+1F600
+    const char32_t bad = 0xFFFD;
+    struct Case {
+        const char* name;
+        std::u16string text;
+        double expected;
+    } cases[] = {
+        {"pair at the end", {u'A', hi, lo}, width({U'A', 0x1F600})},
+        {"pair in front", {hi, lo, u'A'}, width({0x1F600, U'A'})},
+        {"lone high at the end", {u'A', hi}, width({U'A', bad})},
+        {"lone low", {lo, u'A'}, width({bad, U'A'})},
+        {"reversed pair", {lo, hi}, width({bad, bad})},
+        {"high before a letter", {hi, u'W'}, width({bad, U'W'})},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text.data(), qsizetype(c.text.size()));
+        EXPECT_DOUBLE_EQ(AdvancePen(face, 0, text, true), c.expected) << c.name;
+        TGlyphRun run;
+        LayoutGlyphRun(text, QStringLiteral("Arial"), 0, false, run);
+        EXPECT_DOUBLE_EQ(run.Width, c.expected) << c.name;
+    }
 }
 
 TEST(GlyphLayout, OutlinesAreFlattenedAndFillTheCell) {
@@ -631,6 +668,42 @@ TEST(Text, DrawingAfterAChangeFillsTheOutlineAsOneWould) {
 }
 
 // -------------------------------------------------------------------------------------- records
+
+// Repeated names are shared between reads; each read still gives the text stored at its place,
+// whatever was read before it.
+TEST(Text, CountedShortStringsReadInSequence) {
+    const QString texts[] = {QStringLiteral("Arial"),
+                             QStringLiteral("Arial"),
+                             QStringLiteral("Arian"),
+                             QStringLiteral("Ari"),
+                             QString(),
+                             QStringLiteral("Arial"),
+                             QStringLiteral("Überschrift €"),
+                             QStringLiteral("Arial")};
+    QByteArray bytes;
+    {
+        TStreamWriter w(&bytes);
+        for (const QString& t : texts)
+            counted(w, t);
+        // A length byte shorter than the field: the rest of the field is not part of the text.
+        w.WriteI32(5);
+        w.WriteU8(3);
+        w.WriteRaw("Arial", 5);
+    }
+    TStreamReader r(bytes);
+    for (const QString& t : texts) {
+        const QString got = ReadCountedShortString(r);
+        EXPECT_EQ(got, t);
+        EXPECT_FALSE(got.isNull()) << "an empty field reads as an empty text";
+    }
+    EXPECT_EQ(ReadCountedShortString(r), QStringLiteral("Ari"));
+    EXPECT_TRUE(r.AtEnd());
+    QByteArray cut = bytes.left(bytes.size() - 2);
+    TStreamReader shortRead(cut);
+    for (size_t i = 0; i < std::size(texts); ++i)
+        ReadCountedShortString(shortRead);
+    EXPECT_THROW(ReadCountedShortString(shortRead), LoadError);
+}
 
 TEST(Text, RecordsRoundTripByteForByteWithFontsByName) {
     SettingsGuard g;
