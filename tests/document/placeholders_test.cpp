@@ -378,7 +378,7 @@ TEST(Placeholders, TextsOfFreedGroupsAreFoundAgain) {
     // Ungrouped as the editor does it: the children go to the sheet, the groups are freed.
     TElementList parts = inner.TakeChildren();
     doc->Sheet(1).Elements.clear();
-    for (TElementPtr& p : parts)
+    for (const TElementPtr& p : parts)
         doc->Sheet(0).Elements.push_back(std::move(p));
     EXPECT_EQ(shown(text), QStringLiteral("1"));
 }
