@@ -46,7 +46,7 @@ void TGruppe::Draw(TDrawContext& dc) {
 
 void TGruppe::PrepareDrawing(const TDrawContext& dc) {
     if (!Visible) return;
-    for (TElementPtr& e : Children)
+    for (const TElementPtr& e : Children)
         e->PrepareDrawing(dc);
 }
 

@@ -200,6 +200,79 @@ TEST(Placeholders, SkippedOnTheComponentEditorSheetAndTheLibraryPage) {
     EXPECT_EQ(shown(lib), QStringLiteral("Kavro 8.0"));
 }
 
+// Texts in no sheet of a document (the clipboard's lists, a library page, a loose text) get the
+// document-wide values of the latest document still alive and keep what needs a sheet as typed;
+// the library page named for it, and any text while that document shows the component editor's
+// sheet, stay as typed.
+TEST(Placeholders, TextsOutsideEveryDocumentTakeTheLatestDocumentsValues) {
+    TText loose;
+    TElementList clip; // as pasted elements wait in a list of their own
+    TText& inClip = static_cast<TText&>(*clip.emplace_back(std::make_unique<TText>()));
+    auto group = std::make_unique<TGruppe>();
+    TText& inGroup = static_cast<TText&>(group->Add(std::make_unique<TText>()));
+    clip.push_back(std::move(group));
+    TSheet page; // a library page
+    TText& onPage = addText(page, QString());
+    TTestComponent& part = addComponent(page, 3);
+    TText& inPart = addBodyText(part, QString(), false);
+    struct Where {
+        const char* name;
+        TText* text;
+    } const places[] = {{"loose", &loose},
+                        {"clipboard", &inClip},
+                        {"group in the clipboard", &inGroup},
+                        {"library page", &onPage},
+                        {"component on a library page", &inPart}};
+    struct Case {
+        const char* source;
+        const char* older;  // only the first document alive
+        const char* latest; // a second one created after it
+    } const cases[] = {
+        {"<VERSION>", "Kavro 8.0", "Kavro 8.0"},
+        {"<PAGECOUNT>|<Kunde>", "2|Alpha", "3|Beta"},
+        {"<PAGENO> <PAGENAME> <NEXT_PAGENO>", "<PAGENO> <PAGENAME> <NEXT_PAGENO>",
+         "<PAGENO> <PAGENAME> <NEXT_PAGENO>"},
+        {"<LINK_TEXT>", "<LINK_TEXT>", "<LINK_TEXT>"},
+    };
+    auto expectAll = [&](const char* state, auto expected) {
+        for (const Where& w : places)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(state) + ", " + w.name + ": " + c.source);
+                w.text->SetSourceText(QString::fromUtf8(c.source));
+                EXPECT_EQ(w.text->ShownText, QString::fromUtf8(expected(c)));
+            }
+    };
+    auto older = document(2);
+    older->UserVariables = {{QStringLiteral("Kunde"), QStringLiteral("Alpha")}};
+    expectAll("one document", [](const Case& c) { return c.older; });
+    {
+        auto latest = document(3);
+        latest->UserVariables = {{QStringLiteral("Kunde"), QStringLiteral("Beta")}};
+        expectAll("two documents", [](const Case& c) { return c.latest; });
+
+        latest->Sheet(2).ComponentEditorSheet = true;
+        latest->ShowSheet(2);
+        expectAll("component editor shown", [](const Case& c) { return c.source; });
+        inPart.IsDesignator = true;
+        inPart.SetSourceText(QStringLiteral("<PAGECOUNT>"));
+        EXPECT_EQ(inPart.ShownText, QStringLiteral("3")) << "designators are expanded there";
+        inPart.IsDesignator = false;
+        latest->ShowSheet(0);
+
+        SetPlaceholderLibraryPage(&page);
+        loose.SetSourceText(QStringLiteral("<PAGECOUNT>"));
+        onPage.SetSourceText(QStringLiteral("<PAGECOUNT>"));
+        inPart.SetSourceText(QStringLiteral("<PAGECOUNT>"));
+        SetPlaceholderLibraryPage(nullptr);
+        EXPECT_EQ(loose.ShownText, QStringLiteral("3"));
+        EXPECT_EQ(onPage.ShownText, QStringLiteral("<PAGECOUNT>"));
+        EXPECT_EQ(inPart.ShownText, QStringLiteral("<PAGECOUNT>"));
+    }
+    expectAll("the latest one gone", [](const Case& c) { return c.older; });
+    older.reset();
+    expectAll("no document", [](const Case& c) { return c.source; });
+}
+
 TEST(Placeholders, TextBoxLinesAndNestedTextsFindTheirSheet) {
     TScopedElementFactoryHook hook(componentsOnly);
     auto doc = document(3);
@@ -280,8 +353,7 @@ TEST(Placeholders, LocatorIsBuiltOncePerChangeOfTheDocument) {
     EXPECT_EQ(PlaceholderLocatorBuilds(), built) << "nothing changed, nothing rebuilt";
 
     // An element moved to another sheet, without being created anew, is found there.
-    TElementPtr moved = std::move(doc->Sheet(0).Elements[0]);
-    doc->Sheet(0).Elements.erase(doc->Sheet(0).Elements.begin());
+    TElementPtr moved = doc->Sheet(0).Elements.Take(0);
     TText* t = static_cast<TText*>(moved.get());
     doc->Sheet(7).Elements.push_back(std::move(moved));
     EXPECT_EQ(shown(*t), QStringLiteral("8"));
@@ -325,12 +397,10 @@ TEST(Placeholders, LocatorFollowsNestedListsAsAWalkWould) {
     EXPECT_EQ(b.ShownText, QStringLiteral("3 S3"));
 
     // Moved between nested lists and from the top level inwards, nothing created or freed.
-    component.Body.push_back(std::move(inner.Children.front()));
-    inner.Children.erase(inner.Children.begin());
+    component.Body.push_back(inner.Children.Take(0));
     EXPECT_EQ(shown(a), QStringLiteral("3"));
     TText* top = texts.front();
-    inner.Children.push_back(std::move(doc->Sheet(0).Elements.front()));
-    doc->Sheet(0).Elements.erase(doc->Sheet(0).Elements.begin());
+    inner.Children.push_back(doc->Sheet(0).Elements.Take(0));
     EXPECT_EQ(shown(*top), QStringLiteral("2"));
 
     // A text outside every sheet stays as typed until a group on a sheet takes it.
@@ -341,8 +411,7 @@ TEST(Placeholders, LocatorFollowsNestedListsAsAWalkWould) {
     inner.Add(std::move(looseOwned));
     EXPECT_EQ(shown(loose), QStringLiteral("2"));
     // Taken out again (and kept): it is in no sheet any more.
-    TElementPtr kept = std::move(inner.Children.back());
-    inner.Children.pop_back();
+    TElementPtr kept = inner.Children.TakeBack();
     loose.SetSourceText(QStringLiteral("<PAGENO>!"));
     EXPECT_EQ(loose.ShownText, QStringLiteral("<PAGENO>!"));
 
@@ -378,8 +447,7 @@ TEST(Placeholders, TextsOfFreedGroupsAreFoundAgain) {
     // Ungrouped as the editor does it: the children go to the sheet, the groups are freed.
     TElementList parts = inner.TakeChildren();
     doc->Sheet(1).Elements.clear();
-    for (const TElementPtr& p : parts)
-        doc->Sheet(0).Elements.push_back(std::move(p));
+    doc->Sheet(0).Elements.Append(std::move(parts));
     EXPECT_EQ(shown(text), QStringLiteral("1"));
 }
 
