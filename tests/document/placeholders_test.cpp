@@ -177,6 +177,24 @@ TEST(Placeholders, LinkPlaceholdersNameTargetAndFirstLinkingText) {
     EXPECT_EQ(shown(from), QStringLiteral("-> <LINK_PAGENO> <LINK_PAGENAME> <link_text>"));
     TText& lonely = addText(doc->Sheet(0), QStringLiteral("<LINKFROM_TEXT>"));
     EXPECT_EQ(lonely.ShownText, QStringLiteral("<LINKFROM_TEXT>"));
+
+    // Every link text of the document expanded: the partners are gathered once, and again only
+    // after a change.
+    target.SetLinkTargetReleased(true);
+    std::vector<TText*> links;
+    for (int i = 0; i < 40; ++i) {
+        TText& l = addText(doc->Sheet(i % 4), QString());
+        l.SetLinkTarget(target.Id);
+        links.push_back(&l);
+    }
+    const int before = PlaceholderLinkIndexBuilds();
+    for (TText* l : links)
+        l->SetSourceText(QStringLiteral("<LINK_PAGENO>"));
+    EXPECT_EQ(PlaceholderLinkIndexBuilds() - before, 1);
+    EXPECT_EQ(links.back()->ShownText, QStringLiteral("2"));
+    TElementPtr gone = doc->Sheet(1).Elements.Take(0); // the target leaves the document
+    EXPECT_EQ(shown(*links.front()), QStringLiteral("<LINK_PAGENO>"));
+    EXPECT_EQ(PlaceholderLinkIndexBuilds() - before, 2);
 }
 
 TEST(Placeholders, SkippedOnTheComponentEditorSheetAndTheLibraryPage) {
@@ -331,9 +349,9 @@ TEST(Placeholders, TextBoxLinesAndNestedTextsFindTheirSheet) {
     EXPECT_EQ(loaded->Font.Name, QStringLiteral("Liberation Serif"));
 }
 
-// Expanding every text of a document asks the locator once; it is built again only after
-// elements were created or destroyed, and elements moved between lists are found again.
-TEST(Placeholders, LocatorIsBuiltOncePerChangeOfTheDocument) {
+// Texts are found on their sheet however they got there: moved to another sheet without being
+// created anew, or new at the address of a freed one.
+TEST(Placeholders, TextsFollowTheirSheetThroughMovesAndReusedAddresses) {
     auto doc = document(20);
     std::vector<TText*> texts;
     for (int s = 0; s < 20; ++s)
@@ -341,38 +359,25 @@ TEST(Placeholders, LocatorIsBuiltOncePerChangeOfTheDocument) {
             texts.push_back(&addText(doc->Sheet(s), QStringLiteral("<PAGENO>")));
     for (TText* t : texts)
         t->ShownText.clear();
-    const int before = PlaceholderLocatorBuilds();
     for (TText* t : texts)
         t->RefreshShownText();
-    EXPECT_LE(PlaceholderLocatorBuilds() - before, 1);
     EXPECT_EQ(texts[0]->ShownText, QStringLiteral("1"));
     EXPECT_EQ(texts.back()->ShownText, QStringLiteral("20"));
-    const int built = PlaceholderLocatorBuilds();
-    for (TText* t : texts)
-        t->RefreshShownText();
-    EXPECT_EQ(PlaceholderLocatorBuilds(), built) << "nothing changed, nothing rebuilt";
 
     // An element moved to another sheet, without being created anew, is found there.
     TElementPtr moved = doc->Sheet(0).Elements.Take(0);
     TText* t = static_cast<TText*>(moved.get());
     doc->Sheet(7).Elements.push_back(std::move(moved));
     EXPECT_EQ(shown(*t), QStringLiteral("8"));
-    // A freed text's address may come back for a new text elsewhere: the locator notices.
+    // A freed text's address may come back for a new text elsewhere.
     doc->Sheet(7).Elements.pop_back();
     TText& fresh = addText(doc->Sheet(12), QStringLiteral("<PAGENO>"));
     EXPECT_EQ(fresh.ShownText, QStringLiteral("13"));
-    // A text that is in no sheet is not searched for again and again.
-    TText loose;
-    const int b2 = PlaceholderLocatorBuilds();
-    for (int i = 0; i < 100; ++i)
-        loose.SetSourceText(QStringLiteral("<PAGENO> %1").arg(i));
-    EXPECT_LE(PlaceholderLocatorBuilds() - b2, 1);
 }
 
 // Texts that come into groups and components already on a sheet, move between them or leave
-// them are found where a walk of the sheets finds them; after such a change a pass over every
-// text builds the locator at most once, and without one never.
-TEST(Placeholders, LocatorFollowsNestedListsAsAWalkWould) {
+// them are found where a walk of the sheets finds them.
+TEST(Placeholders, NestedListsAreFollowedAsAWalkWould) {
     auto doc = document(4);
     auto outer = std::make_unique<TGruppe>();
     TGruppe& group = *outer;
@@ -415,26 +420,18 @@ TEST(Placeholders, LocatorFollowsNestedListsAsAWalkWould) {
     loose.SetSourceText(QStringLiteral("<PAGENO>!"));
     EXPECT_EQ(loose.ShownText, QStringLiteral("<PAGENO>!"));
 
-    // The cost: one build at most after a change, none without.
     texts.erase(texts.begin());
     texts.insert(texts.end(), {top, &a, &b});
     TText& c = static_cast<TText&>(group.Add(std::make_unique<TText>()));
     c.SetSourceText(QStringLiteral("<PAGENO>"));
-    const int before = PlaceholderLocatorBuilds();
     for (TText* t : texts)
         shown(*t);
-    EXPECT_LE(PlaceholderLocatorBuilds() - before, 1);
-    const int after = PlaceholderLocatorBuilds();
-    for (int pass = 0; pass < 3; ++pass)
-        for (TText* t : texts)
-            shown(*t);
-    EXPECT_EQ(PlaceholderLocatorBuilds(), after);
     EXPECT_EQ(c.ShownText, QStringLiteral("2"));
     EXPECT_EQ(texts[24]->ShownText, QStringLiteral("2")) << "the first text of sheet 2";
 }
 
-// Ungrouping frees the groups around texts the locator knows; the next lookup must notice that
-// without touching them (under the address sanitizer a look into a freed group fails).
+// Ungrouping frees the groups around texts; the next lookup must not touch them (under the
+// address sanitizer a look into a freed group fails).
 TEST(Placeholders, TextsOfFreedGroupsAreFoundAgain) {
     auto doc = document(2);
     auto outer = std::make_unique<TGruppe>();
