@@ -2,7 +2,10 @@
 // of each one in the document agrees with a walk of the sheets.
 #include "document/document.h"
 #include "document/documentfile.h"
+#include "document/ownercheck.h"
 #include "document/placeholders.h"
+#include "elements/Gruppe.h"
+#include "elements/Rechteck.h"
 #include "elements/registers.h"
 #include "platform/prompt.h"
 #include "support/ownerexpect.h"
@@ -45,4 +48,27 @@ TEST(Owners, TheDemoDocumentThroughReadingCopyingAndMovingSheets) {
     for (int i = doc.SheetCount() - 1; i >= 0; --i) reversed.push_back(i);
     ASSERT_TRUE(doc.SortSheets(reversed));
     expectLocatedAsWalked(doc);
+}
+
+// The check itself: an element that names the wrong owner, or a sheet that names another
+// document, is reported; put right, nothing is.
+TEST(Owners, TheCheckNamesWhatIsOutOfPlace) {
+    TDocument doc;
+    doc.CreateSheet(false);
+    auto outer = std::make_unique<TGruppe>();
+    TGruppe& group = *outer;
+    TElement& part = group.Add(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
+    doc.Sheet(0).Elements.push_back(std::move(outer));
+    EXPECT_EQ(CheckOwners(doc), QString());
+
+    TGruppe stranger;
+    AdoptPart(stranger, part); // what a path that moved it without telling would leave
+    EXPECT_TRUE(CheckOwners(doc).contains(QStringLiteral("wrong owner element")));
+    AdoptPart(group, part);
+    EXPECT_EQ(CheckOwners(doc), QString());
+
+    doc.Sheet(0).Document = nullptr;
+    EXPECT_TRUE(CheckOwners(doc).contains(QStringLiteral("names another document")));
+    doc.Sheet(0).Document = &doc;
+    EXPECT_EQ(CheckOwners(doc), QString());
 }
