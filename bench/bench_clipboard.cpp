@@ -67,7 +67,7 @@ void BM_PasteAndDrop(benchmark::State& state) {
         s.sheet->MouseDown(QPoint(820, 510), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         s.sheet->MouseUp(QPoint(820, 510), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         state.PauseTiming();
-        s.sheet->Elements.resize(count);
+        s.sheet->Elements.TakeFrom(count);
         s.sheet->ClearUndo();
         state.ResumeTiming();
     }

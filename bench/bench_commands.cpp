@@ -18,7 +18,7 @@ std::unique_ptr<TEditor> selectedSheet(int count) {
     sheet->SheetWidth = kA3Width / 10;
     sheet->SheetHeight = kA3Height / 10;
     sheet->Elements = MakeDenseSheet(count);
-    for (TElementPtr& e : sheet->Elements)
+    for (const TElementPtr& e : sheet->Elements)
         e->SetSelected(true);
     return sheet;
 }

@@ -174,7 +174,7 @@ QByteArray DocumentBytes(const TDocument& doc) {
 void BM_LoadComponents(benchmark::State& state) {
     const int n = int(state.range(0));
     const QByteArray data = DocumentBytes(*ComponentDocument(n));
-    const int builds = PlaceholderLocatorBuilds();
+    const int builds = PlaceholderLinkIndexBuilds();
     for (auto _ : state) {
         TDocument doc;
         if (ReadDocumentData(doc, data, FileKind::Document).Outcome != TLoadOutcome::Ok)
@@ -184,8 +184,8 @@ void BM_LoadComponents(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * data.size());
     state.counters["components/s"] =
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["locator builds"] = benchmark::Counter(
-        double(PlaceholderLocatorBuilds() - builds), benchmark::Counter::kAvgIterations);
+    state.counters["link index builds"] = benchmark::Counter(
+        double(PlaceholderLinkIndexBuilds() - builds), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadComponents)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 

@@ -161,11 +161,11 @@ TDocument& fiftySheets() {
 // Re-expands every text of the document (the shown texts stay the same).
 void BM_ExpandPlaceholders50Sheets(benchmark::State& state) {
     TDocument& doc = fiftySheets();
-    const int before = PlaceholderLocatorBuilds();
+    const int before = PlaceholderLinkIndexBuilds();
     for (auto _ : state)
         RefreshPageDependentLabels(doc, true);
     state.counters["texts"] = double(DocumentTexts(doc).size());
-    state.counters["locator builds"] = double(PlaceholderLocatorBuilds() - before);
+    state.counters["link index builds"] = double(PlaceholderLinkIndexBuilds() - before);
 }
 BENCHMARK(BM_ExpandPlaceholders50Sheets)->Unit(benchmark::kMillisecond);
 

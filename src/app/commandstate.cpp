@@ -48,7 +48,7 @@ void countShapes(TElement& e, TCommandCounts& n) {
         break;
     }
     if (auto* g = dynamic_cast<TGruppe*>(&e))
-        for (TElementPtr& c : g->Children)
+        for (const TElementPtr& c : g->Children)
             if (c->Selected) countShapes(*c, n);
 }
 

@@ -108,9 +108,8 @@ public:
     // The elements added since mark, moved into one group (a symbol).
     TGruppe& Group(size_t mark) {
         auto g = std::make_unique<TGruppe>();
-        for (size_t i = mark; i < m_list.size(); ++i)
-            g->Add(std::move(m_list[i]));
-        m_list.resize(mark);
+        for (TElementPtr& e : m_list.TakeFrom(mark))
+            g->Add(std::move(e));
         return add(std::move(g));
     }
     size_t Mark() const { return m_list.size(); }
@@ -119,9 +118,8 @@ public:
     TBauteil& Component(size_t mark, const QString& designator, const QString& value,
                         TRPoint designatorAt, TRPoint valueAt, qint32 id) {
         auto c = std::make_unique<TBauteil>();
-        for (size_t i = mark; i < m_list.size(); ++i)
-            c->Body->Add(std::move(m_list[i]));
-        m_list.resize(mark);
+        for (TElementPtr& e : m_list.TakeFrom(mark))
+            c->Body->Add(std::move(e));
         c->ComponentId = id;
         label(*c->DesignatorLabel, designator, designatorAt, 40, true);
         label(*c->ValueLabel, value, valueAt, 32, false);

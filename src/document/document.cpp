@@ -17,11 +17,11 @@ TDocumentHost::~TDocumentHost() = default;
 
 std::unique_ptr<TSheet> TDocumentHost::MakeSheet() { return std::make_unique<TSheet>(); }
 
-// Texts find their document (for page numbers, file data, user variables) through this entry.
-TDocument::TDocument() { RegisterPlaceholderDocument(this); }
+// Installs the placeholder expansion; texts outside every document take the latest one's values.
+TDocument::TDocument() { PlaceholderDocumentCreated(this); }
 
 TDocument::~TDocument() {
-    UnregisterPlaceholderDocument(this);
+    PlaceholderDocumentDestroyed(this);
     // Sheets go first: their elements may still be named by the registers of a load.
     m_current = m_previous = nullptr;
     m_history.clear();

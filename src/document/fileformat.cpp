@@ -320,7 +320,7 @@ TLoadReport readFormSheetData(TDocument& doc, const QByteArray& data, const TLoa
     }
     // Only a completely read file touches the sheet.
     if (options.ReplaceFormSheet) sheet->DeleteFormSheetElements();
-    for (auto& e : elements) sheet->Elements.push_back(std::move(e));
+    sheet->Elements.Append(std::move(elements));
     sheet->ZoneGrid = zoneGrid;
     sheet->GatherFormLayer();
     doc.UserVariables = vars;

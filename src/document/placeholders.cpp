@@ -19,183 +19,50 @@
 namespace {
 const QString kVersionText = QStringLiteral("Kavro 8.0");
 
-// What the locator keeps of one element: its sheet, the entry of the element directly around it
-// (none at the top level) and its slot there (in the sheet's list, or among the owner's
-// children). The entries sit in walk order in one array, so following the owners of an element
-// reads neighbouring memory instead of looking each owner up again.
-struct Entry {
-    const TElement* Element = nullptr;
-    const TSheet* Sheet = nullptr;
-    int SheetIndex = -1;
-    int Owner = -1; // index of the owner's entry
-    size_t Slot = 0;
-};
-
 QByteArray guidKey(const TGuid& g) {
     return QByteArray(reinterpret_cast<const char*>(g.data()), int(g.size()));
 }
 
-// Names every element of a list of sheets by address, with the chain of elements around it, and
-// answers as a walk of the sheets would:
-// - A known element is confirmed by its path: each step is one look at a slot (ChildAt), so an
-//   element moved elsewhere, or an address reused by an element elsewhere, is noticed.
-// - An unknown element is absent while no element was created or destroyed since the last full
-//   build (g_ElementLifeStamp) and the top-level lists kept their lengths. Elements appended to
-//   a sheet are walked without a full build, so texts placed one by one cost their own subtree
-//   each; anything else that may have brought the element in (an element created inside a group
-//   or component already on a sheet) builds anew, once, and the next questions are answered
-//   from the new build.
-// So a pass over every text costs one walk of the document after a change and a hash lookup and
-// a path check per text otherwise.
-class TLocator {
+// The link partners of the texts of one document: the first released target of each identity
+// and the first text (in document order) linking to it. Kept for the document asked last and
+// built anew, in one walk, after elements were created or destroyed, a link changed, or a sheet
+// list changed its sheets or their lengths.
+class TLinkIndex {
 public:
-    // The entry of an element, or none; valid until the next question. With owners, the
-    // enclosing elements of a found one, outermost first.
-    const Entry* Find(const std::vector<const TSheet*>& sheets, const TElement* e,
-                      std::vector<const TElement*>* owners = nullptr) {
-        if (!m_built || sheets != m_sheets) build(sheets);
-        int at = m_where.value(e, -1);
-        if (at >= 0) {
-            // The check of the path passes the owners: they are taken on the way.
-            if (valid(sheets, at, owners)) return &m_entries[size_t(at)];
-            build(sheets);
-            at = m_where.value(e, -1);
-        } else if (mayHaveArrived(sheets)) {
-            if (takeAppended(sheets)) at = m_where.value(e, -1);
-            if (at < 0 && m_stamp != g_ElementLifeStamp) {
-                build(sheets);
-                at = m_where.value(e, -1);
-            }
-        }
-        if (at < 0) return nullptr;
-        const Entry& en = m_entries[size_t(at)];
-        if (owners) ownersOf(en, *owners);
-        return &en;
-    }
-    // Brings the link maps up to date (they are kept only by full builds).
-    void Refresh(const std::vector<const TSheet*>& sheets) {
-        if (!m_built || m_full != m_buildCount || m_stamp != g_ElementLifeStamp ||
-            m_linkStamp != g_TextLinkStamp || countsChanged(sheets))
-            build(sheets);
+    void Refresh(const TDocument& doc) {
+        if (m_doc == &doc && m_stamp == g_ElementLifeStamp && m_linkStamp == g_TextLinkStamp &&
+            !shapeChanged(doc))
+            return;
+        build(doc);
     }
     const TText* Target(const TGuid& id) const { return m_targets.value(guidKey(id)); }
     const TText* FirstFrom(const TGuid& id) const { return m_linkFrom.value(guidKey(id)); }
-    void Invalidate() { m_built = false; }
+    void Forget(const TDocument* doc) {
+        if (m_doc == doc) m_doc = nullptr;
+    }
     static int Builds;
 
 private:
-    // The enclosing elements of an entry, outermost first.
-    void ownersOf(const Entry& en, std::vector<const TElement*>& out) const {
-        out.clear();
-        for (int o = en.Owner; o >= 0; o = m_entries[size_t(o)].Owner)
-            out.push_back(m_entries[size_t(o)].Element);
-        std::reverse(out.begin(), out.end());
-    }
-
-    // Whether the element of an entry still sits where the entry says. The chain of entries is
-    // taken from the array alone and then confirmed from the sheet inwards: an owner may have
-    // been freed (ungrouped, deleted, undone), so none is asked for its children before the step
-    // outside it has shown that it is still there. The owners are collected outermost first.
-    bool valid(const std::vector<const TSheet*>& sheets, int at,
-               std::vector<const TElement*>* owners) const {
-        if (owners) owners->clear();
-        constexpr int kMaxChain = kMaxListNesting + 3;
-        const Entry* entries[kMaxChain];
-        int n = 0;
-        for (int cur = at; cur >= 0; cur = entries[n - 1]->Owner) {
-            if (n == kMaxChain) return false;
-            entries[n++] = &m_entries[size_t(cur)];
+    bool shapeChanged(const TDocument& doc) const {
+        if (size_t(doc.SheetCount()) != m_shape.size()) return true;
+        for (int i = 0; i < doc.SheetCount(); ++i) {
+            const TSheet& s = doc.Sheet(i);
+            if (m_shape[size_t(i)] != std::make_pair(&s, s.Elements.size())) return true;
         }
-        const Entry& top = *entries[n - 1];
-        if (top.SheetIndex < 0 || top.SheetIndex >= int(sheets.size()) ||
-            sheets[size_t(top.SheetIndex)] != top.Sheet)
-            return false;
-        const TElementList& list = top.Sheet->Elements;
-        if (top.Slot >= list.size() || list[top.Slot].get() != top.Element) return false;
-        for (int i = n - 2; i >= 0; --i) {
-            const Entry& en = *entries[i];
-            if (en.Sheet != top.Sheet || en.SheetIndex != top.SheetIndex) return false;
-            // The owner's element was confirmed in place by the step before.
-            if (entries[i + 1]->Element->ChildAt(en.Slot) != en.Element) return false;
-        }
-        if (owners)
-            for (int i = n - 1; i >= 1; --i)
-                owners->push_back(entries[i]->Element);
-        return true;
-    }
-
-    // Elements are added or removed only by creating or freeing them, so between full builds
-    // the sheet list and the list lengths tell the link maps whether anything moved in or out.
-    bool countsChanged(const std::vector<const TSheet*>& sheets) const {
-        if (sheets != m_sheets) return true;
-        for (size_t i = 0; i < sheets.size(); ++i)
-            if (sheets[i]->Elements.size() != m_tops[i].size()) return true;
         return false;
     }
 
-    // Whether an element unknown to the locator may have entered the sheets since.
-    bool mayHaveArrived(const std::vector<const TSheet*>& sheets) const {
-        return m_stamp != g_ElementLifeStamp || countsChanged(sheets);
-    }
-
-    // Walks what was appended to the top-level lists; a list that changed otherwise builds
-    // anew. True when something was taken in.
-    bool takeAppended(const std::vector<const TSheet*>& sheets) {
-        bool changed = false;
-        std::vector<TElement*> scratch;
-        for (size_t i = 0; i < sheets.size(); ++i) {
-            const TElementList& list = sheets[i]->Elements;
-            std::vector<const TElement*>& known = m_tops[i];
-            const size_t n = known.size();
-            if (list.size() == n) continue;
-            if (list.size() < n || (n > 0 && list[n - 1].get() != known[n - 1])) {
-                build(sheets);
-                return true;
-            }
-            for (size_t k = n; k < list.size(); ++k) {
-                TElement* top = list[k].get();
-                known.push_back(top);
-                walk(top, sheets[i], int(i), -1, k, scratch, false);
-                changed = true;
-            }
-        }
-        if (changed) ++m_buildCount; // the link maps no longer cover everything
-        return changed;
-    }
-
-    void build(const std::vector<const TSheet*>& sheets) {
+    void build(const TDocument& doc) {
         ++Builds;
-        const size_t known = m_entries.size();
-        m_where.clear();
-        m_where.reserve(qsizetype(known));
-        m_entries.clear();
-        m_entries.reserve(known);
+        m_doc = &doc;
         m_targets.clear();
         m_linkFrom.clear();
-        m_sheets = sheets;
-        m_tops.assign(sheets.size(), {});
-        std::vector<TElement*> scratch;
-        for (size_t i = 0; i < sheets.size(); ++i) {
-            const TSheet* sheet = sheets[i];
-            m_tops[i].reserve(sheet->Elements.size());
-            for (size_t k = 0; k < sheet->Elements.size(); ++k) {
-                TElement* top = sheet->Elements[k].get();
-                m_tops[i].push_back(top);
-                walk(top, sheet, int(i), -1, k, scratch, true);
-            }
-        }
-        m_stamp = g_ElementLifeStamp;
-        m_linkStamp = g_TextLinkStamp;
-        m_full = ++m_buildCount;
-        m_built = true;
-    }
-
-    void walk(TElement* e, const TSheet* sheet, int sheetIndex, int owner, size_t slot,
-              std::vector<TElement*>& scratch, bool links) {
-        const int self = int(m_entries.size());
-        m_entries.push_back(Entry{e, sheet, sheetIndex, owner, slot});
-        m_where.insert(e, self);
-        if (const auto* t = links ? dynamic_cast<const TText*>(e) : nullptr) {
+        m_shape.clear();
+        for (int i = 0; i < doc.SheetCount(); ++i)
+            m_shape.emplace_back(&doc.Sheet(i), doc.Sheet(i).Elements.size());
+        ForEachElementDeep(doc.ElementLists(), [&](TElement* e) {
+            const auto* t = dynamic_cast<const TText*>(e);
+            if (!t) return;
             if (t->IsLinkTarget() && !IsNullGuid(t->Id)) {
                 const QByteArray k = guidKey(t->Id);
                 if (!m_targets.contains(k)) m_targets.insert(k, t);
@@ -204,39 +71,25 @@ private:
                 const QByteArray k = guidKey(t->LinkTarget);
                 if (!m_linkFrom.contains(k)) m_linkFrom.insert(k, t);
             }
-        }
-        const size_t start = scratch.size();
-        e->AppendChildren(scratch);
-        const size_t end = scratch.size();
-        if (start == end) return;
-        for (size_t i = start; i < end; ++i)
-            walk(scratch[i], sheet, sheetIndex, self, i - start, scratch, links);
-        scratch.resize(start);
+        });
+        m_stamp = g_ElementLifeStamp;
+        m_linkStamp = g_TextLinkStamp;
     }
 
-    bool m_built = false;
+    const TDocument* m_doc = nullptr;
     quint64 m_stamp = 0;
     quint64 m_linkStamp = 0;
-    quint64 m_buildCount = 0; // counts full builds and appends
-    quint64 m_full = 0;       // m_buildCount after the last full build
-    std::vector<Entry> m_entries;        // walk order
-    QHash<const TElement*, int> m_where; // element to its entry
+    std::vector<std::pair<const TSheet*, size_t>> m_shape;
     QHash<QByteArray, const TText*> m_targets;
     QHash<QByteArray, const TText*> m_linkFrom;
-    std::vector<const TSheet*> m_sheets;
-    std::vector<std::vector<const TElement*>> m_tops;
 };
-int TLocator::Builds = 0;
-
-struct Registered {
-    TDocument* Doc;
-    TLocator Locator;
-};
+int TLinkIndex::Builds = 0;
 
 struct State {
-    std::vector<std::unique_ptr<Registered>> docs;
+    // Alive, oldest first: a text in no sheet of a document takes the values of the last one.
+    std::vector<TDocument*> live;
     const TSheet* libraryPage = nullptr;
-    TLocator libraryLocator;
+    TLinkIndex links;
     TComponentPlaceholders componentStep = nullptr;
     TComponentHasNoParent noParent = nullptr;
 };
@@ -245,49 +98,40 @@ State& state() {
     return s;
 }
 
-// The sheets of a document, in a buffer reused by every question (one per expansion of a text).
-const std::vector<const TSheet*>& sheetsOf(const TDocument& doc) {
-    thread_local std::vector<const TSheet*> s;
-    s.clear();
-    for (int i = 0; i < doc.SheetCount(); ++i)
-        s.push_back(&doc.Sheet(i));
-    return s;
+// A box line lives in its box.
+const TElement* placeOf(const TElement* e) {
+    if (const auto* t = dynamic_cast<const TText*>(e); t && t->IsBoxLine && t->OwnerBox)
+        return t->OwnerBox;
+    return e;
 }
 
-TLocator* locatorOf(const TDocument& doc) {
-    for (auto& r : state().docs)
-        if (r->Doc == &doc) return &r->Locator;
-    return nullptr;
-}
-
-// The location of an element; a box line is found through its box.
+// The location of an element, read from its owners.
 bool locate(const TDocument& doc, const TElement* e, TTextLocation& out) {
     out = TTextLocation();
     // While a file is read its lists are incomplete; the refresh after reading expands again.
     if (g_FilesBeingRead > 0 || doc.IsLoading() || !e) return false;
-    const TElement* box = nullptr;
-    if (const auto* t = dynamic_cast<const TText*>(e); t && t->IsBoxLine && t->OwnerBox) {
-        box = t->OwnerBox;
-        e = box;
+    const TElement* at = placeOf(e);
+    const TElement* top = at;
+    for (const TElement* o = at->OwnerElement(); o; o = o->OwnerElement()) {
+        out.Owners.push_back(o);
+        top = o;
     }
-    TLocator* loc = locatorOf(doc);
-    TLocator fallback; // a document that never registered is asked without a cache
-    const Entry* en = (loc ? loc : &fallback)->Find(sheetsOf(doc), e, &out.Owners);
-    if (!en) {
+    const TSheet* sheet = top->OwnerSheet();
+    const int index = sheet && sheet->Document == &doc ? doc.IndexOf(sheet) : -1;
+    if (index < 0) {
         out.Owners.clear();
         return false;
     }
-    out.Sheet = en->Sheet;
-    out.SheetIndex = en->SheetIndex;
-    if (box) out.Owners.push_back(box);
+    std::reverse(out.Owners.begin(), out.Owners.end());
+    if (at != e) out.Owners.push_back(at);
+    out.Sheet = sheet;
+    out.SheetIndex = index;
     return true;
 }
 
 bool inLibraryPage(const TText& t) {
-    State& s = state();
-    if (!s.libraryPage || g_FilesBeingRead > 0) return false;
-    const TElement* e = t.IsBoxLine && t.OwnerBox ? t.OwnerBox : &t;
-    return s.libraryLocator.Find({s.libraryPage}, e) != nullptr;
+    const TSheet* page = state().libraryPage;
+    return page && g_FilesBeingRead == 0 && placeOf(&t)->HomeSheet() == page;
 }
 
 bool defaultNoParent(const TText&, const TTextLocation& where) {
@@ -299,23 +143,17 @@ bool defaultNoParent(const TText&, const TTextLocation& where) {
 QString expand(const TDocument& doc, const TText& t, const QString& source,
                const TTextLocation* known);
 
-// The document (of the registered ones, latest first) whose sheets hold the element.
-TDocument* documentOf(const TElement* e, TTextLocation& where) {
-    const auto& docs = state().docs;
-    for (auto it = docs.rbegin(); it != docs.rend(); ++it)
-        if (locate(*(*it)->Doc, e, where)) return (*it)->Doc;
-    return nullptr;
-}
-
 QString expander(const TText& t, const QString& source) {
     // Most texts hold no placeholder: they are done before any document is asked.
     const bool hasBoth = source.contains(QLatin1Char('<')) && source.contains(QLatin1Char('>'));
     if (!hasBoth && !t.IsDesignator) return source;
-    // The text is looked for once; the expansion goes on from where it was found.
+    // The text's sheet names its document; the expansion goes on from where it was found.
     TTextLocation where;
-    if (const TDocument* doc = documentOf(&t, where)) return expand(*doc, t, source, &where);
-    const TDocument* doc = PlaceholderDocument();
-    return doc ? expand(*doc, t, source, nullptr) : source;
+    const TSheet* home = placeOf(&t)->HomeSheet();
+    if (const TDocument* doc = home ? home->Document : nullptr; doc && locate(*doc, &t, where))
+        return expand(*doc, t, source, &where);
+    const TDocument* latest = state().live.empty() ? nullptr : state().live.back();
+    return latest ? expand(*latest, t, source, nullptr) : source;
 }
 
 bool containsAny(const QString& s, std::initializer_list<const char*> names) {
@@ -331,31 +169,21 @@ const TElement* TTextLocation::Component() const {
     return nullptr;
 }
 
-void RegisterPlaceholderDocument(TDocument* doc) {
+void PlaceholderDocumentCreated(TDocument* doc) {
     if (!doc) return;
-    auto r = std::make_unique<Registered>();
-    r->Doc = doc;
-    state().docs.push_back(std::move(r));
+    state().live.push_back(doc);
     SetPlaceholderExpander(expander);
     // The component types' step, unless a step of someone else's is in place.
     if (!state().componentStep) InstallComponentPlaceholders();
 }
 
-void UnregisterPlaceholderDocument(TDocument* doc) {
-    auto& docs = state().docs;
-    docs.erase(
-        std::remove_if(docs.begin(), docs.end(), [doc](const auto& r) { return r->Doc == doc; }),
-        docs.end());
-}
-
-TDocument* PlaceholderDocument() {
-    const auto& docs = state().docs;
-    return docs.empty() ? nullptr : docs.back()->Doc;
+void PlaceholderDocumentDestroyed(TDocument* doc) {
+    std::erase(state().live, doc);
+    state().links.Forget(doc);
 }
 
 void SetPlaceholderLibraryPage(const TSheet* page) {
     state().libraryPage = page;
-    state().libraryLocator.Invalidate();
 }
 
 TTextLocation LocateElement(const TDocument& doc, const TElement* e) {
@@ -364,33 +192,20 @@ TTextLocation LocateElement(const TDocument& doc, const TElement* e) {
     return loc;
 }
 
-TDocument* DocumentOf(const TElement* e) {
-    TTextLocation where;
-    return documentOf(e, where);
-}
-
-void InvalidatePlaceholderLocator(const TDocument& doc) {
-    if (TLocator* l = locatorOf(doc)) l->Invalidate();
-}
-
-int PlaceholderLocatorBuilds() {
-    return TLocator::Builds;
+int PlaceholderLinkIndexBuilds() {
+    return TLinkIndex::Builds;
 }
 
 const TText* LinkTargetOf(const TDocument& doc, const TText& t) {
     if (!t.IsLinkText()) return nullptr;
-    TLocator* l = locatorOf(doc);
-    if (!l) return nullptr;
-    l->Refresh(sheetsOf(doc));
-    return l->Target(t.LinkTarget);
+    state().links.Refresh(doc);
+    return state().links.Target(t.LinkTarget);
 }
 
 const TText* FirstLinkFrom(const TDocument& doc, const TText& t) {
     if (IsNullGuid(t.Id)) return nullptr;
-    TLocator* l = locatorOf(doc);
-    if (!l) return nullptr;
-    l->Refresh(sheetsOf(doc));
-    return l->FirstFrom(t.Id);
+    state().links.Refresh(doc);
+    return state().links.FirstFrom(t.Id);
 }
 
 void SetComponentPlaceholders(TComponentPlaceholders step) {

@@ -5,9 +5,8 @@
 // current values. Every text asks for it through the element hook (SetPlaceholderExpander), which
 // the document layer installs when the first document is created.
 //
-// A text is found in its document through a locator that names every element of the document by
-// address and is rebuilt only after elements were created or destroyed, so expanding every text
-// of a sheet costs one walk of the document, not one per text.
+// A text finds its sheet and the groups and components around it through its owners, and the
+// sheet names its document: expanding a text costs the depth of its nesting, not a walk.
 
 #include <QString>
 #include <vector>
@@ -28,24 +27,20 @@ struct TTextLocation {
     const TElement* Component() const;
 };
 
-// Documents enter themselves when created and leave when destroyed. The expansion serves the
-// document that holds the text; a text in none of them gets the document-wide values of the
-// latest document.
-void RegisterPlaceholderDocument(TDocument* doc);
-void UnregisterPlaceholderDocument(TDocument* doc);
-TDocument* PlaceholderDocument();
+// Documents tell when they are created and destroyed. A text in no sheet of a document (the
+// clipboard's, a library page's, a loose one) gets the document-wide values of the latest
+// document alive.
+void PlaceholderDocumentCreated(TDocument* doc);
+void PlaceholderDocumentDestroyed(TDocument* doc);
 
 // The library page shown in the library panel: its texts are not expanded.
 void SetPlaceholderLibraryPage(const TSheet* page);
 
-// The location of an element in a document (found through the locator).
+// The location of an element in a document (read from its owners); not found when the element
+// lives elsewhere.
 TTextLocation LocateElement(const TDocument& doc, const TElement* e);
-// The document (of the registered ones) whose sheets hold the element, or none.
-TDocument* DocumentOf(const TElement* e);
-// Forgets what the locator knows about a document (it rebuilds on the next question).
-void InvalidatePlaceholderLocator(const TDocument& doc);
-// How often the locator of any document was rebuilt (for tests and benchmarks).
-int PlaceholderLocatorBuilds();
+// How often the link partners of a document were gathered (for tests and benchmarks).
+int PlaceholderLinkIndexBuilds();
 
 // The link partners of a text: the released link target with the identity the text links to,
 // and the first text (in document order) that links to the text's identity. None when absent.

@@ -29,8 +29,7 @@ bool TSheet::HasFormSheet() const {
 }
 
 void TSheet::GatherFormLayer() {
-    std::stable_partition(Elements.begin(), Elements.end(),
-                          [](const TElementPtr& e) { return e->FormLayer; });
+    Elements.StablePartition([](const TElementPtr& e) { return e->FormLayer; });
     NoteChange();
 }
 
@@ -40,7 +39,7 @@ void TSheet::SetFormSheetEditing(bool on) {
 }
 
 void TSheet::DeleteFormSheetElements() {
-    std::erase_if(Elements, [](const TElementPtr& e) { return e->FormLayer; });
+    Elements.EraseIf([](const TElementPtr& e) { return e->FormLayer; });
     NoteChange();
 }
 

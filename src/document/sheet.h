@@ -106,7 +106,7 @@ public:
     bool ZoneGridVisible = false;
     std::vector<float> MagnetLinesH; // y positions
     std::vector<float> MagnetLinesV; // x positions
-    TElementList Elements;           // drawing order; FormLayer elements form the form sheet
+    TElementList Elements{this};     // drawing order; FormLayer elements form the form sheet
 
     // While set, only form-sheet elements are shown and edited.
     bool FormSheetEditing = false;

@@ -22,12 +22,9 @@ bool anyTopLevelSelected(const TElementList& list) {
 
 // Moves the element at `from` to `to`; the elements between shift by one.
 void moveInList(TElementList& list, size_t from, size_t to) {
-    if (from < to)
-        std::rotate(list.begin() + std::ptrdiff_t(from), list.begin() + std::ptrdiff_t(from) + 1,
-                    list.begin() + std::ptrdiff_t(to) + 1);
-    else if (to < from)
-        std::rotate(list.begin() + std::ptrdiff_t(to), list.begin() + std::ptrdiff_t(from),
-                    list.begin() + std::ptrdiff_t(from) + 1);
+    if (from == to || from >= list.size() || to >= list.size()) return;
+    TElementPtr e = list.Take(from);
+    list.insert(list.begin() + std::ptrdiff_t(to), std::move(e));
 }
 
 // Walks the list (backwards for the front) and moves each selected element met to the target
@@ -60,14 +57,15 @@ void reorder(TEditor& sheet, bool front) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i]->Selected && (i < first || i >= last))
             return reorderOneByOne(list, front, target);
-    TElementList others, chosen;
+    std::vector<size_t> order(list.size()), others, chosen;
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     for (size_t i = first; i < last; ++i)
-        (list[i]->Selected ? chosen : others).push_back(std::move(list[i]));
+        (list[i]->Selected ? chosen : others).push_back(i);
     std::reverse(chosen.begin(), chosen.end());
-    auto out = list.begin() + std::ptrdiff_t(first);
-    for (TElementList* part : front ? std::array{&others, &chosen} : std::array{&chosen, &others})
-        for (TElementPtr& e : *part)
-            *out++ = std::move(e);
+    auto out = order.begin() + std::ptrdiff_t(first);
+    for (auto* part : front ? std::array{&others, &chosen} : std::array{&chosen, &others})
+        out = std::copy(part->begin(), part->end(), out);
+    list.Permute(order);
 }
 
 bool arrange(TEditor& sheet, bool front) {
@@ -126,11 +124,10 @@ bool UngroupSelection(TEditor& sheet) {
         sheet.InvalidateWorld(g->GetBounds());
         TElementList children = g->TakeChildren();
         list.erase(list.begin() + std::ptrdiff_t(i)); // frees the group
-        for (TElementPtr& c : children)
+        for (const TElementPtr& c : children)
             c->SetSelected(true);
         const size_t n = children.size();
-        list.insert(list.begin() + std::ptrdiff_t(i), std::make_move_iterator(children.begin()),
-                    std::make_move_iterator(children.end()));
+        list.Insert(i, std::move(children));
         i += n;
     }
     NoteElementAdopted();

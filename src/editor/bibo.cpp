@@ -290,8 +290,7 @@ bool TBibo::MoveEntry(int from, int to) {
     const size_t a = indexOf(m_entries[size_t(from)]);
     const size_t b = indexOf(m_entries[size_t(to)]);
     if (a >= Elements.size() || b >= Elements.size()) return false;
-    TElementPtr moving = std::move(Elements[a]);
-    Elements.erase(Elements.begin() + std::ptrdiff_t(a));
+    TElementPtr moving = Elements.Take(a);
     Elements.insert(Elements.begin() + std::ptrdiff_t(b), std::move(moving));
     Library.PageEdited();
     Layout();
@@ -304,11 +303,11 @@ bool TBibo::DeleteEntry(int index) {
         TPromptResult::Ok)
         return false;
     const TBauteil* entry = m_entries[size_t(index)];
-    std::erase_if(Elements, [entry](const TElementPtr& e) {
+    Elements.EraseIf([entry](const TElementPtr& e) {
         return e.get() != entry && e->TypeCode == etBauteil &&
                static_cast<const TBauteil&>(*e).Parent == entry;
     });
-    std::erase_if(Elements, [entry](const TElementPtr& e) { return e.get() == entry; });
+    Elements.EraseIf([entry](const TElementPtr& e) { return e.get() == entry; });
     Highlighted = Hovered = -1;
     MarkedForEditing.clear();
     Library.PageEdited();

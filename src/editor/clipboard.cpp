@@ -359,10 +359,8 @@ bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
             Prompts().Error(GetMessage(5066));
             return false;
         }
-        for (TElementPtr& e : pasted) {
-            e->SetSelected(false);
-            sheet.Elements.push_back(std::move(e));
-        }
+        for (const TElementPtr& e : pasted) e->SetSelected(false);
+        sheet.Elements.Append(std::move(pasted));
         const std::vector<TElementList*> scope = scopeOf(sheet);
         RelinkComponents(scope, false);
         if (sheet.ComponentEditorSheet) {

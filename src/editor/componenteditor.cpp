@@ -149,7 +149,7 @@ void FillComponentEditor(TSheet& sheet, TBauteil& k) {
 
     // Copies of the body are moved, never k itself: k stays bit for bit as it was.
     readList(listBytes(k.Body->Children), sheet.Elements);
-    for (TElementPtr& e : sheet.Elements) {
+    for (const TElementPtr& e : sheet.Elements) {
         e->MoveBy(offset);
         e->SetFormLayer(false);
     }
@@ -244,10 +244,10 @@ TWriteBack WriteBackComponent(TSheet& sheet) {
             applyMarker(*label, *marker);
             label->MoveBy(back);
         }
-        std::erase_if(sheet.Elements, [](const TElementPtr& e) { return isMarker(*e); });
+        sheet.Elements.EraseIf([](const TElementPtr& e) { return isMarker(*e); });
         k->Body->Children.clear();
         readList(listBytes(sheet.Elements), k->Body->Children);
-        for (TElementPtr& e : k->Body->Children)
+        for (const TElementPtr& e : k->Body->Children)
             e->SetFormLayer(k->FormLayer);
         NoteElementAdopted();
         // The new contacts and nested labels refer to the parent again.
@@ -257,7 +257,7 @@ TWriteBack WriteBackComponent(TSheet& sheet) {
         k->Body->MoveBy(back);
         k->EditGrid = sheet.GridSize;
     } else {
-        std::erase_if(sheet.Elements, [](const TElementPtr& e) { return isMarker(*e); });
+        sheet.Elements.EraseIf([](const TElementPtr& e) { return isMarker(*e); });
     }
     // An untouched component keeps even an empty body: only an emptied one is deleted.
     result.BodyEmpty = result.Changed && k->Body->Children.empty();

@@ -61,8 +61,7 @@ TBauteil* MakeComponent(TEditor& sheet) {
             ++i;
             continue;
         }
-        c.Body->Add(std::move(list[i]));
-        list.erase(list.begin() + std::ptrdiff_t(i));
+        c.Body->Add(list.Take(i));
     }
     list.push_back(std::move(made));
     makeIdentityUnique(sheet, c);
@@ -97,7 +96,7 @@ bool DissolveComponents(TEditor& sheet, bool recordUndo) {
         // The contacts leave with the body: they no longer belong to the parent's family.
         c->SetParent(nullptr);
         TElementList body = c->Body->TakeChildren();
-        for (TElementPtr& e : body) {
+        for (TElementPtr& e : body.TakeAll()) {
             if (place.Group)
                 place.Group->Add(std::move(e)); // takes the group's layer, as it had
             else

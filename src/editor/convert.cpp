@@ -138,7 +138,7 @@ std::unique_ptr<TElement> toLine(const TElement& e) {
 
 void collect(TElementList& list, TConvertKind kind,
              std::vector<std::pair<TElementList*, TElement*>>& out) {
-    for (TElementPtr& e : list) {
+    for (const TElementPtr& e : list) {
         if (e->Selected && ConvertedElement(*e, kind) != nullptr) out.emplace_back(&list, e.get());
         if (auto* g = dynamic_cast<TGruppe*>(e.get())) collect(g->Children, kind, out);
     }
@@ -161,9 +161,9 @@ bool ConvertSelection(TEditor& sheet, TConvertKind kind) {
         made->SetSelected(true);
         sheet.InvalidateWorld(old->GetBounds());
         sheet.InvalidateWorld(made->GetBounds());
-        for (TElementPtr& slot : *list)
-            if (slot.get() == old) {
-                slot = std::move(made); // frees the old element
+        for (size_t k = 0; k < list->size(); ++k)
+            if ((*list)[k].get() == old) {
+                list->Replace(k, std::move(made)); // frees the old element
                 break;
             }
     }

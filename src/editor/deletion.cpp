@@ -37,16 +37,14 @@ TElementPlace FindPlace(TElementList& root, const TElement& e) {
 TElementPtr TakeNested(TElementList& root, const TElement& e, TElement** promoted) {
     const TElementPlace place = FindPlace(root, e);
     if (!place.List) return nullptr;
-    TElementPtr taken = std::move((*place.List)[place.Index]);
-    place.List->erase(place.List->begin() + std::ptrdiff_t(place.Index));
+    TElementPtr taken = place.List->Take(place.Index);
     TGruppe* group = place.Group;
     if (!group) return taken;
     if (group->Children.empty()) {
         TakeNested(root, *group, promoted); // freed here
     } else if (group->Children.size() == 1) {
         const TElementPlace outer = FindPlace(root, *group);
-        TElementPtr last = std::move(group->Children.front());
-        group->Children.clear();
+        TElementPtr last = group->Children.Take(0);
         outer.List->erase(outer.List->begin() + std::ptrdiff_t(outer.Index));
         if (promoted) *promoted = last.get();
         outer.List->push_back(std::move(last));
@@ -105,7 +103,7 @@ bool DeleteSelection(TEditor& sheet) {
     std::unordered_set<const TElement*> topLevel;
     for (const TElementPtr& e : sheet.Elements)
         if (e->Selected && !e->IsLabel) topLevel.insert(e.get());
-    std::erase_if(sheet.Elements, [&](const TElementPtr& e) { return topLevel.count(e.get()); });
+    sheet.Elements.EraseIf([&](const TElementPtr& e) { return topLevel.count(e.get()); });
     for (TElement* e : doomed) {
         if (topLevel.count(e)) continue;
         TElement* promoted = nullptr;

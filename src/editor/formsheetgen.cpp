@@ -26,8 +26,7 @@ bool GenerateZoneFrame(TEditor& sheet, const TZoneFrameSettings& settings) {
         sheet.RecordUndo();
     }
     TElementList frame = BuildZoneFrame(sheet.ZoneGrid, settings);
-    for (TElementPtr& e : frame)
-        sheet.Elements.push_back(std::move(e));
+    sheet.Elements.Append(std::move(frame));
     sheet.NoteChange();
     sheet.RaiseCheckOutside();
     sheet.Invalidate();

@@ -92,7 +92,7 @@ void alignToGrid(TEditor& sheet, TElement& e) {
 void removeAdded(TEditor& sheet) {
     sheet.Selection().HideHandles();
     std::vector<const TElement*> doomed(g_pending.Added.begin(), g_pending.Added.end());
-    std::erase_if(sheet.Elements, [&](const TElementPtr& e) {
+    sheet.Elements.EraseIf([&](const TElementPtr& e) {
         return std::find(doomed.begin(), doomed.end(), e.get()) != doomed.end();
     });
     g_pending = {};

@@ -21,7 +21,7 @@ TRPointArray* pointsOf(TElement& e) {
 
 // The list that holds the element: the sheet's or a group's.
 TElementList* listOf(TElementList& list, const TElement& e) {
-    for (TElementPtr& item : list) {
+    for (const TElementPtr& item : list) {
         if (item.get() == &e) return &list;
         if (auto* g = dynamic_cast<TGruppe*>(item.get()))
             if (TElementList* inner = listOf(g->Children, e)) return inner;
@@ -140,7 +140,7 @@ bool JoinLines(TEditor& sheet, TPolyLine& line, int node) {
         }
         sheet.InvalidateWorld(other->GetBounds());
         sheet.Selection().SetSelected(*other, false);
-        std::erase_if(sheet.Elements, [&](const TElementPtr& p) { return p.get() == other; });
+        sheet.Elements.EraseIf([&](const TElementPtr& p) { return p.get() == other; });
     }
     return true;
 }

@@ -22,7 +22,7 @@ void collectSelected(const TElementList& list, std::vector<TElement*>& out) {
 
 bool clearSelected(TElementList& list) {
     bool any = false;
-    for (TElementPtr& e : list) {
+    for (const TElementPtr& e : list) {
         if (e->Selected) {
             e->SetSelected(false);
             any = true;
@@ -116,7 +116,7 @@ void TSelection::SelectAll() {
         return;
     HideHandles();
     const int layer = m_sheet.ActiveLayer();
-    for (TElementPtr& e : m_sheet.Elements)
+    for (const TElementPtr& e : m_sheet.Elements)
         if (onLayer(*e, layer)) SetSelected(*e, true);
     ShowAllHandles();
     m_sheet.RaiseSelectionChanged();
@@ -190,7 +190,7 @@ void TSelection::SelectInRect(const QRect& client, TElementList* list) {
     const int layer = m_sheet.ActiveLayer();
     const bool enclose = m_sheet.KeyState() & Qt::ControlModifier;
     const bool alt = m_sheet.KeyState() & Qt::AltModifier;
-    for (TElementPtr& e : elements) {
+    for (const TElementPtr& e : elements) {
         if (!onLayer(*e, layer)) continue;
         try {
             if (!e->GetScreenRect(view).Inflated(kHitTolerance).Intersects(r)) continue;
@@ -283,7 +283,7 @@ void DeleteElements(TEditor& sheet, const std::vector<TElement*>& elements) {
     sel.DeselectAll(false);
     for (TElement* e : elements)
         sheet.InvalidateWorld(e->GetBounds());
-    std::erase_if(sheet.Elements, [&](const TElementPtr& item) {
+    sheet.Elements.EraseIf([&](const TElementPtr& item) {
         return std::find(elements.begin(), elements.end(), item.get()) != elements.end();
     });
     sheet.RaiseSelectionChanged();

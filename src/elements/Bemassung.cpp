@@ -95,6 +95,9 @@ TBemassung::TBemassung()
       TolUpper(NewLabel(g_DimensionStyle, g_DimensionStyle.FontHeight / 2)),
       TolLower(NewLabel(g_DimensionStyle, g_DimensionStyle.FontHeight / 2)),
       Style(g_DimensionStyle) {
+    AdoptPart(*this, *ValueLabel);
+    AdoptPart(*this, *TolUpper);
+    AdoptPart(*this, *TolLower);
     ArrowAngle = Style.ArrowAngle;
     ArrowLength = Style.ArrowLength;
     ExtColor = Style.ExtColor;
@@ -602,7 +605,7 @@ int fixAll(TElement& e, bool fix) {
     }
     int n = 0;
     if (e.TypeCode == etGruppe)
-        for (TElementPtr& c : static_cast<TGruppe&>(e).Children)
+        for (const TElementPtr& c : static_cast<TGruppe&>(e).Children)
             n += fixAll(*c, fix);
     return n;
 }

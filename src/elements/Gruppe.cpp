@@ -40,13 +40,13 @@ bool TGruppe::HitRect(const TView& view, const TIRect& rect, bool enclose) const
 void TGruppe::Draw(TDrawContext& dc) {
     if (!Visible) return;
     TDrawingInsideGroup scope(dc);
-    for (TElementPtr& e : Children)
+    for (const TElementPtr& e : Children)
         e->Draw(dc);
 }
 
 void TGruppe::PrepareDrawing(const TDrawContext& dc) {
     if (!Visible) return;
-    for (TElementPtr& e : Children)
+    for (const TElementPtr& e : Children)
         e->PrepareDrawing(dc);
 }
 
@@ -145,8 +145,7 @@ TGruppe* GroupElements(TElementList& list, const std::vector<const TElement*>& s
             ++i;
             continue;
         }
-        group->Children.push_back(std::move(list[i]));
-        list.erase(list.begin() + std::ptrdiff_t(i));
+        group->Children.push_back(list.Take(i));
         at = i; // where the last taken element stood, counted in the shortened list
     }
     if (group->Children.empty()) return nullptr;

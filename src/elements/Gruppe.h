@@ -12,7 +12,7 @@ public:
 
     // The children in drawing order. The group owns them; code that adds or removes children
     // directly keeps the layer rule in mind (the group's FormLayer is the children's).
-    TElementList Children;
+    TElementList Children{this};
 
     int ChildCount() const { return int(Children.size()); }
     TElement& Child(int index) const { return *Children.at(size_t(index)); }

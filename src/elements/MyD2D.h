@@ -21,6 +21,7 @@ class QPainter;
 class QPainterPath;
 class QPolygonF;
 class TElement;
+class TElementList;
 class TSVG;
 
 // Renderer settings ("General": UseD2D, GDIPoints, TextAntiAliasing). Start-up fills the values;
@@ -81,7 +82,7 @@ public:
     // two unset. A caller drawing single elements may name the sheet's top-level elements (an
     // automatic junction dot then sizes itself from their wires) and the sheet's drawing scale
     // 1:Scale (a dimension then states its value in it); 0 draws the value last computed.
-    const std::vector<std::unique_ptr<TElement>>* SheetElements = nullptr;
+    const TElementList* SheetElements = nullptr;
     double DrawingScale = 0;
     // Every element drawn was prepared with this context (TElement::PrepareDrawing): drawing
     // only reads the elements.

@@ -59,6 +59,9 @@ TBauteil::TBauteil()
       ValueLabel(NewLabel(g_TextSettings.TextWert, false)),
       ComponentId(g_ConstructingToBeRead ? 0 : DrawComponentId()) {
     LiveComponents().insert(this);
+    AdoptPart(*this, *Body);
+    AdoptPart(*this, *DesignatorLabel);
+    AdoptPart(*this, *ValueLabel);
     if (!g_ConstructingToBeRead) SetDesignatorNumber(0);
 }
 

@@ -68,3 +68,146 @@ void TElement::LoadHeader(TStreamReader& s) {
         PenStyle = 0;
     }
 }
+
+// ------------------------------------------------------------------------------ owned lists
+
+TSheet* TElement::HomeSheet() const {
+    const TElement* e = this;
+    while (e->m_ownerElement) e = e->m_ownerElement;
+    return e->m_ownerSheet;
+}
+
+void AdoptPart(TElement& owner, TElement& part) {
+    part.m_ownerSheet = nullptr;
+    part.m_ownerElement = &owner;
+}
+
+void TElementList::adopt(TElement& e) const {
+    e.m_ownerSheet = m_sheet;
+    e.m_ownerElement = m_element;
+}
+
+void TElementList::release(TElement& e) {
+    e.m_ownerSheet = nullptr;
+    e.m_ownerElement = nullptr;
+}
+
+TElementList::TElementList(TElementList&& other) noexcept : m_items(std::move(other.m_items)) {
+    other.m_items.clear();
+    for (const TElementPtr& e : m_items)
+        if (e) adopt(*e);
+}
+
+TElementList& TElementList::operator=(TElementList&& other) noexcept {
+    if (this == &other) return *this;
+    clear();
+    m_items = std::move(other.m_items);
+    other.m_items.clear();
+    for (const TElementPtr& e : m_items)
+        if (e) adopt(*e);
+    return *this;
+}
+
+void TElementList::push_back(TElementPtr e) {
+    if (e) adopt(*e);
+    m_items.push_back(std::move(e));
+}
+
+TElementList::const_iterator TElementList::insert(const_iterator pos, TElementPtr e) {
+    if (e) adopt(*e);
+    return m_items.insert(pos, std::move(e));
+}
+
+TElementList::const_iterator TElementList::erase(const_iterator pos) {
+    return m_items.erase(pos);
+}
+
+TElementList::const_iterator TElementList::erase(const_iterator first, const_iterator last) {
+    return m_items.erase(first, last);
+}
+
+void TElementList::clear() {
+    // Elements may look at their neighbours while they go: the list empties first.
+    Store doomed;
+    doomed.swap(m_items);
+    doomed.clear();
+}
+
+TElementPtr TElementList::Take(size_t i) {
+    TElementPtr e = std::move(m_items.at(i));
+    m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+    if (e) release(*e);
+    return e;
+}
+
+TElementPtr TElementList::Replace(size_t i, TElementPtr e) {
+    TElementPtr old = std::move(m_items.at(i));
+    if (old) release(*old);
+    if (e) adopt(*e);
+    m_items[i] = std::move(e);
+    return old;
+}
+
+void TElementList::Reverse() {
+    std::reverse(m_items.begin(), m_items.end());
+}
+
+void TElementList::SetOwner(TSheet* sheet) {
+    m_sheet = sheet;
+    m_element = nullptr;
+    for (const TElementPtr& e : m_items)
+        if (e) adopt(*e);
+}
+
+void TElementList::SetOwner(TElement* element) {
+    m_sheet = nullptr;
+    m_element = element;
+    for (const TElementPtr& e : m_items)
+        if (e) adopt(*e);
+}
+
+void TElementList::Append(TElementList&& other) {
+    if (&other == this) return;
+    m_items.reserve(m_items.size() + other.m_items.size());
+    for (TElementPtr& e : other.m_items) {
+        if (e) adopt(*e);
+        m_items.push_back(std::move(e));
+    }
+    other.m_items.clear();
+}
+
+TElementList::Store TElementList::TakeFrom(size_t first) {
+    Store out;
+    first = std::min(first, m_items.size());
+    out.reserve(m_items.size() - first);
+    for (size_t i = first; i < m_items.size(); ++i) {
+        if (m_items[i]) release(*m_items[i]);
+        out.push_back(std::move(m_items[i]));
+    }
+    m_items.resize(first);
+    return out;
+}
+
+void TElementList::Insert(size_t pos, TElementList&& other) {
+    if (&other == this) return;
+    for (const TElementPtr& e : other.m_items)
+        if (e) adopt(*e);
+    m_items.insert(m_items.begin() + std::ptrdiff_t(pos),
+                   std::make_move_iterator(other.m_items.begin()),
+                   std::make_move_iterator(other.m_items.end()));
+    other.m_items.clear();
+}
+
+void TElementList::Permute(const std::vector<size_t>& order) {
+    Store moved;
+    moved.reserve(m_items.size());
+    for (size_t k : order) moved.push_back(std::move(m_items.at(k)));
+    // A repeated or missing slot would lose an element: nothing changes then.
+    if (order.size() != m_items.size() ||
+        std::any_of(moved.begin(), moved.end(), [](const TElementPtr& e) { return !e; })) {
+        for (size_t k = 0; k < moved.size(); ++k)
+            if (moved[k]) m_items[order[k]] = std::move(moved[k]);
+        return;
+    }
+    m_items = std::move(moved);
+}

@@ -3,6 +3,7 @@
 #include "elements/geometry.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,8 @@ class TDrawContext;
 class TStreamReader;
 class TStreamWriter;
 class TSVG;
+class TSheet;
+class TElementList;
 
 // Stored type codes; the factory dispatches on the low 7 bits.
 enum TElementType : quint8 {
@@ -71,6 +74,13 @@ public:
     qint32 CrossStripeColor = 0;
     qint32 HatchWidth = 0;
     qint32 HatchDistance = 0;
+
+    // Where the element lives: the sheet whose list holds it, or the element (group, component)
+    // it is a part of; both none while it is in no owned list. Kept by TElementList.
+    TSheet* OwnerSheet() const { return m_ownerSheet; }
+    TElement* OwnerElement() const { return m_ownerElement; }
+    // The sheet at the end of the owner chain, or none.
+    TSheet* HomeSheet() const;
 
     // 0
     virtual void Done() {}
@@ -151,6 +161,12 @@ public:
     // the record bytes).
     virtual bool DumpTypeFields(QJsonObject& out) const { return false; }
 
+private:
+    friend class TElementList;
+    friend void AdoptPart(TElement& owner, TElement& part);
+    TSheet* m_ownerSheet = nullptr;
+    TElement* m_ownerElement = nullptr;
+
 protected:
     // The 23-byte stored header every record except the group record starts with.
     void SaveHeader(TStreamWriter& s) const { SaveHeader(s, PenStyle); }
@@ -160,7 +176,103 @@ protected:
 };
 
 using TElementPtr = std::unique_ptr<TElement>;
-using TElementList = std::vector<TElementPtr>;
+// An owned list of elements (a sheet's drawing, a group's children). Every way in sets the
+// element's owner to the list's, every way out clears it, so an element always knows where it
+// lives. Slots are read-only from outside: replacing or releasing an element in place would
+// bypass that, so it goes through Replace and Take.
+class TElementList {
+public:
+    using Store = std::vector<TElementPtr>;
+    using value_type = TElementPtr;
+    using size_type = size_t;
+    using const_iterator = Store::const_iterator;
+    using iterator = const_iterator;
+    using const_reverse_iterator = Store::const_reverse_iterator;
+
+    TElementList() = default; // a free list: its elements have no owner
+    explicit TElementList(TSheet* sheet) : m_sheet(sheet) {}
+    explicit TElementList(TElement* element) : m_element(element) {}
+    ~TElementList() { clear(); }
+    TElementList(const TElementList&) = delete;
+    TElementList& operator=(const TElementList&) = delete;
+    // Moving hands the elements over; each list keeps its own owner.
+    TElementList(TElementList&& other) noexcept;
+    TElementList& operator=(TElementList&& other) noexcept;
+
+    size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    void reserve(size_t n) { m_items.reserve(n); }
+    const TElementPtr& operator[](size_t i) const { return m_items[i]; }
+    const TElementPtr& at(size_t i) const { return m_items.at(i); }
+    const TElementPtr& front() const { return m_items.front(); }
+    const TElementPtr& back() const { return m_items.back(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+    const_reverse_iterator rbegin() const { return m_items.rbegin(); }
+    const_reverse_iterator rend() const { return m_items.rend(); }
+
+    void push_back(TElementPtr e);
+    const TElementPtr& emplace_back(TElementPtr e) {
+        push_back(std::move(e));
+        return back();
+    }
+    void pop_back() { erase(end() - 1); }
+    // Puts every element of other at pos, in order.
+    void Insert(size_t pos, TElementList&& other);
+    // Slot k takes the element that was in slot order[k]; order is a permutation of the slots.
+    void Permute(const std::vector<size_t>& order);
+    // Takes every element out (owners cleared), in order.
+    Store TakeAll() { return TakeFrom(0); }
+    // The same for the slots from first on.
+    Store TakeFrom(size_t first);
+    // Moves every element of other to the end of this list.
+    void Append(TElementList&& other);
+    const_iterator insert(const_iterator pos, TElementPtr e);
+    // Frees the elements.
+    const_iterator erase(const_iterator pos);
+    const_iterator erase(const_iterator first, const_iterator last);
+    void clear();
+    // Takes an element out (its owner cleared) and hands it over.
+    TElementPtr Take(size_t i);
+    TElementPtr TakeBack() { return Take(size() - 1); }
+    // Puts e in slot i and hands back what was there.
+    TElementPtr Replace(size_t i, TElementPtr e);
+    // Frees every element the predicate picks; how many went.
+    template <class Pred> size_t EraseIf(Pred pick) {
+        const auto from = std::stable_partition(m_items.begin(), m_items.end(),
+                                                [&](const TElementPtr& e) { return !pick(e); });
+        const size_t n = size_t(m_items.end() - from);
+        Store doomed;
+        doomed.reserve(n);
+        for (auto it = from; it != m_items.end(); ++it) doomed.push_back(std::move(*it));
+        m_items.erase(from, m_items.end());
+        return n;
+    }
+    // Reorders the slots; the same elements stay, so no owner changes.
+    template <class Less> void StableSort(Less less) {
+        std::stable_sort(m_items.begin(), m_items.end(), less);
+    }
+    // The picked elements first, each part in its order; the index of the first one not picked.
+    template <class Pred> size_t StablePartition(Pred pick) {
+        return size_t(std::stable_partition(m_items.begin(), m_items.end(), pick) -
+                      m_items.begin());
+    }
+    void Reverse();
+    void Swap(size_t a, size_t b) { std::swap(m_items[a], m_items[b]); }
+    // The owner this list gives its elements (for lists made before their owner).
+    void SetOwner(TSheet* sheet);
+    void SetOwner(TElement* element);
+
+private:
+    void adopt(TElement& e) const;
+    static void release(TElement& e);
+    Store m_items;
+    TSheet* m_sheet = nullptr;
+    TElement* m_element = nullptr;
+};
+
+// Makes part a fixed part of owner (a component's body and labels, a box's lines).
+void AdoptPart(TElement& owner, TElement& part);
 
 // Creates the empty element of a stored type code (low 7 bits); none for 13 and 15..127.
 TElementPtr ElementFactory(quint8 code);

@@ -66,12 +66,9 @@ void ReadElementList(TStreamReader& s, TElementList& list, bool registerTexts) {
         TElement* e = list.back().get();
         if (e->TypeCode == etBauteil) ComponentRegister().push_back(e);
         e->LoadFromStream(s);
-        TElementPtr kept = CleanUpLoaded(std::move(list.back()));
-        if (!kept) {
-            list.pop_back();
-            continue;
-        }
-        list.back() = std::move(kept);
+        TElementPtr kept = CleanUpLoaded(list.TakeBack());
+        if (!kept) continue;
+        list.push_back(std::move(kept));
         if (registerTexts && list.back()->TypeCode == etText)
             LoadedTextRegister().push_back(list.back().get());
     }

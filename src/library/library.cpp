@@ -190,11 +190,9 @@ void TLibrary::ApplyPageFilter() {
         // Groups appended at the end are met again further on, so nested groups dissolve too.
         for (size_t i = 0; i < list.size(); ++i) {
             if (list[i]->TypeCode != etGruppe) continue;
-            TElementList members = static_cast<TGruppe&>(*list[i]).TakeChildren();
-            for (auto& m : members)
-                list.push_back(std::move(m));
+            list.Append(static_cast<TGruppe&>(*list[i]).TakeChildren());
         }
-        std::erase_if(list, [](const TElementPtr& e) { return e->TypeCode != etBauteil; });
+        list.EraseIf([](const TElementPtr& e) { return e->TypeCode != etBauteil; });
     }
     for (const TElementPtr& e : list)
         numberZero(e.get());
@@ -346,7 +344,7 @@ bool TLibrary::CopyMarkedAsClip(TSheet& sheet) {
     TElementList copies;
     if (!ReadElementBuffer(WriteElementBuffer(marked), copies, {&copies}, true)) return false;
     TBauteil clip;
-    for (auto& e : copies)
+    for (TElementPtr& e : copies.TakeAll())
         clip.Body->Add(std::move(e));
     clip.FixedSymbol = true;
     clip.DesignatorVisible = false;

@@ -28,10 +28,9 @@ bool ReadElementBuffer(const QByteArray& buffer, TElementList& target,
         ComponentRegister().clear();
         return false;
     }
-    for (auto& e : read) {
-        if (added) added->push_back(e.get());
-        target.push_back(std::move(e));
-    }
+    if (added)
+        for (const TElementPtr& e : read) added->push_back(e.get());
+    target.Append(std::move(read));
     RelinkComponents(scope, libraryLoad);
     return true;
 }

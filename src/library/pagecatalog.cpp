@@ -112,15 +112,16 @@ int CopyPageOntoSheet(const TSheet& page, TSheet& target, const std::vector<TEle
             c->MoveBy(d);
     }
     // Clips become plain groups of their elements.
-    for (auto& e : target.Elements) {
+    for (size_t i = 0; i < target.Elements.size(); ++i) {
+        TElement* e = target.Elements[i].get();
         if (e->TypeCode != etBauteil) continue;
         auto& c = static_cast<TBauteil&>(*e);
         if (!c.FixedSymbol || std::find(entries.begin(), entries.end(), &c) == entries.end())
             continue;
         auto group = std::make_unique<TGruppe>();
-        for (auto& inner : c.Body->TakeChildren())
+        for (TElementPtr& inner : c.Body->TakeChildren().TakeAll())
             group->Add(std::move(inner));
-        e = std::move(group);
+        target.Elements.Replace(i, std::move(group));
     }
     target.NoteChange();
     return int(entries.size());

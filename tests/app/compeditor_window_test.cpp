@@ -17,6 +17,7 @@
 #include "elements/Polyline.h"
 #include "elements/bauteil.h"
 #include "library/gui/BiboPanel.h"
+#include "support/ownerexpect.h"
 #include "support/sheetdriver.h"
 
 #include <QAction>
@@ -46,6 +47,8 @@ protected:
         form->SplashTimerTimer();
     }
     void TearDown() override {
+        // Opening, editing and leaving the editor moved components between sheets.
+        ExpectOwnersKept(*form->Document);
         form.reset();
         AppTest::TearDown();
     }

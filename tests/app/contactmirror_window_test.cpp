@@ -133,8 +133,7 @@ TEST_F(ContactMirrorWindow, PropertiesPanelButtonOpensTheMirrorOfOneParent) {
     auto it = std::find_if(first->Elements.begin(), first->Elements.end(),
                            [&](const TElementPtr& e) { return e.get() == &relay; });
     ASSERT_NE(it, first->Elements.end());
-    g.Add(std::move(*it));
-    first->Elements.erase(it);
+    g.Add(first->Elements.Take(size_t(it - first->Elements.begin())));
     first->Elements.push_back(std::move(group));
     Select(*first, {&g});
     EXPECT_TRUE(button->isEnabled());

@@ -11,6 +11,7 @@
 #include "elements/bauteil.h"
 #include "library/gui/BiboPanel.h"
 #include "library/libtext.h"
+#include "support/ownerexpect.h"
 
 #include <QDockWidget>
 #include <QAction>
@@ -45,6 +46,7 @@ protected:
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
         QApplication::sendEvent(target, &drop);
         EXPECT_TRUE(drop.isAccepted());
+        ExpectOwnersKept(*f.Document);
     }
     static int EntryIndex(TBibo& bibo, const QString& englishCaption) {
         for (size_t i = 0; i < bibo.Entries().size(); ++i)
@@ -96,6 +98,7 @@ TEST_F(LibraryWindow, DraggedRelayArrivesNumberedWithItsContacts) {
     EXPECT_TRUE(form->Document->Modified);
     ASSERT_TRUE(sheet->Undo());
     EXPECT_EQ(sheet->Elements.size(), 4u); // one step took the second relay with its contacts
+    ExpectOwnersKept(*form->Document);
 }
 
 TEST_F(LibraryWindow, SelectedComponentsGoIntoTheCurrentPage) {
@@ -115,6 +118,7 @@ TEST_F(LibraryWindow, SelectedComponentsGoIntoTheCurrentPage) {
     EXPECT_TRUE(form->LibraryHost->BauteilBiboCopy->isEnabled());
     form->LibraryHost->BauteilBiboCopy->trigger();
     bibo.Library.LoadPage(bibo.Library.CurrentFile); // read back from the file
+    ExpectOwnersKept(bibo.Library.Page);
     bibo.Layout();
     ASSERT_EQ(bibo.Entries().size(), before + 1);
     EXPECT_EQ(bibo.Entries().back()->Children.size(), 3u);
@@ -131,6 +135,8 @@ TEST_F(LibraryWindow, PageBecomesACatalogueSheet) {
     const TSheet& s = form->Document->Sheet(sheets);
     EXPECT_EQ(s.SheetName, LangPart(bibo.Library.Page.SheetName, InterfaceLanguage()));
     EXPECT_EQ(s.Elements.size(), bibo.Library.Page.Elements.size());
+    ExpectOwnersKept(*form->Document);
+    ExpectOwnersKept(bibo.Library.Page);
     for (const auto& e : s.Elements) {
         const TRRect b = e->GetBounds();
         EXPECT_GE(b.Left, 0);

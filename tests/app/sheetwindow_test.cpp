@@ -734,7 +734,7 @@ TEST_F(SheetWindow, TheNodeMenuLeavesNoButtonHeld) {
     TEditor& sheet = *form->CurrentEditor();
     auto* l = new TPolyLine;
     l->Points = {{500, 500}, {900, 500}, {900, 900}};
-    sheet.Elements.emplace_back(l);
+    sheet.Elements.emplace_back(TElementPtr(l));
     sheet.Selection().SetSelected(*l, true);
     sheet.Selection().ShowAllHandles();
     const QPoint at = sheet.WorldToClientPoint(sheet.Selection().NodeHandles().HandlePoint(1));
@@ -790,7 +790,7 @@ TEST_F(SheetWindow, NodeMenuOffersAndRunsTheNodeCommands) {
             l->Points = {{500, 500}, {900, 500}, {900, 900}};
             e = l;
         }
-        sheet.Elements.emplace_back(e);
+        sheet.Elements.emplace_back(TElementPtr(e));
         if (c.other) {
             auto other = std::make_unique<TPolyLine>();
             other->Points = {{900, 900}, {1300, 900}};

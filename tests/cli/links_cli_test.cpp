@@ -40,7 +40,7 @@ TBauteil& Part(TSheet& sheet, const QString& designator) {
 }
 
 template <class T> void Remove(TSheet& sheet, T& e) {
-    std::erase_if(sheet.Elements, [&](const TElementPtr& p) { return p.get() == &e; });
+    sheet.Elements.EraseIf([&](const TElementPtr& p) { return p.get() == &e; });
 }
 
 class LinksCli : public ::testing::Test {

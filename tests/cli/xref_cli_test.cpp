@@ -45,7 +45,7 @@ protected:
         TElementList inGroup;
         TBauteil& k2 = Put(inGroup, "K2", "", 2000, 1000);
         k2.IsParent = true;
-        group->Add(std::move(inGroup.front()));
+        group->Add(inGroup.Take(0));
         first.Elements.push_back(std::move(group));
         Put(third.Elements, "K1", "NO", 1050, 400, {"13", "14"}).SetParent(&k1);
         Put(first.Elements, "K1", "NC", 2700, 1900, {"21", "", "22"}).SetParent(&k1);

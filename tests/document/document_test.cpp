@@ -3,6 +3,7 @@
 
 #include "platform/config.h"
 #include "platform/messages.h"
+#include "support/ownerexpect.h"
 
 #include <QFileInfo>
 
@@ -143,6 +144,7 @@ TEST_F(Documents, CopyingASheetThreeTimesBeforeSheetTwo) {
     EXPECT_FALSE(doc.IsLoading());
     EXPECT_TRUE(ComponentRegister().empty());
     EXPECT_TRUE(LoadedTextRegister().empty());
+    ExpectOwnersKept(doc);
 }
 
 TEST_F(Documents, CopiedTextsGetIdentitiesOfTheirOwnAndKeepTheirLinks) {
@@ -171,6 +173,7 @@ TEST_F(Documents, CopiedTextsGetIdentitiesOfTheirOwnAndKeepTheirLinks) {
     EXPECT_EQ(copiedLink->LinkTarget, copiedTarget->Id);
     EXPECT_EQ(text(1, 0)->LinkTarget, TestId(1)); // the original's links stay as they were
     EXPECT_EQ(text(0, 1)->LinkTarget, TestId(1));
+    ExpectOwnersKept(doc);
 }
 
 TEST_F(Documents, DeletingSheets) {
@@ -240,6 +243,7 @@ TEST_F(Documents, SheetFiles) {
     EXPECT_TRUE(doc.Modified);
     EXPECT_EQ(doc.UserVariables, (TUserVariables{{"Alt", "wert"}, {"Neu", "1"}}));
     EXPECT_EQ(prompts.History().size(), 1);
+    ExpectOwnersKept(doc);
 
     // A failed load moves nothing; a sheet file that is no Kavro file adds an empty sheet.
     doc.Modified = false;
@@ -273,6 +277,7 @@ TEST_F(Documents, FormSheetsAreReplacedOnlyByACompletelyReadFile) {
 
     EXPECT_FALSE(doc.LoadFormSheet(Path("broken.sbk"), {2}));
     EXPECT_EQ(Values(doc.Sheet(2)), (std::vector<qint32>{20, 21})); // the old one stays
+    ExpectOwnersKept(doc);
     ASSERT_EQ(prompts.History().size(), 1);
     EXPECT_EQ(prompts.History()[0].Request.Text, DamagedFileText(Path("broken.sbk")));
 
@@ -288,6 +293,7 @@ TEST_F(Documents, FormSheetsAreReplacedOnlyByACompletelyReadFile) {
     EXPECT_EQ(Values(doc.Sheet(0)), std::vector<qint32>{0});
     EXPECT_EQ(Values(doc.Sheet(2)), std::vector<qint32>{20});
     EXPECT_TRUE(doc.Modified);
+    ExpectOwnersKept(doc);
     host.Chosen = {1};
     prompts.Answer(TPromptResult::Yes);
     doc.RemoveFormSheetCommand();

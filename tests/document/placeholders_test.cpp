@@ -177,6 +177,24 @@ TEST(Placeholders, LinkPlaceholdersNameTargetAndFirstLinkingText) {
     EXPECT_EQ(shown(from), QStringLiteral("-> <LINK_PAGENO> <LINK_PAGENAME> <link_text>"));
     TText& lonely = addText(doc->Sheet(0), QStringLiteral("<LINKFROM_TEXT>"));
     EXPECT_EQ(lonely.ShownText, QStringLiteral("<LINKFROM_TEXT>"));
+
+    // Every link text of the document expanded: the partners are gathered once, and again only
+    // after a change.
+    target.SetLinkTargetReleased(true);
+    std::vector<TText*> links;
+    for (int i = 0; i < 40; ++i) {
+        TText& l = addText(doc->Sheet(i % 4), QString());
+        l.SetLinkTarget(target.Id);
+        links.push_back(&l);
+    }
+    const int before = PlaceholderLinkIndexBuilds();
+    for (TText* l : links)
+        l->SetSourceText(QStringLiteral("<LINK_PAGENO>"));
+    EXPECT_EQ(PlaceholderLinkIndexBuilds() - before, 1);
+    EXPECT_EQ(links.back()->ShownText, QStringLiteral("2"));
+    TElementPtr gone = doc->Sheet(1).Elements.Take(0); // the target leaves the document
+    EXPECT_EQ(shown(*links.front()), QStringLiteral("<LINK_PAGENO>"));
+    EXPECT_EQ(PlaceholderLinkIndexBuilds() - before, 2);
 }
 
 TEST(Placeholders, SkippedOnTheComponentEditorSheetAndTheLibraryPage) {
@@ -198,6 +216,79 @@ TEST(Placeholders, SkippedOnTheComponentEditorSheetAndTheLibraryPage) {
     EXPECT_EQ(lib.ShownText, QStringLiteral("<VERSION>"));
     SetPlaceholderLibraryPage(nullptr);
     EXPECT_EQ(shown(lib), QStringLiteral("Kavro 8.0"));
+}
+
+// Texts in no sheet of a document (the clipboard's lists, a library page, a loose text) get the
+// document-wide values of the latest document still alive and keep what needs a sheet as typed;
+// the library page named for it, and any text while that document shows the component editor's
+// sheet, stay as typed.
+TEST(Placeholders, TextsOutsideEveryDocumentTakeTheLatestDocumentsValues) {
+    TText loose;
+    TElementList clip; // as pasted elements wait in a list of their own
+    TText& inClip = static_cast<TText&>(*clip.emplace_back(std::make_unique<TText>()));
+    auto group = std::make_unique<TGruppe>();
+    TText& inGroup = static_cast<TText&>(group->Add(std::make_unique<TText>()));
+    clip.push_back(std::move(group));
+    TSheet page; // a library page
+    TText& onPage = addText(page, QString());
+    TTestComponent& part = addComponent(page, 3);
+    TText& inPart = addBodyText(part, QString(), false);
+    struct Where {
+        const char* name;
+        TText* text;
+    } const places[] = {{"loose", &loose},
+                        {"clipboard", &inClip},
+                        {"group in the clipboard", &inGroup},
+                        {"library page", &onPage},
+                        {"component on a library page", &inPart}};
+    struct Case {
+        const char* source;
+        const char* older;  // only the first document alive
+        const char* latest; // a second one created after it
+    } const cases[] = {
+        {"<VERSION>", "Kavro 8.0", "Kavro 8.0"},
+        {"<PAGECOUNT>|<Kunde>", "2|Alpha", "3|Beta"},
+        {"<PAGENO> <PAGENAME> <NEXT_PAGENO>", "<PAGENO> <PAGENAME> <NEXT_PAGENO>",
+         "<PAGENO> <PAGENAME> <NEXT_PAGENO>"},
+        {"<LINK_TEXT>", "<LINK_TEXT>", "<LINK_TEXT>"},
+    };
+    auto expectAll = [&](const char* state, auto expected) {
+        for (const Where& w : places)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(state) + ", " + w.name + ": " + c.source);
+                w.text->SetSourceText(QString::fromUtf8(c.source));
+                EXPECT_EQ(w.text->ShownText, QString::fromUtf8(expected(c)));
+            }
+    };
+    auto older = document(2);
+    older->UserVariables = {{QStringLiteral("Kunde"), QStringLiteral("Alpha")}};
+    expectAll("one document", [](const Case& c) { return c.older; });
+    {
+        auto latest = document(3);
+        latest->UserVariables = {{QStringLiteral("Kunde"), QStringLiteral("Beta")}};
+        expectAll("two documents", [](const Case& c) { return c.latest; });
+
+        latest->Sheet(2).ComponentEditorSheet = true;
+        latest->ShowSheet(2);
+        expectAll("component editor shown", [](const Case& c) { return c.source; });
+        inPart.IsDesignator = true;
+        inPart.SetSourceText(QStringLiteral("<PAGECOUNT>"));
+        EXPECT_EQ(inPart.ShownText, QStringLiteral("3")) << "designators are expanded there";
+        inPart.IsDesignator = false;
+        latest->ShowSheet(0);
+
+        SetPlaceholderLibraryPage(&page);
+        loose.SetSourceText(QStringLiteral("<PAGECOUNT>"));
+        onPage.SetSourceText(QStringLiteral("<PAGECOUNT>"));
+        inPart.SetSourceText(QStringLiteral("<PAGECOUNT>"));
+        SetPlaceholderLibraryPage(nullptr);
+        EXPECT_EQ(loose.ShownText, QStringLiteral("3"));
+        EXPECT_EQ(onPage.ShownText, QStringLiteral("<PAGECOUNT>"));
+        EXPECT_EQ(inPart.ShownText, QStringLiteral("<PAGECOUNT>"));
+    }
+    expectAll("the latest one gone", [](const Case& c) { return c.older; });
+    older.reset();
+    expectAll("no document", [](const Case& c) { return c.source; });
 }
 
 TEST(Placeholders, TextBoxLinesAndNestedTextsFindTheirSheet) {
@@ -258,9 +349,9 @@ TEST(Placeholders, TextBoxLinesAndNestedTextsFindTheirSheet) {
     EXPECT_EQ(loaded->Font.Name, QStringLiteral("Liberation Serif"));
 }
 
-// Expanding every text of a document asks the locator once; it is built again only after
-// elements were created or destroyed, and elements moved between lists are found again.
-TEST(Placeholders, LocatorIsBuiltOncePerChangeOfTheDocument) {
+// Texts are found on their sheet however they got there: moved to another sheet without being
+// created anew, or new at the address of a freed one.
+TEST(Placeholders, TextsFollowTheirSheetThroughMovesAndReusedAddresses) {
     auto doc = document(20);
     std::vector<TText*> texts;
     for (int s = 0; s < 20; ++s)
@@ -268,39 +359,25 @@ TEST(Placeholders, LocatorIsBuiltOncePerChangeOfTheDocument) {
             texts.push_back(&addText(doc->Sheet(s), QStringLiteral("<PAGENO>")));
     for (TText* t : texts)
         t->ShownText.clear();
-    const int before = PlaceholderLocatorBuilds();
     for (TText* t : texts)
         t->RefreshShownText();
-    EXPECT_LE(PlaceholderLocatorBuilds() - before, 1);
     EXPECT_EQ(texts[0]->ShownText, QStringLiteral("1"));
     EXPECT_EQ(texts.back()->ShownText, QStringLiteral("20"));
-    const int built = PlaceholderLocatorBuilds();
-    for (TText* t : texts)
-        t->RefreshShownText();
-    EXPECT_EQ(PlaceholderLocatorBuilds(), built) << "nothing changed, nothing rebuilt";
 
     // An element moved to another sheet, without being created anew, is found there.
-    TElementPtr moved = std::move(doc->Sheet(0).Elements[0]);
-    doc->Sheet(0).Elements.erase(doc->Sheet(0).Elements.begin());
+    TElementPtr moved = doc->Sheet(0).Elements.Take(0);
     TText* t = static_cast<TText*>(moved.get());
     doc->Sheet(7).Elements.push_back(std::move(moved));
     EXPECT_EQ(shown(*t), QStringLiteral("8"));
-    // A freed text's address may come back for a new text elsewhere: the locator notices.
+    // A freed text's address may come back for a new text elsewhere.
     doc->Sheet(7).Elements.pop_back();
     TText& fresh = addText(doc->Sheet(12), QStringLiteral("<PAGENO>"));
     EXPECT_EQ(fresh.ShownText, QStringLiteral("13"));
-    // A text that is in no sheet is not searched for again and again.
-    TText loose;
-    const int b2 = PlaceholderLocatorBuilds();
-    for (int i = 0; i < 100; ++i)
-        loose.SetSourceText(QStringLiteral("<PAGENO> %1").arg(i));
-    EXPECT_LE(PlaceholderLocatorBuilds() - b2, 1);
 }
 
 // Texts that come into groups and components already on a sheet, move between them or leave
-// them are found where a walk of the sheets finds them; after such a change a pass over every
-// text builds the locator at most once, and without one never.
-TEST(Placeholders, LocatorFollowsNestedListsAsAWalkWould) {
+// them are found where a walk of the sheets finds them.
+TEST(Placeholders, NestedListsAreFollowedAsAWalkWould) {
     auto doc = document(4);
     auto outer = std::make_unique<TGruppe>();
     TGruppe& group = *outer;
@@ -325,12 +402,10 @@ TEST(Placeholders, LocatorFollowsNestedListsAsAWalkWould) {
     EXPECT_EQ(b.ShownText, QStringLiteral("3 S3"));
 
     // Moved between nested lists and from the top level inwards, nothing created or freed.
-    component.Body.push_back(std::move(inner.Children.front()));
-    inner.Children.erase(inner.Children.begin());
+    component.Body.push_back(inner.Children.Take(0));
     EXPECT_EQ(shown(a), QStringLiteral("3"));
     TText* top = texts.front();
-    inner.Children.push_back(std::move(doc->Sheet(0).Elements.front()));
-    doc->Sheet(0).Elements.erase(doc->Sheet(0).Elements.begin());
+    inner.Children.push_back(doc->Sheet(0).Elements.Take(0));
     EXPECT_EQ(shown(*top), QStringLiteral("2"));
 
     // A text outside every sheet stays as typed until a group on a sheet takes it.
@@ -341,31 +416,22 @@ TEST(Placeholders, LocatorFollowsNestedListsAsAWalkWould) {
     inner.Add(std::move(looseOwned));
     EXPECT_EQ(shown(loose), QStringLiteral("2"));
     // Taken out again (and kept): it is in no sheet any more.
-    TElementPtr kept = std::move(inner.Children.back());
-    inner.Children.pop_back();
+    TElementPtr kept = inner.Children.TakeBack();
     loose.SetSourceText(QStringLiteral("<PAGENO>!"));
     EXPECT_EQ(loose.ShownText, QStringLiteral("<PAGENO>!"));
 
-    // The cost: one build at most after a change, none without.
     texts.erase(texts.begin());
     texts.insert(texts.end(), {top, &a, &b});
     TText& c = static_cast<TText&>(group.Add(std::make_unique<TText>()));
     c.SetSourceText(QStringLiteral("<PAGENO>"));
-    const int before = PlaceholderLocatorBuilds();
     for (TText* t : texts)
         shown(*t);
-    EXPECT_LE(PlaceholderLocatorBuilds() - before, 1);
-    const int after = PlaceholderLocatorBuilds();
-    for (int pass = 0; pass < 3; ++pass)
-        for (TText* t : texts)
-            shown(*t);
-    EXPECT_EQ(PlaceholderLocatorBuilds(), after);
     EXPECT_EQ(c.ShownText, QStringLiteral("2"));
     EXPECT_EQ(texts[24]->ShownText, QStringLiteral("2")) << "the first text of sheet 2";
 }
 
-// Ungrouping frees the groups around texts the locator knows; the next lookup must notice that
-// without touching them (under the address sanitizer a look into a freed group fails).
+// Ungrouping frees the groups around texts; the next lookup must not touch them (under the
+// address sanitizer a look into a freed group fails).
 TEST(Placeholders, TextsOfFreedGroupsAreFoundAgain) {
     auto doc = document(2);
     auto outer = std::make_unique<TGruppe>();
@@ -378,8 +444,7 @@ TEST(Placeholders, TextsOfFreedGroupsAreFoundAgain) {
     // Ungrouped as the editor does it: the children go to the sheet, the groups are freed.
     TElementList parts = inner.TakeChildren();
     doc->Sheet(1).Elements.clear();
-    for (TElementPtr& p : parts)
-        doc->Sheet(0).Elements.push_back(std::move(p));
+    doc->Sheet(0).Elements.Append(std::move(parts));
     EXPECT_EQ(shown(text), QStringLiteral("1"));
 }
 

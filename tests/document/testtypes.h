@@ -43,7 +43,7 @@ public:
     qint32 ParentId = 0;
     TComponentLinks* Parent = nullptr;
     std::vector<TComponentLinks*> Children;
-    TElementList Body;
+    TElementList Body{this};
     int LabelRefreshes = 0;
 
     void SaveToStream(TStreamWriter& s) const override;

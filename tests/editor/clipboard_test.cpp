@@ -16,6 +16,7 @@
 #include "platform/prompt.h"
 #include "platform/stream.h"
 #include "support/countingundo.h"
+#include "support/ownerexpect.h"
 #include "support/sheetdriver.h"
 
 #include <QClipboard>
@@ -58,8 +59,11 @@ protected:
             s.SetMode(TToolMode::Select);
         };
         sheet.SetMode(TToolMode::Select);
+        // Pasting and dropping end by announcing the new selection: the elements are in place.
+        sheet.OnSelectionChanged = [this](TEditor&) { ExpectOwnersKept(sheet); };
     }
     void TearDown() override {
+        ExpectOwnersKept(sheet);
         SetClipboard(previous);
         PendingPaste().reset();
     }

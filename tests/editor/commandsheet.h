@@ -10,6 +10,7 @@
 #include "elements/Rechteck.h"
 #include "elements/textsettings.h"
 #include "platform/messages.h"
+#include "support/ownerexpect.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -59,9 +60,14 @@ public: // case tables build through the fixture
         auto history = std::make_unique<TStepCountingUndo>();
         undo = history.get();
         sheet.SetUndoHistory(std::move(history));
-        sheet.OnSelectionChanged = [this](TEditor&) { ++selectionEvents; };
+        // Commands end by announcing the new selection: whatever they moved is in place by then.
+        sheet.OnSelectionChanged = [this](TEditor&) {
+            ++selectionEvents;
+            ExpectOwnersKept(sheet);
+        };
     }
     void TearDown() override {
+        ExpectOwnersKept(sheet);
         g_SheetViewSettings = savedView;
         g_TextSettings = savedText;
     }

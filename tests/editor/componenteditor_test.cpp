@@ -154,7 +154,7 @@ TEST_F(ComponentEditing, APlacedContactNeverTakesANameInUse) {
     FillComponentEditor(sheet, *k);
     TKontakt* c2 = &PlaceContact(sheet, {200, 200});
     EXPECT_EQ(PlaceContact(sheet, {300, 200}).ContactName, QStringLiteral("C3"));
-    std::erase_if(sheet.Elements, [&](const TElementPtr& e) { return e.get() == c2; });
+    sheet.Elements.EraseIf([&](const TElementPtr& e) { return e.get() == c2; });
     TKontakt& next = PlaceContact(sheet, {400, 200});
     EXPECT_EQ(next.ContactName, QStringLiteral("C4"));
     EXPECT_EQ(next.CurrentContactText(), QStringLiteral("4"));
@@ -257,7 +257,7 @@ TEST_F(ComponentEditing, MarkersMoveTheLabelsAndAMissingMarkerLeavesItsLabel) {
     ASSERT_EQ(m.size(), 2u);
     m[0]->MoveBy({30, 20});
     // The value marker is deleted.
-    std::erase_if(ed.Elements, [&](const TElementPtr& e) { return e.get() == m[1]; });
+    ed.Elements.EraseIf([&](const TElementPtr& e) { return e.get() == m[1]; });
     session.Save();
     EXPECT_NEAR(k.DesignatorLabel->Corners[0].X, designatorAt.X + 30, 1e-3);
     EXPECT_NEAR(k.DesignatorLabel->Corners[0].Y, designatorAt.Y + 20, 1e-3);

@@ -2,6 +2,7 @@
 // the value question, and one undo step or none.
 #include "../library/libfixture.h"
 #include "support/countingundo.h"
+#include "support/ownerexpect.h"
 
 #include "editor/editor.h"
 #include "editor/libraryinsert.h"
@@ -43,8 +44,11 @@ protected:
         sheet.SetUndoHistory(std::move(history));
         sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
         sheet.GridSize = 10;
+        sheet.OnSelectionChanged = [this](TEditor&) { ExpectOwnersKept(sheet); };
     }
     void TearDown() override {
+        ExpectOwnersKept(sheet);
+        ExpectOwnersKept(page);
         if (PendingInsertSheet()) CancelInsert(*PendingInsertSheet());
         g_SheetViewSettings = saved;
         SetInterfaceLanguage(LangGerman);

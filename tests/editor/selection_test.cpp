@@ -13,6 +13,7 @@
 #include "elements/lpunkt.h"
 #include "elements/polygon.h"
 #include "platform/messages.h"
+#include "support/ownerexpect.h"
 
 #include <QImage>
 #include <QPainter>
@@ -66,7 +67,10 @@ protected:
             hints.emplace_back(a, b);
         };
     }
-    void TearDown() override { g_SheetViewSettings = savedSettings; }
+    void TearDown() override {
+        ExpectOwnersKept(sheet);
+        g_SheetViewSettings = savedSettings;
+    }
 
     template <class T>
     T& add(std::string name, std::unique_ptr<T> e, TElementList* list = nullptr) {

@@ -113,8 +113,7 @@ TEST_F(Styling, LabelFontsReachComponentsInGroupsAndBodies) {
     TGruppe& g = group("G");
     TBauteil& b = add("B", make(QStringLiteral("R2"), QStringLiteral("4k7")), &g.Children);
     TBauteil& inner = add("I", make(QStringLiteral("K1"), QString()));
-    b.Body->Add(std::unique_ptr<TElement>(sheet.Elements.back().release()));
-    sheet.Elements.pop_back();
+    b.Body->Add(sheet.Elements.TakeBack());
     TLabelFonts fonts;
     fonts.Designator = {QStringLiteral("Times"), fsBold, 0xFF0000, 35};
     fonts.Value = {QStringLiteral("Courier"), 0, 0x00FF00, 28};

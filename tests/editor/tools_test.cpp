@@ -397,7 +397,7 @@ TEST_F(DrawTools, NearestConnectionOfTheActiveLayerWins) {
     w = {104, 100};
     EXPECT_TRUE(SnapToConnection(sheet, w, {sheet.Elements[1].get()}));
     EXPECT_EQ(w, (TRPoint{100, 100}));
-    std::swap(sheet.Elements[1], sheet.Elements[2]);
+    sheet.Elements.Swap(1, 2);
     sheet.ElementUnderConstruction = true;
     w = {104, 100};
     EXPECT_TRUE(SnapToConnection(sheet, w));

@@ -13,6 +13,7 @@
 #include "elements/elementlist.h"
 #include "platform/messages.h"
 #include "platform/stream.h"
+#include "support/ownerexpect.h"
 #include "support/sheetdriver.h"
 
 #include <QImage>
@@ -75,9 +76,15 @@ protected:
         sheet->SetClientSize(QSize(800, 600), QSize(800, 600));
         sheet->SetZoom(1);
         sheet->OnSelectionChanged = [this](TEditor&) { ++selectionEvents; };
-        sheet->OnHistoryChanged = [this](TEditor&) { ++historyEvents; };
+        // Undo and redo rebuild the list: every restored element must know its sheet again.
+        sheet->OnHistoryChanged = [this](TEditor&) {
+            ++historyEvents;
+            ExpectOwnersKept(doc);
+        };
         doc.Modified = false;
     }
+
+    void TearDown() override { ExpectOwnersKept(doc); }
 
     TSheetHistory& history() { return static_cast<TSheetHistory&>(sheet->UndoHistory()); }
 };

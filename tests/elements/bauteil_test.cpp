@@ -389,8 +389,7 @@ TEST(Bauteil, ParentLinksStayValidWhicheverSideGoesFirst) {
     auto holder = Resistor(QStringLiteral("K3.1"));
     holder->Body->Add(Contact(QStringLiteral("x"), QStringLiteral("11")));
     holder->SetParent(relay.get());
-    TElementPtr loose = std::move(holder->Body->Children.back());
-    holder->Body->Children.pop_back();
+    TElementPtr loose = holder->Body->Children.TakeBack();
     auto* looseContact = static_cast<TKontakt*>(loose.get());
     EXPECT_EQ(looseContact->ParentComponent(), relay.get());
     relay.reset();

@@ -31,8 +31,7 @@ std::unique_ptr<TLoetpunkt> Dot(TRPoint at) {
 
 std::unique_ptr<TGruppe> Group(TElementList children) {
     auto g = std::make_unique<TGruppe>();
-    for (TElementPtr& c : children)
-        g->Children.push_back(std::move(c));
+    g->Children.Append(std::move(children));
     return g;
 }
 

@@ -8,6 +8,7 @@
 #include "library/libtext.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
+#include "support/ownerexpect.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,7 +34,10 @@ protected:
             return QStringLiteral("Typed");
         };
     }
-    void TearDown() override { SetInterfaceLanguage(LangGerman); }
+    void TearDown() override {
+        ExpectOwnersKept(page);
+        SetInterfaceLanguage(LangGerman);
+    }
 
     QStringList captions(const std::vector<TLibEntry>& level) {
         QStringList out;

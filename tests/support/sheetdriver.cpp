@@ -1,6 +1,7 @@
 #include "support/sheetdriver.h"
 
 #include "editor/editor.h"
+#include "support/ownerexpect.h"
 
 QPoint TSheetDriver::Client(TRPoint w) const {
     return m_sheet.WorldToClientPoint(w);
@@ -25,6 +26,8 @@ void TSheetDriver::Release(TRPoint w, Qt::KeyboardModifiers keys) {
     m_pointer = Client(w);
     m_buttons &= ~Qt::MouseButtons(Qt::LeftButton);
     m_sheet.MouseUp(m_pointer, Qt::LeftButton, m_buttons, keys);
+    // A release ends drags, drops and placings: whatever moved knows its new place.
+    ExpectOwnersKept(m_sheet);
 }
 
 void TSheetDriver::Click(TRPoint w, Qt::KeyboardModifiers keys) {
@@ -43,10 +46,12 @@ void TSheetDriver::Drag(TRPoint from, TRPoint to, Qt::KeyboardModifiers keys) {
 void TSheetDriver::RightClick(Qt::KeyboardModifiers keys) {
     m_sheet.MouseDown(m_pointer, Qt::RightButton, m_buttons | Qt::RightButton, keys);
     m_sheet.MouseUp(m_pointer, Qt::RightButton, m_buttons, keys);
+    ExpectOwnersKept(m_sheet);
 }
 
 bool TSheetDriver::Key(int key, Qt::KeyboardModifiers keys) {
     const bool used = m_sheet.KeyDown(key, keys, m_pointer);
     m_sheet.KeyUp(key, keys);
+    ExpectOwnersKept(m_sheet);
     return used;
 }

@@ -1,4 +1,5 @@
-// Drives a sheet's pointer and keyboard input in world coordinates, as its widget would.
+// Drives a sheet's pointer and keyboard input in world coordinates, as its widget would. After
+// each release, right click and key it checks that every element still knows where it lives.
 #pragma once
 
 #include "elements/geometry.h"

@@ -5,9 +5,14 @@
 #include "elements/Kontakt.h"
 #include "elements/Polyline.h"
 #include "elements/bauteil.h"
+#include "support/ownerexpect.h"
 
 std::unique_ptr<TSheet> TEditorSheets::MakeSheet() {
     return std::make_unique<TEditor>();
+}
+
+TTwoSheetDocument::~TTwoSheetDocument() {
+    ExpectOwnersKept(doc);
 }
 
 void TTwoSheetDocument::OpenTwoSheets() {

@@ -26,6 +26,8 @@ protected:
     TEditor* first = nullptr;
     TEditor* second = nullptr;
 
+    // Whatever a test did, every element ends where its owner says.
+    ~TTwoSheetDocument();
     void OpenTwoSheets();
 };
 

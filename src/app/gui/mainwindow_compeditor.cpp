@@ -222,11 +222,11 @@ void TForm1::SpeichernundBeenden1Click() {
         TBibo& bibo = *LibraryHost->Bibo;
         if (saved.BodyEmpty && k) {
             // The entry goes with the children the page keeps beside it.
-            std::erase_if(bibo.Elements, [k](const TElementPtr& e) {
+            bibo.Elements.EraseIf([k](const TElementPtr& e) {
                 return e.get() != k && e->TypeCode == etBauteil &&
                        static_cast<const TBauteil&>(*e).Parent == k;
             });
-            std::erase_if(bibo.Elements, [k](const TElementPtr& e) { return e.get() == k; });
+            bibo.Elements.EraseIf([k](const TElementPtr& e) { return e.get() == k; });
             bibo.MarkedForEditing.clear();
             bibo.Highlighted = bibo.Hovered = -1;
             bibo.Library.PageEdited();

@@ -70,7 +70,7 @@ void TPlacingTool::cancel(TEditor& sheet) {
     m_elements.clear();
     for (const TElementPtr& e : sheet.Elements)
         if (doomed.count(e.get())) sheet.InvalidateWorld(e->GetBounds());
-    std::erase_if(sheet.Elements, [&](const TElementPtr& e) { return doomed.count(e.get()) > 0; });
+    sheet.Elements.EraseIf([&](const TElementPtr& e) { return doomed.count(e.get()) > 0; });
     sheet.ClearPreRecordedUndo();
     sheet.PasteRepeat = false;
     sheet.RaiseSelectionChanged();
