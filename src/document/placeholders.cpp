@@ -31,7 +31,7 @@ class TLinkIndex {
 public:
     void Refresh(const TDocument& doc) {
         if (m_doc == &doc && m_stamp == g_ElementLifeStamp && m_linkStamp == g_TextLinkStamp &&
-            !shapeChanged(doc))
+            m_orderStamp == g_ElementOrderStamp && !shapeChanged(doc))
             return;
         build(doc);
     }
@@ -74,11 +74,13 @@ private:
         });
         m_stamp = g_ElementLifeStamp;
         m_linkStamp = g_TextLinkStamp;
+        m_orderStamp = g_ElementOrderStamp;
     }
 
     const TDocument* m_doc = nullptr;
     quint64 m_stamp = 0;
     quint64 m_linkStamp = 0;
+    quint64 m_orderStamp = 0;
     std::vector<std::pair<const TSheet*, size_t>> m_shape;
     QHash<QByteArray, const TText*> m_targets;
     QHash<QByteArray, const TText*> m_linkFrom;

@@ -124,3 +124,5 @@ std::vector<double> TZoneGrid::ColumnLines() const {
 std::vector<double> TZoneGrid::RowLines() const {
     return zoneLines(OffsetY, Height, Rows);
 }
+
+static_assert(alignof(TSheet) > 1, "an element tags its owner word in the low bit; a sheet must leave it free");

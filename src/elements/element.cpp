@@ -9,6 +9,7 @@ int FileVersion = kCurrentFileVersion;
 int g_FilesBeingRead = 0;
 
 quint64 g_ElementLifeStamp = 0;
+quint64 g_ElementOrderStamp = 0;
 int g_ElementLifeStampPaused = 0;
 
 TElement::TElement(quint8 typeCode) : TypeCode(typeCode) {
@@ -71,25 +72,26 @@ void TElement::LoadHeader(TStreamReader& s) {
 
 // ------------------------------------------------------------------------------ owned lists
 
+static_assert(alignof(TElement) > 1, "the owner word tags an element pointer in its low bit");
+
 TSheet* TElement::HomeSheet() const {
     const TElement* e = this;
-    while (e->m_ownerElement) e = e->m_ownerElement;
-    return e->m_ownerSheet;
+    while (TElement* up = e->OwnerElement()) e = up;
+    return e->OwnerSheet();
 }
 
 void AdoptPart(TElement& owner, TElement& part) {
-    part.m_ownerSheet = nullptr;
-    part.m_ownerElement = &owner;
+    part.SetOwner(nullptr, &owner);
 }
 
 void TElementList::adopt(TElement& e) const {
-    e.m_ownerSheet = m_sheet;
-    e.m_ownerElement = m_element;
+    ++g_ElementOrderStamp;
+    e.SetOwner(m_sheet, m_element);
 }
 
 void TElementList::release(TElement& e) {
-    e.m_ownerSheet = nullptr;
-    e.m_ownerElement = nullptr;
+    ++g_ElementOrderStamp;
+    e.SetOwner(nullptr, nullptr);
 }
 
 TElementList::TElementList(TElementList&& other) noexcept : m_items(std::move(other.m_items)) {
@@ -149,6 +151,7 @@ TElementPtr TElementList::Replace(size_t i, TElementPtr e) {
 }
 
 void TElementList::Reverse() {
+    ++g_ElementOrderStamp;
     std::reverse(m_items.begin(), m_items.end());
 }
 
@@ -199,15 +202,16 @@ void TElementList::Insert(size_t pos, TElementList&& other) {
 }
 
 void TElementList::Permute(const std::vector<size_t>& order) {
+    // A slot out of range, repeated or missing would lose an element: nothing changes then.
+    if (order.size() != m_items.size()) return;
+    std::vector<bool> seen(m_items.size());
+    for (size_t k : order) {
+        if (k >= seen.size() || seen[k]) return;
+        seen[k] = true;
+    }
+    ++g_ElementOrderStamp;
     Store moved;
     moved.reserve(m_items.size());
-    for (size_t k : order) moved.push_back(std::move(m_items.at(k)));
-    // A repeated or missing slot would lose an element: nothing changes then.
-    if (order.size() != m_items.size() ||
-        std::any_of(moved.begin(), moved.end(), [](const TElementPtr& e) { return !e; })) {
-        for (size_t k = 0; k < moved.size(); ++k)
-            if (moved[k]) m_items[order[k]] = std::move(moved[k]);
-        return;
-    }
+    for (size_t k : order) moved.push_back(std::move(m_items[k]));
     m_items = std::move(moved);
 }

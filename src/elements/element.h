@@ -77,8 +77,14 @@ public:
 
     // Where the element lives: the sheet whose list holds it, or the element (group, component)
     // it is a part of; both none while it is in no owned list. Kept by TElementList.
-    TSheet* OwnerSheet() const { return m_ownerSheet; }
-    TElement* OwnerElement() const { return m_ownerElement; }
+    TSheet* OwnerSheet() const {
+        return m_owner & kOwnerIsElement ? nullptr : reinterpret_cast<TSheet*>(m_owner);
+    }
+    TElement* OwnerElement() const {
+        return m_owner & kOwnerIsElement
+                   ? reinterpret_cast<TElement*>(m_owner & ~kOwnerIsElement)
+                   : nullptr;
+    }
     // The sheet at the end of the owner chain, or none.
     TSheet* HomeSheet() const;
 
@@ -164,8 +170,14 @@ public:
 private:
     friend class TElementList;
     friend void AdoptPart(TElement& owner, TElement& part);
-    TSheet* m_ownerSheet = nullptr;
-    TElement* m_ownerElement = nullptr;
+    // The owning sheet, or the owning element with the low bit set (both are aligned), so the
+    // owner costs one word per element.
+    static constexpr quintptr kOwnerIsElement = 1;
+    void SetOwner(TSheet* sheet, TElement* element) {
+        m_owner = element ? reinterpret_cast<quintptr>(element) | kOwnerIsElement
+                          : reinterpret_cast<quintptr>(sheet);
+    }
+    quintptr m_owner = 0;
 
 protected:
     // The 23-byte stored header every record except the group record starts with.
@@ -174,6 +186,10 @@ protected:
     void SaveHeader(TStreamWriter& s, quint8 penStyle) const;
     void LoadHeader(TStreamReader& s);
 };
+
+// Counts every change of where an element stands: put into or taken out of a list, or its list
+// reordered; caches that depend on document order (the first text linking to a target) follow it.
+extern quint64 g_ElementOrderStamp;
 
 using TElementPtr = std::unique_ptr<TElement>;
 // An owned list of elements (a sheet's drawing, a group's children). Every way in sets the
@@ -250,15 +266,20 @@ public:
     }
     // Reorders the slots; the same elements stay, so no owner changes.
     template <class Less> void StableSort(Less less) {
+        ++g_ElementOrderStamp;
         std::stable_sort(m_items.begin(), m_items.end(), less);
     }
     // The picked elements first, each part in its order; the index of the first one not picked.
     template <class Pred> size_t StablePartition(Pred pick) {
+        ++g_ElementOrderStamp;
         return size_t(std::stable_partition(m_items.begin(), m_items.end(), pick) -
                       m_items.begin());
     }
     void Reverse();
-    void Swap(size_t a, size_t b) { std::swap(m_items[a], m_items[b]); }
+    void Swap(size_t a, size_t b) {
+        ++g_ElementOrderStamp;
+        std::swap(m_items.at(a), m_items.at(b));
+    }
     // The owner this list gives its elements (for lists made before their owner).
     void SetOwner(TSheet* sheet);
     void SetOwner(TElement* element);

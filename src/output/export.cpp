@@ -287,7 +287,9 @@ public:
             }
         }
         if (canvas->MoveBand(top, rows)) return canvas;
-        Give(canvas);
+        // A canvas that could not be mapped is not handed out again.
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_all, [&](const std::unique_ptr<TBandCanvas>& c) { return c.get() == canvas; });
         return nullptr;
     }
     void Give(TBandCanvas* canvas) {
@@ -383,7 +385,9 @@ void drawExport(QImage& canvas, QImage& band, const std::vector<TElement*>& elem
     // An element that does not reach the band leaves its pixels alone; the margin is room
     // beyond the elements' rectangles.
     constexpr int kMargin = 8;
-    dc.ClipRect = QRectF(0, how.Top - kMargin, canvas.width(), how.Rows + 2 * kMargin);
+    // Cut to the image: only what reaches it was prepared, as one pass draws only that.
+    dc.ClipRect = QRectF(0, how.Top - kMargin, canvas.width(), how.Rows + 2 * kMargin)
+                      .intersected(QRectF(0, 0, canvas.width(), canvas.height()));
     dc.Prepared = true;
     for (TElement* e : elements) {
         try {

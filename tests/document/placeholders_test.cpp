@@ -171,6 +171,15 @@ TEST(Placeholders, LinkPlaceholdersNameTargetAndFirstLinkingText) {
     target.SetSourceText(QStringLiteral("Motor <LINKFROM_PAGENO>/<LINKFROM_TEXT>"));
     EXPECT_EQ(target.ShownText, QStringLiteral("Motor 3/"))
         << "the first linking text in document order is the one on sheet 3";
+    // A linking text brought before it in its sheet's order is the first one now.
+    TText& early = addText(doc->Sheet(2), QStringLiteral("E"));
+    early.SetLinkTarget(target.Id);
+    EXPECT_EQ(shown(target), QStringLiteral("Motor 3/"));
+    TElementList& third = doc->Sheet(2).Elements;
+    third.Swap(0, third.size() - 1);
+    EXPECT_EQ(shown(target), QStringLiteral("Motor 3/E"));
+    third.Swap(0, third.size() - 1);
+    EXPECT_EQ(shown(target), QStringLiteral("Motor 3/"));
 
     // Without a released target, or without a linking text, the placeholders stay.
     target.SetLinkTargetReleased(false);

@@ -9,6 +9,7 @@
 #include "elements/Rechteck.h"
 #include "elements/lpunkt.h"
 #include "elements/polygon.h"
+#include "elements/text.h"
 #include "output/export.h"
 #include "platform/messages.h"
 #include "platform/systemerror.h"
@@ -481,11 +482,28 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
         TDocument demo[2];
         TElementList styles[2] = {everyStyleSheet(), everyStyleSheet()};
         TElement* member[2] = {};
-        QByteArray files[2][3];
+        TElementList edges[2];
+        QByteArray files[2][4];
         for (int copy : {0, 1}) {
             ASSERT_TRUE(readDemo(demo[copy]));
             member[copy] = selectOneMember(styles[copy]);
             ASSERT_NE(member[copy], nullptr);
+            // Texts and a picture two pixels above and below a part at 100 dpi: they do not
+            // reach the image, so nothing prepares them.
+            auto picture = std::make_unique<TPixelBitmap>();
+            QImage pixels(8, 8, QImage::Format_RGB888);
+            pixels.fill(Qt::green);
+            picture->SetImage(pixels);
+            picture->Corners = {TRPoint{1300, 960}, TRPoint{1400, 960}, TRPoint{1400, 995},
+                                TRPoint{1300, 995}};
+            edges[copy].push_back(std::move(picture));
+            for (bool above : {true, false}) {
+                auto t = std::make_unique<TText>();
+                t->SetSourceText(above ? QStringLiteral("Above") : QStringLiteral("Below"));
+                const TRRect b = NormalizedRect(t->GetBounds());
+                t->MoveBy({1100 - b.Left, above ? 995 - b.Bottom : 1305 - b.Top});
+                edges[copy].push_back(std::move(t));
+            }
             TExportOptions o;
             o.Format = TExportFormat::PNG;
             o.AntiAliased = smooth;
@@ -506,9 +524,12 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
                  200},
                 {&first.Elements, PageRegion(first.SheetWidth, first.SheetHeight), 150},
                 {&styles[copy], PageRegion(210, 297), 100},
+                {&edges[copy], TExportRegion{{1000, 1000}, 50, 30}, 100},
             };
-            for (int k = 0; k < 3; ++k) {
+            for (int k = 0; k < 4; ++k) {
                 o.Resolution = sheets[k].dpi;
+                // The small part in bands of about 16 rows, so its first and last are shared.
+                o.MaxBandBytes = k == 3 ? qint64(200) * 4 * 16 : TExportOptions().MaxBandBytes;
                 o.SheetElements = sheets[k].list;
                 const QString name = dir.filePath(QStringLiteral("f%1%2").arg(copy).arg(k));
                 QString error;
@@ -524,6 +545,7 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
         EXPECT_TRUE(files[0][0] == files[1][0]) << "part of the demo sheet";
         EXPECT_TRUE(files[0][1] == files[1][1]) << "demo sheet";
         EXPECT_TRUE(files[0][2] == files[1][2]) << "selected group member";
+        EXPECT_TRUE(files[0][3] == files[1][3]) << "elements just outside a part";
     }
 }
 

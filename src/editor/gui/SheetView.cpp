@@ -190,6 +190,7 @@ void TSheetView::RenderBackground() {
     m_backgroundValid = true;
     m_backgroundScroll = m_sheet->Scroll();
     m_backgroundZoom = m_sheet->Zoom;
+    m_backgroundStamp = m_sheet->ChangeStamp();
     m_dirty = QRegion();
     ++m_fullRenders;
 }
@@ -211,12 +212,16 @@ const TSheetView::TKept* TSheetView::KeptFor(float zoom) const {
 }
 
 void TSheetView::KeepPicture() {
+    // A picture of elements that changed since it was rendered (off screen, which told the
+    // view nothing) is not kept.
+    const bool current = m_backgroundStamp == m_sheet->ChangeStamp();
     std::erase_if(m_kept, [&](const TKept& k) {
         return k.Zoom == m_backgroundZoom || k.Stamp != m_sheet->ChangeStamp() ||
                k.Picture.size() != m_background.size() ||
                k.Picture.devicePixelRatio() != m_background.devicePixelRatio();
     });
-    m_kept.push_back({m_backgroundZoom, m_backgroundScroll, m_sheet->ChangeStamp(), m_background});
+    if (current)
+        m_kept.push_back({m_backgroundZoom, m_backgroundScroll, m_backgroundStamp, m_background});
     while (!m_kept.empty() && KeptBytes() > kKeptBytes)
         m_kept.erase(m_kept.begin());
 }
@@ -228,6 +233,7 @@ bool TSheetView::TakeKeptPicture() {
     m_background = std::move(at->Picture);
     m_backgroundScroll = at->Scroll;
     m_backgroundZoom = at->Zoom;
+    m_backgroundStamp = at->Stamp;
     m_kept.erase(at);
     return true;
 }
@@ -279,6 +285,7 @@ void TSheetView::RenderNow() {
     if (!m_dirty.isEmpty()) {
         RenderRegion(m_dirty.intersected(QRect(QPoint(0, 0), size)));
         m_dirty = QRegion();
+        m_backgroundStamp = m_sheet->ChangeStamp();
         ++m_partialRenders;
     }
 }

@@ -96,6 +96,7 @@ private:
     QPoint m_backgroundScroll;
     float m_backgroundZoom = 0;
     QRegion m_dirty;
+    std::uint64_t m_backgroundStamp = 0; // the sheet's change stamp the background shows
     // Pictures of the other zooms seen since the elements last changed, oldest first: going
     // back to a zoom shows its exact picture at once. Any change of the elements drops them.
     std::vector<TKept> m_kept;
