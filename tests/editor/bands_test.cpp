@@ -147,6 +147,16 @@ protected:
     TEditorHost host;
     TDocument doc;
 
+    // The demo document's first sheet shown in a 640 x 480 view, the scroll bars settled.
+    TEditor& showDemo(TSheetView& view) {
+        readDemo();
+        auto& sheet = dynamic_cast<TEditor&>(doc.Sheet(0));
+        view.resize(640, 480);
+        view.SetSheet(&sheet);
+        view.show();
+        QApplication::processEvents();
+        return sheet;
+    }
     void readDemo() {
         doc.Host = &host;
         QFile f(QStringLiteral(KAVRO_SOURCE_DIR "/examples/demo.kav8"));
@@ -267,12 +277,8 @@ TEST_F(Bands, EveryElementTypeComesOutAsInOnePass) {
 // The view renders its whole picture in bands after a zoom and keeps moving it on a scroll:
 // both show what the sheet paints in one pass.
 TEST_F(Bands, TheViewShowsTheOnePassPicture) {
-    readDemo();
-    auto& sheet = dynamic_cast<TEditor&>(doc.Sheet(0));
     TSheetView view;
-    view.resize(640, 480);
-    view.SetSheet(&sheet);
-    view.show();
+    TEditor& sheet = showDemo(view);
     auto shownEqualsPainted = [&](const char* step) {
         QApplication::processEvents(); // the scroll bars settle
         view.RenderNow();
@@ -299,13 +305,8 @@ TEST_F(Bands, TheViewShowsTheOnePassPicture) {
 // A wheel step shows the kept picture scaled at once, without rendering; the new picture
 // follows on the next turn of the event loop and is the one-pass picture of the new zoom.
 TEST_F(Bands, AWheelZoomShowsTheScaledPictureFirst) {
-    readDemo();
-    auto& sheet = dynamic_cast<TEditor&>(doc.Sheet(0));
     TSheetView view;
-    view.resize(640, 480);
-    view.SetSheet(&sheet);
-    view.show();
-    QApplication::processEvents();
+    TEditor& sheet = showDemo(view);
     view.RenderNow();
     const float before = sheet.Zoom;
     const int full = view.FullRenders();
@@ -351,13 +352,8 @@ TEST_F(Bands, AWheelZoomShowsTheScaledPictureFirst) {
 // rendering, and that picture is the one-pass picture; a change anywhere on the sheet, also
 // outside the view, drops the kept pictures; their memory stays bounded.
 TEST_F(Bands, GoingBackToAZoomShowsItsKeptPicture) {
-    readDemo();
-    auto& sheet = dynamic_cast<TEditor&>(doc.Sheet(0));
     TSheetView view;
-    view.resize(640, 480);
-    view.SetSheet(&sheet);
-    view.show();
-    QApplication::processEvents();
+    TEditor& sheet = showDemo(view);
     auto expectShown = [&](const char* step) {
         const QImage shown =
             view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -35,6 +35,17 @@ std::unique_ptr<TPolyLine> line(TRPointArray pts, int width = 10, qint32 color =
     return p;
 }
 
+// A picture of 8 x 8 green pixels filling r.
+std::unique_ptr<TPixelBitmap> greenPicture(const TRRect& r) {
+    auto picture = std::make_unique<TPixelBitmap>();
+    QImage pixels(8, 8, QImage::Format_RGB888);
+    pixels.fill(Qt::green);
+    picture->SetImage(pixels);
+    picture->Corners = {TRPoint{r.Left, r.Top}, TRPoint{r.Right, r.Top},
+                        TRPoint{r.Right, r.Bottom}, TRPoint{r.Left, r.Bottom}};
+    return picture;
+}
+
 // Every element type there is, in every line, end, fill and corner style.
 TElementList everyStyleSheet() {
     TElementList list;
@@ -114,13 +125,7 @@ TElementList everyStyleSheet() {
     dot->SetDiameter(30);
     dot->FillColor = 0x0000FF;
     list.push_back(std::move(dot));
-    auto picture = std::make_unique<TPixelBitmap>();
-    QImage pixels(8, 8, QImage::Format_RGB888);
-    pixels.fill(Qt::green);
-    picture->SetImage(pixels);
-    picture->Corners = {TRPoint{2300, 700}, TRPoint{2500, 700}, TRPoint{2500, 900},
-                        TRPoint{2300, 900}};
-    list.push_back(std::move(picture));
+    list.push_back(greenPicture({2300, 700, 2500, 900}));
     return list;
 }
 
@@ -490,13 +495,7 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
             ASSERT_NE(member[copy], nullptr);
             // Texts and a picture two pixels above and below a part at 100 dpi: they do not
             // reach the image, so nothing prepares them.
-            auto picture = std::make_unique<TPixelBitmap>();
-            QImage pixels(8, 8, QImage::Format_RGB888);
-            pixels.fill(Qt::green);
-            picture->SetImage(pixels);
-            picture->Corners = {TRPoint{1300, 960}, TRPoint{1400, 960}, TRPoint{1400, 995},
-                                TRPoint{1300, 995}};
-            edges[copy].push_back(std::move(picture));
+            edges[copy].push_back(greenPicture({1300, 960, 1400, 995}));
             for (bool above : {true, false}) {
                 auto t = std::make_unique<TText>();
                 t->SetSourceText(above ? QStringLiteral("Above") : QStringLiteral("Below"));
