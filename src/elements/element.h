@@ -50,8 +50,6 @@ public:
     TElement& operator=(const TElement&) = delete;
 
     // Header, in declaration order.
-    bool NoLine = false;
-    bool NoFill = true;
     qint32 LineWidth = 2; // 1/10 mm; 0 is the thinnest line
     qint32 LineColor = clBlack;
     quint8 PenStyle = 0; // dash style 0..7; junction dots keep their diameter here while stored
@@ -66,10 +64,13 @@ public:
     bool Visible = true;   // not stored
     bool FormLayer = false;
     bool TwoColor = false;
+    // Declared among the other one-byte fields, so an element has no padding holes.
+    bool NoLine = false;
     qint32 LineColor2 = clRed;
     qint32 ShapePenStyle = 0;
     bool InnerStripe = false;
     bool CrossStripes = false;
+    bool NoFill = true;
     qint32 InnerStripeColor = 0;
     qint32 CrossStripeColor = 0;
     qint32 HatchWidth = 0;
