@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -536,4 +537,24 @@ void FillTextPath(TDrawContext& dc, const QPainterPath& glyphs, qint32 color) {
     p.setRenderHint(QPainter::Antialiasing, smooth);
     p.fillPath(path, ToQColor(color));
     p.setRenderHint(QPainter::Antialiasing, was);
+}
+
+bool ImageTransformDrawable(const QTransform& t, const QSizeF& size) {
+    // The raster engine's own limit for device coordinates (24.8 fixed point).
+    constexpr double kMaxDeviceCoordinate = (1 << 23) - 1;
+    if (!(size.width() >= 1 && size.height() >= 1) || !t.isAffine()) return false;
+    for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
+        if (!std::isfinite(v)) return false;
+    if (!t.isInvertible()) return false;
+    const QTransform inverse = t.inverted();
+    for (double v :
+         {inverse.m11(), inverse.m12(), inverse.m21(), inverse.m22(), inverse.dx(), inverse.dy()})
+        if (!std::isfinite(v)) return false;
+    for (const QPointF c : {QPointF(0, 0), QPointF(size.width(), 0),
+                            QPointF(size.width(), size.height()), QPointF(0, size.height())}) {
+        const QPointF d = t.map(c);
+        if (!(std::abs(d.x()) <= kMaxDeviceCoordinate && std::abs(d.y()) <= kMaxDeviceCoordinate))
+            return false;
+    }
+    return true;
 }

@@ -20,6 +20,8 @@ class QColor;
 class QPainter;
 class QPainterPath;
 class QPolygonF;
+class QSizeF;
+class QTransform;
 class TElement;
 class TElementList;
 class TSVG;
@@ -162,6 +164,12 @@ void ConstructionLine(TDrawContext& dc, QPointF a, QPointF b, double width = 1);
 // A negative fill colour means no fill.
 void DrawSmallShape(TDrawContext& dc, const QPolygonF& pts, qint32 lineColor, qint32 fillColor,
                     double lineWidthPx, bool closed);
+
+// Whether an image of the size may go to the painter under the transform from its pixels to the
+// device (the painter's own transform included): every entry finite, the map affine and
+// invertible, and the mapped image within the coordinates the raster engine rasterizes. Qt's
+// raster engine reads outside the image's memory under a transform that is not finite.
+bool ImageTransformDrawable(const QTransform& toDevice, const QSizeF& imageSize);
 
 // Fills glyph outlines (non-zero winding) in the text colour, smoothed when SmoothText says so.
 void FillTextPath(TDrawContext& dc, const QPainterPath& glyphs, qint32 color);

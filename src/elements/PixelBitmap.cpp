@@ -418,7 +418,8 @@ bool bmpCutShort(const QString& fileName) {
     const qint64 offset = quint32(I32(h, 10));
     const qint64 rowBytes = (width * bits + 31) / 32 * 4;
     // A size beyond any file ends before its pixels as well.
-    if (height > 0 && rowBytes > (std::numeric_limits<qint64>::max() - offset) / height) return true;
+    if (height > 0 && rowBytes > (std::numeric_limits<qint64>::max() - offset) / height)
+        return true;
     return f.size() < offset + rowBytes * height;
 }
 } // namespace
@@ -587,33 +588,38 @@ void TPixelBitmap::PrepareDrawing(const TDrawContext&) {
 
 void TPixelBitmap::Draw(TDrawContext& dc) {
     if (!Visible || !dc.NeedsDrawing(GetScreenRect(dc.View))) return;
+    for (const TRPoint& c : Corners)
+        if (!std::isfinite(c.X) || !std::isfinite(c.Y)) throw RangeError(); // no place to show
     QPainter& p = dc.Painter;
-    if (m_image.isNull()) {
-        // A picture whose pixels are missing still shows where it is.
-        QPainterPath frame;
-        AddOutline(dc.View, frame);
-        p.strokePath(frame, LinePen(dc, 0x808080, 0, 0));
-        return;
+    if (!m_image.isNull()) {
+        if (m_device.isNull()) {
+            // A prepared picture has converted its image (nothing may be written while other
+            // threads draw).
+            Q_ASSERT(!dc.Prepared);
+            if (!dc.Prepared) PrepareDrawing(dc);
+        }
+        // Both renderers map the image rectangle onto the corners, so turned, sheared and
+        // mirrored pictures look the same on the screen, on paper and in exports.
+        const QPointF c0 = dc.View.WorldToScreen(Corners[0]);
+        const QPointF c1 = dc.View.WorldToScreen(Corners[1]);
+        const QPointF c3 = dc.View.WorldToScreen(Corners[3]);
+        const double w = m_device.width(), h = m_device.height();
+        const QTransform t((c1.x() - c0.x()) / w, (c1.y() - c0.y()) / w, (c3.x() - c0.x()) / h,
+                           (c3.y() - c0.y()) / h, c0.x(), c0.y());
+        if (ImageTransformDrawable(t * p.deviceTransform(), m_device.size())) {
+            p.save();
+            p.setTransform(t, true);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, dc.AntiAliased);
+            p.drawImage(QPointF(0, 0), m_device);
+            p.restore();
+            return;
+        }
     }
-    if (m_device.isNull()) {
-        // A prepared picture has converted its image (nothing may be written while other
-        // threads draw).
-        Q_ASSERT(!dc.Prepared);
-        if (!dc.Prepared) PrepareDrawing(dc);
-    }
-    // Both renderers map the image rectangle onto the corners, so turned, sheared and mirrored
-    // pictures look the same on the screen, on paper and in exports.
-    const QPointF c0 = dc.View.WorldToScreen(Corners[0]);
-    const QPointF c1 = dc.View.WorldToScreen(Corners[1]);
-    const QPointF c3 = dc.View.WorldToScreen(Corners[3]);
-    const double w = m_device.width(), h = m_device.height();
-    const QTransform t((c1.x() - c0.x()) / w, (c1.y() - c0.y()) / w, (c3.x() - c0.x()) / h,
-                       (c3.y() - c0.y()) / h, c0.x(), c0.y());
-    p.save();
-    p.setTransform(t, true);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, dc.AntiAliased);
-    p.drawImage(QPointF(0, 0), m_device);
-    p.restore();
+    // A picture whose pixels are missing, or cannot be mapped onto its corners (flat, or too
+    // large for the device), still shows where it is.
+    QPainterPath frame;
+    AddOutline(dc.View, frame);
+    p.strokePath(frame, LinePen(dc, 0x808080, 0, 0));
 }
 
 void TPixelBitmap::MoveBy(TRPoint v) {

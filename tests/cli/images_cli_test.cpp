@@ -3,10 +3,13 @@
 #include "document/document.h"
 #include "document/documentfile.h"
 #include "elements/PixelBitmap.h"
+#include "elements/Polyline.h"
 #include "platform/prompt.h"
+#include "platform/stream.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,6 +143,52 @@ TEST_F(CliImages, BadArgumentsAndDamagedDocuments) {
     EXPECT_TRUE(r.Err().contains("broken.kav8")) << r.Err().toStdString();
     EXPECT_TRUE(QFile::exists(Path("out/photos.kav8")));
     EXPECT_FALSE(QFile::exists(Path("out/broken.kav8")));
+}
+
+// A document around the picture record that fuzzing found (a corner not a number), beside a
+// line: every output ends normally and draws the line; the picture, having no place, is left out.
+TEST_F(CliImages, ThePictureWithoutAPlaceLeavesEveryOutputWhole) {
+    QFile crash(
+        QStringLiteral(KAVRO_SOURCE_DIR "/fuzz/crashes/fuzz_composites-picture-nan-corner.bin"));
+    ASSERT_TRUE(crash.open(QIODevice::ReadOnly));
+    auto picture = std::make_unique<TPixelBitmap>();
+    {
+        TFileVersionScope scope(65);
+        TStreamReader r(crash.readAll().mid(3)); // the fuzz target's own bytes come first
+        picture->LoadFromStream(r);
+    }
+    TDocument doc;
+    TSheet& sheet = doc.CreateSheet(false);
+    sheet.Elements.push_back(std::move(picture));
+    auto line = std::make_unique<TPolyLine>();
+    line->ResetStyle();
+    line->LineWidth = 10;
+    line->Points = {{100, 100}, {1000, 100}};
+    sheet.Elements.push_back(std::move(line));
+    const QString in = Path("crash.kav8");
+    ASSERT_TRUE(SaveDocumentFile(doc, in, FileKind::Document));
+
+    const struct {
+        const char* name;
+        QStringList args;
+        QString out;
+    } runs[] = {
+        {"png", {"export", in, "-o", Path("a.png")}, Path("a.png")},
+        {"pdf", {"export", in, "-o", Path("a.pdf")}, Path("a.pdf")},
+        {"svg", {"export", in, "-o", Path("a.svg")}, Path("a.svg")},
+        {"emf", {"export", in, "-o", Path("a.emf")}, Path("a.emf")},
+        {"thumbnail", {"thumbnail", in, Path("t.png")}, Path("t.png")},
+        {"print", {"print", in, "-o", Path("p.pdf")}, Path("p.pdf")},
+    };
+    for (const auto& run : runs) {
+        const ProcessResult r = RunCli(run.args);
+        EXPECT_EQ(r.code, 0) << run.name << ": " << r.Err().toStdString();
+        EXPECT_GT(QFileInfo(run.out).size(), 0) << run.name;
+    }
+    // The line is there at 150 dpi: 10 mm from the top, 1 mm wide.
+    const QImage png(Path("a.png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_LT(qGray(png.pixel(300, 59)), 128);
 }
 
 } // namespace
