@@ -212,6 +212,13 @@ QRectF deviceRect(const TIRect& r) {
 }
 } // namespace
 
+TPainterSave::TPainterSave(QPainter& p) : m_painter(p) {
+    p.save();
+}
+TPainterSave::~TPainterSave() {
+    m_painter.restore();
+}
+
 bool HasNoD2DArgument(const QStringList& args) {
     for (const QString& a : args)
         if (a.toLower() == QLatin1String("/nod2d")) return true;
@@ -479,11 +486,10 @@ void FillShape(TDrawContext& dc, TElement& e, const QPainterPath& outline, int f
     for (const TRLine& l : lines)
         device.emplace_back(dc.Map(l.A), dc.Map(l.B));
 
-    p.save();
+    TPainterSave saved(p);
     p.setClipPath(outline, p.hasClipping() && !dc.Printing ? Qt::IntersectClip : Qt::ReplaceClip);
     p.setPen(pen);
     p.drawLines(device.data(), int(device.size()));
-    p.restore();
 }
 
 void WriteSvgHatch(TSVG& svg, const TElement& e, const QString& clipName) {

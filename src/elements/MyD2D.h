@@ -38,6 +38,19 @@ extern TRenderSettings g_RenderSettings;
 // True when a command-line argument switches the antialiased renderer off ("/nod2d", any case).
 bool HasNoD2DArgument(const QStringList& args);
 
+// Saves the painter's state and restores it at the end of the scope, also when a RangeError
+// ends a drawing half way (the elements drawn next must not inherit its clip or transform).
+class TPainterSave {
+public:
+    explicit TPainterSave(QPainter& p);
+    ~TPainterSave();
+    TPainterSave(const TPainterSave&) = delete;
+    TPainterSave& operator=(const TPainterSave&) = delete;
+
+private:
+    QPainter& m_painter;
+};
+
 // Colours used by every element (0x00BBGGRR).
 struct TSelectionColors {
     qint32 Main = 0xF028F0;

@@ -607,11 +607,10 @@ void TPixelBitmap::Draw(TDrawContext& dc) {
         const QTransform t((c1.x() - c0.x()) / w, (c1.y() - c0.y()) / w, (c3.x() - c0.x()) / h,
                            (c3.y() - c0.y()) / h, c0.x(), c0.y());
         if (ImageTransformDrawable(t * p.deviceTransform(), m_device.size())) {
-            p.save();
+            TPainterSave saved(p);
             p.setTransform(t, true);
             p.setRenderHint(QPainter::SmoothPixmapTransform, dc.AntiAliased);
             p.drawImage(QPointF(0, 0), m_device);
-            p.restore();
             return;
         }
     }

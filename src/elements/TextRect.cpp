@@ -284,7 +284,7 @@ void TTextRect::Draw(TDrawContext& dc) {
     QPainterPath clip;
     clip.addPolygon(quad);
     clip.closeSubpath();
-    p.save();
+    TPainterSave saved(p);
     p.setClipPath(clip, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (const auto& t : LineTexts) {
         if (dc.Prepared) {
@@ -298,7 +298,6 @@ void TTextRect::Draw(TDrawContext& dc) {
         t->Draw(dc);
         t->Selected = false;
     }
-    p.restore();
 }
 
 // ---------------------------------------------------------------------------- hit tests, bounds
