@@ -27,11 +27,12 @@ std::vector<bool>& flags(TEditor& sheet, bool vertical) {
     return f;
 }
 
-// The screen coordinate of a line (client pixels).
+// The screen coordinate of a line (client pixels); a position that is no number (a damaged
+// file) lies far off the screen.
 int screenOf(const TEditor& sheet, bool vertical, float position) {
     const double v = std::nearbyint(double(position) * sheet.Zoom) -
                      (vertical ? sheet.Scroll().x() : sheet.Scroll().y());
-    return int(std::clamp(v, -1e9, 1e9));
+    return std::isnan(v) ? -1000000000 : int(std::clamp(v, -1e9, 1e9));
 }
 
 float snapped(const TEditor& sheet, bool vertical, float v) {

@@ -6,14 +6,23 @@
 // toolkit (a value it had to refuse) and into files that their readers accept.
 #include "document/document.h"
 #include "document/documentfile.h"
+#include "document/fileformat.h"
+#include "editor/editor.h"
 #include "elements/MyD2D.h"
+#include "elements/PixelBitmap.h"
+#include "elements/Polyline.h"
+#include "elements/Rechteck.h"
 #include "elements/SVG_Export.h"
 #include "elements/element.h"
 #include "elements/registers.h"
+#include "elements/text.h"
 #include "output/emfwriter.h"
+#include "output/printpdf.h"
+#include "output/thumbnail.h"
 #include "platform/prompt.h"
 #include "platform/stream.h"
 #include "support/processes.h"
+#include "support/sheetimages.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -22,6 +31,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
@@ -178,4 +188,135 @@ TEST(ExtremeRecords, EveryFieldAtItsExtremesDrawsThroughGuards) {
     qInstallMessageHandler(previous);
     outputs.Finish(dir.filePath(QStringLiteral("all.pdf")));
     EXPECT_GT(drawn, 1000);
+}
+
+namespace {
+class EditorHost : public TDocumentHost {
+public:
+    std::unique_ptr<TSheet> MakeSheet() override { return std::make_unique<TEditor>(); }
+};
+
+// A sheet with a line, a hatched rectangle, a text, a picture and its zone grid shown.
+void FillSheet(TSheet& sheet) {
+    sheet.ZoneGridVisible = true;
+    auto line = std::make_unique<TPolyLine>();
+    line->ResetStyle();
+    line->Points = {{100, 100}, {900, 400}};
+    sheet.Elements.push_back(std::move(line));
+    auto box = std::make_unique<TRechteck>(TRRect{200, 200, 600, 500});
+    box->NoFill = false;
+    box->FillStyle = 6;
+    sheet.Elements.push_back(std::move(box));
+    auto text = std::make_unique<TText>();
+    text->SetSourceText(QStringLiteral("<PAGENO> <COLCHAR><ROWNUM>"));
+    text->Measure();
+    text->PlaceAt({300, 700});
+    sheet.Elements.push_back(std::move(text));
+    auto picture = std::make_unique<TPixelBitmap>();
+    QImage pixels(4, 4, QImage::Format_RGB888);
+    pixels.fill(Qt::red);
+    picture->SetImage(pixels);
+    picture->Corners = {TRPoint{700, 600}, {900, 600}, {900, 800}, {700, 800}};
+    sheet.Elements.push_back(std::move(picture));
+}
+} // namespace
+
+TEST(ExtremeRecords, EverySheetFieldAtItsExtremesDrawsThroughGuards) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr qint32 big = std::numeric_limits<qint32>::max();
+    constexpr qint32 small = std::numeric_limits<qint32>::min();
+    const struct {
+        const char* name;
+        std::function<void(TSheet&)> set;
+    } cases[] = {
+        {"sheet width largest", [](TSheet& s) { s.SheetWidth = big; }},
+        {"sheet width smallest", [](TSheet& s) { s.SheetWidth = small; }},
+        {"sheet height 0", [](TSheet& s) { s.SheetHeight = 0; }},
+        {"grid largest", [](TSheet& s) { s.GridSize = big; }},
+        {"grid negative", [](TSheet& s) { s.GridSize = -7; }},
+        {"zoom not a number", [](TSheet& s) { s.Zoom = nan; }},
+        {"scale not a number", [](TSheet& s) { s.Scale = nan; }},
+        {"scale 0", [](TSheet& s) { s.Scale = 0; }},
+        {"origin infinite",
+         [](TSheet& s) {
+             s.Origin = {inf, -inf};
+         }},
+        {"unit divisor 0", [](TSheet& s) { s.UnitDivisor = 0; }},
+        {"zone width not a number", [](TSheet& s) { s.ZoneGrid.Width = nan; }},
+        {"zone height infinite", [](TSheet& s) { s.ZoneGrid.Height = inf; }},
+        {"zone offset far", [](TSheet& s) { s.ZoneGrid.OffsetX = 3e38f; }},
+        {"zone columns largest", [](TSheet& s) { s.ZoneGrid.Columns = big; }},
+        {"zone rows smallest", [](TSheet& s) { s.ZoneGrid.Rows = small; }},
+        {"first column smallest", [](TSheet& s) { s.ZoneGrid.FirstColumn = small; }},
+        {"first row largest", [](TSheet& s) { s.ZoneGrid.FirstRow = big; }},
+        {"print scale largest",
+         [](TSheet& s) {
+             s.PrintLayout.UseScale = 1;
+             s.PrintLayout.ScalePercent = big;
+         }},
+        {"print scale smallest",
+         [](TSheet& s) {
+             s.PrintLayout.UseScale = 1;
+             s.PrintLayout.ScalePercent = small;
+         }},
+        {"print offset not a number", [](TSheet& s) { s.PrintLayout.OffsetY = nan; }},
+        {"banner pages largest",
+         [](TSheet& s) {
+             s.PrintLayout.PagesAcross = big;
+             s.PrintLayout.PagesDown = big;
+         }},
+        {"overlap smallest", [](TSheet& s) { s.PrintLayout.Overlap = small; }},
+        {"orientation unknown", [](TSheet& s) { s.PrintLayout.Orientation = big; }},
+        {"magnet line not a number",
+         [](TSheet& s) {
+             s.MagnetLinesH = {nan, inf};
+         }},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sheet.kav8"));
+    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    int loaded = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TDocument doc;
+            doc.New();
+            FillSheet(doc.Sheet(0));
+            c.set(doc.Sheet(0));
+            QByteArray bytes;
+            {
+                TStreamWriter w(&bytes);
+                ASSERT_TRUE(WriteDocumentData(w, doc, FileKind::Document));
+                w.Flush();
+            }
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        TScriptedPrompt prompts;
+        TScopedPrompts scope(prompts);
+        EditorHost host;
+        TDocument doc;
+        doc.Host = &host;
+        if (!LoadDocumentFile(doc, file, FileKind::Document)) continue; // refused: fine
+        ++loaded;
+        g_warnings.clear();
+        TSheet& sheet = doc.Sheet(0);
+        (void)RenderThumbnail(sheet, 128);
+        QString error;
+        (void)PrintItemsToPdf(PrintItemsOf(doc, {0}, {}), {}, dir.filePath("p.pdf"), &error);
+        (void)ExportSheetsToPdf(doc, {0}, {}, dir.filePath("s.pdf"), &error);
+        TExportOptions png;
+        png.Format = TExportFormat::PNG;
+        png.Resolution = 20;
+        (void)ExportElements(ElementPointers(sheet.Elements),
+                             PageRegion(sheet.SheetWidth, sheet.SheetHeight), png,
+                             dir.filePath("e.png"), &error);
+        auto& view = static_cast<TEditor&>(sheet);
+        (void)SheetImage(view, {320, 240});
+        EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(QStringLiteral(" | ")).toStdString();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_GT(loaded, 20) << "the reader takes most of these values and the outputs guard them";
 }
