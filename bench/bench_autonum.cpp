@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renumbering 10 000 components on 20 interactive sheets, column by column over a 5 mm grid,
 // with a few hand-written numbers among them: the whole command as the window runs it, undo
 // snapshots included.

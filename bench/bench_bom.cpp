@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts list of 10 000 components on 20 sheets, merged: collected, grouped, merged, wrapped
 // and laid out as the report window builds it (measured in the report font); and kavro-cli bom
 // of the same document written to a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory and time of kavro-cli at the edges of size, each command in a process of its own:
 // the peak resident memory ("peak MB") is what the system counted for that process.
 #include "document/document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard and magnet lines on a dense sheet: copying 10 000 elements (the block, the SVG
 // and the picture other programs get), reading a pasted block back, pasting and dropping it,
 // and snapping a move to many magnet lines.

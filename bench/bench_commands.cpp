@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection commands on a crowded sheet of 10 000 elements with everything selected:
 // reordering, deleting and aligning must stay well below a second.
 #include "editor/align.h"

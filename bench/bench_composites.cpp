@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Embedded pictures (the zlib stream of their records both ways), sheets full of components with
 // parents and children (reading with re-linking, and drawing), dimension layout and automatic
 // junction dots.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DXF export of a crowded mixed sheet (line work, shapes, texts, components), measured against
 // the SVG export of the same sheet, both written to a file the way the export command does.
 #include "elements/Gruppe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metafile export of a dense sheet against the SVG export of the same sheet, both written to
 // a file the way the export command writes them: 9 000 elements of mixed line work and 1 000
 // texts on an A3 sheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving large documents: throughput in MB/s and elements/s, and the memory a
 // loaded element takes.
 #include "document/document.h"

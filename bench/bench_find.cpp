@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One live search, as a changed character in a field of the find panel runs it: a document of
 // 50 000 elements on 20 sheets (components with labels, texts, some with placeholders, and
 // lines), searched for a designator and for a text.

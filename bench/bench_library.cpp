@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library page of 500 components, each a relay coil or contact of the starter library's
 // kind: loading it from its file (with the page filter and the relinking of identities), and
 // laying out and drawing its tiles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parent links and text links across a document: listing the parents as the element menu does
 // when it opens, the children of a busy parent, following a link to the last sheet, and filling
 // the character picker's grid for a font.

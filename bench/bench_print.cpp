@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing speed: a 20-sheet document into one PDF by kavro-cli against rsvg-convert of the
 // same sheets' SVG (time, and file size in the "MB" counter), and the print preview switching
 // to a sheet of 10 000 elements and following a drag of its offset.

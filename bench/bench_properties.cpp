@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The properties panel on a crowded sheet: 10 000 elements, 1 000 of them selected. One change
 // in the panel (recording its undo step, writing every selected element, repainting them and
 // showing the values again) must apply in well under 100 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG export at 300 dpi of an A3 sheet of 3 000 elements: drawn by one thread (as before bands
 // were drawn on all cores), by all cores, and rsvg-convert of Kavro's own SVG of the same sheet
 // to the same pixel size. Two sheets: line work only, and a mixed one with texts and components.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Redrawing a dense A3 sheet into an image, the way a sheet repaint and an export do it, and
 // writing its SVG.
 #include "elements/MyD2D.h"

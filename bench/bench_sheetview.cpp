@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repainting a sheet view of 10 000 elements: the whole visible area (as after a zoom) in one
 // pass on one thread and in bands on all cores, the strip a scroll step brings into view, and an
 // overlay change on the kept background.

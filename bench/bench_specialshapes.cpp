@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fitting a special-shape figure happens on every mouse movement of the drag.
 #include "editor/specialshapes.h"
 #include "elements/shape.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts: drawing a sheet of 5000 texts, and expanding the placeholders of every text of a
 // 50-sheet document, the way a repaint and the page-label refresh do it.
 #include "document/document.h"

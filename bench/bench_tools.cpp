@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection and the drawing tools on large sheets: a hit test on 100 000 elements, mouse
 // moves while rubber-banding and while drawing a line on 10 000 (they must touch only the
 // overlay), and the connection snap of the drawing cursor on 10 000.

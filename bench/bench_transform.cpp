@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving a large selection: the release that moves 5 000 selected elements of a 10 000-element
 // sheet, the first movement that prepares the move, and a mouse move during the drag, which may
 // touch only the overlay (alone, and with the overlay painted).

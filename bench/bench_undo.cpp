@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history on a dense sheet of 10 000 elements: recording a step, undoing one, and
 // the memory 31 steps hold.
 #include "document/document.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where (GNU install folders), and the Debian package.
 # The programs find share/kavro relative to their own folder, so any prefix works.
 

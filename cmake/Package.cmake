@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `scripts/package` configures a release build and runs cpack.
 
 set(kavro_maintainer "Kavro developers <maintainers@users.noreply.c-seed-df42bbef.example>")

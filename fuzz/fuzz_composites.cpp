@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records of groups, components, contacts, junction dots, dimensions and embedded pictures come
 // from files of every version: reading must fail cleanly or give an element whose record reads
 // back to the same bytes, and whose drawing, hit tests, transforms and SVG survive what it holds.

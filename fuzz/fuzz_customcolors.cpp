@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom colours file may hold anything: parsing must survive it, every slot must stay a
 // colour, and what is parsed must write and read back as the same colours.
 #include "document/customcolors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents, sheet files, form sheets and library pages come from anywhere: every kind of reader
 // must survive any bytes, and whatever it accepts must write back to a file that reads to the
 // same bytes again.

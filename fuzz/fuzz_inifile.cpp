@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings files come from users' disks and hand edits: reading must survive anything, and what
 // is written must read back to the same bytes.
 #include "platform/inifile.h"

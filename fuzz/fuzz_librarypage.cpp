@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Library pages come from anywhere (backups, other users): reading must survive any bytes, the
 // page filter must leave only components, and a page read completely must save and read back
 // with the same element count. The summary reader of the library menu sees the same bytes.

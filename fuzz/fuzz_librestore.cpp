@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A backup archive is outside data: listing and restoring it must survive any bytes, and a
 // restore must never write outside its target folder.
 #include "library/libbackup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polyline, Bezier and legacy line records come from files of every version: reading must fail
 // cleanly or give an element whose record reads back to the same bytes, and whose drawing, hit
 // tests, bounds and SVG survive whatever points it holds.

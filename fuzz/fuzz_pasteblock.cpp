@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A block of the private clipboard format comes from any program that offers the type: reading
 // must fail cleanly or give elements whose block reads back the same, and pasting it into a
 // sheet, placing it and cancelling must leave the sheet as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures are imported from any file a user picks: reading must survive anything, refuse what
 // is too large, and a picture once taken in must store and read back as the same pixels.
 #include "elements/MyD2D.h"

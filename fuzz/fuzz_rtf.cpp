@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A report file may be any file a user opens: the reader must survive anything, and what it
 // reads must write and read back as the same lines.
 #include "output/rtf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file is edited by hand: whatever it holds, the values read into the settings must
 // be ones the program can use, and written back they must read as the same settings.
 #include "support/localsettings.h"

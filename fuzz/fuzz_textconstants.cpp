@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text constants file may be any text a user saved: decoding must survive anything, and the
 // list the program keeps must save and read back as the same list.
 #include "document/textconstants.h"

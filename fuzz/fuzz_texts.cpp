@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text and text-box records come from files of every version: reading must fail cleanly or give
 // an element whose record reads back to the same bytes, and whose layout, drawing geometry and
 // transforms survive whatever it holds.

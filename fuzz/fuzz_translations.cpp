@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Translations.txt" is edited by hand and may come in any encoding: decoding and merging must
 // survive anything and may only ever add a translation to complete message lines.
 #include "platform/messages.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Collects the message texts a design document quotes and checks the built-in table against them.
 
 Usage:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the program's line icons (24x24, one stroke width) and their resource file.
 
 Run from the repository root after changing a drawing: python3 tools/make_icons.py

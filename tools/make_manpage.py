@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns a manual page written as plain marked-up text into roff.
 
     make_manpage.py SOURCE OUT VERSION      (OUT ending in .gz is written compressed)

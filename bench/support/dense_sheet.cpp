@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/dense_sheet.h"
 
 #include "elements/Bezier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Which of the window's commands can run: counts taken on the current sheet, and the states the

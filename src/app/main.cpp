@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/gui/mainwindow.h"
 #include "platform/config.h"
 #include "platform/gui/qtprompt.h"
@@ -15,7 +16,7 @@ const char* const kProgram = KAVRO_VIEWER ? "kavro-viewer" : "kavro";
 bool answeredAtOnce(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s %s\n", kProgram, KavroVersion());
+            std::printf("%s %s\n%s", kProgram, KavroVersion(), KavroLicenceNotice());
             return true;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli demo OUT: writes the demonstration document (examples/demo.kav8), a small control
 // schematic on two A3 sheets drawn with every element type the program has (components with
 // their labels, a relay whose contacts are its child components, junction dots, a dimensioned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli library-build ROOT [SOURCE]: writes the starter library's pages below ROOT from its
 // description (the built-in one, or the text file SOURCE), as a new installation gets them.
 #include "cli/cli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.h"
 #include "platform/config.h"
 
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
         return ExitOk;
     }
     if (cmd == QLatin1String("--version")) {
-        CliOut(QStringLiteral("kavro-cli %1\n").arg(QLatin1String(KavroVersion())));
+        CliOut(QStringLiteral("kavro-cli %1\n").arg(QLatin1String(KavroVersion())) +
+               QLatin1String(KavroLicenceNotice()));
         return ExitOk;
     }
     const auto it = registry().find(cmd.toStdString());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The component placeholders of the expansion ("<BEZ>", "<WERT>", "<Z1>", "<COLNUM>",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The sixteen custom colours of the colour dialog, kept for the whole program in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Placeholder expansion: the shown text of every text element derived from its typed text, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Sheet lists as users type them ("1,3-5"): the print selection and the command line's --sheets

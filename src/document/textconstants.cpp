@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/textconstants.h"
 
 #include "platform/cp1252.h"

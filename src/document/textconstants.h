@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Text constants: one list of strings for the whole program, offered for quick insertion while a

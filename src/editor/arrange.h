@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Drawing order and grouping of the selection: bring to front, send to back, group, ungroup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Copy, cut, paste and duplicate through the system clipboard, and the clipboard picture. The

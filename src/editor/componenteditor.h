@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The component editor: a component's symbol (body, label positions, contacts, grid anchor) is

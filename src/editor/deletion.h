@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Deleting the selection, and taking one element out of the nested lists of groups so that no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Placing a library entry on a sheet. The window's drag and drop maps onto these calls: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Magnet lines: guide lines of a sheet at an x (vertical) or y (horizontal) position that moved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Parent assignment on a sheet: which parents the document offers, giving the selected

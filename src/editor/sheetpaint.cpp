@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting a sheet: background, form-sheet layer and grid, ordinary elements, magnet lines and
 // the zone grid, each element only where it meets the clip rectangle; and the overlay drawn on
 // the kept background.

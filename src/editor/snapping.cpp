@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing cursor and the snaps that place it: grid, connection points of elements and
 // angles against the previous point.
 #include "editor/snapping.h"

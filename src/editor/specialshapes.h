@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The ready-made figures of the special-shape tool: which element each one is made of, and where

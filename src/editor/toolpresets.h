@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The preset elements ("Voreinstellungen für neue Elemente"): one template element per kind of

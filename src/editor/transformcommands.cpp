@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The geometric commands on the selection: nudging with the arrow keys, rotating, scaling and
 // mirroring.
 #include "editor/transformcommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet view: canvas size, scrolling, transforms, zoom, grid snapping, origin and the
 // pointer read-out. Everything here is numbers; the sheet widget turns them into pixels.
 #include "editor/componenteditor.h"

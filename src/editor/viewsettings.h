@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The zoom factor shown to the user is Zoom times this (Zoom 0.3 shows as 1.0).

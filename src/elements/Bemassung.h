@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Dimensions: a measured distance (plain, radial, diameter) or angle with extension lines,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Line ends of polylines and Bezier curves: arrow heads, dots, diamonds, squares and bars at the

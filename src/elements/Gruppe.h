@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Groups: an ordered list of owned child elements that acts as one element. Groups are the result

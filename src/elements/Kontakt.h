@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Contacts: texts inside a component body that carry a contact name (11, 14) besides the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Embedded raster pictures, stretched into a quadrilateral; the pixels travel inside the element

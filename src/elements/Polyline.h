@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Open lines: TPolyLine (straight segments), the legacy two-point TLinie of old files, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/SVG_Export.h"
 
 #include "platform/savefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The program's own SVG 1.1 writer. It knows nothing about elements: each element type describes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Multi-line text boxes (TTextRect): paragraphs laid out as one TText per output line inside a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Components: a library symbol (a body group) with its designator and value labels, the data of

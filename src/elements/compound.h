@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Elements made of owned elements (groups and components): what reaches every part alike is

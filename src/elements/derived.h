@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Values an element takes from other elements or from its sheet: a dimension's value text and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored fields of each element type under their design names, for `kavro-cli dump`.
 #include "elements/Kreis.h"
 #include "elements/Polyline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The field dump of `kavro-cli dump`, here so that containers (groups, components, dimensions)

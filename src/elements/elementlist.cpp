@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/elementlist.h"
 #include "elements/factory_hook.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Glyph layout of texts: every text is laid out at one reference size from the typeface's own

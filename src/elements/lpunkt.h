@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Junction dots: a filled circle marking where wires connect, optionally sized from the wires

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/pointtransform.h"
 
 void MovePoints(std::span<TRPoint> points, TRPoint v) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Single-line texts (TText). A text is positioned by four corners and drawn from the outlines of

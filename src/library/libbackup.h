@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The backup archive of the whole library tree and its restore. Archives come from outside:

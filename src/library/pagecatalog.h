@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A library page copied onto a sheet as a catalogue: every entry with its children, placed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The starter library: symbols described as text (data/library/symbols.txt, built into the

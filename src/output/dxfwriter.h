@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // DXF of a sheet's elements (AutoCAD 2000, ASCII, millimetres, y up), written from the element

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Enhanced metafiles. TEmfDevice is a paint device whose engine turns what a QPainter draws

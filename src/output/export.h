@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Image and SVG export of a sheet's elements, without any widget: the export dialog and

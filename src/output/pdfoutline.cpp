@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/pdfoutline.h"
 
 // The outline library's headers need C++17 (this file is built so); nothing else here.

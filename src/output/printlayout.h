@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Where a sheet lands on paper: the printer's metrics, the paper pages of a sheet with each

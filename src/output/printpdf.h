@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Printing sheets onto paged devices (a printer, a PDF writer) through the one renderer: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Image files written band by band: an export never needs the whole image, nor the whole file,

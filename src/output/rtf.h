@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Rich text of the parts list: an own writer (one font, tab stops, Unicode as \uN) and a small

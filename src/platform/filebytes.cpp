@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/filebytes.h"
 
 bool TFileBytes::Open(const QString& path) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/inifile.h"
 
 #include "platform/cp1252.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The text-table builder: rows of cell texts drawn as a group of texts with rules, bands, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Find and replace over a document: components by designator and value, or free texts. The
 // search builds a result (sheet, element and line nodes) that the find panel draws as a tree;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Renumbering the auto-numbered components of sheets: consecutive numbers per prefix, in the

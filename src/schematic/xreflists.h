@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The cross-reference lists of a document: every contact of chosen sheets, every text link, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The zone frame of a form sheet: an inner rectangle on the sheet's zone grid, an outer one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap explorer from the main window: its menu item, the properties panel's button, and
 // reductions that are undone on the sheet.
 #include "app/gui/mainwindow.h"

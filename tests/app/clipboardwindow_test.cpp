@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's clipboard commands and magnet-line menu: captions, keys, states, and what they do
 // on the current sheet.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of the window's commands can run: the states worked out from counts, and the counts
 // taken on a real sheet.
 #include "app/commandstate.h"

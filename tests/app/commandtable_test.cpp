@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's command table: its rows, the places built from it, the states UpdateCommands
 // gives them, the viewer's hiding of the editing commands and the keys the window takes.
 #include "app/gui/commandtable.h"

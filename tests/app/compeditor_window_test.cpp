@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The component editor in the window: opening from a sheet (the properties panel shown) and from
 // the library, the editor mode's menus, bar, contact tool and panels, saving as one undo step,
 // cancelling with the question, and closing the window while the editor is open.

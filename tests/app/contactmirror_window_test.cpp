@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact mirror from the sheet's element menu: when it shows, its dialog's columns, order
 // and preview, and its table placed on the sheet as one undo step.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit menu's undo, redo and select-all commands and the undo and redo buttons: captions,
 // keys, and states that follow the current sheet's history.
 #include "app/gui/mainwindow.h"

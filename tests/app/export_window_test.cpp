@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "&Exportieren..." from the main window: its item and state, the export dialog's controls and
 // read-outs, the save dialog, and the file written for each area.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search panel in the main window: CTRL+F, docked and free, the live tree, jumping to hits
 // and replacing with one undo step per sheet.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zone frame generator in the window: opened from the properties panel's form-sheet
 // category, its captions in each language, what "Erstellen" leaves on the current sheet and in
 // the saved file and its picture, and undo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on the selection in the main window: menu items, keys, tool-bar buttons, their
 // states, the colour and pen-width dialogs, and DEL on the sheet.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order in which the window handles a key: full screen, focus, held mouse button, component
 // editor, the command keys, the tool hotkeys and ALT.
 #include "app/keydispatch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Library entries in the properties panel: "Eigenschaften" marks an entry (or all of the page)
 // and shows it in library mode; changes go into the page file at once and never into a sheet's
 // history; selecting on the sheet, a press in the library view or another page gives the panel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library in the main window: the starter library on a first start, stepping through pages
 // with the panel's buttons, a dragged entry placed on the sheet as one undo step, the copy of
 // selected components, the context menu's enabling, and the page copied onto a new sheet.

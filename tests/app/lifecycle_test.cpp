@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lifecycle.h"
 #include "app/settings.h"
 #include "app_fixture.h"

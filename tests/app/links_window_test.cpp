@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parent links from the sheet's element menu, "Zeige Childs" across sheets, F8 on link texts and
 // "Beschriftung..." in the main window.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact, link and parent-child lists from "&Funktionen": the sheet choice, the grids and
 // the tree as the dialogs show them, and the clipboard text with its message.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts list from the window: the sheet choice, the report window and its options, the
 // export, the table placed on the sheet as one undo step, and the table of contents.
 #include "app/gui/mainwindow.h"

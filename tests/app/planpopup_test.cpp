@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet's element menu: it opens on a right click with the selection tool, offers what the
 // selection allows, and its own commands (align to grid, conversions, dimension fixing) change
 // the sheet as one undo step each.

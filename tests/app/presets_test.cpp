@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets for new elements: the settings menu's items by tag, the stored styles they edit, and
 // the window's submenu that shows them in the properties panel.
 #include "support/localsettings.h"

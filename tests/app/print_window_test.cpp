@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing from the main window: CTRL+P and the print button open the preview on the current
 // sheet, in the editor and in the viewer; a setting changed there marks the document modified.
 #include "app/gui/mainwindow.h"

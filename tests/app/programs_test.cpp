@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real programs, started on the offscreen platform; KAVRO_QUIT_AFTER_STARTUP makes them close
 // themselves through the ordinary close path once the deferred start-up is done.
 #include "app/gui/mainwindow.h"
@@ -302,7 +303,7 @@ print(json.dumps({'lines': lines, 'messages': messages}))
     };
     const QJsonObject first = read();
     const QJsonArray messages = first.value("messages").toArray();
-    EXPECT_EQ(messages.size(), 1118);
+    EXPECT_EQ(messages.size(), 1119);
     for (const QJsonValue& m : messages)
         EXPECT_TRUE(m.toArray()[1].toBool()) << m.toArray()[0].toString().toStdString();
     // Every line of the built-in table, comments and empty lines included, in its order.

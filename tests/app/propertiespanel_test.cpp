@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The properties panel with nothing selected: the sheet's own properties, edited through the
 // panel's controls in the main window and applied to the current sheet at once.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renumbering from the window: the menu item and the tool button, the sheet choice, the options
 // dialog, and one undo step on each renumbered sheet.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/localsettings.h"
 #include "app_fixture.h"
 #include "platform/inifile.h"

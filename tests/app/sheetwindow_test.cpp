@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document in the main window: menus with their captions, keys and states, the sheet commands
 // through their dialogs, tabs, the pages panel, the status read-out, file dialogs and caption.
 #include "app/gui/mainwindow.h"

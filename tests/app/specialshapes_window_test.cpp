@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The special-shape button of the tool palette with its figure menu and dialog.
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rotating, scaling and mirroring the selection from the window: the "&Funktionen" items, their
 // keys and tool buttons, enabled while something is selected, and the arrow keys.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own features: icons, full-screen view, manual, interface language and the
 // widths of the docked panels.
 #include "app/gui/OptionsDlg.h"
@@ -342,12 +343,15 @@ TEST_F(WindowTest, HelpOpensTheManualPageOfTheInterfaceLanguage) {
     }
 }
 
-// "Info..." names the program and its version in the interface language.
+// "Info..." names the program, its version and its licence in the interface language.
 TEST_F(WindowTest, InformationWindowShowsTheVersion) {
     const struct {
         int Language;
         const char* Words;
-    } cases[] = {{LangGerman, "Schaltpläne"}, {LangEnglish, "schematics"}, {LangFrench, "schémas"}};
+        const char* Licence;
+    } cases[] = {{LangGerman, "Schaltpläne", "Version 3 oder später"},
+                 {LangEnglish, "schematics", "version 3 or later"},
+                 {LangFrench, "schémas", "version 3 ou ultérieure"}};
     for (const auto& c : cases) {
         WriteSettingsFile(Data() + "SPRACHE.INI", QString("[Sprache]\nSprache=%1\n").arg(c.Language));
         auto form = Start();
@@ -358,7 +362,9 @@ TEST_F(WindowTest, InformationWindowShowsTheVersion) {
         const QString text = Prompt.Texts()[0];
         EXPECT_TRUE(text.startsWith("Kavro\r")) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.Words))) << text.toStdString();
-        EXPECT_TRUE(text.endsWith(" " + QString::fromLatin1(KavroVersion()))) << text.toStdString();
+        EXPECT_TRUE(text.contains(" " + QString::fromLatin1(KavroVersion()) + "\r\r"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Licence))) << text.toStdString();
         EXPECT_EQ(Prompt.History()[0].Request.Caption, "Kavro");
         Prompt.Clear();
         form->close();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli bom on documents written by the document writer, its files read back by Python's
 // csv module, openpyxl and unrtf.
 #include "support/processes.h"

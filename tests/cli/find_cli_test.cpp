@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli find and replace on a document written by the program itself.
 #include "support/processes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents whose texts name typefaces this machine lacks: the names survive converting and show
 // in dumps, and the texts are drawn with the substitute face.
 #include "support/processes.h"

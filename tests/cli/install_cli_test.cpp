@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed programs as the desktop sees them: versions, thumbnails, manual pages, the
 // completion, the desktop and MIME files, and an installation moved to another prefix.
 #include "platform/config.h"
@@ -54,7 +55,10 @@ TEST(Install, EveryProgramTellsTheOneVersion) {
             QString::fromLocal8Bit(p.path), {QStringLiteral("--version")},
             {QStringLiteral("QT_QPA_PLATFORM=") + QLatin1String(p.platform)});
         EXPECT_EQ(r.code, 0) << p.name;
-        EXPECT_EQ(r.Out(), QLatin1String(p.name) + u' ' + version + u'\n') << p.name;
+        EXPECT_EQ(r.Out(), QLatin1String(p.name) + u' ' + version + u'\n' +
+                               QLatin1String(KavroLicenceNotice()))
+            << p.name;
+        EXPECT_TRUE(r.Out().contains(QLatin1String("GPL version 3 or later"))) << p.name;
     }
 }
 

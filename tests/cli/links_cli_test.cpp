@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli links, and the cross references kavro-cli check reports, on documents written by the
 // document writer.
 #include "support/processes.h"

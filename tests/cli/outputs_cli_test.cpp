@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outputs agree: a file whose stored shown values are stale (a dimension's text, an
 // automatic dot's size and colour) is dumped, converted and exported as the screen shows it,
 // and the SVG fills and sizes what the PNG fills and sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli renumber on documents written by the document writer, and the duplicate report of
 // kavro-cli check.
 #include "support/processes.h"

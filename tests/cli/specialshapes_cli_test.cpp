@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every special-shape figure on one sheet, exported by kavro-cli as SVG (drawn by rsvg-convert)
 // and as PNG: each figure shows in its place in both.
 #include "support/processes.h"

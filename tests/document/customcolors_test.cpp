@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom colours file of the colour dialog.
 #include "document/customcolors.h"
 #include "support/hostilefs.h"

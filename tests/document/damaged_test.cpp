@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The damaged-file analysis: what can be read is offered for repair, and the program goes on
 // either way.
 #include "files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents holding the program's own line and shape types: round trips and the clean-up of old
 // files.
 #include "bytes.h"

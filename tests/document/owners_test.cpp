@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped demo document, read and rearranged: every element knows its sheet, and the location
 // of each one in the document agrees with a walk of the sheets.
 #include "document/document.h"

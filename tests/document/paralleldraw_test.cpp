@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work spread over the drawing threads: every item runs once, whatever the counts; an exception
 // reaches the caller and leaves the threads usable; calls from several threads at once and from
 // within a work item all finish.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving never destroys the only good copy: the old file and the document's state survive every
 // failure, and the user hears of it.
 #include "fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying the sheet's own properties: limits, what counts as a change, and values that come
 // from a file outside the panel's limits.
 #include "document/sheetproperties.h"

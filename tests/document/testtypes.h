@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Element types of the tests' own, put in front of the factory while a test runs: a plain shape

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following a text's link: the target search over every sheet, the texts linking to a text, and
 // what a link comes to when no target is found.
 #include "document/document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Aligning the selection to the grid and to itself, and distributing it.
 #include "commandsheet.h"
 #include "editor/align.h"

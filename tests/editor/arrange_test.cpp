@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing order and grouping of the selection.
 #include "commandsheet.h"
 #include "editor/arrange.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's picture drawn in horizontal bands on several threads is the single-pass picture
 // pixel for pixel: on dense line work across band edges and on a document with every element
 // type, antialiased and plain; the widget shows it after a zoom.

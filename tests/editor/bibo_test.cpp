@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library view: fit scale, tile layout, caption truncation, column limits, grid lines, and
 // the entry commands on the page.
 #include "../library/libfixture.h"

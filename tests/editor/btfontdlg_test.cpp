@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label-font dialog: the families it offers, the scope choices and the preview.
 #include "editor/gui/BTFontDlg.h"
 #include "elements/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy, cut, paste, duplicate and placing the pasted elements; the clipboard picture.
 #include "editor/clipboard.h"
 

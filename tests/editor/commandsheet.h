@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sheet for the selection commands: named elements, the undo steps and events it raised, the
 // rectangles it asked to repaint.
 #pragma once

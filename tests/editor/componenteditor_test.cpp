@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The component editor without a window: filling its sheet (offsets, grid anchor, markers,
 // contact names), the contact tool, writing back, deleting by emptying, and the session that
 // appends, shows and removes the editor sheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making components from the selection and dissolving them.
 #include "commandsheet.h"
 #include "document/document.h"

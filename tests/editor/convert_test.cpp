@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting shapes into polygons and lines.
 #include "commandsheet.h"
 #include "editor/convert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test element that counts its draws and has fixed bounds, for tests of what the sheet draws.
 #pragma once
 

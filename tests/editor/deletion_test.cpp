@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting the selection, with the rule that leaves no group empty or holding one element.
 #include "commandsheet.h"
 #include "editor/deletion.h"

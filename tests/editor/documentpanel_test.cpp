@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The properties panel's categories that look beyond the shown sheet: a text's links and a
 // component's parent and children, searched in the whole document.
 #include "document/document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The properties panel's element categories on a sheet without a window: what they show for
 // the selected elements and what typing, clicking and ESC do to them.
 #include "editor/drawingsettings.h"

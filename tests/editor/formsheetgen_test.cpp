@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generating the zone frame on a sheet: the question about an existing form sheet, its three
 // answers and their undo steps.
 #include "editor/editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing library entries on a sheet: numbering, children in a row, grid alignment, clips,
 // the value question, and one undo step or none.
 #include "../library/libfixture.h"

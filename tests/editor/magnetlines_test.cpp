@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Magnet lines: snapping, dragging on the sheet and out of the rulers, keys, deletion and undo.
 #include "editor/magnetlines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting a sheet into an image: background, layer and grid order, culling by the clip
 // rectangle, the element under construction, form-sheet editing, zone grid and overlay.
 #include "counting_box.h"

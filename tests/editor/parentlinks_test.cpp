@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Giving the selected components a parent (with a contact of it) or taking it away, the parents
 // a document offers, the children of a parent and showing an element on another sheet.
 #include "document/document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the properties panel edits without its widgets: which categories fit the edited
 // elements, what several elements show at once, and how a value reaches them as one undo step.
 #include "editor/editor.h"

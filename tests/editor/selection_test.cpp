@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting on a sheet without a window: hit testing, rectangles, Tab, handles and their
 // geometry, the selection tool's clicks and hover feedback, elements outside the sheet and the
 // node commands.

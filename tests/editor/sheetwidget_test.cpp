@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet widget, rulers and sheet area under the offscreen platform: scroll bars follow the
 // canvas, wheel and keys zoom, overlays keep the rendered background, scrolling renders only
 // the strip that came into view, the origin menu and drag.

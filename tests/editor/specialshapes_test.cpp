@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of the special-shape tool: the elements they are made of and where their points go.
 #include "editor/specialshapes.h"
 #include "elements/Bezier.h"

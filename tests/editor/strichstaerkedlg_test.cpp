@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pen-width dialog.
 #include "editor/gui/StrichstaerkeDlg.h"
 #include "platform/messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours, line widths and label fonts of the selection.
 #include "commandsheet.h"
 #include "editor/style.h"

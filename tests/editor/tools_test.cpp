@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing tools and snaps, driven through the sheet's input as the widget sends it.
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drags and commands that change the selected elements: moving, handle drags (resize, shear,
 // rotate), node and segment drags, nudging with the arrow keys, rotating, scaling and mirroring.
 #include "editor/drawingsettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of a sheet: the snapshot bytes, the depth of the history, what a step restores
 // and what it leaves alone, pictures through the image cache, the drawing tools' steps and the
 // component links across sheets.

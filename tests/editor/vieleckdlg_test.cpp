@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog of the polygon, star, grid and wave figures.
 #include "editor/gui/VieleckDlg.h"
 #include "editor/specialshapes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet view's numbers without a widget: zoom, scrolling, snapping, origin, read-out,
 // ruler and grid plans, zone letters.
 #include "counting_box.h"

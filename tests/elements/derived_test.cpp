@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What elements take from their sheet and from each other is brought up to date in one pass that
 // every output runs first, so the screen, the exports and the file show the same drawing.
 #include "elements/Bemassung.h"

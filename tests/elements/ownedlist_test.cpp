@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An element list keeps where its elements live: every way in names the list's owner (a sheet, or
 // the group it belongs to), every way out clears it, and reordering leaves it alone.
 #include "document/sheet.h"

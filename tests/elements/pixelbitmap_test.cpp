@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/MyD2D.h"
 #include "elements/PixelBitmap.h"
 #include "shape_test_util.h"

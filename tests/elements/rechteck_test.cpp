@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/Rechteck.h"
 #include "shape_test_util.h"
 

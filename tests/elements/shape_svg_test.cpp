@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/Kreis.h"
 #include "elements/Rechteck.h"
 #include "elements/SVG_Export.h"

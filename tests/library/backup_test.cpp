@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library backup archive and its restore, judged by unzip and by the bytes on disk; hostile
 // archives change nothing.
 #include "libfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backup dialog: what it lists, the archive it writes and the messages it shows, and the
 // restore with the folder replaced only after a complete extraction.
 #include "libfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small library pages built in code for the library tests.
 #pragma once
 

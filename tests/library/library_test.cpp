@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library page model: names in three languages, page file names, the tree scan with its
 // folder renames, stepping, loading with recovery, the page filter, page operations and copying
 // components of a sheet into the page.

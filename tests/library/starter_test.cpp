@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The starter library made from its description: enough pages and symbols, names in three
 // languages, connections on the 2.5 mm grid, relays with their contacts as children, and the
 // installation into a library root that holds no page yet.

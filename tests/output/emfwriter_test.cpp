@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metafile writer, checked from the reading side: the record stream is parsed back and its
 // types, sizes and fields compared with what the drawing asked for.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/document.h"
 #include "document/fileformat.h"
 #include "elements/Bezier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the export dialog shows and enables for each format and area, without the dialog.
 #include "output/exportchoice.h"
 #include "platform/messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers from a file reach the painter, the image code and the fonts only through guards: every
 // element of the demo document, with any four bytes of its record set to an extreme value (not a
 // number, infinite, the largest float, far beyond the sheet, the smallest int32; a not-a-number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures whose records hold extreme values go through every output without reading outside
 // their pixels: a picture that cannot be mapped onto its corners (flat, or beyond what a device
 // takes) shows its frame; one whose corners are not numbers has no place and is left out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value dialog and the sheet selection dialog.
 #include "output/gui/PageSelectDlg.h"
 #include "output/gui/WertEingabeDlg.h"

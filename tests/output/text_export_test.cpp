@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/TextRect.h"
 #include "elements/text.h"
 #include "elements/textsettings.h"

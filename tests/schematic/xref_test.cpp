@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zone positions of components and the cells of the contact mirror, on documents built in code.
 #include "document/document.h"
 #include "document/sheet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact list, the link list and the parent-child tree of a document, their clipboard
 // texts, and the broken cross references the check reports.
 #include "document/document.h"

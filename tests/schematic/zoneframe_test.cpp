@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zone frame of a form sheet: its elements, their order, places, labels and style.
 #include "document/sheet.h"
 #include "elements/Polyline.h"

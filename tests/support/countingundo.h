@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An undo history for tests of the drawing tools: it keeps, for each step, the element count
 // the sheet had (the pre-recorded one when a state was pre-recorded).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A set of settings structs of its own, apart from the running program's: a settings file is

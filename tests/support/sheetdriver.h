@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives a sheet's pointer and keyboard input in world coordinates, as its widget would. After
 // each release, right click and key it checks that every element still knows where it lives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of a sheet for tests that check what is painted where, on white, client-sized.
 #pragma once
 

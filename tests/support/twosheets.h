@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document of two interactive sheets, and components with designators and contacts to put on
 // them: what the tests of parent links and of document-wide lookups start from.
 #pragma once

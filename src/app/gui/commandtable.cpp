@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows and places of the window's commands. Handlers are the window's own member functions;
 // the rows only name them.
 #include "app/gui/commandtable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Info...": the program's name and version.
 #include "app/gui/mainwindow.h"
 #include "platform/config.h"
@@ -9,6 +10,6 @@ void TForm1::Info1Click() {
     r.Caption = QStringLiteral("Kavro");
     r.Icon = TPromptIcon::Information;
     r.Text = QStringLiteral("Kavro\r") + GetMessage(7790) + QStringLiteral("\r\r") + GetMessage(7791) +
-             u' ' + QLatin1String(KavroVersion());
+             u' ' + QLatin1String(KavroVersion()) + QStringLiteral("\r\r") + GetMessage(7792);
     Prompts().Show(r);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the commands that arrange the selection: drawing order, rotating,
 // scaling, mirroring, aligning, groups, components, colours and pen widths, deleting, and the
 // sheet's element menu. The sheet does the work; this file asks for what the commands need.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap explorer beside the main window.
 #include "app/gui/mainwindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts list and the table of contents: the window asks for the sheets, the list itself is
 // schematic/SList, and a table either of them prepares is pasted on the current sheet.
 #include "app/gui/mainwindow.h"

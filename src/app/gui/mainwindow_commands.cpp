@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the command table: building the menus, tool bars and pop-up menus from
 // it, their texts, the states `UpdateCommands` gives them, and the keyboard dispatch.
 #include "app/gui/commandtable.h"

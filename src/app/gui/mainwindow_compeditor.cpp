@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The component editor in the window: opening it from a sheet or the library, its mode (the
 // editor bar blinking above the sheet, the menus and panels the command states hide), the contact
 // tool, saving and cancelling. What happens to the component is TComponentEditorSession's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parent links from the sheet's element menu ("Setze Parent", "Zeige Childs"), following the
 // link of a text (F8), the component label fonts ("Beschriftung...") and the character picker.
 // The sheet operations live in editor/parentlinks and document/textlinks; this file builds the

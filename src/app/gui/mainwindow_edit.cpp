@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the edit commands: undo, redo, select all, the clipboard, duplicating,
 // the clipboard picture in "Datei" and the magnet lines of "Funktionen".
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "&Exportieren...": the export dialog on the current sheet, the save dialog, and the file.
 #include "app/gui/mainwindow.h"
 

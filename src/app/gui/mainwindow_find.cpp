@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search panel in the main window: docked beside the sheet or free in its own window.
 #include "app/gui/mainwindow.h"
 

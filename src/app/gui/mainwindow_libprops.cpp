@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Library entries in the properties panel. "Eigenschaften" marks an entry (or every entry of the
 // page) and shows it in the panel in library mode; each change there goes into the page, which
 // is saved at once, as after every change of a page. Selecting on a sheet, or a press in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library in the main window: the panel with its view, the library menus, the start-up and
 // shutdown hooks, and the sheet view taking dragged entries. The page model and the placing
 // itself are plain code (library/, editor/bibo, editor/libraryinsert); this file connects them.

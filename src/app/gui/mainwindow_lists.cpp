@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cross-reference lists: the window asks for the sheets where the list needs them, the rows
 // come from schematic/xreflists, and each list shows in its dialog as a snapshot.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renumbering components: the window asks for the sheets and the options; the numbering itself
 // is schematic/autonum.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings menu's presets for new elements: the chosen preset's template element goes into
 // the properties panel, which stores every change into the preset at once.
 #include "app/gui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's sheet area and document commands: the "&Datei", "B&latt" and "&Formblatt"
 // menus, the tool bars, the sheet tabs, the pages panel, the status read-out, and the
 // TDocumentHost calls that keep all of them in step with the document.

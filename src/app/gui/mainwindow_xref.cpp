@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact mirror: the table of the marked parent's children, placed on the current sheet.
 #include "app/gui/mainwindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zone frame generator: the window asks for the settings; the frame itself is
 // schematic/zoneframe, put on the sheet by editor/formsheetgen.
 #include "app/gui/mainwindow.h"

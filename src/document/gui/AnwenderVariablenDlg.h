@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Anwender-Variablen": edits the user variables of a document in a grid of names and texts.

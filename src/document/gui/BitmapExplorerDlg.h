@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Bitmap-Explorer": a window beside the main window listing every picture of the document with

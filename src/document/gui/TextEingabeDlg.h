@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Erweiterte Texteingabe": a one-line text field with insertion aids for the fixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Textkonstanten": edits the program's text constants and writes them to "USERTEXT.DAT".

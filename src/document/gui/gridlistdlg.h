@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The small list editors of texts: a grid of editable rows with "Neue Zeile", "Zeile löschen",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/gui/Eigenschaften_Panel.h"
 
 #include "document/paperformat.h"

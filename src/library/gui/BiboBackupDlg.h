@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Backup and restore of the library tree: the dialog lists what will be written or read, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The page-name dialog of the library page operations: one name field of at most 30 characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Parent-Child-Liste": a tree of sheets, their parents, each parent's children and, when asked

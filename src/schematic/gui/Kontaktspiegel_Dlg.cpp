@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "schematic/gui/Kontaktspiegel_Dlg.h"
 
 #include "elements/Gruppe.h"

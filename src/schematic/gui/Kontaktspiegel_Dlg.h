@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Childliste (Kontaktspiegel)": the columns, their order and the look of the contact mirror of

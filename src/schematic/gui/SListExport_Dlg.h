@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Export" of the parts list: the table as a grid whose cells can be edited, saved as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "schematic/gui/SListGenerate_Dlg.h"
 
 #include "elements/element.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Stückliste": the parts-list report of the chosen sheets as tab-separated rich text, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find panel: search fields and options above, the result tree below. Its content moves
 // between the docked frame of the main window and its own tool window (TSuchenFenster).

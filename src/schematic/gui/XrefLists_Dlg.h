@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The contact list and the link list: a grid of the rows schematic/xreflists builds, whose

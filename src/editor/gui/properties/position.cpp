@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/gui/properties/categories.h"
 #include "editor/gui/properties/fields.h"
 #include "editor/selection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Pictures of the style lists (pen styles, line ends, fill patterns, corner kinds), drawn by the
