@@ -5,6 +5,7 @@
 #include "document/paralleldraw.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -38,9 +39,12 @@ TEST(RunParallel, EveryItemRunsOnce) {
 TEST(RunParallel, AnExceptionReachesTheCallerAndTheThreadsStayUsable) {
     std::atomic<int> ran{0};
     try {
+        // The other items take a while, so that the handing out cannot outrun the failure on a
+        // busy machine.
         RunParallel(200, 4, [&](int i) {
             ran.fetch_add(1);
             if (i == 3) throw std::runtime_error("item 3");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
