@@ -32,7 +32,7 @@ struct TNumberedDocument {
             for (int i = 0; i < perSheet; ++i) {
                 const float x = float((i * 7919) % 2900 + 30);
                 const float y = float((i * 104729) % 2000 + 40);
-                auto c = std::make_unique<TBauteil>();
+                auto c = std::make_unique<TComponent>();
                 auto line = std::make_unique<TPolyLine>();
                 line->Points = {{x - 20, y}, {x + 20, y}};
                 c->Body->Add(std::move(line));

@@ -24,9 +24,9 @@ struct TPartsDocument {
         static const char* const values[] = {"1k", "10k", "100n", "relay 24 V", "", "4,7k"};
         // Labels are laid out before the sheets exist: each label looks for its document, and
         // that search walks every sheet already filled.
-        std::vector<std::unique_ptr<TBauteil>> parts;
+        std::vector<std::unique_ptr<TComponent>> parts;
         for (int n = 0; n < sheets * perSheet; ++n) {
-            auto c = std::make_unique<TBauteil>();
+            auto c = std::make_unique<TComponent>();
             c->Designator = QString::fromLatin1(prefixes[n % 6]);
             c->AutoNum = true;
             c->SetDesignatorNumber(n / 6 + 1);
@@ -52,13 +52,13 @@ void BM_MergedReport(benchmark::State& state) {
         sheets.push_back(i);
     size_t rows = 0;
     for (auto _ : state) {
-        const std::vector<TSListEntry> entries = CollectPartsList(d.doc, sheets);
-        TSListOptions o;
+        const std::vector<TPartsListEntry> entries = CollectPartsList(d.doc, sheets);
+        TPartsListOptions o;
         o.Merge = true;
         o.Extra = DefaultExtraColumns(entries);
         const TTextWidth width = FontTextWidth(QStringLiteral("Arial"), o.FontSize);
         o.DesignatorWidth = 600; // pixels: long lists wrap
-        const TSListReport r = BuildPartsListReport(entries, o, nullptr, width);
+        const TPartsListReport r = BuildPartsListReport(entries, o, nullptr, width);
         rows = size_t(r.Rows.size());
         benchmark::DoNotOptimize(r);
     }

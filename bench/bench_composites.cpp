@@ -52,7 +52,7 @@ QByteArray Record(const TElement& e) {
 void BM_PictureSave(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool photo = state.range(1) != 0;
-    g_BitmapSettings.BMPZLib = state.range(2) != 0;
+    g_BitmapSettings.CompressBitmaps = state.range(2) != 0;
     TPixelBitmap pic;
     pic.SetImage(Picture(n, photo));
     qint64 size = 0;
@@ -64,7 +64,7 @@ void BM_PictureSave(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * pic.StoredBmp().size());
     state.counters["record/bmp"] = double(size) / double(pic.StoredBmp().size());
     state.SetLabel(std::string(photo ? "photo" : "drawing") +
-                   (g_BitmapSettings.BMPZLib ? ", compressed" : ", stored"));
+                   (g_BitmapSettings.CompressBitmaps ? ", compressed" : ", stored"));
     g_BitmapSettings = TBitmapSettings{};
 }
 BENCHMARK(BM_PictureSave)
@@ -108,8 +108,8 @@ void BM_PictureHistoryRecord(benchmark::State& state) {
 BENCHMARK(BM_PictureHistoryRecord);
 
 // A relay-like component at x, y: a body of a few lines, a box and two contacts, and labels.
-std::unique_ptr<TBauteil> Symbol(float x, float y, const QString& designator, qint32 id) {
-    auto c = std::make_unique<TBauteil>();
+std::unique_ptr<TComponent> Symbol(float x, float y, const QString& designator, qint32 id) {
+    auto c = std::make_unique<TComponent>();
     c->ComponentId = id;
     auto line = [&](TRPointArray pts) {
         auto p = std::make_unique<TPolyLine>();
@@ -118,9 +118,9 @@ std::unique_ptr<TBauteil> Symbol(float x, float y, const QString& designator, qi
     };
     line({{x, y}, {x, y + 40}});
     line({{x, y + 100}, {x, y + 140}});
-    c->Body->Add(std::make_unique<TRechteck>(TRRect{x - 30, y + 40, x + 30, y + 100}));
+    c->Body->Add(std::make_unique<TRectangle>(TRRect{x - 30, y + 40, x + 30, y + 100}));
     for (const char* name : {"A1", "A2"}) {
-        auto k = std::make_unique<TKontakt>();
+        auto k = std::make_unique<TContactText>();
         k->SetSourceText(QString::fromLatin1(name));
         k->ContactName = QString::fromLatin1(name);
         k->Measure();
@@ -142,7 +142,7 @@ std::unique_ptr<TDocument> ComponentDocument(int n) {
     // The components are made before they enter the document: a label set on a component that is
     // in no document yet would have every open document searched for it.
     std::vector<TElementList> sheets(10);
-    TBauteil* parent = nullptr;
+    TComponent* parent = nullptr;
     for (int i = 0; i < n; ++i) {
         const float x = 100 + float(i % 40) * 100, y = 100 + float((i / 40) % 20) * 140;
         const bool isParent = i % 4 == 0;
@@ -208,7 +208,7 @@ void BM_DrawComponents(benchmark::State& state) {
 BENCHMARK(BM_DrawComponents)->Unit(benchmark::kMillisecond);
 
 void BM_DimensionUpdate(benchmark::State& state) {
-    TBemassung d;
+    TDimension d;
     d.A = {0, 0};
     d.TolUpper->SetSourceText(QStringLiteral("+0,1"));
     int i = 0;
@@ -231,7 +231,7 @@ void BM_AutoJunctions(benchmark::State& state) {
         sheet.push_back(std::move(p));
     }
     for (int i = 0; i < wires / 4; ++i) {
-        auto d = std::make_unique<TLoetpunkt>(TRPoint{float(i % 50) * 20, float(i / 50) * 20});
+        auto d = std::make_unique<TJunctionDot>(TRPoint{float(i % 50) * 20, float(i / 50) * 20});
         d->SetAutomatic(true, 2);
         sheet.push_back(std::move(d));
     }

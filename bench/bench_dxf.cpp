@@ -35,7 +35,7 @@ const TElementList& sheet() {
             l.push_back(std::move(t));
         }
         for (int i = 0; i < kElements / 10; ++i) {
-            auto c = std::make_unique<TBauteil>();
+            auto c = std::make_unique<TComponent>();
             const float h = float(40 + 10 * (i % 10)); // ten different symbols
             c->Body->Add(line({{0, 0}, {0, h}, {40, h}, {40, 0}, {0, 0}}));
             c->Body->Add(line({{20, -20}, {20, 0}}));

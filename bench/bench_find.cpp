@@ -21,7 +21,7 @@ std::unique_ptr<TDocument> searchDocument() {
             sheet.SheetName = QStringLiteral("Blatt %1").arg(s + 1);
             // 2500 elements a sheet: 800 components, 900 texts, 800 lines.
             for (int i = 0; i < 800; ++i) {
-                auto c = std::make_unique<TBauteil>();
+                auto c = std::make_unique<TComponent>();
                 auto line = std::make_unique<TPolyLine>();
                 line->Points = {{float(i), 0}, {float(i + 10), 0}};
                 c->Body->Add(std::move(line));
@@ -57,7 +57,7 @@ void BM_LiveSearch(benchmark::State& state) {
     TSearchOptions o;
     if (state.range(0) == 0) {
         o.Page = TSearchOptions::Components;
-        o.Bez = QStringLiteral("R12");
+        o.Designator = QStringLiteral("R12");
     } else {
         o.Text = QStringLiteral("Seite 1");
     }

@@ -23,18 +23,18 @@ namespace {
 QString writePage(const QString& folder) {
     TSheet page;
     page.SheetName = QStringLiteral("Bench\rBench\rBench");
-    TBauteil* coil = nullptr;
+    TComponent* coil = nullptr;
     for (int i = 0; i < 500; ++i) {
-        auto c = std::make_unique<TBauteil>();
+        auto c = std::make_unique<TComponent>();
         const float x = float(i % 20) * 300, y = float(i / 20) * 300;
         auto wire = std::make_unique<TPolyLine>();
         wire->Points = {{x, y}, {x, y + 150}};
         c->Body->Add(std::move(wire));
-        c->Body->Add(std::make_unique<TRechteck>(TRRect{x - 37, y + 50, x + 37, y + 100}));
+        c->Body->Add(std::make_unique<TRectangle>(TRRect{x - 37, y + 50, x + 37, y + 100}));
         c->Designator = QStringLiteral("-K");
         c->AutoNum = true;
         c->LibraryCaption = QStringLiteral("Relais %1\rRelay %1\rRelais %1").arg(i);
-        TBauteil* raw = c.get();
+        TComponent* raw = c.get();
         page.Elements.push_back(std::move(c));
         if (i % 5 == 0)
             coil = raw;
@@ -53,35 +53,35 @@ struct TBenchLibrary {
     QString Path = writePage(Dir.path());
     TScriptedPrompt Prompts;
     TScopedPrompts Scope{Prompts};
-    TBibo Bibo;
+    TLibraryView LibraryView;
 
     TBenchLibrary() {
-        Bibo.Library.Root = Dir.path() + u'/';
-        Bibo.Columns = 3;
+        LibraryView.Library.Root = Dir.path() + u'/';
+        LibraryView.Columns = 3;
     }
 };
 
 void BM_LoadAndLayOutPage(benchmark::State& state) {
     TBenchLibrary lib;
-    TBibo& bibo = lib.Bibo;
+    TLibraryView& libraryView = lib.LibraryView;
     for (auto _ : state) {
-        bibo.Library.LoadPage(lib.Path);
-        bibo.SetViewSize(190, 800);
-        benchmark::DoNotOptimize(bibo.ViewHeight());
+        libraryView.Library.LoadPage(lib.Path);
+        libraryView.SetViewSize(190, 800);
+        benchmark::DoNotOptimize(libraryView.ViewHeight());
     }
-    state.counters["entries"] = double(bibo.Entries().size());
+    state.counters["entries"] = double(libraryView.Entries().size());
 }
 BENCHMARK(BM_LoadAndLayOutPage)->Unit(benchmark::kMillisecond);
 
 void BM_PaintVisibleTiles(benchmark::State& state) {
     TBenchLibrary lib;
-    TBibo& bibo = lib.Bibo;
-    bibo.Library.LoadPage(lib.Path);
-    bibo.SetViewSize(190, 800);
+    TLibraryView& libraryView = lib.LibraryView;
+    libraryView.Library.LoadPage(lib.Path);
+    libraryView.SetViewSize(190, 800);
     QImage image(190, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
-        bibo.PaintTiles(painter, image.rect());
+        libraryView.PaintTiles(painter, image.rect());
     }
 }
 BENCHMARK(BM_PaintVisibleTiles)->Unit(benchmark::kMillisecond);

@@ -23,11 +23,11 @@ std::unique_ptr<TDocument> linkedDocument(int sheets) {
     auto doc = std::make_unique<TDocument>();
     // As a file is read: texts are not expanded while the lists are incomplete.
     const TDocument::TLoadingScope loading(*doc);
-    std::vector<TBauteil*> parents;
+    std::vector<TComponent*> parents;
     for (int s = 0; s < sheets; ++s) {
         TSheet& sheet = doc->CreateSheet(false);
         for (int i = 0; i < 200; ++i) {
-            auto c = std::make_unique<TBauteil>();
+            auto c = std::make_unique<TComponent>();
             auto line = std::make_unique<TPolyLine>();
             line->Points = {{float(i * 20), 100}, {float(i * 20 + 10), 140}};
             c->Body->Add(std::move(line));
@@ -35,14 +35,14 @@ std::unique_ptr<TDocument> linkedDocument(int sheets) {
             c->IsParent = parent;
             if (parent)
                 for (int k = 0; k < 4; ++k) {
-                    auto contact = std::make_unique<TKontakt>();
+                    auto contact = std::make_unique<TContactText>();
                     contact->ContactName = QString::number(11 + 10 * k);
                     c->Body->Add(std::move(contact));
                 }
             TText& d = *c->DesignatorLabel;
             d.SetTextAndFormat(QStringLiteral("K%1").arg(s * 200 + i), d.Font, d.Alignment,
                                d.Font.Height);
-            TBauteil* ref = c.get();
+            TComponent* ref = c.get();
             sheet.Elements.push_back(std::move(c));
             if (parent)
                 parents.push_back(ref);
@@ -76,7 +76,7 @@ BENCHMARK(BM_CollectParents)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 void BM_ChildEntries(benchmark::State& state) {
     const auto doc = linkedDocument(int(state.range(0)));
     // The first parent collects children from every sheet.
-    const TBauteil& parent = static_cast<const TBauteil&>(*doc->Sheet(0).Elements.front());
+    const TComponent& parent = static_cast<const TComponent&>(*doc->Sheet(0).Elements.front());
     for (auto _ : state)
         benchmark::DoNotOptimize(ChildEntries(*doc, parent, 0));
     state.counters["children"] = double(parent.Children.size());

@@ -80,11 +80,11 @@ TDocument& PreviewDocument() {
 }
 
 // Paints the page images as the screen would.
-void Paint(TDruckVorschau& preview) { benchmark::DoNotOptimize(preview.PB_Seiten->grab()); }
+void Paint(TPrintPreview& preview) { benchmark::DoNotOptimize(preview.PageView->grab()); }
 
 // The preview as the window opens it (the sheets' settings copied in), running `measure`.
-void InPreview(const std::function<void(TDruckVorschau&)>& measure) {
-    TDruckVorschau preview(PreviewDocument());
+void InPreview(const std::function<void(TPrintPreview&)>& measure) {
+    TPrintPreview preview(PreviewDocument());
     preview.Execute([&](QDialog& d) {
         d.resize(1200, 800);
         d.show();
@@ -95,7 +95,7 @@ void InPreview(const std::function<void(TDruckVorschau&)>& measure) {
 
 // Each iteration switches from the small sheet to the dense one and paints the page images.
 void BM_PreviewSwitchToDenseSheet(benchmark::State& state) {
-    InPreview([&](TDruckVorschau& preview) {
+    InPreview([&](TPrintPreview& preview) {
         const int before = preview.RenderCount();
         for (auto _ : state) {
             state.PauseTiming();
@@ -113,7 +113,7 @@ void BM_PreviewSwitchToDenseSheet(benchmark::State& state) {
 // Each iteration is one mouse move of a drag: the offset changes and the pages are painted
 // again, without drawing the sheet anew.
 void BM_PreviewDragOnDenseSheet(benchmark::State& state) {
-    InPreview([&](TDruckVorschau& preview) {
+    InPreview([&](TPrintPreview& preview) {
         preview.SelectSheet(1);
         Paint(preview);
         const int before = preview.RenderCount();

@@ -53,7 +53,7 @@ BENCHMARK(BM_ApplyWidthToSelection)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_PanelFill(benchmark::State& state) {
     TCountingPort port;
     const auto sheet = selectedEditor(int(state.range(0)), port);
-    TEigenschaftenPanel panel;
+    TPropertiesPanel panel;
     const std::vector<TElement*> selected = sheet->Selection().SelectedList();
     for (auto _ : state) {
         panel.ShowElements(nullptr, {});
@@ -65,10 +65,10 @@ BENCHMARK(BM_PanelFill)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_PanelWidthChange(benchmark::State& state) {
     TCountingPort port;
     const auto sheet = selectedEditor(int(state.range(0)), port);
-    TEigenschaftenPanel panel;
+    TPropertiesPanel panel;
     panel.ShowElements(sheet.get(), sheet->Selection().SelectedList());
     state.counters["edited"] = double(panel.Editing().Edited().size());
-    auto* width = panel.findChild<QSpinBox*>(QStringLiteral("SE_Breite"));
+    auto* width = panel.findChild<QSpinBox*>(QStringLiteral("LineWidthSpin"));
     int w = 3;
     for (auto _ : state) {
         panel.Edit().Arm(); // each change its own undo step, as after a new focus

@@ -57,8 +57,8 @@ void showZoomedIn(TSheetView& view, TEditor& s) {
 }
 
 void BM_FullViewRepaint(benchmark::State& state) {
-    g_RenderSettings.UseD2D = state.range(0) != 0;
-    g_SheetViewSettings.Kontrast = int(state.range(2));
+    g_RenderSettings.Smooth = state.range(0) != 0;
+    g_SheetViewSettings.GridContrast = int(state.range(2));
     TEditor& s = sheetOf(int(state.range(4)));
     setUp(s, int(state.range(1)));
     QImage img(kClient, QImage::Format_ARGB32_Premultiplied);
@@ -73,10 +73,10 @@ void BM_FullViewRepaint(benchmark::State& state) {
         }
     }
     state.SetLabel(std::string(banded ? "bands, " : "one pass, ") +
-                   (g_RenderSettings.UseD2D ? "antialiased" : "plain") +
+                   (g_RenderSettings.Smooth ? "antialiased" : "plain") +
                    (state.range(1) ? ", zoomed in" : ", whole sheet") +
                    (state.range(2) ? ", grid" : ", no grid"));
-    g_SheetViewSettings.Kontrast = 2;
+    g_SheetViewSettings.GridContrast = 2;
     state.counters["elements"] = double(s.Elements.size());
 }
 // Arguments: antialiased, zoomed in, grid contrast, in bands, elements on the sheet.
@@ -113,7 +113,7 @@ BENCHMARK(BM_CullingWalk)->Unit(benchmark::kMillisecond);
 // The widget as the user scrolls with the arrows of a scroll bar: 40 pixels a step, the kept
 // picture moves and only the new strip is rendered.
 void BM_ScrollStep(benchmark::State& state) {
-    g_RenderSettings.UseD2D = state.range(0) != 0;
+    g_RenderSettings.Smooth = state.range(0) != 0;
     TEditor& s = denseSheet();
     TSheetView view;
     showZoomedIn(view, s);
@@ -127,7 +127,7 @@ void BM_ScrollStep(benchmark::State& state) {
         }
         view.RenderNow();
     }
-    state.SetLabel(g_RenderSettings.UseD2D ? "antialiased" : "plain");
+    state.SetLabel(g_RenderSettings.Smooth ? "antialiased" : "plain");
     state.counters["full"] = view.FullRenders();
     state.counters["strips"] = view.PartialRenders();
     view.SetSheet(nullptr);
@@ -138,7 +138,7 @@ BENCHMARK(BM_ScrollStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // the picture kept of the zoom gone back to is shown; with 0 each step goes to a zoom not seen
 // before, so the whole picture is rendered again, in bands on all cores.
 void BM_ZoomStep(benchmark::State& state) {
-    g_RenderSettings.UseD2D = state.range(0) != 0;
+    g_RenderSettings.Smooth = state.range(0) != 0;
     const bool kept = state.range(1) != 0;
     TEditor& s = denseSheet();
     TSheetView view;
@@ -155,7 +155,7 @@ void BM_ZoomStep(benchmark::State& state) {
         view.RenderNow();
         zoomIn = !zoomIn;
     }
-    state.SetLabel(std::string(g_RenderSettings.UseD2D ? "antialiased" : "plain") +
+    state.SetLabel(std::string(g_RenderSettings.Smooth ? "antialiased" : "plain") +
                    (kept ? ", kept zoom" : ", new zoom"));
     state.counters["full"] = view.FullRenders() - full;
     view.SetSheet(nullptr);
@@ -170,7 +170,7 @@ BENCHMARK(BM_ZoomStep)
 // One wire recoloured on the zoomed-in view, as an editing command invalidates it: the kept
 // picture stays and only the wire's rectangle is rendered again.
 void BM_ElementChange(benchmark::State& state) {
-    g_RenderSettings.UseD2D = state.range(0) != 0;
+    g_RenderSettings.Smooth = state.range(0) != 0;
     TEditor& s = denseSheet();
     TSheetView view;
     showZoomedIn(view, s);
@@ -195,7 +195,7 @@ void BM_ElementChange(benchmark::State& state) {
     wire->LineColor = colour;
     s.InvalidateWorld(wire->GetBounds());
     view.RenderNow();
-    state.SetLabel(g_RenderSettings.UseD2D ? "antialiased" : "plain");
+    state.SetLabel(g_RenderSettings.Smooth ? "antialiased" : "plain");
     state.counters["full"] = view.FullRenders() - full;
     state.counters["partial"] = view.PartialRenders() - partial;
     view.SetSheet(nullptr);

@@ -71,7 +71,7 @@ void BM_MoveStart(benchmark::State& state) {
     const auto sheet = halfSelected();
     TCountingPort port;
     sheet->SetViewPort(&port);
-    g_DrawingSettings.Gummiband = state.range(0) != 0;
+    g_DrawingSettings.RubberBand = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QPoint from = framePoint(*sheet);
@@ -82,7 +82,7 @@ void BM_MoveStart(benchmark::State& state) {
         sheet->MouseUp(from + QPoint(0, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         state.ResumeTiming();
     }
-    g_DrawingSettings.Gummiband = false;
+    g_DrawingSettings.RubberBand = false;
     sheet->SetViewPort(nullptr);
 }
 BENCHMARK(BM_MoveStart)->Arg(0)->Arg(1)->ArgName("Gummiband")->Unit(benchmark::kMillisecond);

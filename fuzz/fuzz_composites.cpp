@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     static const int versions[] = {40, 59, 60, 65, 69, 70, 79, 80};
-    static const quint8 types[] = {etGruppe,  etLoetpunkt, etPixelBitmap, etPixelBitmap,
-                                   etBauteil, etKontakt,   etBemassung,   etGruppe};
+    static const quint8 types[] = {etGroup,  etJunctionDot, etPixelBitmap, etPixelBitmap,
+                                   etComponent, etContactText,   etDimension,   etGroup};
     const quint8 selector = data[1] % 8;
     const bool wrapped = selector == 3; // the input is the content of a picture's zlib stream
     const int version = wrapped ? 80 : versions[data[0] % 8];

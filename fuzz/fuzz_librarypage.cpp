@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TLibrary lib(page);
     lib.ApplyPageFilter();
     for (const auto& e : page.Elements)
-        if (e->TypeCode != etBauteil) std::abort();
+        if (e->TypeCode != etComponent) std::abort();
     if (report.Outcome != TLoadOutcome::Ok) return 0;
     QByteArray written;
     TStreamWriter w(&written);

@@ -13,13 +13,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     static const int versions[] = {40, 49, 50, 59, 60, 79, 80, 80};
-    static const quint8 types[] = {etPolyLine, etBezier, etLinie};
+    static const quint8 types[] = {etPolyLine, etBezier, etLine};
     const quint8 type = types[data[1] % 3];
     const quint8 mode = data[2];
     const TElementPtr e = ReadStableRecord(type, versions[data[0] % 8], RecordAfter(data, size, 3));
     if (!e) return 0;
-    if (type == etLinie) {
-        const std::unique_ptr<TPolyLine> p = ConvertLegacyLine(static_cast<const TLinie&>(*e));
+    if (type == etLine) {
+        const std::unique_ptr<TPolyLine> p = ConvertLegacyLine(static_cast<const TLine&>(*e));
         if (p->PointCount() != 2) std::abort();
         return 0;
     }

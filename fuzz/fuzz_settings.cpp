@@ -17,15 +17,15 @@ void ReadAll(const TMemIniFile& ini, TLocal& l, const TSettingsContext& ctx) {
 // What the program divides by, loops over or lays out with.
 void CheckUsable(const TLocal& l) {
     if (l.App.Autosave.IntervalMs <= 0) std::abort();
-    if (l.App.Library.BiboSpalten < 1 || l.App.Library.BiboSpalten > 10) std::abort();
+    if (l.App.Library.Columns < 1 || l.App.Library.Columns > 10) std::abort();
     const TTextSettings& t = l.Texts;
-    for (const TTextStyle* p : {&t.Text, &t.TextRect, &t.TextKontakt, &t.TextWert, &t.TextBez}) {
+    for (const TTextStyle* p : {&t.Text, &t.TextRect, &t.TextContact, &t.TextValue, &t.TextDesignator}) {
         const TTextStyle& preset = *p;
-        if (preset.Ausrichtung < 0 || preset.Ausrichtung > 2) std::abort();
+        if (preset.Alignment < 0 || preset.Alignment > 2) std::abort();
         if (preset.Name.trimmed().isEmpty()) std::abort();
     }
     for (const TPanelSettings::Panel* p :
-         {&l.App.Panels.Eigenschaften, &l.App.Panels.Suchen, &l.App.Panels.Pages})
+         {&l.App.Panels.Properties, &l.App.Panels.Search, &l.App.Panels.Pages})
         if (p->Width < TPanelSettings::MinWidth || p->Width > TPanelSettings::MaxWidth) std::abort();
 }
 

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     static const int versions[] = {50, 59, 60, 69, 70, 75, 79, 80};
-    static const quint8 types[] = {etKreis, etRechteck, etPolygon};
+    static const quint8 types[] = {etEllipse, etRectangle, etPolygon};
     const TElementPtr e =
         ReadStableRecord(types[data[1] % 3], versions[data[0] % 8], RecordAfter(data, size, 2));
     if (!e) return 0;

@@ -24,9 +24,9 @@ TElementList MakeDenseSheet(int count, unsigned seed) {
             const float w = uni(30, 200), h = uni(30, 200);
             TElementPtr e;
             if (kind < 92)
-                e = std::make_unique<TRechteck>(TRRect{x, y, x + w, y + h});
+                e = std::make_unique<TRectangle>(TRRect{x, y, x + w, y + h});
             else if (kind < 97)
-                e = std::make_unique<TKreis>(TRRect{x, y, x + w, y + w});
+                e = std::make_unique<TEllipse>(TRRect{x, y, x + w, y + w});
             else {
                 auto p = std::make_unique<TPolygon>();
                 p->Points = {{x, y}, {x + w, y}, {x + w / 2, y + h}};

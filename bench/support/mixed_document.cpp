@@ -13,15 +13,15 @@
 #include <random>
 
 namespace {
-std::unique_ptr<TBauteil> relay(float x, float y, const QString& designator, qint32 id) {
-    auto c = std::make_unique<TBauteil>();
+std::unique_ptr<TComponent> relay(float x, float y, const QString& designator, qint32 id) {
+    auto c = std::make_unique<TComponent>();
     c->ComponentId = id;
     auto p = std::make_unique<TPolyLine>();
     p->Points = {{x, y}, {x, y + 40}};
     c->Body->Add(std::move(p));
-    c->Body->Add(std::make_unique<TRechteck>(TRRect{x - 30, y + 40, x + 30, y + 100}));
+    c->Body->Add(std::make_unique<TRectangle>(TRRect{x - 30, y + 40, x + 30, y + 100}));
     for (const char* name : {"A1", "A2"}) {
-        auto k = std::make_unique<TKontakt>();
+        auto k = std::make_unique<TContactText>();
         k->SetSourceText(QString::fromLatin1(name));
         k->ContactName = QString::fromLatin1(name);
         k->Measure();
@@ -43,7 +43,7 @@ void MakeMixedDocument(TDocument& doc) {
     // in no document yet would have every open document searched for it.
     std::vector<TElementList> sheets(10);
     std::mt19937 rng(5);
-    TBauteil* parent = nullptr;
+    TComponent* parent = nullptr;
     qint32 id = 0;
     for (int s = 0; s < 10; ++s) {
         TElementList& list = sheets[size_t(s)];

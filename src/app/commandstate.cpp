@@ -18,8 +18,8 @@ namespace {
 
 // Dimensions count at any depth: a selected group or component carries its own.
 void countDimensions(TElement& e, TCommandCounts& n) {
-    if (e.TypeCode == etBemassung)
-        ++(static_cast<const TBemassung&>(e).AutoValue ? n.DimensionsAutomatic : n.DimensionsFixed);
+    if (e.TypeCode == etDimension)
+        ++(static_cast<const TDimension&>(e).AutoValue ? n.DimensionsAutomatic : n.DimensionsFixed);
     std::vector<TElement*> children;
     e.AppendChildren(children);
     for (TElement* c : children)
@@ -39,25 +39,25 @@ void countShapes(TElement& e, TCommandCounts& n) {
     case etBezier:
         ++n.Beziers;
         break;
-    case etKreis:
+    case etEllipse:
         ++n.Ellipses;
         break;
-    case etRechteck:
+    case etRectangle:
         ++n.Rectangles;
         break;
     default:
         break;
     }
-    if (auto* g = dynamic_cast<TGruppe*>(&e))
+    if (auto* g = dynamic_cast<TGroup*>(&e))
         for (const TElementPtr& c : g->Children)
             if (c->Selected) countShapes(*c, n);
 }
 
-void countSelected(TElement& e, TCommandCounts& n, const TBauteil*& parent) {
+void countSelected(TElement& e, TCommandCounts& n, const TComponent*& parent) {
     ++n.Selected;
     switch (e.TypeCode) {
-    case etBauteil: {
-        const auto& c = static_cast<const TBauteil&>(e);
+    case etComponent: {
+        const auto& c = static_cast<const TComponent&>(e);
         ++n.Components;
         ++(c.ParentId != 0 ? n.ComponentsWithParent : n.ComponentsWithoutParent);
         if (c.IsParent) {
@@ -92,7 +92,7 @@ TCommandCounts CountCommands(const TEditor* sheet) {
     n.CanRedo = s.HasRedoSteps();
     n.PasteRepeat = s.PasteRepeat;
     n.Elements = int(s.Elements.size());
-    const TBauteil* parent = nullptr;
+    const TComponent* parent = nullptr;
     for (TElement* e : s.Selection().SelectedList())
         countSelected(*e, n, parent);
     if (n.Parents == 1) n.ChildrenOfParent = int(parent->Children.size());
@@ -100,8 +100,8 @@ TCommandCounts CountCommands(const TEditor* sheet) {
         if (e->FormLayer) ++n.FormSheetElements;
         if (!e->Selected) continue;
         ++n.TopLevelSelected;
-        if (e->TypeCode == etGruppe) ++n.SelectedGroups;
-        if (e->TypeCode == etBauteil) ++n.TopLevelComponents;
+        if (e->TypeCode == etGroup) ++n.SelectedGroups;
+        if (e->TypeCode == etComponent) ++n.TopLevelComponents;
     }
     const TLibrary::TCopyCount copy = TLibrary::CountCopyable(s);
     n.LibraryCopyCount = copy.Eligible;

@@ -44,14 +44,14 @@ enum class TCommand {
     // Functions
     ToFront,
     ToBack,
-    Rotate90, // CTRL+R and TB_Rotieren
+    Rotate90, // CTRL+R and RotateButton
     Rotate,
     Scale,
     MirrorHorizontal,
     MirrorVertical,
     AlignToGrid,
-    Align,      // Popup_Ausrichten kinds 1-6 and TB_Ausrichten
-    Distribute, // Popup_Ausrichten kinds 7 and 8
+    Align,      // AlignMenu kinds 1-6 and AlignButton
+    Distribute, // AlignMenu kinds 7 and 8
     Group,
     Ungroup,
     Recolour,
@@ -62,7 +62,7 @@ enum class TCommand {
     // Component menu and the sheet's pop-up menu
     MakeComponent,
     DissolveComponent, // caption 1602 or 1603
-    LibraryCopy,   // BauteilBiboCopy and BauteilBiboCopy2 (shown while enabled), with their caption
+    LibraryCopy,   // AddToLibraryAction and PopupAddToLibraryAction (shown while enabled), with their caption
     ClipToLibrary, // "Als Clip in die Bibliothek kopieren"
     Inscription,   // "Bauteilbeschriftung..."
     Properties,    // "Eigenschaften..." of the sheet's pop-up menu
@@ -77,17 +77,17 @@ enum class TCommand {
     FollowLink, // F8
     // Tool bars
     ShowParentChild,
-    PropertiesPanel, // TB_Eigenschaften
-    PagesPanel,      // TB_Pages
-    Search,          // "Suchen/Ersetzen..." and TB_Suche
+    PropertiesPanel, // PropertiesButton
+    PagesPanel,      // PagesButton
+    Search,          // "Suchen/Ersetzen..." and SearchButton
     BitmapExplorer,  // "Bitmap-Explorer..."
-    Renumber,        // "&Bauteile neu nummerieren..." and TB_AutoNum
+    Renumber,        // "&Bauteile neu nummerieren..." and RenumberButton
     Export,          // "&Exportieren..."
-    PartsList,       // "&Stückliste erstellen..." and TB_SList
+    PartsList,       // "&Stückliste erstellen..." and PartsListButton
     TableOfContents, // "Inhaltsverzeichnis einfügen..."
     // The component editor's mode: the menus of the document hide, its own menu shows.
     DocumentMenus,       // "&Datei", "B&latt", "&Formblatt", "&Einstellungen", "B&auteil", "&?"
-    ZoomMenu,            // TB_ZoomFunction
+    ZoomMenu,            // ZoomButton
     ComponentEditorMenu, // "Bauteileditor", its items and the contact tool
     ContactMirror,       // "Childliste (Kontaktspiegel) einfügen": shown while it can run
     // "Parent-Child-Liste erstellen...", "Kontaktliste erstellen...", "Linkliste erstellen..."

@@ -32,7 +32,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     QStringList parts;
     for (const QString& arg : arguments) {
         if (IsSwitch(arg, "/nod2d") || IsSwitch(arg, "--nod2d"))
-            cl.NoD2D = true;
+            cl.NoSmoothing = true;
         else if (IsSwitch(arg, "/-T"))
             cl.NoStartupWindow = true;
         else
@@ -46,7 +46,7 @@ TAppLifecycle::TAppLifecycle(bool viewer, TDocument& document, QObject* parent)
     : QObject(parent), m_viewer(viewer), m_document(document), m_autosave(new QTimer(this)) {
     m_autosave->setObjectName(QStringLiteral("AutosaveTimer"));
     m_autosave->setInterval(TAutosaveSettings::DefaultIntervalMs);
-    connect(m_autosave, &QTimer::timeout, this, &TAppLifecycle::OnAutosaveTimer);
+    connect(m_autosave, &QTimer::timeout, this, &TAppLifecycle::AutosaveTick);
 }
 
 TAppLifecycle::~TAppLifecycle() = default;
@@ -127,7 +127,7 @@ void TAppLifecycle::ReadSettingsFiles() {
     TAppSettings& s = targets.App;
     ReadSettings(*m_mainIni, targets, {m_dataFolder, m_documentsFolder, m_language, m_viewer});
     if (m_viewer) {
-        s.View.Kontrast = 0;
+        s.View.GridContrast = 0;
         s.Scaling.UserScalingAuto = true;
     }
     ApplyAutosaveSettings();
@@ -135,15 +135,15 @@ void TAppLifecycle::ReadSettingsFiles() {
 
 void TAppLifecycle::ChooseRenderer(const TCommandLine& commandLine) {
     TRenderSettings& r = g_RenderSettings;
-    if (m_viewer) r.UseD2D = true;
-    if (commandLine.NoD2D) r.UseD2D = false;
-    if (r.UseD2D && Hooks.SetUpRenderer && !Hooks.SetUpRenderer()) {
+    if (m_viewer) r.Smooth = true;
+    if (commandLine.NoSmoothing) r.Smooth = false;
+    if (r.Smooth && Hooks.SetUpRenderer && !Hooks.SetUpRenderer()) {
         // The switched-off value is what the shutdown saves.
-        r.UseD2D = false;
+        r.Smooth = false;
         m_rendererFailed = true;
         Prompts().Information(GetMessage(5044));
     }
-    m_runningAntialiased = r.UseD2D;
+    m_runningAntialiased = r.Smooth;
 }
 
 void TAppLifecycle::CreateFirstSheet() {
@@ -157,11 +157,11 @@ void TAppLifecycle::ReadDeferredSections() {
 
 void TAppLifecycle::RestoreLibraryPage() {
     TLibrarySettings& lib = Settings().Library;
-    QString page = lib.AktLibFile;
-    if (!page.toLower().contains(lib.BiboDir.toLower())) page.clear();
+    QString page = lib.CurrentPageFile;
+    if (!page.toLower().contains(lib.RootFolder.toLower())) page.clear();
     if (Hooks.FirstLibraryPage && !QFileInfo(page).isFile())
-        page = Hooks.FirstLibraryPage(lib.BiboDir);
-    lib.AktLibFile = page;
+        page = Hooks.FirstLibraryPage(lib.RootFolder);
+    lib.CurrentPageFile = page;
     if (Hooks.LoadLibraryPage && QFileInfo(page).isFile()) Hooks.LoadLibraryPage(page);
 }
 
@@ -260,7 +260,7 @@ void TAppLifecycle::ApplyAutosaveSettings() {
         m_autosave->stop();
 }
 
-void TAppLifecycle::OnAutosaveTimer() {
+void TAppLifecycle::AutosaveTick() {
     if (Hooks.AutosaveAllowed && !Hooks.AutosaveAllowed()) return;
     // No tick may come while the document is being written.
     m_autosave->stop();

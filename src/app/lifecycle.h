@@ -15,7 +15,7 @@ class TMemIniFile;
 // joined with single spaces, so a path with blanks that arrived split is whole again.
 struct TCommandLine {
     QString FileName;
-    bool NoD2D = false;           // "/nod2d" or "--nod2d": the plain renderer
+    bool NoSmoothing = false;           // "/nod2d" or "--nod2d": the plain renderer
     bool NoStartupWindow = false; // "/-T"
 };
 // Switches are recognised in any letter case.
@@ -153,7 +153,7 @@ public:
     TMemIniFile* WrittenIni() const;
 
 private:
-    void OnAutosaveTimer();
+    void AutosaveTick();
 
     bool m_viewer;
     TDocument& m_document;

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     TQtPrompt prompts;
     TScopedPrompts installed(prompts);
     // Qt has taken its own options out; the rest is switches and the file name.
-    TForm1 form(QApplication::arguments().mid(1));
+    TMainWindow form(QApplication::arguments().mid(1));
     form.show();
     return app.exec();
 }

@@ -103,13 +103,13 @@ TTextStyle& TextPreset(TTextSettings& texts, TTextPresetKind kind) {
         return texts.Text;
     case tpTextRect:
         return texts.TextRect;
-    case tpKontakt:
-        return texts.TextKontakt;
-    case tpWert:
-        return texts.TextWert;
-    case tpBez:
+    case tpContact:
+        return texts.TextContact;
+    case tpValue:
+        return texts.TextValue;
+    case tpDesignator:
     default:
-        return texts.TextBez;
+        return texts.TextDesignator;
     }
 }
 const TTextStyle& TextPreset(const TTextSettings& texts, TTextPresetKind kind) {
@@ -123,7 +123,7 @@ template <class S, class V> void VisitTextPreset(S& p, TTextPresetKind kind, V& 
     v.Bool(sec, "Bold", p.Bold, false);
     v.Bool(sec, "Italic", p.Italic, false);
     v.Int(sec, "Color", p.Color, 0);
-    v.Int(sec, "Ausrichtung", p.Ausrichtung, 0);
+    v.Int(sec, "Ausrichtung", p.Alignment, 0);
     v.Bool(sec, "TextFill", p.TextFill, false);
     v.Int(sec, "TextFillColor", p.TextFillColor, 0xFFFFFF);
 }
@@ -162,41 +162,41 @@ template <class S, class V> void VisitWindowPlacement(S& w, V& v) {
 // "General" from "Kontrast" to "KAV_Verz_Vorgabe".."BiboBackupDir"; the remembered folders follow
 // separately because reading them depends on the presets.
 template <class S, class V> void VisitGeneralHead(S& s, const QString& dataFolder, V& v) {
-    v.Int(General, "Kontrast", s.View.Kontrast, 2);
-    v.Int(General, "Markierung", s.View.Markierung, 2);
-    v.Bool(General, "Punktraster", s.View.Punktraster, true);
+    v.Int(General, "Kontrast", s.View.GridContrast, 2);
+    v.Int(General, "Markierung", s.View.GridMarks, 2);
+    v.Bool(General, "Punktraster", s.View.DotGrid, true);
     v.Int(General, "AutospeichernMin", s.Autosave.IntervalMs, TAutosaveSettings::DefaultIntervalMs);
     v.Bool(General, "Autospeichern", s.Autosave.Enabled, false);
-    v.Bool(General, "CircleZentriert", s.Tools.CircleZentriert, true);
-    v.Bool(General, "RectZentriert", s.Tools.RectZentriert, false);
-    v.Str(General, "KAV_Verz_Vorgabe", s.Folders.KavPreset, QString());
+    v.Bool(General, "CircleZentriert", s.Tools.CircleFromCentre, true);
+    v.Bool(General, "RectZentriert", s.Tools.RectFromCentre, false);
+    v.Str(General, "KAV_Verz_Vorgabe", s.Folders.DocumentPreset, QString());
     v.Str(General, "Export_Verz_Vorgabe", s.Folders.ExportPreset, QString());
-    v.Str(General, "Formblatt_Verz_Vorgabe", s.Folders.FormblattPreset,
+    v.Str(General, "Formblatt_Verz_Vorgabe", s.Folders.FormSheetPreset,
           dataFolder + QStringLiteral("Forms/"));
-    v.Str(General, "BiboBackupDir", s.Folders.BiboBackup, dataFolder);
+    v.Str(General, "BiboBackupDir", s.Folders.LibraryBackup, dataFolder);
 }
 
 // "General" from "DrehWinkelFang" to "ShowParentChild".
 template <class T, class V> void VisitGeneralTail(const T& t, V& v) {
     auto& s = t.App;
     auto& renderer = t.Renderer;
-    v.Int(General, "DrehWinkelFang", s.Tools.DrehWinkelFang, 150);
-    v.Bool(General, "RasterFang", s.View.RasterFang, true);
-    v.Bool(General, "Gummiband", s.Tools.Gummiband, false);
-    v.Bool(General, "AnschlussFang", s.Tools.AnschlussFang, true);
-    v.Bool(General, "WinkelFang", s.Tools.WinkelFang, true);
-    v.Bool(General, "TexteDrehen", t.Texts.TexteDrehen, true);
-    v.Bool(General, "TexteSpiegeln", t.Texts.TexteSpiegeln, true);
+    v.Int(General, "DrehWinkelFang", s.Tools.RotationSnapStep, 150);
+    v.Bool(General, "RasterFang", s.View.GridSnap, true);
+    v.Bool(General, "Gummiband", s.Tools.RubberBand, false);
+    v.Bool(General, "AnschlussFang", s.Tools.ConnectionSnap, true);
+    v.Bool(General, "WinkelFang", s.Tools.AngleSnap, true);
+    v.Bool(General, "TexteDrehen", t.Texts.RotateTexts, true);
+    v.Bool(General, "TexteSpiegeln", t.Texts.MirrorTexts, true);
     v.Bool(General, "TextAntiAliasing", renderer.TextAntiAliasing, true);
-    v.Bool(General, "AlteDialoge", s.Tools.AlteDialoge, false);
-    v.Bool(General, "MoveBezWertmitALT", s.Tools.MoveBezWertmitALT, false);
-    v.Bool(General, "GridOverBK", s.View.GridOverBK, true);
-    v.Bool(General, "BKWhite", s.View.BKWhite, false);
-    v.Bool(General, "UseD2D", renderer.UseD2D, true);
+    v.Bool(General, "AlteDialoge", s.Tools.OldDialogs, false);
+    v.Bool(General, "MoveBezWertmitALT", s.Tools.MoveLabelsOnlyWithAlt, false);
+    v.Bool(General, "GridOverBK", s.View.GridOverFormSheet, true);
+    v.Bool(General, "BKWhite", s.View.WhiteBackground, false);
+    v.Bool(General, "UseD2D", renderer.Smooth, true);
     v.Bool(General, "Dateiinfo", t.Document.KeepFileInfo, false);
-    v.Bool(General, "BMPZLib", t.Bitmap.BMPZLib, true);
+    v.Bool(General, "BMPZLib", t.Bitmap.CompressBitmaps, true);
     v.Bool(General, "DateiBackup", t.Document.BackupOnOpen, true);
-    v.Bool(General, "GDIPoints", renderer.GDIPoints, false);
+    v.Bool(General, "GDIPoints", renderer.SnappedPoints, false);
     v.Bool(General, "UserScalingAuto", s.Scaling.UserScalingAuto, true);
     v.Int(General, "UserScalingPPI", s.Scaling.UserScalingPPI, 96);
     v.Bool(General, "BitmapScaling", s.Scaling.BitmapScaling, true);
@@ -213,11 +213,11 @@ template <class S, class V> void VisitHotkeys(S& keys, int language, V& v) {
 
 template <class S, class V> void VisitLibrary(S& b, const QString& dataFolder, V& v) {
     const QString sec = QStringLiteral("BIBO");
-    v.Str(sec, "BiboDir", b.BiboDir, dataFolder + QStringLiteral("BIBO/"));
-    v.Str(sec, "AktLibFile", b.AktLibFile, QString());
-    v.Int(sec, "BiboW", b.BiboW, 190);
-    v.Int(sec, "BiboSpalten", b.BiboSpalten, 2);
-    v.Bool(sec, "BiboText", b.BiboText, false);
+    v.Str(sec, "BiboDir", b.RootFolder, dataFolder + QStringLiteral("BIBO/"));
+    v.Str(sec, "AktLibFile", b.CurrentPageFile, QString());
+    v.Int(sec, "BiboW", b.PanelWidth, 190);
+    v.Int(sec, "BiboSpalten", b.Columns, 2);
+    v.Bool(sec, "BiboText", b.ShowNames, false);
 }
 
 template <class S, class V> void VisitSearch(S& p, V& v) {
@@ -231,14 +231,14 @@ template <class S, class V> void VisitSearch(S& p, V& v) {
 
 template <class S, class V> void VisitPanels(S& p, V& v) {
     const QString sec = QStringLiteral("Panels");
-    v.Int(sec, "Eigenschaften_Width", p.Eigenschaften.Width, 330);
-    v.Int(sec, "Suche_Width", p.Suchen.Width, 230);
+    v.Int(sec, "Eigenschaften_Width", p.Properties.Width, 330);
+    v.Int(sec, "Suche_Width", p.Search.Width, 230);
     v.Int(sec, "Pages_Width", p.Pages.Width, 160);
-    v.Bool(sec, "Eigenschaften_Visible", p.Eigenschaften.Visible, true);
-    v.Bool(sec, "Suchen_Visible", p.Suchen.Visible, false);
+    v.Bool(sec, "Eigenschaften_Visible", p.Properties.Visible, true);
+    v.Bool(sec, "Suchen_Visible", p.Search.Visible, false);
     v.Bool(sec, "Pages_Visible", p.Pages.Visible, false);
-    v.Bool(sec, "Eigenschaften_FreeDlg_Visible", p.Eigenschaften.FreeDlgVisible, false);
-    v.Bool(sec, "Suchen_FreeDlg_Visible", p.Suchen.FreeDlgVisible, false);
+    v.Bool(sec, "Eigenschaften_FreeDlg_Visible", p.Properties.FreeDlgVisible, false);
+    v.Bool(sec, "Suchen_FreeDlg_Visible", p.Search.FreeDlgVisible, false);
     v.Bool(sec, "Pages_FreeDlg_Visible", p.Pages.FreeDlgVisible, false);
     auto placement = [&](auto& panel, const char* name) {
         const QString n = QString::fromLatin1(name);
@@ -247,8 +247,8 @@ template <class S, class V> void VisitPanels(S& p, V& v) {
         v.Int(sec, n + "_W", panel.W, 360);
         v.Int(sec, n + "_H", panel.H, 600);
     };
-    placement(p.Eigenschaften, "Eigenschaften");
-    placement(p.Suchen, "Suchen");
+    placement(p.Properties, "Eigenschaften");
+    placement(p.Search, "Suchen");
     placement(p.Pages, "Pages");
 }
 
@@ -275,14 +275,14 @@ template <class S, class V> void VisitPrintWindow(S& p, V& v) {
 }
 
 constexpr THotkeyInfo HotkeyTable[hkCount] = {
-    {"Line", "TB_Polyline", "L", "L"},       {"Rect", "TB_Rect", "R", "R"},
-    {"Point", "TB_Loetpunkt", "P", "P"},     {"Circle", "TB_Circle", "K", "C"},
-    {"Polygon", "TB_Polygon", "O", "O"},     {"Bezier", "TB_Bezier", "U", "U"},
-    {"Freihand", "TB_Freihand", "H", "H"},   {"Special", "TB_Spezialform", "S", "S"},
-    {"Dimension", "TB_Bemassung", "B", "D"}, {"Text", "TB_Text", "T", "T"},
-    {"Bitmap", "TB_PixelBitmap", "F", "F"},  {"TextRect", "TB_TextRect", "E", "E"},
-    {"Zoom", "TB_Zoom", "Z", "Z"},           {"Measure", "TB_Messen", "M", "M"},
-    {"Contact", "TB_Kontakt", "-", "-"},
+    {"Line", "LineToolButton", "L", "L"},       {"Rect", "RectangleToolButton", "R", "R"},
+    {"Point", "JunctionToolButton", "P", "P"},     {"Circle", "EllipseToolButton", "K", "C"},
+    {"Polygon", "PolygonToolButton", "O", "O"},     {"Bezier", "BezierToolButton", "U", "U"},
+    {"Freihand", "FreehandToolButton", "H", "H"},   {"Special", "SpecialShapeToolButton", "S", "S"},
+    {"Dimension", "DimensionToolButton", "B", "D"}, {"Text", "TextToolButton", "T", "T"},
+    {"Bitmap", "PictureToolButton", "F", "F"},  {"TextRect", "TextBoxToolButton", "E", "E"},
+    {"Zoom", "ZoomToolButton", "Z", "Z"},           {"Measure", "MeasureToolButton", "M", "M"},
+    {"Contact", "ContactToolButton", "-", "-"},
 };
 
 const QString MruSection = QStringLiteral("MRU");
@@ -389,7 +389,7 @@ void ReadSettings(const TMemIniFile& ini, const TSettingsTargets& t, const TSett
     };
     TWorkingFolders& f = s.Folders;
     TDocumentSettings& d = t.Document;
-    d.DocumentFolder = remembered(QStringLiteral("KAV_Verz"), f.KavPreset, QString());
+    d.DocumentFolder = remembered(QStringLiteral("KAV_Verz"), f.DocumentPreset, QString());
     if (d.DocumentFolder.isEmpty()) {
         d.DocumentFolder = ctx.DocumentsFolder;
         const QString own = ctx.DocumentsFolder + QStringLiteral("Kavro80");
@@ -397,7 +397,7 @@ void ReadSettings(const TMemIniFile& ini, const TSettingsTargets& t, const TSett
     }
     f.Export = remembered(QStringLiteral("Export_Verz"), f.ExportPreset, ctx.DocumentsFolder);
     d.FormSheetFolder =
-        remembered(QStringLiteral("Formblatt_Verz"), f.FormblattPreset, ctx.DocumentsFolder);
+        remembered(QStringLiteral("Formblatt_Verz"), f.FormSheetPreset, ctx.DocumentsFolder);
     f.Bitmap = ini.ReadString(General, QStringLiteral("Bitmap_Verz"), ctx.DocumentsFolder);
     d.TemplateFolder = ini.ReadString(General, QStringLiteral("Vorlagen_Verz"),
                                       ctx.DataFolder + QStringLiteral("Templates/"));
@@ -422,13 +422,13 @@ void ReadSettings(const TMemIniFile& ini, const TSettingsTargets& t, const TSett
         TTextStyle& preset = TextPreset(t.Texts, TTextPresetKind(k));
         VisitTextPreset(preset, TTextPresetKind(k), r);
         // Texts know alignments 0 to 2 only; a text needs a font name.
-        if (preset.Ausrichtung < 0 || preset.Ausrichtung > 2) preset.Ausrichtung = 0;
+        if (preset.Alignment < 0 || preset.Alignment > 2) preset.Alignment = 0;
         if (preset.Name.trimmed().isEmpty()) preset.Name = QStringLiteral("Arial");
     }
     VisitDimensionPreset(t.Dimension, r);
 
     VisitLibrary(s.Library, ctx.DataFolder, r);
-    s.Library.BiboSpalten = std::clamp(s.Library.BiboSpalten, 1, 10);
+    s.Library.Columns = std::clamp(s.Library.Columns, 1, 10);
 }
 
 void ReadDeferredSettings(const TMemIniFile& ini, TAppSettings& s, bool viewer) {
@@ -436,7 +436,7 @@ void ReadDeferredSettings(const TMemIniFile& ini, TAppSettings& s, bool viewer) 
     if (!viewer) {
         VisitPanels(s.Panels, r);
         for (TPanelSettings::Panel* p :
-             {&s.Panels.Eigenschaften, &s.Panels.Suchen, &s.Panels.Pages})
+             {&s.Panels.Properties, &s.Panels.Search, &s.Panels.Pages})
             p->Width = std::clamp(p->Width, TPanelSettings::MinWidth, TPanelSettings::MaxWidth);
     }
 
@@ -456,9 +456,9 @@ void ReadDeferredSettings(const TMemIniFile& ini, TAppSettings& s, bool viewer) 
     }
 
     const QString slist = QStringLiteral("SList");
-    s.SList.clear();
+    s.PartsList.clear();
     for (const QString& key : ini.ReadSection(slist))
-        s.SList.emplace_back(key, ini.ReadString(slist, key, QString()));
+        s.PartsList.emplace_back(key, ini.ReadString(slist, key, QString()));
 
     const QString child = QStringLiteral("ChildList");
     TChildListSettings& c = s.ChildList;
@@ -535,7 +535,7 @@ bool WriteSettings(TMemIniFile& ini, const TSettingsTargets& t) {
     // Sections read at the deferred start-up keep their stored values when it never ran.
     if (s.DeferredSectionsRead) {
         const QString slist = QStringLiteral("SList");
-        for (const auto& [key, value] : s.SList)
+        for (const auto& [key, value] : s.PartsList)
             w.Str(slist, key, value, {});
 
         const QString unicode = QStringLiteral("LastUsedUniCode");
@@ -569,11 +569,11 @@ bool WriteViewerSettings(TMemIniFile& ini, const QStringList& recentFiles,
 
 void ShareToolSettings(const TToolSettings& tools) {
     TDrawingSettings& d = g_DrawingSettings;
-    d.AnschlussFang = tools.AnschlussFang;
-    d.WinkelFang = tools.WinkelFang;
-    d.DrehWinkelFang = tools.DrehWinkelFang;
-    d.Gummiband = tools.Gummiband;
-    d.CircleZentriert = tools.CircleZentriert;
-    d.RectZentriert = tools.RectZentriert;
-    d.MoveBezWertmitALT = tools.MoveBezWertmitALT;
+    d.ConnectionSnap = tools.ConnectionSnap;
+    d.AngleSnap = tools.AngleSnap;
+    d.RotationSnapStep = tools.RotationSnapStep;
+    d.RubberBand = tools.RubberBand;
+    d.CircleFromCentre = tools.CircleFromCentre;
+    d.RectFromCentre = tools.RectFromCentre;
+    d.MoveLabelsOnlyWithAlt = tools.MoveLabelsOnlyWithAlt;
 }

@@ -29,7 +29,7 @@ struct TTextSettings;
 // stay here.
 
 // The five text presets (sections "Text-Default" ... "TextBez-Default") live in TTextSettings.
-enum TTextPresetKind { tpText, tpTextRect, tpKontakt, tpWert, tpBez, tpCount };
+enum TTextPresetKind { tpText, tpTextRect, tpContact, tpValue, tpDesignator, tpCount };
 const char* TextPresetSection(TTextPresetKind kind);
 int TextPresetDefaultHeight(TTextPresetKind kind);
 
@@ -37,14 +37,14 @@ int TextPresetDefaultHeight(TTextPresetKind kind);
 // Global view settings of the sheet view.
 // Drawing-tool, snapping and editing switches.
 struct TToolSettings {
-    bool CircleZentriert = true;
-    bool RectZentriert = false;
-    int DrehWinkelFang = 150; // tenths of a degree
-    bool Gummiband = false;
-    bool AnschlussFang = true;
-    bool WinkelFang = true;
-    bool AlteDialoge = false;
-    bool MoveBezWertmitALT = false;
+    bool CircleFromCentre = true;
+    bool RectFromCentre = false;
+    int RotationSnapStep = 150; // tenths of a degree
+    bool RubberBand = false;
+    bool ConnectionSnap = true;
+    bool AngleSnap = true;
+    bool OldDialogs = false;
+    bool MoveLabelsOnlyWithAlt = false;
     bool ShowParentChild = false;
 };
 // Hands the switches the drawing tools read to the sheets (g_DrawingSettings); called after
@@ -79,13 +79,13 @@ struct TWindowPlacement {
 // TDocumentSettings). Each path ends with "/" (or is empty).
 struct TWorkingFolders {
     // Presets: a non-empty preset is the working folder at every start.
-    QString KavPreset;
+    QString DocumentPreset;
     QString ExportPreset;
-    QString FormblattPreset;
+    QString FormSheetPreset;
     // The folders in use; the dialogs store the folder last used here.
     QString Export;
     QString Bitmap;
-    QString BiboBackup;
+    QString LibraryBackup;
 };
 
 // The recent-files list holds at most this many entries, most recent first.
@@ -101,7 +101,7 @@ enum THotkeyTool {
     hkCircle,
     hkPolygon,
     hkBezier,
-    hkFreihand,
+    hkFreehand,
     hkSpecial,
     hkDimension,
     hkText,
@@ -125,11 +125,11 @@ using THotkeys = std::array<QString, hkCount>;
 
 // Library root and browser (section "BIBO").
 struct TLibrarySettings {
-    QString BiboDir;
-    QString AktLibFile; // the current library page
-    int BiboW = 190;
-    int BiboSpalten = 2; // 1..10
-    bool BiboText = false;
+    QString RootFolder;
+    QString CurrentPageFile; // the current library page
+    int PanelWidth = 190;
+    int Columns = 2; // 1..10
+    bool ShowNames = false;
 };
 
 // Find panel (section "Search").
@@ -160,8 +160,8 @@ struct TPanelSettings {
         return std::max(stored < MinWidth ? MinWidth : stored > MaxWidth ? MaxWidth : stored,
                         contentMinimum);
     }
-    Panel Eigenschaften{330, true};
-    Panel Suchen{230, false};
+    Panel Properties{330, true};
+    Panel Search{230, false};
     Panel Pages{160, false};
 };
 
@@ -203,7 +203,7 @@ struct TAppSettings {
     std::vector<std::pair<QString, bool>> PropPanelCollapsed; // category panel name, collapsed
     TSearchSettings Search;
     QList<int> LastUsedUniCode; // character codes, most recent first, at most 20
-    TKeyValues SList;           // parts-list window; kept as stored
+    TKeyValues PartsList;           // parts-list window; kept as stored
     TChildListSettings ChildList;
     // Whether the deferred sections above were read; a shutdown before that leaves them alone.
     bool DeferredSectionsRead = false;

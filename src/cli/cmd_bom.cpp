@@ -116,8 +116,8 @@ int bom(const QStringList& argsIn) {
         sheets.push_back(std::max(doc.CurrentIndex(), 0));
     }
 
-    const std::vector<TSListEntry> entries = CollectPartsList(doc, sheets);
-    TSListOptions o;
+    const std::vector<TPartsListEntry> entries = CollectPartsList(doc, sheets);
+    TPartsListOptions o;
     o.Merge = merge;
     o.ByFrequency = order == QLatin1String("frequency");
     o.Extra = extraGiven ? extra : DefaultExtraColumns(entries);
@@ -126,7 +126,7 @@ int bom(const QStringList& argsIn) {
 
     if (format == QLatin1String("rtf")) {
         const TTextWidth width = FontTextWidth(QStringLiteral("Arial"), o.FontSize);
-        const TSListReport rep = BuildPartsListReport(entries, o, nullptr, width);
+        const TPartsListReport rep = BuildPartsListReport(entries, o, nullptr, width);
         const TRtfBlock block{rep.Rows, std::vector<int>(rep.TabStops.begin(), rep.TabStops.end())};
         return writeOut(output, WriteRtf({block}, QStringLiteral("Arial"), o.FontSize))
                    ? ExitOk
@@ -135,10 +135,10 @@ int bom(const QStringList& argsIn) {
 
     // Without rules nothing in a value can be taken for one.
     o.VerticalLines = o.HorizontalLines = false;
-    const TSListReport rep =
+    const TPartsListReport rep =
         BuildPartsListReport(entries, o, nullptr, [](const QString& t) { return t.size(); });
-    const TSListTable table = ReportTable(rep.Rows, false, false, false, false);
-    TSListExportOptions eo;
+    const TPartsListTable table = ReportTable(rep.Rows, false, false, false, false);
+    TPartsListExportOptions eo;
     eo.Merge = merge;
     eo.FieldNamesRow = true;
     const std::vector<QStringList> grid = ExportGrid(table, eo);

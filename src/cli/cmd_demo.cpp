@@ -58,14 +58,14 @@ public:
         b->LineColor = color;
         return add(std::move(b));
     }
-    TRechteck& Box(float l, float t, float r, float b, int width = 3) {
-        auto e = std::make_unique<TRechteck>(TRRect{l, t, r, b});
+    TRectangle& Box(float l, float t, float r, float b, int width = 3) {
+        auto e = std::make_unique<TRectangle>(TRRect{l, t, r, b});
         plainShape(*e, width);
         return add(std::move(e));
     }
-    TKreis& Circle(float cx, float cy, float radius, int width = 3) {
+    TEllipse& Circle(float cx, float cy, float radius, int width = 3) {
         auto e =
-            std::make_unique<TKreis>(TRRect{cx - radius, cy - radius, cx + radius, cy + radius});
+            std::make_unique<TEllipse>(TRRect{cx - radius, cy - radius, cx + radius, cy + radius});
         plainShape(*e, width);
         return add(std::move(e));
     }
@@ -101,14 +101,14 @@ public:
     }
     // A junction dot, sized from the wires through it: M on the rails, XL on thin wires.
     void Dot(float x, float y, int sizeIndex = 2) {
-        auto d = std::make_unique<TLoetpunkt>(TRPoint{x, y});
+        auto d = std::make_unique<TJunctionDot>(TRPoint{x, y});
         d->SetAutomatic(true, sizeIndex);
         d->FillColor = clBlack;
         add(std::move(d));
     }
     // The elements added since mark, moved into one group (a symbol).
-    TGruppe& Group(size_t mark) {
-        auto g = std::make_unique<TGruppe>();
+    TGroup& Group(size_t mark) {
+        auto g = std::make_unique<TGroup>();
         for (TElementPtr& e : m_list.TakeFrom(mark))
             g->Add(std::move(e));
         return add(std::move(g));
@@ -116,9 +116,9 @@ public:
     size_t Mark() const { return m_list.size(); }
     // The elements added since mark become the body of a component with designator and value
     // labels whose alignment points are given. A fixed identity keeps the file the same.
-    TBauteil& Component(size_t mark, const QString& designator, const QString& value,
+    TComponent& Component(size_t mark, const QString& designator, const QString& value,
                         TRPoint designatorAt, TRPoint valueAt, qint32 id) {
-        auto c = std::make_unique<TBauteil>();
+        auto c = std::make_unique<TComponent>();
         for (TElementPtr& e : m_list.TakeFrom(mark))
             c->Body->Add(std::move(e));
         c->ComponentId = id;
@@ -127,8 +127,8 @@ public:
         return add(std::move(c));
     }
     // A contact text with its name (a terminal of a relay).
-    TKontakt& Contact(const QString& text, const QString& name, TRPoint at) {
-        auto k = std::make_unique<TKontakt>();
+    TContactText& Contact(const QString& text, const QString& name, TRPoint at) {
+        auto k = std::make_unique<TContactText>();
         TTextFont font;
         font.Height = 24;
         k->SetTextAndFormat(text, font, taLeft, 24);
@@ -137,8 +137,8 @@ public:
         return add(std::move(k));
     }
     // A dimension between two points; the value follows the sheet's scale (saving states it).
-    TBemassung& Dimension(quint8 kind, TRPoint a, TRPoint b, double offset, TRPoint c = {}) {
-        auto d = std::make_unique<TBemassung>();
+    TDimension& Dimension(quint8 kind, TRPoint a, TRPoint b, double offset, TRPoint c = {}) {
+        auto d = std::make_unique<TDimension>();
         d->Kind = kind;
         d->A = a;
         d->B = b;
@@ -160,7 +160,7 @@ public:
     }
     // A connection point of a part: a small open circle on the wire.
     void Terminal(float x, float y) {
-        TKreis& k = Circle(x, y, 10, 2);
+        TEllipse& k = Circle(x, y, 10, 2);
         k.NoFill = false;
     }
 
@@ -280,7 +280,7 @@ void drawLabels(TSchematic& s) {
 }
 
 // The first sheet; returns the relay coil K1, whose contacts are its child components.
-TBauteil& drawCircuit(TSchematic& s) {
+TComponent& drawCircuit(TSchematic& s) {
     // Supply rails: L1 on top, N below, the protective earth two-coloured.
     s.Line({{300, 400}, {3800, 400}}, 6).StartEnd = leCircleWhite;
     s.Line({{300, 2200}, {3800, 2200}}, 6, clBlue).StartEnd = leCircleWhite;
@@ -343,7 +343,7 @@ TBauteil& drawCircuit(TSchematic& s) {
     s.Dot(x, 400);
     s.Line({{x, 400}, {x, 1000}});
     mark = s.Mark();
-    TRechteck& box = s.Box(x - 90, 1000, x + 90, 1120, 4);
+    TRectangle& box = s.Box(x - 90, 1000, x + 90, 1120, 4);
     box.NoFill = false;
     box.FillStyle = 5;
     box.FillColor = clGrey;
@@ -353,7 +353,7 @@ TBauteil& drawCircuit(TSchematic& s) {
     s.Contact(QStringLiteral("A2"), QStringLiteral("A2"), {x + 10, 1125});
     // The labels stand left of the coil, clear of its conductor and of the linkage.
     s.Label(QStringLiteral("Kontakte: Blatt <CHILD_PAGENO>"), {x - 110, 1140}, 28, taRight, clGrey);
-    TBauteil& coil = s.Component(mark, QStringLiteral("K1"), QStringLiteral("24 V DC"),
+    TComponent& coil = s.Component(mark, QStringLiteral("K1"), QStringLiteral("24 V DC"),
                                  {x - 240, 1010}, {x - 240, 1070}, 1006);
     coil.IsParent = true;
     coil.ExtraText[0] = QStringLiteral("Finder 40.52");
@@ -378,13 +378,13 @@ TBauteil& drawCircuit(TSchematic& s) {
         .SetParent(&coil);
     s.Line({{x, 1160}, {x, 1480}});
     mark = s.Mark();
-    TKreis& motor = s.Circle(x, 1600, 120, 4);
+    TEllipse& motor = s.Circle(x, 1600, 120, 4);
     motor.NoFill = false;
     motor.FillColor = clLightGrey;
-    TKreis& rotation = s.Circle(x, 1600, 170, 2);
+    TEllipse& rotation = s.Circle(x, 1600, 170, 2);
     rotation.StartAngle = 0.6f;
     rotation.StopAngle = 2.4f;
-    rotation.ArcStyle = TKreis::asArc;
+    rotation.ArcStyle = TEllipse::asArc;
     rotation.UpdateGrips();
     s.Curve({{x + 140, 1480}, {x + 180, 1530}, {x + 190, 1580}, {x + 185, 1640}}, 2).FinishEnd =
         leArrowOpen;
@@ -412,14 +412,14 @@ TBauteil& drawCircuit(TSchematic& s) {
                 {x + 110, 1210}, 1009);
     s.Line({{x, 1230}, {x, 2200}});
     s.Dot(x, 2200);
-    TRechteck& shield = s.Box(x - 200, 1050, x + 300, 1360, 2);
+    TRectangle& shield = s.Box(x - 200, 1050, x + 300, 1360, 2);
     shield.ShapePenStyle = 3;
     shield.NoFill = false;
     shield.FillStyle = 7;
     shield.FillColor = 0xC0C0C0;
     shield.HatchWidth = 1;
     shield.HatchDistance = 40;
-    shield.CornerStyle = TRechteck::csRounded;
+    shield.CornerStyle = TRectangle::csRounded;
     shield.SetRoundingPercent(25);
 
     // A cable from the motor's rim to the connector's corner, with a centre stripe and cross
@@ -445,8 +445,8 @@ TBauteil& drawCircuit(TSchematic& s) {
     // Terminal strip X1 with chamfered boxes, and the protective earth symbol.
     mark = s.Mark();
     for (int i = 0; i < 6; ++i) {
-        TRechteck& t = s.Box(300 + 120.f * i, 2500, 400 + 120.f * i, 2600, 2);
-        t.CornerStyle = TRechteck::csChamfered;
+        TRectangle& t = s.Box(300 + 120.f * i, 2500, 400 + 120.f * i, 2600, 2);
+        t.CornerStyle = TRectangle::csChamfered;
         t.SetRoundingPercent(30);
         t.NoFill = false;
         t.FillColor = i % 2 ? clLightGrey : clWhite;
@@ -466,8 +466,8 @@ TBauteil& drawCircuit(TSchematic& s) {
     leader.TwoColor = true;
     leader.LineColor2 = clYellow;
     s.Dot(1300, 1700, 4);
-    TKreis& probe = s.Circle(1780, 1520, 60, 2);
-    probe.ArcStyle = TKreis::asPie;
+    TEllipse& probe = s.Circle(1780, 1520, 60, 2);
+    probe.ArcStyle = TEllipse::asPie;
     probe.StartAngle = 0;
     probe.StopAngle = 4.7f;
     probe.UpdateGrips();
@@ -478,7 +478,7 @@ TBauteil& drawCircuit(TSchematic& s) {
 
 // The second sheet: two more contacts of K1 switch the signal lamps, and the mounting plate of
 // the control box with its dimensions.
-void drawSignals(TSchematic& s, TBauteil& coil) {
+void drawSignals(TSchematic& s, TComponent& coil) {
     s.Label(QStringLiteral("L1"), {240, 375}, 40, taRight, clBlack, true);
     s.Label(QStringLiteral("N"), {240, 1775}, 40, taRight, clBlue, true);
     s.Line({{300, 400}, {2200, 400}}, 6).StartEnd = leCircleWhite;
@@ -524,20 +524,20 @@ void drawSignals(TSchematic& s, TBauteil& coil) {
     for (TRPoint h : {TRPoint{l + 100, t + 100}, TRPoint{r - 100, t + 250},
                       TRPoint{r - 100, b - 100}, TRPoint{l + 100, b - 100}})
         s.Circle(h.X, h.Y, 30, 2);
-    s.Dimension(TBemassung::bkStandard, {l, b}, {r, b}, -150);
-    s.Dimension(TBemassung::bkStandard, {r, t + 150}, {r, b}, 100);
-    s.Dimension(TBemassung::bkStandard, {l + 100, b - 100}, {r - 100, b - 100}, -60);
+    s.Dimension(TDimension::bkStandard, {l, b}, {r, b}, -150);
+    s.Dimension(TDimension::bkStandard, {r, t + 150}, {r, b}, 100);
+    s.Dimension(TDimension::bkStandard, {l + 100, b - 100}, {r - 100, b - 100}, -60);
     // The small holes are dimensioned once, from outside, above the plate: the arrows point in
     // from outside and the value stands beside them.
-    TBemassung& hole =
-        s.Dimension(TBemassung::bkDiameter, {l + 70, t + 100}, {l + 130, t + 100}, 160);
+    TDimension& hole =
+        s.Dimension(TDimension::bkDiameter, {l + 70, t + 100}, {l + 130, t + 100}, 160);
     hole.Prefix = QStringLiteral("4x \u00D8");
     // A cable entry of 30 mm, its radius written inside it.
     const TRPoint entry{3250, 1400};
     s.Circle(entry.X, entry.Y, 150, 2);
-    TBemassung& radius = s.Dimension(TBemassung::bkRadial, entry, {entry.X + 150, entry.Y}, 0);
+    TDimension& radius = s.Dimension(TDimension::bkRadial, entry, {entry.X + 150, entry.Y}, 0);
     radius.Prefix = QStringLiteral("R");
-    s.Dimension(TBemassung::bkAngle, {r - 300, t}, {r, t + 150}, 0, {r - 150, t});
+    s.Dimension(TDimension::bkAngle, {r - 300, t}, {r, t + 150}, 0, {r - 150, t});
 }
 
 int demo(const QStringList& args) {
@@ -569,7 +569,7 @@ int demo(const QStringList& args) {
     }
     TSchematic s1(first.Elements);
     drawFormSheet(s1, 0, first.Elements);
-    TBauteil& coil = drawCircuit(s1);
+    TComponent& coil = drawCircuit(s1);
     drawLabels(s1);
     TSchematic s2(second.Elements);
     drawFormSheet(s2, 0, second.Elements);

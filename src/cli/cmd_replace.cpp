@@ -40,16 +40,16 @@ int replace(const QStringList& argsIn) {
             QStringLiteral("cannot tell the kind of %1: use .kav8, .blt, .sbk or .lib").arg(output),
             kUsage);
     const QString searched = search.TextGiven         ? search.Options.Text
-                             : search.DesignatorGiven ? search.Options.Bez
-                                                      : search.Options.Wert;
+                             : search.DesignatorGiven ? search.Options.Designator
+                                                      : search.Options.Value;
     if (searched.isEmpty()) return SearchUsage(QStringLiteral("the search text is empty"), kUsage);
     TReplaceField field = TReplaceField::Text;
     if (search.DesignatorGiven) {
         field = TReplaceField::Designator;
-        search.Options.BezReplace = with;
+        search.Options.DesignatorReplace = with;
     } else if (search.ValueGiven) {
         field = TReplaceField::Value;
-        search.Options.WertReplace = with;
+        search.Options.ValueReplace = with;
     } else {
         search.Options.Replace = with;
     }

@@ -48,12 +48,12 @@ int xref(const QStringList& argsIn) {
     };
     QString tsv;
     QJsonArray parents;
-    for (const TBauteil* p : DocumentParents(doc)) {
+    for (const TComponent* p : DocumentParents(doc)) {
         const TZonePosition pz = ComponentZone(doc, *p);
         const std::vector<QStringList> rows = ContactMirrorRows(doc, *p, o);
         QJsonArray children;
         for (size_t k = 0; k < p->Children.size(); ++k) {
-            const TBauteil& c = *p->Children[k];
+            const TComponent& c = *p->Children[k];
             const TZonePosition cz = ComponentZone(doc, c);
             const QStringList& cells = rows[k]; // contacts, value, sheet.column, reference
             tsv += DelimitedLine(

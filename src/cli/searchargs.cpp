@@ -21,9 +21,9 @@ bool TakeSearchArgs(QStringList& args, TSearchArgs& out, const char* usage) {
         };
         bool ok = true;
         if (a == QLatin1String("--designator")) {
-            ok = value(out.Options.Bez, out.DesignatorGiven);
+            ok = value(out.Options.Designator, out.DesignatorGiven);
         } else if (a == QLatin1String("--value")) {
-            ok = value(out.Options.Wert, out.ValueGiven);
+            ok = value(out.Options.Value, out.ValueGiven);
         } else if (a == QLatin1String("--text")) {
             ok = value(out.Options.Text, out.TextGiven);
         } else if (a == QLatin1String("--case")) {

@@ -24,8 +24,8 @@ void collect(const TElementList& list, int sheet, std::vector<TBitmapEntry>& out
     for (const TElementPtr& e : list) {
         if (e->TypeCode == etPixelBitmap)
             out.push_back(DescribeBitmap(sheet, static_cast<TPixelBitmap&>(*e)));
-        else if (e->TypeCode == etGruppe) // component bodies are the component's own
-            collect(static_cast<const TGruppe&>(*e).Children, sheet, out);
+        else if (e->TypeCode == etGroup) // component bodies are the component's own
+            collect(static_cast<const TGroup&>(*e).Children, sheet, out);
     }
 }
 

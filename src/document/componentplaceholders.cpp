@@ -35,7 +35,7 @@ bool anyLeft(const QString& s) {
     return s.contains(QLatin1Char('<'));
 }
 
-void zonePlaceholders(QString& s, const TBauteil& c, const TDocument& doc) {
+void zonePlaceholders(QString& s, const TComponent& c, const TDocument& doc) {
     if (!has(s, "<COLNUM>") && !has(s, "<ROWNUM>") && !has(s, "<COLCHAR>") && !has(s, "<ROWCHAR>"))
         return;
     const TSheet* sheet = doc.CurrentSheet();
@@ -57,8 +57,8 @@ void zonePlaceholders(QString& s, const TBauteil& c, const TDocument& doc) {
     }
 }
 
-void parentPlaceholders(QString& s, const TBauteil& c, const TDocument& doc) {
-    const TBauteil* p = c.Parent;
+void parentPlaceholders(QString& s, const TComponent& c, const TDocument& doc) {
+    const TComponent* p = c.Parent;
     if (!p) return;
     if (has(s, "<PARENT_")) {
         replaceWith(s, "<PARENT_ID>", [p] { return p->ShownDesignator(); });
@@ -72,7 +72,7 @@ void parentPlaceholders(QString& s, const TBauteil& c, const TDocument& doc) {
             if (at.Found()) replace(s, "<PARENT_PAGENO>", QString::number(at.SheetIndex + 1));
         }
         if (has(s, "<PARENT_CONTACT_")) {
-            const std::vector<TKontakt*> contacts = p->Contacts();
+            const std::vector<TContactText*> contacts = p->Contacts();
             for (int n : ParentContactNumbers(s))
                 if (n >= 1 && n <= int(contacts.size()))
                     replace(s, QStringLiteral("<PARENT_CONTACT_%1>").arg(n).toLatin1().constData(),
@@ -90,10 +90,10 @@ void parentPlaceholders(QString& s, const TBauteil& c, const TDocument& doc) {
     }
 }
 
-void childPages(QString& s, const TBauteil& c, const TDocument& doc) {
+void childPages(QString& s, const TComponent& c, const TDocument& doc) {
     if (!has(s, "<CHILD_PAGENO>")) return;
     std::set<int> pages;
-    for (const TBauteil* child : c.Children) {
+    for (const TComponent* child : c.Children) {
         const TTextLocation at = LocateElement(doc, child);
         if (at.Found()) pages.insert(at.SheetIndex + 1);
     }
@@ -108,7 +108,7 @@ void ExpandComponentPlaceholders(QString& s, const TText& t, const TDocument& do
                                  const TTextLocation& where) {
     const TElement* owner = where.Component();
     if (!owner) return;
-    const auto& c = static_cast<const TBauteil&>(*owner);
+    const auto& c = static_cast<const TComponent&>(*owner);
     // Labels show the other label's text as it is: a label naming itself does not recurse.
     // Every name starts with '<': once none is left, the steps after have nothing to do.
     const auto designator = [&c] { return c.ShownDesignator(); };

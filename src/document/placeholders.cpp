@@ -168,7 +168,7 @@ bool containsAny(const QString& s, std::initializer_list<const char*> names) {
 
 const TElement* TTextLocation::Component() const {
     for (auto it = Owners.rbegin(); it != Owners.rend(); ++it)
-        if ((*it)->TypeCode == etBauteil) return *it;
+        if ((*it)->TypeCode == etComponent) return *it;
     return nullptr;
 }
 

@@ -117,7 +117,7 @@ public:
     // this sheet (and where it was put), the vector its drawing was moved by to come here, and
     // the label markers' records as placed: what is left untouched goes back unchanged.
     struct TComponentEditing {
-        class TBauteil* Component = nullptr;
+        class TComponent* Component = nullptr;
         TRPoint Anchor;
         TRPoint StartAnchor;
         TRPoint Offset;

@@ -12,8 +12,8 @@ template <class F> void forEachText(const TElementList& list, F&& f) {
     for (const TElementPtr& e : list) {
         if (e->TypeCode == etText)
             f(static_cast<TText&>(*e));
-        else if (e->TypeCode == etGruppe)
-            forEachText(static_cast<const TGruppe&>(*e).Children, f);
+        else if (e->TypeCode == etGroup)
+            forEachText(static_cast<const TGroup&>(*e).Children, f);
     }
 }
 
@@ -29,8 +29,8 @@ TText* firstText(const TElementList& list) {
 TText* FirstSelectedText(const TElementList& list) {
     for (const TElementPtr& e : list) {
         if (e->TypeCode == etText && e->Selected) return static_cast<TText*>(e.get());
-        if (e->TypeCode != etGruppe) continue;
-        const TElementList& children = static_cast<const TGruppe&>(*e).Children;
+        if (e->TypeCode != etGroup) continue;
+        const TElementList& children = static_cast<const TGroup&>(*e).Children;
         if (TText* t = e->Selected ? firstText(children) : FirstSelectedText(children)) return t;
     }
     return nullptr;

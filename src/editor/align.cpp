@@ -55,7 +55,7 @@ bool AlignToGrid(TEditor& sheet) {
     auto reduce = [g](double d) { return float(d - std::nearbyint(d / g) * g); };
     const bool moved = moveAll(sheet, list, [&](size_t i, const std::vector<TRRect>&) {
         TRPoint a = list[i]->GetGridAnchor();
-        if (const auto* c = dynamic_cast<const TBauteil*>(list[i])) {
+        if (const auto* c = dynamic_cast<const TComponent*>(list[i])) {
             a.X += c->AnchorOffset.X;
             a.Y += c->AnchorOffset.Y;
         }

@@ -97,7 +97,7 @@ bool GroupSelection(TEditor& sheet) {
     sheet.RecordUndo();
     TSelection& sel = sheet.Selection();
     sel.HideHandles();
-    TGruppe* g = GroupElements(sheet.Elements, taken, sheet.ActiveLayer() == 1);
+    TGroup* g = GroupElements(sheet.Elements, taken, sheet.ActiveLayer() == 1);
     g->SetSelected(true);
     NoteElementAdopted();
     sheet.InvalidateWorld(g->GetBounds());
@@ -110,14 +110,14 @@ bool UngroupSelection(TEditor& sheet) {
     if (sheet.MouseButtonHeld()) return false;
     TElementList& list = sheet.Elements;
     const bool any = std::any_of(list.begin(), list.end(), [](const TElementPtr& e) {
-        return e->Selected && e->TypeCode == etGruppe;
+        return e->Selected && e->TypeCode == etGroup;
     });
     if (!any) return false;
     sheet.RecordUndo();
     TSelection& sel = sheet.Selection();
     sel.HideHandles();
     for (size_t i = 0; i < list.size();) {
-        auto* g = list[i]->Selected ? dynamic_cast<TGruppe*>(list[i].get()) : nullptr;
+        auto* g = list[i]->Selected ? dynamic_cast<TGroup*>(list[i].get()) : nullptr;
         if (!g) {
             ++i;
             continue;

@@ -80,30 +80,30 @@ static int bottomOf(const QRect& r) {
     return r.bottom();
 }
 
-TBibo::TBibo() {
+TLibraryView::TLibraryView() {
     // A library page has no undo: deleting there records no step.
     SetUndoHistory(std::make_unique<TUndoHistory>());
 }
 
-void TBibo::SetViewSize(int width, int visibleHeight) {
+void TLibraryView::SetViewSize(int width, int visibleHeight) {
     m_width = std::max(1, width);
     m_visibleHeight = std::max(0, visibleHeight);
     Layout();
 }
 
-int TBibo::Margin() const {
+int TLibraryView::Margin() const {
     return m_width / std::clamp(Columns, 1, 10) / 10;
 }
 
-int TBibo::NameHeight() const {
+int TLibraryView::NameHeight() const {
     return ShowNames ? roundInt(FontSize * 1.6) + 4 : 0;
 }
 
-void TBibo::Layout() {
+void TLibraryView::Layout() {
     m_entries = Library.Entries();
     std::vector<TRRect> bounds;
     bounds.reserve(m_entries.size());
-    for (TBauteil* e : m_entries)
+    for (TComponent* e : m_entries)
         bounds.push_back(e->GetBounds());
     m_cells = LayoutTiles(bounds, m_width, Columns, NameHeight());
     if (Hovered >= int(m_entries.size())) Hovered = -1;
@@ -111,12 +111,12 @@ void TBibo::Layout() {
     std::erase_if(MarkedForEditing, [&](int i) { return i >= int(m_entries.size()); });
 }
 
-int TBibo::ViewHeight() const {
+int TLibraryView::ViewHeight() const {
     const int last = m_cells.empty() ? 0 : bottomOf(m_cells.back());
     return std::max(m_visibleHeight + 1, last);
 }
 
-int TBibo::IndexAt(QPoint p) const {
+int TLibraryView::IndexAt(QPoint p) const {
     for (size_t i = 0; i < m_cells.size(); ++i) {
         const QRect& r = m_cells[i];
         if (p.x() >= r.left() && p.x() < rightOf(r) && p.y() >= r.top() && p.y() < bottomOf(r))
@@ -125,7 +125,7 @@ int TBibo::IndexAt(QPoint p) const {
     return -1;
 }
 
-bool TBibo::InChildrenCorner(int index, QPoint p) const {
+bool TLibraryView::InChildrenCorner(int index, QPoint p) const {
     if (index < 0 || index >= int(m_entries.size()) || m_entries[size_t(index)]->Children.empty())
         return false;
     const QRect& r = m_cells[size_t(index)];
@@ -133,7 +133,7 @@ bool TBibo::InChildrenCorner(int index, QPoint p) const {
            p.y() <= bottomOf(r);
 }
 
-void TBibo::drawEntry(QPainter& painter, TBauteil& entry, const QRect& area) const {
+void TLibraryView::drawEntry(QPainter& painter, TComponent& entry, const QRect& area) const {
     const TRRect b = entry.GetBounds();
     const double s = TileFitScale(b, area.width(), area.height(), Margin());
     TView view;
@@ -149,8 +149,8 @@ void TBibo::drawEntry(QPainter& painter, TBauteil& entry, const QRect& area) con
     painter.restore();
 }
 
-void TBibo::PaintTiles(QPainter& painter, const QRect& clip) const {
-    painter.fillRect(clip, QColor::fromRgb(bibo_colors::Background));
+void TLibraryView::PaintTiles(QPainter& painter, const QRect& clip) const {
+    painter.fillRect(clip, QColor::fromRgb(library_colors::Background));
     const int c = std::clamp(Columns, 1, 10);
     const int h = NameHeight();
     QFont font(QStringLiteral("Tahoma"));
@@ -159,13 +159,13 @@ void TBibo::PaintTiles(QPainter& painter, const QRect& clip) const {
     for (size_t i = 0; i < m_cells.size(); ++i) {
         const QRect& cell = m_cells[i];
         if (!cell.intersects(clip)) continue;
-        TBauteil& entry = *m_entries[i];
+        TComponent& entry = *m_entries[i];
         const bool marked = std::find(MarkedForEditing.begin(), MarkedForEditing.end(), int(i)) !=
                             MarkedForEditing.end();
         const bool lit = int(i) == Hovered || int(i) == Highlighted;
-        const QRgb fill = marked ? bibo_colors::MarkedForEditing
-                          : lit  ? bibo_colors::Highlighted
-                                 : bibo_colors::Background;
+        const QRgb fill = marked ? library_colors::MarkedForEditing
+                          : lit  ? library_colors::Highlighted
+                                 : library_colors::Background;
         painter.fillRect(QRect(cell.left() + 1, cell.top(), cell.width() - 1, cell.height() - 1),
                          QColor::fromRgb(fill));
         const QRect area(cell.left(), cell.top(), cell.width(), cell.height() - h);
@@ -173,7 +173,7 @@ void TBibo::PaintTiles(QPainter& painter, const QRect& clip) const {
         const int p = Margin();
         if (entry.FixedSymbol && (lit || marked)) {
             painter.save();
-            painter.setPen(QPen(QColor::fromRgb(bibo_colors::ClipFrame), 1, Qt::DotLine));
+            painter.setPen(QPen(QColor::fromRgb(library_colors::ClipFrame), 1, Qt::DotLine));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(area.adjusted(p / 2, p / 2, -p / 2, -p / 2));
             painter.restore();
@@ -184,7 +184,7 @@ void TBibo::PaintTiles(QPainter& painter, const QRect& clip) const {
             painter.save();
             painter.setPen(Qt::black);
             painter.setBrush(
-                QColor::fromRgb(lit ? bibo_colors::ChildTriangle : bibo_colors::Background));
+                QColor::fromRgb(lit ? library_colors::ChildTriangle : library_colors::Background));
             painter.drawPolygon(tri, 3);
             painter.restore();
         }
@@ -215,7 +215,7 @@ void TBibo::PaintTiles(QPainter& painter, const QRect& clip) const {
     painter.restore();
 }
 
-QSize TBibo::ChildrenPreviewSize(int index, int cellHeight) const {
+QSize TLibraryView::ChildrenPreviewSize(int index, int cellHeight) const {
     if (index < 0 || index >= int(m_entries.size())) return {};
     const auto& kids = m_entries[size_t(index)]->Children;
     if (kids.empty()) return {};
@@ -228,16 +228,16 @@ QSize TBibo::ChildrenPreviewSize(int index, int cellHeight) const {
     return QSize(roundInt(row * s) + 12, cellHeight + 1);
 }
 
-void TBibo::PaintChildrenPreview(QPainter& painter, int index, QSize size) const {
-    painter.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgb(bibo_colors::ChildTriangle));
+void TLibraryView::PaintChildrenPreview(QPainter& painter, int index, QSize size) const {
+    painter.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgb(library_colors::ChildTriangle));
     if (index < 0 || index >= int(m_entries.size())) return;
     const auto& kids = m_entries[size_t(index)]->Children;
     double s = 100;
-    for (TBauteil* k : kids)
+    for (TComponent* k : kids)
         s = std::min(s, TileFitScale(k->Body->GetBounds(), size.height(), size.height(), 0));
     double x = 6;
     for (size_t k = 0; k < kids.size(); ++k) {
-        TBauteil& child = *kids[k];
+        TComponent& child = *kids[k];
         // Designator and value stay out of the preview.
         const TRRect b = child.Body->GetBounds();
         TView view;
@@ -263,9 +263,9 @@ void TBibo::PaintChildrenPreview(QPainter& painter, int index, QSize size) const
     painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
 }
 
-QByteArray TBibo::EntryBuffer(int index) const {
+QByteArray TLibraryView::EntryBuffer(int index) const {
     if (index < 0 || index >= int(m_entries.size())) return {};
-    const TBauteil* entry = m_entries[size_t(index)];
+    const TComponent* entry = m_entries[size_t(index)];
     // The entry and its children, in page order.
     std::vector<const TElement*> list;
     for (const TElementPtr& e : Elements) {
@@ -273,13 +273,13 @@ QByteArray TBibo::EntryBuffer(int index) const {
             list.push_back(e.get());
             continue;
         }
-        if (e->TypeCode == etBauteil && static_cast<const TBauteil&>(*e).Parent == entry)
+        if (e->TypeCode == etComponent && static_cast<const TComponent&>(*e).Parent == entry)
             list.push_back(e.get());
     }
     return WriteElementBuffer(list);
 }
 
-bool TBibo::MoveEntry(int from, int to) {
+bool TLibraryView::MoveEntry(int from, int to) {
     if (from == to || from < 0 || to < 0 || from >= int(m_entries.size()) ||
         to >= int(m_entries.size()))
         return false;
@@ -298,15 +298,15 @@ bool TBibo::MoveEntry(int from, int to) {
     return true;
 }
 
-bool TBibo::DeleteEntry(int index) {
+bool TLibraryView::DeleteEntry(int index) {
     if (index < 0 || index >= int(m_entries.size())) return false;
     if (Prompts().Ask(GetMessage(5462), TPromptButtons::OkCancel, TPromptIcon::Confirmation) !=
         TPromptResult::Ok)
         return false;
-    const TBauteil* entry = m_entries[size_t(index)];
+    const TComponent* entry = m_entries[size_t(index)];
     Elements.EraseIf([entry](const TElementPtr& e) {
-        return e.get() != entry && e->TypeCode == etBauteil &&
-               static_cast<const TBauteil&>(*e).Parent == entry;
+        return e.get() != entry && e->TypeCode == etComponent &&
+               static_cast<const TComponent&>(*e).Parent == entry;
     });
     Elements.EraseIf([entry](const TElementPtr& e) { return e.get() == entry; });
     Highlighted = Hovered = -1;
@@ -316,12 +316,12 @@ bool TBibo::DeleteEntry(int index) {
     return true;
 }
 
-int TBibo::NewEntry() {
+int TLibraryView::NewEntry() {
     Selection().DeselectAll(false);
-    auto box = std::make_unique<TRechteck>(TRRect{200, 200, 400, 400});
+    auto box = std::make_unique<TRectangle>(TRRect{200, 200, 400, 400});
     box->Selected = true;
     Elements.push_back(std::move(box));
-    TBauteil* made = MakeComponent(*this);
+    TComponent* made = MakeComponent(*this);
     if (!made) return -1;
     made->SetSelected(false);
     Library.PageEdited();
@@ -331,7 +331,7 @@ int TBibo::NewEntry() {
     return Highlighted;
 }
 
-int TBibo::CopyEntry(int index) {
+int TLibraryView::CopyEntry(int index) {
     const QByteArray buffer = EntryBuffer(index);
     if (buffer.isEmpty() || !ReadElementBuffer(buffer, Elements, {&Elements}, true)) return -1;
     Library.PageEdited();
@@ -341,7 +341,7 @@ int TBibo::CopyEntry(int index) {
     return Highlighted;
 }
 
-int TBibo::ChangeColumns(int delta) {
+int TLibraryView::ChangeColumns(int delta) {
     const int old = std::clamp(Columns, 1, 10);
     const int next = std::clamp(old + delta, 1, 10);
     if (next == old) return 0;

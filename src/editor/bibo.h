@@ -16,16 +16,16 @@
 
 class QFontMetrics;
 class QPainter;
-class TBauteil;
+class TComponent;
 
 // Tile colours.
-namespace bibo_colors {
+namespace library_colors {
 constexpr QRgb Background = 0xFFE3ECFC; // view and plain tile
 constexpr QRgb Highlighted = 0xFFB4C8FF;
 constexpr QRgb MarkedForEditing = 0xFFFEB4FE;
 constexpr QRgb ClipFrame = 0xFFF028F0;
 constexpr QRgb ChildTriangle = 0xFFF6CCCC; // also the children preview
-} // namespace bibo_colors
+} // namespace library_colors
 
 // The scale that fits a box into w x h pixels less the margin on each side: at most 2, rounded
 // to three decimals, at least 0.01. Boxes thinner than 1 count as 1.
@@ -40,9 +40,9 @@ std::vector<QRect> LayoutTiles(const std::vector<TRRect>& bounds, int width, int
 // characters and "...". Unchanged when it fits.
 QString TruncateCaption(const QString& caption, const QFontMetrics& metrics, int maxWidth);
 
-class TBibo : public TEditor {
+class TLibraryView : public TEditor {
 public:
-    TBibo();
+    TLibraryView();
 
     TLibrary Library{*this};
 
@@ -55,7 +55,7 @@ public:
     int FontSize = 9;                  // of the main window; the name strip follows it
 
     // Entries and their cells after the last layout.
-    const std::vector<TBauteil*>& Entries() const { return m_entries; }
+    const std::vector<TComponent*>& Entries() const { return m_entries; }
     const std::vector<QRect>& Cells() const { return m_cells; }
 
     // Sets the view's width and visible height and lays the tiles out.
@@ -89,9 +89,9 @@ public:
     int ChangeColumns(int delta);
 
 private:
-    std::vector<TBauteil*> m_entries;
+    std::vector<TComponent*> m_entries;
     std::vector<QRect> m_cells;
     int m_width = 190;
     int m_visibleHeight = 400;
-    void drawEntry(QPainter& painter, TBauteil& entry, const QRect& area) const;
+    void drawEntry(QPainter& painter, TComponent& entry, const QRect& area) const;
 };

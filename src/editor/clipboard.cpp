@@ -89,15 +89,15 @@ std::vector<TElementList*> scopeOf(TEditor& sheet) {
 
 // The components a pasted element brings for renumbering: a component and every component in
 // its body; components inside pasted groups keep their numbers.
-std::vector<TBauteil*> pastedComponents(TElement* e) {
-    std::vector<TBauteil*> out;
-    auto* c = dynamic_cast<TBauteil*>(e);
+std::vector<TComponent*> pastedComponents(TElement* e) {
+    std::vector<TComponent*> out;
+    auto* c = dynamic_cast<TComponent*>(e);
     if (!c) return out;
     std::vector<TElement*> stack{c};
     while (!stack.empty()) {
         TElement* item = stack.back();
         stack.pop_back();
-        if (auto* b = dynamic_cast<TBauteil*>(item)) out.push_back(b);
+        if (auto* b = dynamic_cast<TComponent*>(item)) out.push_back(b);
         std::vector<TElement*> inner;
         item->AppendChildren(inner);
         for (auto it = inner.rbegin(); it != inner.rend(); ++it)
@@ -110,7 +110,7 @@ std::vector<TBauteil*> pastedComponents(TElement* e) {
 qint32 nextNumber(const std::vector<TElementList*>& scope, const QString& prefix) {
     qint32 highest = 0;
     ForEachElementDeep(scope, [&](TElement* e) {
-        const auto* c = dynamic_cast<const TBauteil*>(e);
+        const auto* c = dynamic_cast<const TComponent*>(e);
         if (c && c->AutoNum && c->Designator == prefix)
             highest = std::max(highest, c->DesignatorNumber);
     });
@@ -373,7 +373,7 @@ bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
                 }
             LoadedTextRegister().clear();
             // Pasted contacts show their names, as the editor's own.
-            for (TKontakt* c : FindContacts(sheet.Elements))
+            for (TContactText* c : FindContacts(sheet.Elements))
                 ShowContactName(*c, true);
         } else {
             RenewDuplicateTextIds(scope);
@@ -410,9 +410,9 @@ bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
 
     // Preparing the pasted elements: renumbered, on the active layer, selected.
     const std::vector<TElementList*> scope = scopeOf(sheet);
-    std::vector<TBauteil*> components;
+    std::vector<TComponent*> components;
     for (size_t i = before; i < sheet.Elements.size(); ++i)
-        for (TBauteil* c : pastedComponents(sheet.Elements[i].get())) {
+        for (TComponent* c : pastedComponents(sheet.Elements[i].get())) {
             c->SetDesignatorNumber(0);
             components.push_back(c);
         }
@@ -421,7 +421,7 @@ bool PasteElements(TEditor& sheet, std::optional<QPoint> pointer, bool repeat) {
         e.SetFormLayer(layer == 1);
         sel.SetSelected(e, true);
     }
-    for (TBauteil* c : components)
+    for (TComponent* c : components)
         if (c->AutoNum) c->SetDesignatorNumber(nextNumber(scope, c->Designator));
     sheet.RaiseSelectionChanged();
     startPlacing(sheet, pointer);

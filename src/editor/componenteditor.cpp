@@ -101,7 +101,7 @@ bool isMarker(const TElement& e) {
 
 } // namespace
 
-void ShowContactName(TKontakt& contact, bool on) {
+void ShowContactName(TContactText& contact, bool on) {
     if (contact.ShowNames == on && contact.NamesShown() == on) return;
     const QString before = contact.ShownText;
     contact.SetShowNames(on);
@@ -126,7 +126,7 @@ QString ValueMarkerText() {
     }
 }
 
-void FillComponentEditor(TSheet& sheet, TBauteil& k) {
+void FillComponentEditor(TSheet& sheet, TComponent& k) {
     const int g = std::max(1, int(k.EditGrid));
     sheet.GridSize = g;
     const TRRect b = k.GetBounds();
@@ -154,7 +154,7 @@ void FillComponentEditor(TSheet& sheet, TBauteil& k) {
         e->MoveBy(offset);
         e->SetFormLayer(false);
     }
-    for (TKontakt* c : FindContacts(sheet.Elements))
+    for (TContactText* c : FindContacts(sheet.Elements))
         ShowContactName(*c, true);
     sheet.SheetWidth = kEditorSheetSize;
     sheet.SheetHeight = kEditorSheetSize;
@@ -176,24 +176,24 @@ void FillComponentEditor(TSheet& sheet, TBauteil& k) {
     sheet.NoteChange();
 }
 
-TKontakt& PlaceContact(TEditor& sheet, TRPoint at) {
+TContactText& PlaceContact(TEditor& sheet, TRPoint at) {
     // Numbered after the contacts there are; a number left free by a deleted contact is not
     // given twice.
-    const std::vector<TKontakt*> contacts = FindContacts(sheet.Elements);
+    const std::vector<TContactText*> contacts = FindContacts(sheet.Elements);
     const QString prefix = InterfaceLanguage() == LangGerman ? QStringLiteral("K") : QStringLiteral("C");
     int n = int(contacts.size());
-    while (std::any_of(contacts.begin(), contacts.end(), [&](const TKontakt* c) {
+    while (std::any_of(contacts.begin(), contacts.end(), [&](const TContactText* c) {
         return c->ContactName == prefix + QString::number(n);
     }))
         ++n;
     sheet.RecordUndo();
-    auto contact = std::make_unique<TKontakt>();
+    auto contact = std::make_unique<TContactText>();
     contact->ContactName = prefix + QString::number(n);
     contact->SetTextAndFormat(QString::number(n), contact->Font, contact->Alignment,
                               contact->Font.Height);
     contact->PlaceAt(at);
     ShowContactName(*contact, true);
-    TKontakt& ref = *contact;
+    TContactText& ref = *contact;
     sheet.Selection().DeselectAll(false);
     sheet.Elements.push_back(std::move(contact));
     ref.SetSelected(true);
@@ -220,7 +220,7 @@ bool untouched(const TSheet& sheet, const TText* designator, const TText* value)
 TWriteBack WriteBackComponent(TSheet& sheet) {
     TWriteBack result;
     TSheet::TComponentEditing& ed = sheet.Editing;
-    TBauteil* k = ed.Component;
+    TComponent* k = ed.Component;
     if (!k || !IsLiveComponent(k)) return result;
     const QString valueText = ValueMarkerText();
     TText* designator = nullptr;
@@ -231,7 +231,7 @@ TWriteBack WriteBackComponent(TSheet& sheet) {
         (t->SourceText == valueText ? value : designator) = t;
     }
     result.Changed = !untouched(sheet, designator, value);
-    for (TKontakt* c : FindContacts(sheet.Elements))
+    for (TContactText* c : FindContacts(sheet.Elements))
         ShowContactName(*c, false);
     if (result.Changed) {
         // Everything on the editor sheet stands where opening moved it; it all goes back
@@ -296,20 +296,20 @@ void RestoreComponentEditorMarks(TSheet& sheet) {
             const auto& t = static_cast<const TText&>(*e);
             if (t.SourceText == d || t.SourceText == v) e->IsLabel = true;
         }
-    for (TKontakt* c : FindContacts(sheet.Elements))
+    for (TContactText* c : FindContacts(sheet.Elements))
         ShowContactName(*c, true);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-TBauteil* TComponentEditorSession::Component() const {
+TComponent* TComponentEditorSession::Component() const {
     if (!m_sheet) return nullptr;
-    TBauteil* k = m_sheet->Editing.Component;
+    TComponent* k = m_sheet->Editing.Component;
     return IsLiveComponent(k) ? k : nullptr;
 }
 
 TSheet* TComponentEditorSession::Holder() const {
-    TBauteil* k = Component();
+    TComponent* k = Component();
     if (!k || m_library) return nullptr;
     for (int i = 0; i < m_doc.SheetCount(); ++i) {
         TSheet& s = m_doc.Sheet(i);
@@ -318,7 +318,7 @@ TSheet* TComponentEditorSession::Holder() const {
     return nullptr;
 }
 
-bool TComponentEditorSession::Open(TBauteil& k, bool library) {
+bool TComponentEditorSession::Open(TComponent& k, bool library) {
     if (m_sheet) return false;
     TSheet* current = m_doc.CurrentSheet();
     if (current && current->ComponentEditorSheet) return false;
@@ -346,7 +346,7 @@ bool TComponentEditorSession::HasChanges() const {
 TComponentEditorSession::TSaved TComponentEditorSession::Save() {
     TSaved result;
     if (!m_sheet) return result;
-    TBauteil* k = Component();
+    TComponent* k = Component();
     TSheet* holder = Holder();
     if (!k) {
         closeSheet();

@@ -10,10 +10,10 @@
 
 #include <QString>
 
-class TBauteil;
+class TComponent;
 class TDocument;
 class TEditor;
-class TKontakt;
+class TContactText;
 class TSheet;
 
 // Radius of the anchor marker on the screen (pixels); a press this near it drags the anchor.
@@ -25,16 +25,16 @@ QString ValueMarkerText();
 
 // A contact shows its name (or its text again); the box is stretched along its baseline to
 // what is shown, keeping its alignment point and its turn.
-void ShowContactName(TKontakt& contact, bool on);
+void ShowContactName(TContactText& contact, bool on);
 
 // Fills an empty sheet with k's symbol: k's grid becomes the sheet's, the drawing is moved so
 // that it starts about 100 units from the top-left corner with its grid anchor on a grid point,
 // contacts show their names and two marker texts stand for the labels. k is left as it was.
-void FillComponentEditor(TSheet& sheet, TBauteil& k);
+void FillComponentEditor(TSheet& sheet, TComponent& k);
 
 // The contact tool: a new contact named after the contacts already there ("K2" or "C2"), showing
 // its name, selected alone; one undo step.
-TKontakt& PlaceContact(TEditor& sheet, TRPoint at);
+TContactText& PlaceContact(TEditor& sheet, TRPoint at);
 
 // Writes the sheet back into its component: label positions from the markers (a missing or
 // untouched marker leaves its label), the body from the sheet's elements, the grid anchor and the
@@ -67,14 +67,14 @@ public:
 
     bool IsOpen() const { return m_sheet != nullptr; }
     TSheet* Sheet() const { return m_sheet; }
-    TBauteil* Component() const;
+    TComponent* Component() const;
     bool LibraryMode() const { return m_library; }
     // The sheet that holds the component (none for a library entry, or when it is gone).
     TSheet* Holder() const;
 
     // Appends the editor sheet for k, fills it and shows it. Refused (false, nothing changed)
     // while the editor is open: a second sheet would orphan the first.
-    bool Open(TBauteil& k, bool library);
+    bool Open(TComponent& k, bool library);
     // Something was changed on the editor sheet.
     bool HasChanges() const;
 

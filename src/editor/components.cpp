@@ -32,7 +32,7 @@ void setLabel(TText& label, const TTextStyle& style, TRPoint at) {
 
 // Identities must stay unique in the document (parent/child links cross sheets); a fresh random
 // one rarely collides, but may.
-void makeIdentityUnique(TEditor& sheet, TBauteil& c) {
+void makeIdentityUnique(TEditor& sheet, TComponent& c) {
     std::unordered_set<qint32> taken;
     std::vector<TElementList*> lists{&sheet.Elements};
     if (TDocument* doc = sheet.Document)
@@ -47,7 +47,7 @@ void makeIdentityUnique(TEditor& sheet, TBauteil& c) {
 }
 } // namespace
 
-TBauteil* MakeComponent(TEditor& sheet) {
+TComponent* MakeComponent(TEditor& sheet) {
     TElementList& list = sheet.Elements;
     const bool any =
         std::any_of(list.begin(), list.end(), [](const TElementPtr& e) { return e->Selected; });
@@ -55,8 +55,8 @@ TBauteil* MakeComponent(TEditor& sheet) {
     sheet.RecordUndo();
     TSelection& sel = sheet.Selection();
     sel.HideHandles();
-    auto made = std::make_unique<TBauteil>();
-    TBauteil& c = *made;
+    auto made = std::make_unique<TComponent>();
+    TComponent& c = *made;
     for (size_t i = 0; i < list.size();) {
         if (!list[i]->Selected) {
             ++i;
@@ -68,11 +68,11 @@ TBauteil* MakeComponent(TEditor& sheet) {
     makeIdentityUnique(sheet, c);
     const TRRect body = NormalizedRect(c.Body->GetBounds());
     const TTextSettings& presets = g_TextSettings;
-    setLabel(*c.ValueLabel, presets.TextWert,
-             {body.Left, body.Top - float(presets.TextWert.Height)});
+    setLabel(*c.ValueLabel, presets.TextValue,
+             {body.Left, body.Top - float(presets.TextValue.Height)});
     setLabel(
-        *c.DesignatorLabel, presets.TextBez,
-        {body.Left, body.Top - float(presets.TextWert.Height) - float(presets.TextBez.Height)});
+        *c.DesignatorLabel, presets.TextDesignator,
+        {body.Left, body.Top - float(presets.TextValue.Height) - float(presets.TextDesignator.Height)});
     c.SetFormLayer(sheet.FormSheetEditing);
     c.SetSelected(true);
     sheet.InvalidateWorld(c.GetBounds());
@@ -83,13 +83,13 @@ TBauteil* MakeComponent(TEditor& sheet) {
 
 bool DissolveComponents(TEditor& sheet, bool recordUndo) {
     TSelection& sel = sheet.Selection();
-    std::vector<TBauteil*> chosen;
+    std::vector<TComponent*> chosen;
     for (TElement* e : sel.SelectedList())
-        if (auto* c = dynamic_cast<TBauteil*>(e)) chosen.push_back(c);
+        if (auto* c = dynamic_cast<TComponent*>(e)) chosen.push_back(c);
     if (chosen.empty()) return false;
     if (recordUndo) sheet.RecordUndo();
     sel.HideHandles();
-    for (TBauteil* c : chosen) {
+    for (TComponent* c : chosen) {
         const TElementPlace place = FindPlace(sheet.Elements, *c);
         if (!place.List) continue;
         sheet.InvalidateWorld(c->GetBounds());

@@ -43,7 +43,7 @@ TRPointArray flattened(const TBezier& curve) {
     return out;
 }
 
-TRPointArray roundedRectangle(const TRechteck& r) {
+TRPointArray roundedRectangle(const TRectangle& r) {
     const std::array<TRPoint, 8> cuts = r.CornerCuts();
     TBezier corner;
     TRPointArray out;
@@ -56,9 +56,9 @@ TRPointArray roundedRectangle(const TRechteck& r) {
     return out;
 }
 
-TRPointArray rectanglePoints(const TRechteck& r) {
+TRPointArray rectanglePoints(const TRectangle& r) {
     if (r.HasSharpCorners()) return {r.Corners.begin(), r.Corners.end()};
-    if (r.CornerStyle == TRechteck::csChamfered) {
+    if (r.CornerStyle == TRectangle::csChamfered) {
         const std::array<TRPoint, 8> cuts = r.CornerCuts();
         return {cuts.begin(), cuts.end()};
     }
@@ -79,14 +79,14 @@ std::unique_ptr<TElement> toPolygon(const TElement& e) {
         header = &lineCopy;
         break;
     }
-    case etKreis: {
-        const auto& k = static_cast<const TKreis&>(e);
+    case etEllipse: {
+        const auto& k = static_cast<const TEllipse&>(e);
         points = k.ArcPointList(true);
-        if (!k.IsFull() && k.ArcStyle == TKreis::asPie) points.push_back(k.Center);
+        if (!k.IsFull() && k.ArcStyle == TEllipse::asPie) points.push_back(k.Center);
         break;
     }
-    case etRechteck:
-        points = rectanglePoints(static_cast<const TRechteck&>(e));
+    case etRectangle:
+        points = rectanglePoints(static_cast<const TRectangle&>(e));
         break;
     default:
         return nullptr;
@@ -112,17 +112,17 @@ std::unique_ptr<TElement> toLine(const TElement& e) {
         out->EndSize = curve.EndSize;
         break;
     }
-    case etKreis: {
-        const auto& k = static_cast<const TKreis&>(e);
+    case etEllipse: {
+        const auto& k = static_cast<const TEllipse&>(e);
         TRPointArray pts = k.ArcPointList(true);
         if (pts.empty()) return nullptr;
         const TRPoint first = pts.front();
         if (k.IsFull()) {
             pts.push_back(first);
-        } else if (k.ArcStyle == TKreis::asPie) {
+        } else if (k.ArcStyle == TEllipse::asPie) {
             pts.push_back(k.Center);
             pts.push_back(first);
-        } else if (k.ArcStyle == TKreis::asChord) {
+        } else if (k.ArcStyle == TEllipse::asChord) {
             pts.push_back(first);
         }
         out->Points = std::move(pts);
@@ -141,7 +141,7 @@ void collect(TElementList& list, TConvertKind kind,
              std::vector<std::pair<TElementList*, TElement*>>& out) {
     for (const TElementPtr& e : list) {
         if (e->Selected && ConvertedElement(*e, kind) != nullptr) out.emplace_back(&list, e.get());
-        if (auto* g = dynamic_cast<TGruppe*>(e.get())) collect(g->Children, kind, out);
+        if (auto* g = dynamic_cast<TGroup*>(e.get())) collect(g->Children, kind, out);
     }
 }
 } // namespace

@@ -11,20 +11,20 @@
 #include <unordered_set>
 
 namespace {
-bool findIn(TElementList& list, TGruppe* owner, const TElement& e, TElementPlace& out) {
+bool findIn(TElementList& list, TGroup* owner, const TElement& e, TElementPlace& out) {
     for (size_t i = 0; i < list.size(); ++i) {
         TElement* item = list[i].get();
         if (item == &e) {
             out = {&list, owner, i};
             return true;
         }
-        if (auto* g = dynamic_cast<TGruppe*>(item))
+        if (auto* g = dynamic_cast<TGroup*>(item))
             if (findIn(g->Children, g, e, out)) return true;
     }
     return false;
 }
 
-void repaintComponent(TEditor& sheet, const TBauteil* c) {
+void repaintComponent(TEditor& sheet, const TComponent* c) {
     if (IsLiveComponent(c)) sheet.InvalidateWorld(c->GetBounds());
 }
 } // namespace
@@ -39,7 +39,7 @@ TElementPtr TakeNested(TElementList& root, const TElement& e, TElement** promote
     const TElementPlace place = FindPlace(root, e);
     if (!place.List) return nullptr;
     TElementPtr taken = place.List->Take(place.Index);
-    TGruppe* group = place.Group;
+    TGroup* group = place.Group;
     if (!group) return taken;
     if (group->Children.empty()) {
         TakeNested(root, *group, promoted); // freed here
@@ -56,10 +56,10 @@ TElementPtr TakeNested(TElementList& root, const TElement& e, TElement** promote
 
 void InvalidateRelatedComponents(TEditor& sheet, TElement& e) {
     auto visit = [&](TElement* item) {
-        auto* c = dynamic_cast<TBauteil*>(item);
+        auto* c = dynamic_cast<TComponent*>(item);
         if (!c) return;
         repaintComponent(sheet, c->Parent);
-        for (const TBauteil* child : c->Children)
+        for (const TComponent* child : c->Children)
             repaintComponent(sheet, child);
     };
     visit(&e);

@@ -7,13 +7,13 @@
 #include "elements/element.h"
 
 class TEditor;
-class TGruppe;
+class TGroup;
 
 // Where an element sits: the list holding it (the sheet's or a group's) and that group (none for
 // the sheet's own list). Null list when the element is in none of them.
 struct TElementPlace {
     TElementList* List = nullptr;
-    TGruppe* Group = nullptr;
+    TGroup* Group = nullptr;
     size_t Index = 0;
 };
 TElementPlace FindPlace(TElementList& root, const TElement& e);

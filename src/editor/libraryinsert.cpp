@@ -33,7 +33,7 @@ std::vector<TElementList*> scopeOf(TEditor& sheet) {
 template <typename F> void forEachComponent(const TElementList& list, F&& f) {
     std::vector<TElementList*> lists{const_cast<TElementList*>(&list)};
     ForEachElementDeep(lists, [&](TElement* e) {
-        if (e->TypeCode == etBauteil) f(*static_cast<TBauteil*>(e));
+        if (e->TypeCode == etComponent) f(*static_cast<TComponent*>(e));
     });
 }
 
@@ -49,8 +49,8 @@ int handNumber(const QString& text, const QString& prefix) {
 }
 
 void numberNested(TEditor& sheet, TElement& e) {
-    if (e.TypeCode == etBauteil) {
-        auto& c = static_cast<TBauteil&>(e);
+    if (e.TypeCode == etComponent) {
+        auto& c = static_cast<TComponent&>(e);
         if (c.AutoNum) c.SetDesignatorNumber(NextDesignatorNumber(sheet, c.Designator));
     }
     std::vector<TElement*> inner;
@@ -81,8 +81,8 @@ TRRect boundsOf(const std::vector<TElement*>& list) {
 void alignToGrid(TEditor& sheet, TElement& e) {
     if (sheet.GridSize <= 0) return;
     TRPoint a = e.GetGridAnchor();
-    if (e.TypeCode == etBauteil) {
-        const auto& c = static_cast<const TBauteil&>(e);
+    if (e.TypeCode == etComponent) {
+        const auto& c = static_cast<const TComponent&>(e);
         a.X += c.AnchorOffset.X;
         a.Y += c.AnchorOffset.Y;
     }
@@ -103,7 +103,7 @@ void removeAdded(TEditor& sheet) {
 
 int NextDesignatorNumber(const TEditor& sheet, const QString& prefix) {
     int highest = 0;
-    forEachComponent(sheet.Elements, [&](const TBauteil& c) {
+    forEachComponent(sheet.Elements, [&](const TComponent& c) {
         if (c.AutoNum) {
             if (c.Designator == prefix) highest = std::max(highest, int(c.DesignatorNumber));
         } else {
@@ -127,8 +127,8 @@ bool BeginInsert(TEditor& sheet, const QByteArray& buffer) {
         sheet.ClearPreRecordedUndo();
         return false;
     }
-    if (added.back()->TypeCode == etBauteil) {
-        auto& last = static_cast<TBauteil&>(*added.back());
+    if (added.back()->TypeCode == etComponent) {
+        auto& last = static_cast<TComponent&>(*added.back());
         if (last.FixedSymbol) {
             last.DesignatorVisible = false;
             last.ValueVisible = false;
@@ -140,7 +140,7 @@ bool BeginInsert(TEditor& sheet, const QByteArray& buffer) {
         while (!stack.empty()) {
             TElement* x = stack.back();
             stack.pop_back();
-            if (x->TypeCode == etBauteil) static_cast<TBauteil*>(x)->DesignatorNumber = 0;
+            if (x->TypeCode == etComponent) static_cast<TComponent*>(x)->DesignatorNumber = 0;
             x->AppendChildren(stack);
         }
     }
@@ -149,19 +149,19 @@ bool BeginInsert(TEditor& sheet, const QByteArray& buffer) {
     for (TElement* e : added) {
         numberNested(sheet, *e);
         if (sheet.FormSheetEditing) e->SetFormLayer(true);
-        if (sheet.ComponentEditorSheet && e->TypeCode == etBauteil) {
-            auto& c = static_cast<TBauteil&>(*e);
+        if (sheet.ComponentEditorSheet && e->TypeCode == etComponent) {
+            auto& c = static_cast<TComponent&>(*e);
             c.DesignatorVisible = false;
             c.ValueVisible = false;
         }
     }
     // Children in a row right of their parent, tops level with its top.
     for (TElement* e : added) {
-        if (e->TypeCode != etBauteil) continue;
-        auto& parent = static_cast<TBauteil&>(*e);
+        if (e->TypeCode != etComponent) continue;
+        auto& parent = static_cast<TComponent&>(*e);
         const TRRect pb = parent.GetBounds();
         float x = pb.Right + gap;
-        for (TBauteil* child : parent.Children) {
+        for (TComponent* child : parent.Children) {
             if (std::find(added.begin(), added.end(), child) == added.end()) continue;
             const TRRect cb = child->GetBounds();
             child->MoveBy({x - cb.Left, pb.Top - cb.Top});
@@ -213,25 +213,25 @@ bool DropInsert(TEditor& sheet, const TAskValue& askValue) {
     g_pending = {};
     TElement* decides = nullptr;
     for (TElement* e : added)
-        if (e->TypeCode == etBauteil && !static_cast<TBauteil*>(e)->Children.empty()) decides = e;
+        if (e->TypeCode == etComponent && !static_cast<TComponent*>(e)->Children.empty()) decides = e;
     if (!decides) decides = added.back();
-    auto* c = decides->TypeCode == etBauteil ? static_cast<TBauteil*>(decides) : nullptr;
+    auto* c = decides->TypeCode == etComponent ? static_cast<TComponent*>(decides) : nullptr;
     if (c && c->AskOnInsert && askValue) {
         if (const std::optional<QString> v = askValue(GetMessage(8200), c->ValueLabel->SourceText))
             c->ValueLabel->SetSourceText(*v);
     }
-    auto dissolve = [&](std::vector<TBauteil*> which) {
+    auto dissolve = [&](std::vector<TComponent*> which) {
         sheet.Selection().DeselectAll(false);
-        for (TBauteil* b : which)
+        for (TComponent* b : which)
             b->SetSelected(true);
         DissolveComponents(sheet, false);
     };
     if (c && c->FixedSymbol) {
         dissolve({c});
     } else if (sheet.ComponentEditorSheet) {
-        std::vector<TBauteil*> all;
+        std::vector<TComponent*> all;
         for (TElement* e : added)
-            if (e->TypeCode == etBauteil) all.push_back(static_cast<TBauteil*>(e));
+            if (e->TypeCode == etComponent) all.push_back(static_cast<TComponent*>(e));
         dissolve(all);
     }
     sheet.RecordUndo();

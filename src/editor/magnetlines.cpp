@@ -146,7 +146,7 @@ TMagnetHit HitMagnetLines(TEditor& sheet, QPoint client) {
 
 int MagnetCaptureDistance(const TEditor& sheet) {
     const double step = double(sheet.Zoom) * sheet.GridSize;
-    if (g_SheetViewSettings.RasterFang && step > 20) return int(std::nearbyint(step));
+    if (g_SheetViewSettings.GridSnap && step > 20) return int(std::nearbyint(step));
     return 20;
 }
 
@@ -199,7 +199,7 @@ bool NudgeMagnetLines(TEditor& sheet, int direction, float step) {
     return true;
 }
 
-void PaintMagnetLines(const TEditor& sheet, QPainter& painter, const QRect& area, bool d2d) {
+void PaintMagnetLines(const TEditor& sheet, QPainter& painter, const QRect& area, bool smooth) {
     if (g_MagnetLineSwitches.Hidden) return;
     const QRect canvas = sheet.CanvasClientRect();
     const QColor normal = g_MagnetLineSwitches.Fixed ? QColor(0x80, 0x80, 0x80) : QColor(0, 0, 255);
@@ -233,7 +233,7 @@ void PaintMagnetLines(const TEditor& sheet, QPainter& painter, const QRect& area
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (d2d && !solid.empty()) {
+    if (smooth && !solid.empty()) {
         painter.setPen(QPen(Qt::white, 0));
         painter.drawLines(solid.data(), int(solid.size()));
     }

@@ -54,7 +54,7 @@ int MagnetCaptureDistance(const TEditor& sheet);
 bool NudgeMagnetLines(TEditor& sheet, int direction, float step);
 
 // Draws the dashed lines of the sheet into a client area (the sheet's last layer).
-void PaintMagnetLines(const TEditor& sheet, QPainter& painter, const QRect& area, bool d2d);
+void PaintMagnetLines(const TEditor& sheet, QPainter& painter, const QRect& area, bool smooth);
 // The solid line shown while a line is dragged.
 void PaintMagnetDragImage(const TEditor& sheet, QPainter& painter, bool vertical, float position);
 

@@ -24,7 +24,7 @@ TRPointArray* pointsOf(TElement& e) {
 TElementList* listOf(TElementList& list, const TElement& e) {
     for (const TElementPtr& item : list) {
         if (item.get() == &e) return &list;
-        if (auto* g = dynamic_cast<TGruppe*>(item.get()))
+        if (auto* g = dynamic_cast<TGroup*>(item.get()))
             if (TElementList* inner = listOf(g->Children, e)) return inner;
     }
     return nullptr;

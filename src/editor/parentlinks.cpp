@@ -13,14 +13,14 @@
 namespace {
 // Components of a list, those in groups and component bodies included.
 template <class F> void forEachComponent(TElement& e, F&& f) {
-    if (e.TypeCode == etBauteil) f(static_cast<TBauteil&>(e));
+    if (e.TypeCode == etComponent) f(static_cast<TComponent&>(e));
     std::vector<TElement*> parts;
     e.AppendChildren(parts);
     for (TElement* p : parts)
         forEachComponent(*p, f);
 }
 
-QString entryCaption(const TBauteil& c, bool valueShown) {
+QString entryCaption(const TComponent& c, bool valueShown) {
     QString s = c.ShownDesignator();
     const QString value = c.ShownValue();
     if (valueShown && !value.isEmpty()) s += QStringLiteral(" = ") + value;
@@ -28,7 +28,7 @@ QString entryCaption(const TBauteil& c, bool valueShown) {
 }
 } // namespace
 
-QString ParentCaption(const TBauteil& parent) {
+QString ParentCaption(const TComponent& parent) {
     return entryCaption(parent, true);
 }
 
@@ -37,10 +37,10 @@ std::vector<TParentSheet> CollectParents(const TDocument& doc) {
     for (int i = 0; i < doc.SheetCount(); ++i) {
         TParentSheet sheet{i, doc.SheetCaption(i), {}};
         for (const TElementPtr& e : doc.Sheet(i).Elements)
-            forEachComponent(*e, [&](TBauteil& c) {
+            forEachComponent(*e, [&](TComponent& c) {
                 if (!c.IsParent || c.Parent) return;
                 TParentEntry entry{&c, ParentCaption(c), {}};
-                for (const TKontakt* k : c.Contacts())
+                for (const TContactText* k : c.Contacts())
                     entry.Contacts << k->ContactName;
                 sheet.Parents.push_back(std::move(entry));
             });
@@ -53,20 +53,20 @@ std::vector<TParentSheet> CollectParents(const TDocument& doc) {
     return out;
 }
 
-std::vector<TBauteil*> ParentCandidates(const TEditor& sheet) {
-    std::vector<TBauteil*> out;
+std::vector<TComponent*> ParentCandidates(const TEditor& sheet) {
+    std::vector<TComponent*> out;
     for (TElement* e : sheet.Selection().SelectedList())
-        if (e->TypeCode == etBauteil && !static_cast<TBauteil*>(e)->IsParent)
-            out.push_back(static_cast<TBauteil*>(e));
+        if (e->TypeCode == etComponent && !static_cast<TComponent*>(e)->IsParent)
+            out.push_back(static_cast<TComponent*>(e));
     return out;
 }
 
-bool AssignParent(TEditor& sheet, TBauteil* parent, int contact) {
-    const std::vector<TBauteil*> chosen = ParentCandidates(sheet);
+bool AssignParent(TEditor& sheet, TComponent* parent, int contact) {
+    const std::vector<TComponent*> chosen = ParentCandidates(sheet);
     if (chosen.empty()) return false;
     sheet.RecordUndo();
-    std::vector<TBauteil*> touched;
-    for (TBauteil* c : chosen) {
+    std::vector<TComponent*> touched;
+    for (TComponent* c : chosen) {
         if (c->Parent) touched.push_back(c->Parent);
         c->SetParent(nullptr);
         if (!parent || c == parent) {
@@ -87,9 +87,9 @@ bool AssignParent(TEditor& sheet, TBauteil* parent, int contact) {
     }
     if (parent) touched.push_back(parent);
     // Siblings number themselves by their place among the children.
-    for (TBauteil* p : touched)
+    for (TComponent* p : touched)
         if (IsLiveComponent(p))
-            for (TBauteil* child : p->Children)
+            for (TComponent* child : p->Children)
                 child->RefreshLabels();
     sheet.Invalidate();
     sheet.NoteChange();
@@ -97,10 +97,10 @@ bool AssignParent(TEditor& sheet, TBauteil* parent, int contact) {
     return true;
 }
 
-std::vector<TChildEntry> ChildEntries(const TDocument& doc, const TBauteil& parent,
+std::vector<TChildEntry> ChildEntries(const TDocument& doc, const TComponent& parent,
                                       int shownSheet) {
     std::vector<TChildEntry> out;
-    for (TBauteil* child : parent.Children) {
+    for (TComponent* child : parent.Children) {
         const TTextLocation at = LocateElement(doc, child);
         QString caption = entryCaption(*child, child->ValueVisible);
         if (at.Found() && at.SheetIndex != shownSheet)

@@ -9,16 +9,16 @@
 #include <QStringList>
 #include <vector>
 
-class TBauteil;
+class TComponent;
 class TDocument;
 class TEditor;
 class TElement;
 
 // "R1 = 4k7": the shown designator, with the shown value when the value text is not empty.
-QString ParentCaption(const TBauteil& parent);
+QString ParentCaption(const TComponent& parent);
 
 struct TParentEntry {
-    TBauteil* Parent = nullptr;
+    TComponent* Parent = nullptr;
     QString Caption;
     QStringList Contacts; // contact names in body order; contact n is Contacts[n - 1]
 };
@@ -33,22 +33,22 @@ struct TParentSheet {
 std::vector<TParentSheet> CollectParents(const TDocument& doc);
 
 // The selected components that may take a parent: those that are no parent themselves.
-std::vector<TBauteil*> ParentCandidates(const TEditor& sheet);
+std::vector<TComponent*> ParentCandidates(const TEditor& sheet);
 
 // Every candidate leaves its old parent; with a parent each one (but the parent itself) becomes
 // its child and its designator becomes "<PARENT_ID>", with ".<PARENT_CONTACT_n>" for contact
 // n > 0, numbering switched off. No parent: the link is removed. One undo step; false (and no
 // step) without a candidate.
-bool AssignParent(TEditor& sheet, TBauteil* parent, int contact);
+bool AssignParent(TEditor& sheet, TComponent* parent, int contact);
 
 struct TChildEntry {
-    TBauteil* Child = nullptr;
+    TComponent* Child = nullptr;
     int SheetIndex = -1;
     QString Caption;
 };
 // The children of a parent in link order, captioned for the menu; a child on a sheet other than
 // `shownSheet` names that sheet.
-std::vector<TChildEntry> ChildEntries(const TDocument& doc, const TBauteil& parent, int shownSheet);
+std::vector<TChildEntry> ChildEntries(const TDocument& doc, const TComponent& parent, int shownSheet);
 
 // Shows an element of the document: everything is deselected, a sheet other than the current one
 // is shown at the zoom of the sheet left, form-sheet editing ends, the element is selected and,

@@ -23,9 +23,9 @@ bool CategoryVisible(TPropCategory category, const TPropContext& c) {
     case C::Fill:
         return MaskWithin(m, kFillTypes);
     case C::Ellipse:
-        return only(etKreis);
+        return only(etEllipse);
     case C::Rectangle:
-        return only(etRechteck);
+        return only(etRectangle);
     case C::Font:
         return MaskWithin(m, kFontTypes);
     case C::Text:
@@ -35,18 +35,18 @@ bool CategoryVisible(TPropCategory category, const TPropContext& c) {
     case C::TextBox:
         return only(etTextRect) && !c.Preset;
     case C::Contact:
-        return only(etKontakt) && !c.Preset;
+        return only(etContactText) && !c.Preset;
     case C::Component:
     case C::LibraryCaption:
-        return only(etBauteil);
+        return only(etComponent);
     case C::ComponentContacts:
-        return only(etBauteil) && c.ComponentHasContacts;
+        return only(etComponent) && c.ComponentHasContacts;
     case C::ParentChild:
-        return only(etBauteil) && !c.LibraryElement && !c.ComponentEditor;
+        return only(etComponent) && !c.LibraryElement && !c.ComponentEditor;
     case C::Junction:
-        return only(etLoetpunkt);
+        return only(etJunctionDot);
     case C::Dimension:
-        return only(etBemassung);
+        return only(etDimension);
     case C::Picture:
         return only(etPixelBitmap);
     case C::Sheet:
@@ -70,9 +70,9 @@ quint16 CategoryTypes(TPropCategory category) {
     case C::Fill:
         return kFillTypes;
     case C::Ellipse:
-        return TypeBit(etKreis);
+        return TypeBit(etEllipse);
     case C::Rectangle:
-        return TypeBit(etRechteck);
+        return TypeBit(etRectangle);
     case C::Font:
         return kFontTypes;
     case C::Text:
@@ -81,16 +81,16 @@ quint16 CategoryTypes(TPropCategory category) {
     case C::TextBox:
         return TypeBit(etTextRect);
     case C::Contact:
-        return TypeBit(etKontakt);
+        return TypeBit(etContactText);
     case C::Component:
     case C::LibraryCaption:
     case C::ComponentContacts:
     case C::ParentChild:
-        return TypeBit(etBauteil);
+        return TypeBit(etComponent);
     case C::Junction:
-        return TypeBit(etLoetpunkt);
+        return TypeBit(etJunctionDot);
     case C::Dimension:
-        return TypeBit(etBemassung);
+        return TypeBit(etDimension);
     case C::Picture:
         return TypeBit(etPixelBitmap);
     case C::Sheet:
@@ -105,8 +105,8 @@ namespace {
 // A selected group's members carry the flag too; a member left unselected stays out.
 void openGroups(TElement* e, std::vector<TElement*>& out) {
     // Clips (fixed symbols) are never edited in the panel.
-    if (e->TypeCode == etBauteil && static_cast<const TBauteil*>(e)->FixedSymbol) return;
-    auto* g = e->TypeCode == etGruppe ? dynamic_cast<TGruppe*>(e) : nullptr;
+    if (e->TypeCode == etComponent && static_cast<const TComponent*>(e)->FixedSymbol) return;
+    auto* g = e->TypeCode == etGroup ? dynamic_cast<TGroup*>(e) : nullptr;
     if (!g) {
         out.push_back(e);
         return;

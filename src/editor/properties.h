@@ -20,7 +20,7 @@ constexpr quint16 kOutlineTypes = 4150;
 constexpr quint16 kFillTypes = 38;
 constexpr quint16 kLineTypes = TypeBit(etPolyLine) | TypeBit(etBezier);
 constexpr quint16 kFontTypes =
-    TypeBit(etText) | TypeBit(etTextRect) | TypeBit(etKontakt) | TypeBit(etBemassung);
+    TypeBit(etText) | TypeBit(etTextRect) | TypeBit(etContactText) | TypeBit(etDimension);
 constexpr quint16 kAllTypes = 0xFFFF;
 
 // The categories of the panel, top to bottom.

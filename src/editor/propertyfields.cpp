@@ -50,7 +50,7 @@ int NodeCount(const TElement& e) {
 namespace {
 // The text that carries the format: the element itself, or a dimension's value.
 TText* formatText(TElement& e) {
-    if (auto* d = dynamic_cast<TBemassung*>(&e)) return d->ValueLabel.get();
+    if (auto* d = dynamic_cast<TDimension*>(&e)) return d->ValueLabel.get();
     return dynamic_cast<TText*>(&e);
 }
 const TText* formatText(const TElement& e) {
@@ -139,18 +139,18 @@ void SetBoxLines(TElement& e, const QStringList& lines) {
 }
 
 QString ComponentValueOf(const TElement& e) {
-    const auto* c = dynamic_cast<const TBauteil*>(&e);
+    const auto* c = dynamic_cast<const TComponent*>(&e);
     return c ? c->ValueLabel->SourceText : QString();
 }
 
 QString ComponentDesignatorOf(const TElement& e) {
-    const auto* c = dynamic_cast<const TBauteil*>(&e);
+    const auto* c = dynamic_cast<const TComponent*>(&e);
     if (!c) return {};
     return c->AutoNum ? c->Designator : c->DesignatorLabel->SourceText;
 }
 
 void SetComponentDesignator(TElement& e, const QString& designator) {
-    auto* c = dynamic_cast<TBauteil*>(&e);
+    auto* c = dynamic_cast<TComponent*>(&e);
     if (!c) return;
     if (c->AutoNum) {
         c->Designator = designator.left(200);
@@ -163,26 +163,26 @@ void SetComponentDesignator(TElement& e, const QString& designator) {
 }
 
 void SetComponentValue(TElement& e, const QString& value) {
-    auto* c = dynamic_cast<TBauteil*>(&e);
+    auto* c = dynamic_cast<TComponent*>(&e);
     if (!c) return;
     TText& l = *c->ValueLabel;
     l.SetTextAndFormat(value, l.Font, l.Alignment, l.Font.Height);
 }
 
 void SetComponentAutoNum(TElement& e, bool on) {
-    auto* c = dynamic_cast<TBauteil*>(&e);
+    auto* c = dynamic_cast<TComponent*>(&e);
     if (!c) return;
     c->AutoNum = on;
     if (on) c->SetDesignatorNumber(c->DesignatorNumber);
 }
 
 QString ContactNameOf(const TElement& e) {
-    const auto* k = dynamic_cast<const TKontakt*>(&e);
+    const auto* k = dynamic_cast<const TContactText*>(&e);
     return k ? k->ContactName : QString();
 }
 
 void SetContactName(TElement& e, const QString& name) {
-    auto* k = dynamic_cast<TKontakt*>(&e);
+    auto* k = dynamic_cast<TContactText*>(&e);
     if (!k) return;
     k->ContactName = name.left(254);
     // While names are shown the name is what is laid out.
@@ -190,12 +190,12 @@ void SetContactName(TElement& e, const QString& name) {
 }
 
 QString ContactTextOf(const TElement& e) {
-    const auto* k = dynamic_cast<const TKontakt*>(&e);
+    const auto* k = dynamic_cast<const TContactText*>(&e);
     return k ? k->CurrentContactText() : QString();
 }
 
 void SetContactText(TElement& e, const QString& text) {
-    auto* k = dynamic_cast<TKontakt*>(&e);
+    auto* k = dynamic_cast<TContactText*>(&e);
     if (!k) return;
     if (k->NamesShown())
         k->ContactText = text.left(254);
@@ -204,11 +204,11 @@ void SetContactText(TElement& e, const QString& text) {
 }
 
 QString DimensionMeasured(const TElement& e, double scale) {
-    const auto* d = dynamic_cast<const TBemassung*>(&e);
+    const auto* d = dynamic_cast<const TDimension*>(&e);
     if (!d) return {};
     if (d->AutoValue) return d->NumberText(scale);
     // The number the geometry gives, as if the value were not fixed.
-    auto& m = const_cast<TBemassung&>(*d);
+    auto& m = const_cast<TDimension&>(*d);
     m.AutoValue = true;
     const QString v = m.NumberText(scale);
     m.AutoValue = false;
@@ -216,21 +216,21 @@ QString DimensionMeasured(const TElement& e, double scale) {
 }
 
 void RelayoutDimension(TElement& e, double scale) {
-    auto* d = dynamic_cast<TBemassung*>(&e);
+    auto* d = dynamic_cast<TDimension*>(&e);
     if (!d) return;
     d->UpdateValue(scale);
     d->Layout();
 }
 
 double EllipseDiameter(const TElement& e, bool x) {
-    const auto* k = dynamic_cast<const TKreis*>(&e);
+    const auto* k = dynamic_cast<const TEllipse*>(&e);
     if (!k) return 0;
-    const TKreis::TRadii r = k->Radii();
+    const TEllipse::TRadii r = k->Radii();
     return 2 * (x ? r.X : r.Y);
 }
 
 void SetEllipseDiameter(TElement& e, bool x, double diameter) {
-    auto* k = dynamic_cast<TKreis*>(&e);
+    auto* k = dynamic_cast<TEllipse*>(&e);
     if (!k || !std::isfinite(diameter)) return;
     if (x)
         k->SetRadiusX(diameter / 2);
@@ -239,7 +239,7 @@ void SetEllipseDiameter(TElement& e, bool x, double diameter) {
 }
 
 double EllipseAngle(const TElement& e, bool start) {
-    const auto* k = dynamic_cast<const TKreis*>(&e);
+    const auto* k = dynamic_cast<const TEllipse*>(&e);
     if (!k) return 0;
     double deg = (start ? k->StartAngle : k->StopAngle) * 180.0 / std::numbers::pi;
     deg = std::fmod(deg, 360.0);
@@ -248,7 +248,7 @@ double EllipseAngle(const TElement& e, bool start) {
 }
 
 void SetEllipseAngle(TElement& e, bool start, double degrees) {
-    auto* k = dynamic_cast<TKreis*>(&e);
+    auto* k = dynamic_cast<TEllipse*>(&e);
     if (!k || !std::isfinite(degrees)) return;
     const float rad = float(std::fmod(degrees, 360.0) * std::numbers::pi / 180.0);
     (start ? k->StartAngle : k->StopAngle) = rad;
@@ -256,8 +256,8 @@ void SetEllipseAngle(TElement& e, bool start, double degrees) {
 }
 
 TRPoint ShapeCenter(const TElement& e) {
-    if (const auto* k = dynamic_cast<const TKreis*>(&e)) return k->Center;
-    if (const auto* r = dynamic_cast<const TRechteck*>(&e)) return r->Center;
+    if (const auto* k = dynamic_cast<const TEllipse*>(&e)) return k->Center;
+    if (const auto* r = dynamic_cast<const TRectangle*>(&e)) return r->Center;
     return {};
 }
 

@@ -16,7 +16,7 @@ void collectSelected(const TElementList& list, std::vector<TElement*>& out) {
     for (const TElementPtr& e : list) {
         if (e->Selected)
             out.push_back(e.get());
-        else if (auto* g = dynamic_cast<TGruppe*>(e.get()))
+        else if (auto* g = dynamic_cast<TGroup*>(e.get()))
             collectSelected(g->Children, out);
     }
 }
@@ -28,7 +28,7 @@ bool clearSelected(TElementList& list) {
             e->SetSelected(false);
             any = true;
         }
-        if (auto* g = dynamic_cast<TGruppe*>(e.get())) any |= clearSelected(g->Children);
+        if (auto* g = dynamic_cast<TGroup*>(e.get())) any |= clearSelected(g->Children);
     }
     return any;
 }
@@ -43,9 +43,9 @@ bool within(const TIRect& r, QPoint p) {
 
 bool pointHits(const TView& view, const TElement& e, QPoint p) {
     try {
-        if (e.TypeCode == etKreis) {
+        if (e.TypeCode == etEllipse) {
             // An arc is only hit inside the box of its whole ellipse.
-            const auto& k = static_cast<const TKreis&>(e);
+            const auto& k = static_cast<const TEllipse&>(e);
             const TIRect whole = view.HitRectOf(NormalizedRect(BoundsOf(k.Outline)));
             if (!within(whole.Inflated(kHitTolerance), p)) return false;
         }
@@ -56,10 +56,10 @@ bool pointHits(const TView& view, const TElement& e, QPoint p) {
 }
 
 // The groups on the way from the list down to the element, outermost first.
-bool pathTo(const TElementList& list, const TElement& target, std::vector<TGruppe*>& path) {
+bool pathTo(const TElementList& list, const TElement& target, std::vector<TGroup*>& path) {
     for (const TElementPtr& e : list) {
         if (e.get() == &target) return true;
-        if (auto* g = dynamic_cast<TGruppe*>(e.get())) {
+        if (auto* g = dynamic_cast<TGroup*>(e.get())) {
             path.push_back(g);
             if (pathTo(g->Children, target, path)) return true;
             path.pop_back();
@@ -89,8 +89,8 @@ std::vector<TElement*> TSelection::SelectedList() const {
 
 bool TSelection::SingleElementSelected() const {
     const std::vector<TElement*> list = SelectedList();
-    return list.size() == 1 && list.front()->TypeCode != etGruppe &&
-           list.front()->TypeCode != etBauteil;
+    return list.size() == 1 && list.front()->TypeCode != etGroup &&
+           list.front()->TypeCode != etComponent;
 }
 
 void TSelection::SetSelected(TElement& e, bool on) {
@@ -159,7 +159,7 @@ TElement* TSelection::HitTest(QPoint client, const TElementList* list) const {
     const bool indexed =
         !list && m_hitIndex->Candidates(m_sheet, client, kHitTolerance, near);
     auto hits = [&](const TElement& e, bool dots) {
-        return (e.TypeCode == etLoetpunkt) == dots && onLayer(e, layer) &&
+        return (e.TypeCode == etJunctionDot) == dots && onLayer(e, layer) &&
                pointHits(view, e, client);
     };
     // Topmost first; the index hands over the few elements whose rectangle holds the point.
@@ -176,8 +176,8 @@ TElement* TSelection::HitTest(QPoint client, const TElementList* list) const {
     // Junction dots sit on lines drawn later and must stay reachable.
     TElement* found = topmost(true);
     if (!found) found = topmost(false);
-    if (found && found->TypeCode == etGruppe && (m_sheet.KeyState() & Qt::AltModifier)) {
-        if (TElement* inner = HitTest(client, &static_cast<TGruppe*>(found)->Children))
+    if (found && found->TypeCode == etGroup && (m_sheet.KeyState() & Qt::AltModifier)) {
+        if (TElement* inner = HitTest(client, &static_cast<TGroup*>(found)->Children))
             return inner;
     }
     return found;
@@ -195,8 +195,8 @@ void TSelection::SelectInRect(const QRect& client, TElementList* list) {
         if (!onLayer(*e, layer)) continue;
         try {
             if (!e->GetScreenRect(view).Inflated(kHitTolerance).Intersects(r)) continue;
-            if (alt && e->TypeCode == etGruppe)
-                SelectInRect(client, &static_cast<TGruppe&>(*e).Children);
+            if (alt && e->TypeCode == etGroup)
+                SelectInRect(client, &static_cast<TGroup&>(*e).Children);
             else if (e->HitRect(view, r, enclose))
                 SetSelected(*e, true);
         } catch (const RangeError&) {
@@ -205,10 +205,10 @@ void TSelection::SelectInRect(const QRect& client, TElementList* list) {
 }
 
 void TSelection::DeselectWithGroups(TElement& e) {
-    std::vector<TGruppe*> groups;
+    std::vector<TGroup*> groups;
     pathTo(m_sheet.Elements, e, groups);
     SetSelected(e, false);
-    for (TGruppe* g : groups) {
+    for (TGroup* g : groups) {
         if (!g->Selected) continue;
         // The group's own flag only: its other members stay selected one by one.
         g->Selected = false;

@@ -10,7 +10,7 @@
 #include <vector>
 
 class TEditor;
-class TGruppe;
+class TGroup;
 class THitIndex;
 class TSheet;
 

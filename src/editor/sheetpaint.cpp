@@ -27,8 +27,8 @@ QColor rgb(int r, int g, int b) {
 QColor TEditor::BackgroundColor() const {
     if (ComponentEditorSheet) return rgb(0xE3, 0xED, 0xFC);
     if (FormSheetEditing)
-        return g_RenderSettings.UseD2D ? rgb(0xE4, 0xE4, 0xE4) : rgb(0xFF, 0xEE, 0xEE);
-    if (g_SheetViewSettings.BKWhite) return rgb(0xFF, 0xFF, 0xFF);
+        return g_RenderSettings.Smooth ? rgb(0xE4, 0xE4, 0xE4) : rgb(0xFF, 0xEE, 0xEE);
+    if (g_SheetViewSettings.WhiteBackground) return rgb(0xFF, 0xFF, 0xFF);
     return rgb(0xFF, 0xFF, 0xFA);
 }
 
@@ -37,7 +37,7 @@ namespace {
 // `rows` limits the lines to the rows a band needs; the plan is that of the whole area, so the
 // lines stand where they stand in one pass.
 void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, const QRect& rows, bool dots,
-               int kontrast, bool d2d, bool componentEditor) {
+               int contrast, bool smooth, bool componentEditor) {
     if (!plan.Draw) return;
     // One row to spare on either side, for a fractional pixel ratio.
     const int top = std::max(area.top(), rows.top() - 1);
@@ -48,7 +48,7 @@ void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, const QRec
     if (dots) {
         static const QColor colours[] = {rgb(0xC0, 0xC0, 0xC0), rgb(0x80, 0x80, 0x80),
                                          rgb(0, 0, 0)};
-        p.setPen(QPen(colours[std::clamp(kontrast, 1, 3) - 1], 0));
+        p.setPen(QPen(colours[std::clamp(contrast, 1, 3) - 1], 0));
         std::vector<QLine> lines;
         std::vector<QPoint> points;
         for (const TGridLine& y : plan.Ys)
@@ -66,9 +66,9 @@ void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, const QRec
         if (!lines.empty()) p.drawLines(lines.data(), int(lines.size()));
         if (!points.empty()) p.drawPoints(points.data(), int(points.size()));
     } else {
-        const int k = std::clamp(kontrast, 1, 3) - 1;
+        const int k = std::clamp(contrast, 1, 3) - 1;
         QColor minor, major;
-        if (d2d) {
+        if (smooth) {
             static const QColor mi[] = {rgb(0xEA, 0xEA, 0xEA), rgb(0xCC, 0xCC, 0xCC),
                                         rgb(0xA4, 0xA4, 0xA4)};
             static const QColor ma[] = {rgb(0xCC, 0xCC, 0xCC), rgb(0x8C, 0x8C, 0x8C),
@@ -89,13 +89,13 @@ void paintGrid(QPainter& p, const TGridPlan& plan, const QRect& area, const QRec
         for (const TGridLine& x : plan.Xs) {
             auto& list = x.Major ? majorLines : minorLines;
             list.emplace_back(x.Pixel, top, x.Pixel, bottom);
-            if (x.Major && !d2d) list.emplace_back(x.Pixel + 1, top, x.Pixel + 1, bottom);
+            if (x.Major && !smooth) list.emplace_back(x.Pixel + 1, top, x.Pixel + 1, bottom);
         }
         for (const TGridLine& y : plan.Ys) {
             if (!reaches(y.Pixel, 1)) continue;
             auto& list = y.Major ? majorLines : minorLines;
             list.emplace_back(area.left(), y.Pixel, area.right(), y.Pixel);
-            if (y.Major && !d2d)
+            if (y.Major && !smooth)
                 list.emplace_back(area.left(), y.Pixel + 1, area.right(), y.Pixel + 1);
         }
         p.setPen(QPen(minor, 0));
@@ -137,7 +137,7 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
     dc.ClipRect =
         QRectF(band ? rows.adjusted(0, -kBandMargin, 0, kBandMargin).intersected(area) : area);
     dc.Prepared = prepared;
-    const bool d2d = g_RenderSettings.UseD2D;
+    const bool smooth = g_RenderSettings.Smooth;
     auto layer = [&](bool formLayer) {
         ForEachDrawn(dc, formLayer, [&](TElement& e) {
             try {
@@ -149,7 +149,7 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
     };
     auto grid = [&] {
         const TSheetViewSettings& s = g_SheetViewSettings;
-        if (s.Kontrast <= 0) return;
+        if (s.GridContrast <= 0) return;
         TGridInput in;
         in.Zoom = Zoom;
         in.GridSize = GridSize;
@@ -157,13 +157,13 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
         in.Scroll = m_scroll;
         in.Visible = area;
         in.Canvas = canvas.size();
-        in.Kontrast = s.Kontrast;
-        in.Markierung = s.Markierung;
-        paintGrid(painter, BuildGridPlan(in), area, rows, s.Punktraster, s.Kontrast, d2d,
+        in.GridContrast = s.GridContrast;
+        in.GridMarks = s.GridMarks;
+        paintGrid(painter, BuildGridPlan(in), area, rows, s.DotGrid, s.GridContrast, smooth,
                   ComponentEditorSheet);
     };
 
-    if (d2d && !g_SheetViewSettings.GridOverBK) {
+    if (smooth && !g_SheetViewSettings.GridOverFormSheet) {
         grid();
         layer(true);
     } else {
@@ -186,7 +186,7 @@ void TEditor::PaintAt(QPainter& painter, const QRect& clip, const QRect* band,
     }
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    PaintMagnetLines(*this, painter, area, d2d);
+    PaintMagnetLines(*this, painter, area, smooth);
 
     if (ZoneGridVisible) {
         painter.setPen(QPen(rgb(0, 0xFF, 0xFF), 0));
@@ -311,7 +311,7 @@ void TEditor::PaintOverlay(QPainter& painter) const {
     const double x = double(m_crosshair->X) * Zoom - m_scroll.x();
     const double y = double(m_crosshair->Y) * Zoom - m_scroll.y();
     painter.save();
-    if (g_RenderSettings.UseD2D) {
+    if (g_RenderSettings.Smooth) {
         painter.setRenderHint(QPainter::Antialiasing, true);
         const double cx = x + 0.5, cy = y + 0.5;
         painter.setPen(QPen(BackgroundColor(), 1.35));

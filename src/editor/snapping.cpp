@@ -170,7 +170,7 @@ TRPoint alongCode(TRPoint r, int code) {
 
 int SnapAngle(const TEditor& sheet, TRPoint& p, const TRPoint* previous, const TRPoint* base,
               const TRPoint* next) {
-    if (!g_DrawingSettings.WinkelFang || (sheet.KeyState() & Qt::ShiftModifier)) return asNone;
+    if (!g_DrawingSettings.AngleSnap || (sheet.KeyState() & Qt::ShiftModifier)) return asNone;
     const TAngleResult a = previous ? snapTo(sheet, p, *previous, base) : TAngleResult{};
     const TAngleResult b = next ? snapTo(sheet, p, *next, base) : TAngleResult{};
     TAngleResult r;
@@ -198,7 +198,7 @@ int SnapAngle(const TEditor& sheet, TRPoint& p, const TRPoint* previous, const T
         return asNone;
     }
     const double g = sheet.GridSize;
-    const bool grid = g_SheetViewSettings.RasterFang && !(sheet.KeyState() & Qt::ControlModifier);
+    const bool grid = g_SheetViewSettings.GridSnap && !(sheet.KeyState() & Qt::ControlModifier);
     if (grid && !combined && g > 0) {
         auto snapFrom = [g](double v, double from) {
             return float(std::nearbyint((v - from) / g) * g + from);
@@ -223,10 +223,10 @@ int SnapAngle(const TEditor& sheet, TRPoint& p, const TRPoint* previous, const T
 TMovePlan PrepareMove(TEditor& sheet, const std::vector<TElement*>& moved, bool placing,
                       bool fromLibrary) {
     TMovePlan plan;
-    if (!g_DrawingSettings.Gummiband && !g_DrawingSettings.AnschlussFang) return plan;
+    if (!g_DrawingSettings.RubberBand && !g_DrawingSettings.ConnectionSnap) return plan;
     plan.Moved.assign(moved.begin(), moved.end());
     plan.TextsOnly = !moved.empty() && std::all_of(moved.begin(), moved.end(), [](TElement* e) {
-        return e->TypeCode == etText || e->TypeCode == etTextRect || e->TypeCode == etKontakt;
+        return e->TypeCode == etText || e->TypeCode == etTextRect || e->TypeCode == etContactText;
     });
     const TSheetModes modes = sheet.View().Modes;
     for (TElement* e : moved) {
@@ -235,7 +235,7 @@ TMovePlan PrepareMove(TEditor& sheet, const std::vector<TElement*>& moved, bool 
         for (const TRPoint* p : points)
             plan.Points.push_back(*p);
     }
-    if (!g_DrawingSettings.Gummiband || placing || fromLibrary || plan.TextsOnly) return plan;
+    if (!g_DrawingSettings.RubberBand || placing || fromLibrary || plan.TextsOnly) return plan;
     // The moved points by cells of one unit: a point is compared with those of its own and the
     // eight cells around it only.
     auto cellOf = [](double x, double y) {
@@ -274,9 +274,9 @@ TMovePlan PrepareMove(TEditor& sheet, const std::vector<TElement*>& moved, bool 
         } else if (auto* line = dynamic_cast<TLineBase*>(e)) {
             for (TRPoint& p : line->Points)
                 ends.push_back(&p);
-        } else if (auto* dot = dynamic_cast<TLoetpunkt*>(e)) {
+        } else if (auto* dot = dynamic_cast<TJunctionDot*>(e)) {
             ends.push_back(&dot->Position);
-        } else if (auto* legacy = dynamic_cast<TLinie*>(e)) {
+        } else if (auto* legacy = dynamic_cast<TLine*>(e)) {
             ends.push_back(&legacy->P1);
             ends.push_back(&legacy->P2);
         }
@@ -294,7 +294,7 @@ TMovePlan PrepareMove(TEditor& sheet, const std::vector<TElement*>& moved, bool 
 bool SnapMoveToConnection(const TEditor& sheet, const TMovePlan& plan, TRPoint& d,
                           std::vector<TRPoint>* markers) {
     if (markers) markers->clear();
-    if (!g_DrawingSettings.AnschlussFang || plan.Points.empty()) return false;
+    if (!g_DrawingSettings.ConnectionSnap || plan.Points.empty()) return false;
     // Only elements near where the moved points go are asked (100 units around each).
     constexpr double kReach = 100;
     std::vector<const TElement*> candidates;

@@ -61,7 +61,7 @@ int Waves(const TSpecialShapeSettings& s) {
 }
 
 TElementPtr MakeGrid(const TSpecialShapeSettings& s, const TShapeStyle& style) {
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     if (s.GridFrame) group->Add(MakeLine<TPolyLine>(5, style));
     for (int k = 1; k < Columns(s) + Rows(s) - 1; ++k)
         group->Add(MakeLine<TPolyLine>(2, style));
@@ -79,23 +79,23 @@ TElementPtr MakeGrid(const TSpecialShapeSettings& s, const TShapeStyle& style) {
 
 // A point on the ellipse of the rectangle's centre with half-axes a, b at angle theta (degrees;
 // y grows downwards, so 90 points down).
-struct TEllipse {
+struct TEllipseAxes {
     double cx, cy, a, b;
     TRPoint At(double theta) const {
         return Pt(cx + a * std::cos(theta * kDegree), cy + b * std::sin(theta * kDegree));
     }
 };
 
-void FitPolygonPoints(TRPointArray& p, const TEllipse& el, int n, double offset, bool closeLine) {
+void FitPolygonPoints(TRPointArray& p, const TEllipseAxes& el, int n, double offset, bool closeLine) {
     const size_t count = closeLine ? p.size() - 1 : p.size();
     for (size_t i = 0; i < count; ++i)
         p[i] = el.At(offset + double(i) * 360 / n - 90);
     if (closeLine && !p.empty()) p.back() = p.front();
 }
 
-void FitStarPoints(TRPointArray& p, const TEllipse& el, int n, double offset, double depth,
+void FitStarPoints(TRPointArray& p, const TEllipseAxes& el, int n, double offset, double depth,
                    bool closeLine) {
-    const TEllipse inner{el.cx, el.cy, el.a * (100 - depth) / 100, el.b * (100 - depth) / 100};
+    const TEllipseAxes inner{el.cx, el.cy, el.a * (100 - depth) / 100, el.b * (100 - depth) / 100};
     const size_t count = closeLine ? p.size() - 1 : p.size();
     for (size_t i = 0; i < count; ++i) {
         const double theta = offset + double(i) * 180 / n + 90;
@@ -104,7 +104,7 @@ void FitStarPoints(TRPointArray& p, const TEllipse& el, int n, double offset, do
     if (closeLine && !p.empty()) p.back() = p.front();
 }
 
-void FitGrid(TGruppe& g, const TSpecialShapeSettings& s, double L, double T, double R, double B) {
+void FitGrid(TGroup& g, const TSpecialShapeSettings& s, double L, double T, double R, double B) {
     const int c = Columns(s), r = Rows(s);
     const double w = R - L, h = B - T;
     int child = 0;
@@ -237,7 +237,7 @@ TRPointArray FixedPoints(int kind, double L, double T, double R, double B) {
     case skHexagon:
     case skOctagon: {
         const int count = kind == skHexagon ? 6 : 8;
-        const TEllipse el{cx, cy, w / 2, h / 2};
+        const TEllipseAxes el{cx, cy, w / 2, h / 2};
         TRPointArray p;
         for (int i = 0; i < count; ++i)
             p.push_back(el.At(double(i) * 360 / count));
@@ -345,7 +345,7 @@ TElementPtr CreateSpecialShape(const TSpecialShapeSettings& s, const TShapeStyle
         }
     }
     case skCurlyBrace: {
-        auto group = std::make_unique<TGruppe>();
+        auto group = std::make_unique<TGroup>();
         group->Add(MakeLine<TBezier>(4, style));
         group->Add(MakeLine<TBezier>(4, style));
         return group;
@@ -361,7 +361,7 @@ TElementPtr CreateSpecialShape(const TSpecialShapeSettings& s, const TShapeStyle
 void FitSpecialShape(TElement& e, const TSpecialShapeSettings& s, double L, double T, double R,
                      double B) {
     const double w = R - L, h = B - T;
-    const TEllipse el{L + w / 2, T + h / 2, w / 2, h / 2};
+    const TEllipseAxes el{L + w / 2, T + h / 2, w / 2, h / 2};
     switch (s.Kind) {
     case skPolygon:
     case skStar: {
@@ -377,7 +377,7 @@ void FitSpecialShape(TElement& e, const TSpecialShapeSettings& s, double L, doub
         return;
     }
     case skGrid:
-        if (auto* g = dynamic_cast<TGruppe*>(&e)) {
+        if (auto* g = dynamic_cast<TGroup*>(&e)) {
             const int lines = (s.GridFrame ? 1 : 0) + Columns(s) + Rows(s) - 2;
             const int texts = s.GridTexts ? Columns(s) * Rows(s) : 0;
             if (g->ChildCount() == lines + texts) FitGrid(*g, s, L, T, R, B);
@@ -388,7 +388,7 @@ void FitSpecialShape(TElement& e, const TSpecialShapeSettings& s, double L, doub
             FitWave(line->Points, s.WaveType, Waves(s), L, T, R, B);
         return;
     case skCurlyBrace:
-        if (auto* g = dynamic_cast<TGruppe*>(&e); g && g->ChildCount() == 2) {
+        if (auto* g = dynamic_cast<TGroup*>(&e); g && g->ChildCount() == 2) {
             const double a = h / 14, cy = T + h / 2;
             Assign(static_cast<TBezier&>(g->Child(0)).Points,
                    {Pt(R, T), Pt(L, T), Pt(R, cy - a), Pt(L, cy)});

@@ -12,8 +12,8 @@
 namespace {
 bool takesLineWidth(const TElement& e) {
     switch (e.TypeCode) {
-    case etKreis:
-    case etRechteck:
+    case etEllipse:
+    case etRectangle:
     case etPolyLine:
     case etPolygon:
     case etBezier:
@@ -94,21 +94,21 @@ int ChangeLineWidth(TEditor& sheet, const TLineWidthChange& change) {
 }
 
 bool SetLabelFonts(TEditor& sheet, const TLabelFonts& fonts, bool selectedOnly) {
-    std::vector<TBauteil*> chosen;
+    std::vector<TComponent*> chosen;
     walkDeep(sheet.Elements, [&](TElement& e, bool selected) {
-        if (auto* c = dynamic_cast<TBauteil*>(&e))
+        if (auto* c = dynamic_cast<TComponent*>(&e))
             if (!selectedOnly || selected) chosen.push_back(c);
     });
     if (chosen.empty()) return false;
     sheet.RecordUndo();
-    for (TBauteil* c : chosen) {
+    for (TComponent* c : chosen) {
         sheet.InvalidateWorld(c->GetBounds());
         TText& d = *c->DesignatorLabel;
         d.SetTextAndFormat(d.SourceText, fonts.Designator, d.Alignment, fonts.Designator.Height);
         // The source text, not the shown one: placeholders in the value stay placeholders.
         TText& v = *c->ValueLabel;
         v.SetTextAndFormat(v.SourceText, fonts.Value, v.Alignment, fonts.Value.Height);
-        for (TKontakt* k : c->Contacts())
+        for (TContactText* k : c->Contacts())
             k->SetTextAndFormat(k->SourceText, fonts.Contact, k->Alignment, fonts.Contact.Height);
         sheet.InvalidateWorld(c->GetBounds());
     }

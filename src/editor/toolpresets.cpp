@@ -25,7 +25,7 @@ TTextStyle textStyleOf(const TTextFont& f, qint32 alignment, bool fill, qint32 f
     s.Bold = f.Bold();
     s.Italic = f.Italic();
     s.Color = f.Color;
-    s.Ausrichtung = alignment;
+    s.Alignment = alignment;
     s.TextFill = fill;
     s.TextFillColor = fillColor;
     return s;
@@ -49,7 +49,7 @@ std::unique_ptr<TElement> textPreset() {
     return t;
 }
 
-void storeDimension(const TBemassung& d) {
+void storeDimension(const TDimension& d) {
     TDimensionStyle& s = g_DimensionStyle;
     if (d.ValueLabel) {
         const TTextFont& f = d.ValueLabel->Font;
@@ -131,20 +131,20 @@ std::unique_ptr<TElement> MakeToolPreset(TToolMode mode) {
     case TToolMode::Bezier:
         return std::make_unique<TBezier>();
     case TToolMode::Rectangle:
-        return std::make_unique<TRechteck>();
+        return std::make_unique<TRectangle>();
     case TToolMode::Ellipse:
-        return std::make_unique<TKreis>();
+        return std::make_unique<TEllipse>();
     case TToolMode::Polygon:
     case TToolMode::SpecialShape:
         return std::make_unique<TPolygon>();
     case TToolMode::Dimension:
-        return std::make_unique<TBemassung>();
+        return std::make_unique<TDimension>();
     case TToolMode::Text:
         return textPreset();
     case TToolMode::TextBox:
         return std::make_unique<TTextRect>();
     case TToolMode::Junction:
-        return std::make_unique<TLoetpunkt>();
+        return std::make_unique<TJunctionDot>();
     default:
         return nullptr;
     }
@@ -166,11 +166,11 @@ std::unique_ptr<TElement> MakeMenuPreset(int tag) {
     case TPresetKind::Junction:
         return MakeToolPreset(TToolMode::Junction);
     case TPresetKind::Designator:
-        return labelPreset(g_TextSettings.TextBez);
+        return labelPreset(g_TextSettings.TextDesignator);
     case TPresetKind::Value:
-        return labelPreset(g_TextSettings.TextWert);
+        return labelPreset(g_TextSettings.TextValue);
     case TPresetKind::Contact:
-        return std::make_unique<TKontakt>();
+        return std::make_unique<TContactText>();
     default:
         return nullptr;
     }
@@ -188,11 +188,11 @@ void StorePreset(TPresetKind kind, const TElement& e) {
                                              : g_BezierStyle) = l->Style();
         break;
     case TPresetKind::Shape:
-        if (e.TypeCode == etRechteck || e.TypeCode == etKreis || e.TypeCode == etPolygon)
+        if (e.TypeCode == etRectangle || e.TypeCode == etEllipse || e.TypeCode == etPolygon)
             g_ShapeStyle = ShapeStyleOf(e);
         break;
     case TPresetKind::Dimension:
-        if (const auto* d = dynamic_cast<const TBemassung*>(&e)) storeDimension(*d);
+        if (const auto* d = dynamic_cast<const TDimension*>(&e)) storeDimension(*d);
         break;
     case TPresetKind::Text:
         if (text && e.TypeCode == etText) {
@@ -209,12 +209,12 @@ void StorePreset(TPresetKind kind, const TElement& e) {
     case TPresetKind::Value:
     case TPresetKind::Contact:
         if (text)
-            (kind == TPresetKind::Designator ? g_TextSettings.TextBez
-             : kind == TPresetKind::Value    ? g_TextSettings.TextWert
-                                             : g_TextSettings.TextKontakt) = textStyleOf(*text);
+            (kind == TPresetKind::Designator ? g_TextSettings.TextDesignator
+             : kind == TPresetKind::Value    ? g_TextSettings.TextValue
+                                             : g_TextSettings.TextContact) = textStyleOf(*text);
         break;
     case TPresetKind::Junction:
-        if (const auto* d = dynamic_cast<const TLoetpunkt*>(&e)) {
+        if (const auto* d = dynamic_cast<const TJunctionDot*>(&e)) {
             g_JunctionStyle.LineWidth = d->LineWidth;
             g_JunctionStyle.LineColor = d->LineColor;
             g_JunctionStyle.PenStyle = quint8(std::clamp(d->Diameter, 1, 255));

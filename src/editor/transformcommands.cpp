@@ -160,7 +160,7 @@ bool TEditor::NudgeSelection(int direction) {
         return false;
     TSelection& sel = Selection();
     const std::vector<TElement*> list = sel.SelectedList();
-    const bool grid = g_SheetViewSettings.RasterFang && !(KeyState() & Qt::ControlModifier);
+    const bool grid = g_SheetViewSettings.GridSnap && !(KeyState() & Qt::ControlModifier);
     const float step = grid && GridSize > 0 ? float(GridSize) : 1.0f;
     if (list.empty()) {
         // Selected magnet lines move instead, without an undo step.

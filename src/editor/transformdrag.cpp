@@ -229,7 +229,7 @@ void TTransformDrag::start(TEditor& sheet, Qt::KeyboardModifiers) {
         break;
     case TKind::Node: {
         const quint8 type = m_element->TypeCode;
-        if (type == etKreis || type == etRechteck)
+        if (type == etEllipse || type == etRectangle)
             sheet.RaiseKeyHints(TKeyHints{2, 0, 0});
         else if (type == etPolyLine || type == etPolygon)
             sheet.RaiseKeyHints(TKeyHints{1, 1, 1});
@@ -290,7 +290,7 @@ void TTransformDrag::firstChange(TEditor& sheet) {
 }
 
 TRPoint TTransformDrag::snapMove(const TEditor& sheet, TRPoint d) const {
-    if (g_DrawingSettings.AnschlussFang) {
+    if (g_DrawingSettings.ConnectionSnap) {
         // With too many points to try the move stays unsnapped.
         if (m_pointsDropped) return d;
         TRPoint s = d;
@@ -352,11 +352,11 @@ void TTransformDrag::moveNode(TEditor& sheet, QPoint client, Qt::KeyboardModifie
     TRPoint d = minus(raw, m_startPoint);
     m_markers.clear();
     // Arc ends and corner rounding follow the pointer unsnapped.
-    if (type != etKreis && type != etRechteck) {
+    if (type != etEllipse && type != etRectangle) {
         TRPoint p = raw;
         const std::vector<const TElement*> skip{m_element};
         bool connected = false;
-        if (g_DrawingSettings.AnschlussFang) {
+        if (g_DrawingSettings.ConnectionSnap) {
             connected = SnapToConnection(sheet, p, skip);
             if (!connected) {
                 p = sheet.SnapToGrid(raw);
@@ -387,7 +387,7 @@ void TTransformDrag::moveNode(TEditor& sheet, QPoint client, Qt::KeyboardModifie
                 d = minus(q, m_startPoint);
             else
                 d = MagnetSnapPoint(sheet, sheet.SnapDelta(minus(raw, m_startPoint)), m_startPoint);
-        } else if (type == etBezier || type == etBemassung) {
+        } else if (type == etBezier || type == etDimension) {
             d = MagnetSnapPoint(sheet, sheet.SnapDelta(d), m_startPoint);
         }
     }
@@ -399,7 +399,7 @@ void TTransformDrag::moveNode(TEditor& sheet, QPoint client, Qt::KeyboardModifie
 
 void TTransformDrag::moveSegment(TEditor& sheet, QPoint client) {
     TRPoint d = minus(sheet.ClientPointToWorld(client), m_startPoint);
-    if (g_DrawingSettings.AnschlussFang) {
+    if (g_DrawingSettings.ConnectionSnap) {
         TRPoint s = d;
         if (!SnapMoveToConnection(sheet, m_plan, s)) {
             s = MagnetSnap(sheet, sheet.SnapDelta(d), m_snapBox);
@@ -423,7 +423,7 @@ void TTransformDrag::moveHandle(TEditor& sheet, QPoint client, Qt::KeyboardModif
     if (m_mode == THandleMode::Rotate && !edge) {
         const double now = AngleOf(m_pivot, sheet.ClientPointToWorld(client));
         double deg = (m_startAngle - now) * 180 / std::numbers::pi;
-        const int step = g_DrawingSettings.DrehWinkelFang;
+        const int step = g_DrawingSettings.RotationSnapStep;
         if (step < 1 || (keys & Qt::ControlModifier))
             deg = std::nearbyint(deg * 10) / 10;
         else

@@ -288,7 +288,7 @@ bool TEditor::AutoScroll(QPoint canvas) {
 // Grid and origin
 
 TRPoint TEditor::SnapToGrid(TRPoint p, bool force) const {
-    const bool off = !g_SheetViewSettings.RasterFang || (m_keys & Qt::ControlModifier);
+    const bool off = !g_SheetViewSettings.GridSnap || (m_keys & Qt::ControlModifier);
     if ((off && !force) || GridSize <= 0) return p;
     const double g = GridSize;
     auto snap = [g](double v, double origin) {
@@ -300,7 +300,7 @@ TRPoint TEditor::SnapToGrid(TRPoint p, bool force) const {
 }
 
 TRPoint TEditor::SnapDelta(TRPoint v) const {
-    if (!g_SheetViewSettings.RasterFang || (m_keys & Qt::ControlModifier) || GridSize <= 0)
+    if (!g_SheetViewSettings.GridSnap || (m_keys & Qt::ControlModifier) || GridSize <= 0)
         return v;
     const double g = GridSize;
     auto snap = [g](double d) {
@@ -313,7 +313,7 @@ TRPoint TEditor::SnapDelta(TRPoint v) const {
 void TEditor::SetGrid(int pitch) {
     if (pitch < 1) return;
     GridSize = pitch;
-    if (g_SheetViewSettings.Kontrast == 0) g_SheetViewSettings.Kontrast = 1;
+    if (g_SheetViewSettings.GridContrast == 0) g_SheetViewSettings.GridContrast = 1;
     if (ComponentEditorSheet) OfferAnchorOnGrid(*this);
     Invalidate();
 }

@@ -185,12 +185,12 @@ void gridAxis(std::vector<TGridLine>& out, double zoom, int g, double offset, in
 
 TGridPlan BuildGridPlan(const TGridInput& in) {
     TGridPlan plan;
-    if (in.Kontrast <= 0 || in.GridSize <= 0 || !std::isfinite(in.Zoom) || in.Zoom <= 0)
+    if (in.GridContrast <= 0 || in.GridSize <= 0 || !std::isfinite(in.Zoom) || in.Zoom <= 0)
         return plan;
     plan.Pitch = roundInt(in.Zoom * in.GridSize);
     if (plan.Pitch < 8) return plan;
     plan.Draw = true;
-    switch (in.Markierung) {
+    switch (in.GridMarks) {
     case 1:
         plan.Major = 4;
         break;

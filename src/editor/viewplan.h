@@ -69,8 +69,8 @@ struct TGridInput {
     QPoint Scroll;
     QRect Visible; // client rectangle to cover (the whole client area, or a part to repaint)
     QSize Canvas;  // sheet at the zoom
-    int Kontrast = 2;
-    int Markierung = 2;
+    int GridContrast = 2;
+    int GridMarks = 2;
 };
 struct TGridLine {
     int Pixel = 0; // client pixel

@@ -8,12 +8,12 @@ constexpr double kShownZoomFactor = 3.33;
 // them to the sheets (g_SheetViewSettings) at start-up and after the options dialog; painting
 // and snapping read them there.
 struct TSheetViewSettings {
-    int Kontrast = 2;        // grid: 0 invisible, 1 light, 2 medium, 3 strong
-    int Markierung = 2;      // major grid mark: 0 off, 1 every 4th, 2 every 5th, 3 every 10th
-    bool Punktraster = true; // dot grid, else line grid
-    bool GridOverBK = true;  // grid above the form-sheet layer
-    bool RasterFang = true;  // snap to grid
-    bool BKWhite = false;    // pure white sheet background
+    int GridContrast = 2;        // grid: 0 invisible, 1 light, 2 medium, 3 strong
+    int GridMarks = 2;      // major grid mark: 0 off, 1 every 4th, 2 every 5th, 3 every 10th
+    bool DotGrid = true; // dot grid, else line grid
+    bool GridOverFormSheet = true;  // grid above the form-sheet layer
+    bool GridSnap = true;  // snap to grid
+    bool WhiteBackground = false;    // pure white sheet background
 };
 extern TSheetViewSettings g_SheetViewSettings;
 

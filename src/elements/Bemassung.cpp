@@ -22,7 +22,7 @@ bool g_DimensionAdjusting = false;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr qint32 kSelectedD2D = 0xFF00FF;
+constexpr qint32 kSelectedSmoothColor = 0xFF00FF;
 
 struct V {
     double x = 0, y = 0;
@@ -91,8 +91,8 @@ bool HasText(const TText& t) {
 }
 } // namespace
 
-TBemassung::TBemassung()
-    : TElement(etBemassung), ValueLabel(NewLabel(g_DimensionStyle, g_DimensionStyle.FontHeight)),
+TDimension::TDimension()
+    : TElement(etDimension), ValueLabel(NewLabel(g_DimensionStyle, g_DimensionStyle.FontHeight)),
       TolUpper(NewLabel(g_DimensionStyle, g_DimensionStyle.FontHeight / 2)),
       TolLower(NewLabel(g_DimensionStyle, g_DimensionStyle.FontHeight / 2)),
       Style(g_DimensionStyle) {
@@ -108,11 +108,11 @@ TBemassung::TBemassung()
     Layout();
 }
 
-TBemassung::~TBemassung() = default;
+TDimension::~TDimension() = default;
 
 // ------------------------------------------------------------------------------------ the value
 
-QString TBemassung::NumberText(double drawingScale) const {
+QString TDimension::NumberText(double drawingScale) const {
     if (!AutoValue) return FixedValue;
     // A precision of 0 or below would divide by zero.
     const qint32 precision = std::max(Precision, 1);
@@ -134,7 +134,7 @@ QString TBemassung::NumberText(double drawingScale) const {
     return s;
 }
 
-bool TBemassung::UpdateValue(double drawingScale) {
+bool TDimension::UpdateValue(double drawingScale) {
     LastValue = NumberText(drawingScale);
     QString label = Prefix + LastValue + Suffix;
     if (ShowDiameter) label.prepend(QChar(0x00D8));
@@ -145,24 +145,24 @@ bool TBemassung::UpdateValue(double drawingScale) {
     return true;
 }
 
-void TBemassung::Fix() {
+void TDimension::Fix() {
     AutoValue = false;
     FixedValue = LastValue;
 }
 
-void TBemassung::Unfix() {
+void TDimension::Unfix() {
     AutoValue = true;
 }
 
 // ----------------------------------------------------------------------------------- the layout
 
-double TBemassung::OffsetOf(TRPoint p) const {
+double TDimension::OffsetOf(TRPoint p) const {
     const double g = AngleOf(A, B);
     const V n{std::sin(g), std::cos(g)};
     return -Dot(Of(p) - Of(A), n);
 }
 
-void TBemassung::SetOffset(double offset) {
+void TDimension::SetOffset(double offset) {
     Offset = offset;
     const double g = AngleOf(A, B);
     const V n{std::sin(g), std::cos(g)};
@@ -170,7 +170,7 @@ void TBemassung::SetOffset(double offset) {
     Layout();
 }
 
-void TBemassung::Layout() {
+void TDimension::Layout() {
     const quint8 kind = Kind <= bkAngle ? Kind : bkStandard;
     const V a = Of(A), b = Of(B), c = Of(C);
     const double g = AngleOf(A, B);
@@ -304,7 +304,7 @@ void TBemassung::Layout() {
 
 // ----------------------------------------------------------------------------------- operations
 
-std::vector<TRPointArray> TBemassung::strokes() const {
+std::vector<TRPointArray> TDimension::strokes() const {
     std::vector<TRPointArray> s;
     s.push_back({m_geo.Ext1[0], m_geo.Ext1[1]});
     s.push_back({m_geo.Ext2[0], m_geo.Ext2[1]});
@@ -312,7 +312,7 @@ std::vector<TRPointArray> TBemassung::strokes() const {
     return s;
 }
 
-void TBemassung::PrepareDrawing(const TDrawContext& dc) {
+void TDimension::PrepareDrawing(const TDrawContext& dc) {
     if (!Visible) return;
     if (dc.DrawingScale > 0) UpdateValue(dc.DrawingScale);
     Layout();
@@ -321,14 +321,14 @@ void TBemassung::PrepareDrawing(const TDrawContext& dc) {
     TolLower->PrepareDrawing(dc);
 }
 
-void TBemassung::Draw(TDrawContext& dc) {
+void TDimension::Draw(TDrawContext& dc) {
     if (!Visible) return;
     if (!dc.Prepared) {
         if (dc.DrawingScale > 0) UpdateValue(dc.DrawingScale);
         Layout();
     }
     if (!dc.NeedsDrawing(GetScreenRect(dc.View))) return;
-    const qint32 selected = dc.AntiAliased ? kSelectedD2D : g_SelectionColors.Main;
+    const qint32 selected = dc.AntiAliased ? kSelectedSmoothColor : g_SelectionColors.Main;
     const qint32 ext = Selected ? selected : ExtColor;
     const qint32 dim = Selected ? selected : DimColor;
     QPainter& p = dc.Painter;
@@ -354,7 +354,7 @@ void TBemassung::Draw(TDrawContext& dc) {
     TolLower->Draw(dc);
 }
 
-bool TBemassung::HitPoint(const TView& view, QPoint screen) const {
+bool TDimension::HitPoint(const TView& view, QPoint screen) const {
     const double w = view.ScaleLength(LineWidth);
     for (const TRPointArray& s : strokes())
         if (HitPolyline(view, screen, ToScreen(view, s), true, false, false, w)) return true;
@@ -366,7 +366,7 @@ bool TBemassung::HitPoint(const TView& view, QPoint screen) const {
            (HasText(*TolLower) && TolLower->HitPoint(view, screen));
 }
 
-bool TBemassung::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
+bool TDimension::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
     const double w = view.ScaleLength(LineWidth);
     std::vector<bool> hits;
     for (const TRPointArray& s : strokes())
@@ -379,7 +379,7 @@ bool TBemassung::HitRect(const TView& view, const TIRect& rect, bool enclose) co
                    : std::any_of(hits.begin(), hits.end(), [](bool h) { return h; });
 }
 
-TRRect TBemassung::GetBounds() const {
+TRRect TDimension::GetBounds() const {
     TRPointArray pts;
     for (const TRPointArray& s : strokes())
         pts.insert(pts.end(), s.begin(), s.end());
@@ -391,7 +391,7 @@ TRRect TBemassung::GetBounds() const {
     return r;
 }
 
-template <class F> void TBemassung::transform(F f) {
+template <class F> void TDimension::transform(F f) {
     // A point of the dimension line goes along, so the line keeps its place and side.
     const double g = AngleOf(A, B);
     TRPoint onLine = Pt(Of(A) - V{std::sin(g), std::cos(g)} * Offset);
@@ -402,27 +402,27 @@ template <class F> void TBemassung::transform(F f) {
     Layout();
 }
 
-void TBemassung::MoveBy(TRPoint v) {
+void TDimension::MoveBy(TRPoint v) {
     transform([&](std::span<TRPoint> p) { MovePoints(p, v); });
 }
-void TBemassung::ScaleAt(TRPoint c, double fx, double fy) {
+void TDimension::ScaleAt(TRPoint c, double fx, double fy) {
     transform([&](std::span<TRPoint> p) { ScalePoints(p, c, fx, fy); });
 }
-void TBemassung::ShearAt(TRPoint c, double sx, double sy) {
+void TDimension::ShearAt(TRPoint c, double sx, double sy) {
     if (ShearIsNoop(sx, sy)) return;
     transform([&](std::span<TRPoint> p) { ShearPoints(p, c, sx, sy); });
 }
-void TBemassung::RotateAt(TRPoint c, double radians) {
+void TDimension::RotateAt(TRPoint c, double radians) {
     transform([&](std::span<TRPoint> p) { RotatePoints(p, c, radians); });
 }
-void TBemassung::MirrorX(TRPoint axis) {
+void TDimension::MirrorX(TRPoint axis) {
     transform([&](std::span<TRPoint> p) { MirrorPointsX(p, axis); });
 }
-void TBemassung::MirrorY(TRPoint axis) {
+void TDimension::MirrorY(TRPoint axis) {
     transform([&](std::span<TRPoint> p) { MirrorPointsY(p, axis); });
 }
 
-void TBemassung::AddGrips(std::vector<TRPoint*>& grips) {
+void TDimension::AddGrips(std::vector<TRPoint*>& grips) {
     grips.push_back(&A);
     grips.push_back(&B);
     if (Kind == bkAngle)
@@ -431,20 +431,20 @@ void TBemassung::AddGrips(std::vector<TRPoint*>& grips) {
         grips.push_back(&LinePos);
 }
 
-void TBemassung::GripsChanged() {
+void TDimension::GripsChanged() {
     if (ExactlySamePoint(A, B)) B = {B.X + 1, B.Y + 1};
     if (Kind != bkAngle) Offset = OffsetOf(LinePos);
     Layout();
 }
 
-void TBemassung::SetSelected(bool on) {
+void TDimension::SetSelected(bool on) {
     Selected = on;
     ValueLabel->SetSelected(on);
     TolUpper->SetSelected(on);
     TolLower->SetSelected(on);
 }
 
-void TBemassung::SetColor(qint32 color) {
+void TDimension::SetColor(qint32 color) {
     TElement::SetColor(color);
     if (ExtColor != clWhite) ExtColor = color;
     if (DimColor != clWhite) DimColor = color;
@@ -452,7 +452,7 @@ void TBemassung::SetColor(qint32 color) {
         t->SetColor(color);
 }
 
-bool TBemassung::SnapToPoint(const TView& view, TRPoint& p) const {
+bool TDimension::SnapToPoint(const TView& view, TRPoint& p) const {
     if (view.Modes.SuspendElementSnap) return false;
     TRPointArray c{A, B};
     if (Kind == bkAngle) c.push_back(C);
@@ -460,13 +460,13 @@ bool TBemassung::SnapToPoint(const TView& view, TRPoint& p) const {
     return i >= 0 && SnapWithin(view, p, c[size_t(i)], LineWidth);
 }
 
-void TBemassung::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
+void TDimension::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     points.push_back(&A);
     points.push_back(&B);
     if (Kind == bkAngle) points.push_back(&C);
 }
 
-void TBemassung::WriteSvg(TSVG& svg) const {
+void TDimension::WriteSvg(TSVG& svg) const {
     auto pt = [](TRPoint p) { return QPoint(RoundPixel(p.X * 10.0), RoundPixel(p.Y * 10.0)); };
     svg.CoordFactor = 10;
     auto line = [&](const TRPointArray& pts, qint32 color) {
@@ -488,13 +488,13 @@ void TBemassung::WriteSvg(TSVG& svg) const {
         if (HasText(*t)) t->WriteSvg(svg);
 }
 
-void TBemassung::AppendChildren(std::vector<TElement*>& out) {
+void TDimension::AppendChildren(std::vector<TElement*>& out) {
     out.push_back(ValueLabel.get());
     out.push_back(TolUpper.get());
     out.push_back(TolLower.get());
 }
 
-const TElement* TBemassung::ChildAt(size_t index) const {
+const TElement* TDimension::ChildAt(size_t index) const {
     switch (index) {
     case 0:
         return ValueLabel.get();
@@ -509,10 +509,10 @@ const TElement* TBemassung::ChildAt(size_t index) const {
 
 // ------------------------------------------------------------------------------------- records
 
-void TBemassung::SaveToStream(TStreamWriter& s) const {
+void TDimension::SaveToStream(TStreamWriter& s) const {
     // The stored label boxes are the ones the loader computes, even after a change of a label
     // or a field that has not been laid out yet.
-    const_cast<TBemassung*>(this)->Layout();
+    const_cast<TDimension*>(this)->Layout();
     SaveHeader(s);
     ValueLabel->SaveToStream(s);
     TolUpper->SaveToStream(s);
@@ -536,7 +536,7 @@ void TBemassung::SaveToStream(TStreamWriter& s) const {
     s.WriteI32(Precision);
 }
 
-void TBemassung::LoadFromStream(TStreamReader& s) {
+void TDimension::LoadFromStream(TStreamReader& s) {
     const int v = FileVersion;
     LoadHeader(s);
     ValueLabel->LoadFromStream(s);
@@ -571,7 +571,7 @@ void TBemassung::LoadFromStream(TStreamReader& s) {
     Layout();
 }
 
-bool TBemassung::DumpTypeFields(QJsonObject& o) const {
+bool TDimension::DumpTypeFields(QJsonObject& o) const {
     o.insert(QStringLiteral("ValueLabel"), DumpElement(*ValueLabel));
     o.insert(QStringLiteral("TolUpper"), DumpElement(*TolUpper));
     o.insert(QStringLiteral("TolLower"), DumpElement(*TolLower));
@@ -599,14 +599,14 @@ bool TBemassung::DumpTypeFields(QJsonObject& o) const {
 
 namespace {
 int fixAll(TElement& e, bool fix) {
-    if (e.TypeCode == etBemassung) {
-        auto& d = static_cast<TBemassung&>(e);
+    if (e.TypeCode == etDimension) {
+        auto& d = static_cast<TDimension&>(e);
         fix ? d.Fix() : d.Unfix();
         return 1;
     }
     int n = 0;
-    if (e.TypeCode == etGruppe)
-        for (const TElementPtr& c : static_cast<TGruppe&>(e).Children)
+    if (e.TypeCode == etGroup)
+        for (const TElementPtr& c : static_cast<TGroup&>(e).Children)
             n += fixAll(*c, fix);
     return n;
 }

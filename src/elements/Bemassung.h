@@ -38,12 +38,12 @@ extern TDimensionStyle g_DimensionStyle;
 // from LinePos.
 extern bool g_DimensionAdjusting;
 
-class TBemassung : public TElement {
+class TDimension : public TElement {
 public:
     enum : quint8 { bkStandard = 0, bkRadial = 1, bkDiameter = 2, bkAngle = 3 };
 
-    TBemassung(); // the current dimension style
-    ~TBemassung() override;
+    TDimension(); // the current dimension style
+    ~TDimension() override;
 
     double Offset = 0; // signed distance of the dimension line from the line A-B
     std::unique_ptr<TText> ValueLabel;

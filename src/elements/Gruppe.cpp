@@ -8,50 +8,50 @@
 #include <algorithm>
 #include <unordered_set>
 
-TGruppe::TGruppe() : TCompound(etGruppe) {}
+TGroup::TGroup() : TCompound(etGroup) {}
 
-TGruppe::~TGruppe() = default;
+TGroup::~TGroup() = default;
 
-TElement& TGruppe::Add(TElementPtr child) {
+TElement& TGroup::Add(TElementPtr child) {
     child->SetFormLayer(FormLayer);
     Children.push_back(std::move(child));
     NoteElementAdopted();
     return *Children.back();
 }
 
-TElementList TGruppe::TakeChildren() {
+TElementList TGroup::TakeChildren() {
     if (!Children.empty()) m_emptyRef = GetRefPoint();
     TElementList out = std::move(Children);
     Children.clear();
     return out;
 }
 
-void TGruppe::Done() {
+void TGroup::Done() {
     TCompound::Done();
     Children.clear();
 }
 
-bool TGruppe::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
+bool TGroup::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
     if (Children.empty()) return false;
     auto hit = [&](const TElementPtr& e) { return e->HitRect(view, rect, enclose); };
     return enclose ? std::all_of(Children.begin(), Children.end(), hit)
                    : std::any_of(Children.begin(), Children.end(), hit);
 }
 
-void TGruppe::Draw(TDrawContext& dc) {
+void TGroup::Draw(TDrawContext& dc) {
     if (!Visible) return;
     TDrawingInsideGroup scope(dc);
     for (const TElementPtr& e : Children)
         e->Draw(dc);
 }
 
-void TGruppe::PrepareDrawing(const TDrawContext& dc) {
+void TGroup::PrepareDrawing(const TDrawContext& dc) {
     if (!Visible) return;
     for (const TElementPtr& e : Children)
         e->PrepareDrawing(dc);
 }
 
-TRRect TGruppe::GetBounds() const {
+TRRect TGroup::GetBounds() const {
     if (Children.empty()) return {m_emptyRef.X, m_emptyRef.Y, m_emptyRef.X, m_emptyRef.Y};
     TRRect r = Children.front()->GetBounds();
     for (size_t i = 1; i < Children.size(); ++i)
@@ -59,7 +59,7 @@ TRRect TGruppe::GetBounds() const {
     return r;
 }
 
-TIRect TGruppe::GetScreenRect(const TView& view) const {
+TIRect TGroup::GetScreenRect(const TView& view) const {
     if (Children.empty()) return TElement::GetScreenRect(view);
     TIRect r = Children.front()->GetScreenRect(view);
     for (size_t i = 1; i < Children.size(); ++i) {
@@ -70,12 +70,12 @@ TIRect TGruppe::GetScreenRect(const TView& view) const {
     return r;
 }
 
-TRPoint TGruppe::GetRefPoint() const {
+TRPoint TGroup::GetRefPoint() const {
     const TElement* best = nullptr;
     TRPoint ref;
     double bx = 0, by = 0;
     for (const TElementPtr& e : Children) {
-        if (e->TypeCode == etKontakt) continue;
+        if (e->TypeCode == etContactText) continue;
         const TRPoint p = e->GetRefPoint();
         const double x = RoundHalfEven(p.X), y = RoundHalfEven(p.Y);
         if (!best || (x <= bx && y < by)) {
@@ -90,7 +90,7 @@ TRPoint TGruppe::GetRefPoint() const {
     return Children.empty() ? m_emptyRef : Children.front()->GetRefPoint();
 }
 
-bool TGruppe::SnapToPoint(const TView& view, TRPoint& p) const {
+bool TGroup::SnapToPoint(const TView& view, TRPoint& p) const {
     double best = 1e9;
     bool snapped = false;
     TRPoint result = p;
@@ -108,11 +108,11 @@ bool TGruppe::SnapToPoint(const TView& view, TRPoint& p) const {
     return snapped;
 }
 
-void TGruppe::SaveToStream(TStreamWriter& s) const {
+void TGroup::SaveToStream(TStreamWriter& s) const {
     WriteElementList(s, Children);
 }
 
-void TGruppe::LoadFromStream(TStreamReader& s) {
+void TGroup::LoadFromStream(TStreamReader& s) {
     Children.clear();
     ReadElementList(s, Children);
     // Each child read passes its layer to the group, so the last child's layer becomes the
@@ -120,11 +120,11 @@ void TGruppe::LoadFromStream(TStreamReader& s) {
     if (!Children.empty()) SetFormLayer(Children.back()->FormLayer);
 }
 
-TElement* TGruppe::PartAt(size_t index) const {
+TElement* TGroup::PartAt(size_t index) const {
     return index < Children.size() ? Children[index].get() : nullptr;
 }
 
-bool TGruppe::DumpTypeFields(QJsonObject& out) const {
+bool TGroup::DumpTypeFields(QJsonObject& out) const {
     if (DumpPartApart(out, QStringLiteral("Children"), Children)) return true;
     QJsonArray children;
     for (const TElementPtr& e : Children)
@@ -133,10 +133,10 @@ bool TGruppe::DumpTypeFields(QJsonObject& out) const {
     return true;
 }
 
-TGruppe* GroupElements(TElementList& list, const std::vector<const TElement*>& selected,
+TGroup* GroupElements(TElementList& list, const std::vector<const TElement*>& selected,
                        bool formLayer) {
     const std::unordered_set<const TElement*> chosen(selected.begin(), selected.end());
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     group->SetFormLayer(formLayer);
     size_t at = 0;
     for (size_t i = 0; i < list.size();) {
@@ -150,7 +150,7 @@ TGruppe* GroupElements(TElementList& list, const std::vector<const TElement*>& s
         at = i; // where the last taken element stood, counted in the shortened list
     }
     if (group->Children.empty()) return nullptr;
-    TGruppe* g = group.get();
+    TGroup* g = group.get();
     list.insert(list.begin() + std::ptrdiff_t(at), std::move(group));
     return g;
 }

@@ -6,10 +6,10 @@
 
 #include "elements/compound.h"
 
-class TGruppe : public TCompound {
+class TGroup : public TCompound {
 public:
-    TGruppe();
-    ~TGruppe() override;
+    TGroup();
+    ~TGroup() override;
 
     // The children in drawing order. The group owns them; code that adds or removes children
     // directly keeps the layer rule in mind (the group's FormLayer is the children's).
@@ -55,5 +55,5 @@ private:
 // The group command: a new group on the given layer takes every selected element that is not a
 // component-label stand-in (IsLabel), in list order, and stands in the list where the last of
 // them stood. None when nothing was taken.
-TGruppe* GroupElements(TElementList& list, const std::vector<const TElement*>& selected,
+TGroup* GroupElements(TElementList& list, const std::vector<const TElement*>& selected,
                        bool formLayer);

@@ -10,17 +10,17 @@
 #include <QPainter>
 #include <QPolygonF>
 
-TKontakt::TKontakt() : TText(etKontakt) {
-    ApplyTextStyle(g_TextSettings.TextKontakt);
+TContactText::TContactText() : TText(etContactText) {
+    ApplyTextStyle(g_TextSettings.TextContact);
     Measure();
     PlaceAt({0, 0});
 }
 
-const TBauteil* TKontakt::ParentComponent() const {
+const TComponent* TContactText::ParentComponent() const {
     return IsLiveComponent(m_parent) ? m_parent : nullptr;
 }
 
-void TKontakt::applyShowNames() {
+void TContactText::applyShowNames() {
     if (ShowNames && !m_namesShown) {
         ContactText = SourceText;
         m_contactShown = ShownText;
@@ -32,7 +32,7 @@ void TKontakt::applyShowNames() {
     }
 }
 
-void TKontakt::Draw(TDrawContext& dc) {
+void TContactText::Draw(TDrawContext& dc) {
     if (!dc.Prepared) applyShowNames();
     TText::Draw(dc);
     if (!Visible || !ShowNames) return;
@@ -47,15 +47,15 @@ void TKontakt::Draw(TDrawContext& dc) {
     p.setPen(old);
 }
 
-void TKontakt::PrepareDrawing(const TDrawContext& dc) {
+void TContactText::PrepareDrawing(const TDrawContext& dc) {
     applyShowNames();
     TText::PrepareDrawing(dc);
 }
 
-void TKontakt::SaveToStream(TStreamWriter& s) const {
+void TContactText::SaveToStream(TStreamWriter& s) const {
     if (m_namesShown) {
         // The record holds the contact text; the name stays on the screen afterwards.
-        auto* self = const_cast<TKontakt*>(this);
+        auto* self = const_cast<TContactText*>(this);
         std::swap(self->SourceText, self->ContactText);
         std::swap(self->ShownText, self->m_contactShown);
         TText::SaveToStream(s);
@@ -67,7 +67,7 @@ void TKontakt::SaveToStream(TStreamWriter& s) const {
     s.WriteString(ContactName);
 }
 
-void TKontakt::LoadFromStream(TStreamReader& s) {
+void TContactText::LoadFromStream(TStreamReader& s) {
     TText::LoadFromStream(s);
     ContactName = FileVersion >= 80 ? s.ReadString() : ReadCountedShortString(s);
     // The text read measured itself; its outlines wait until it is first drawn.
@@ -75,7 +75,7 @@ void TKontakt::LoadFromStream(TStreamReader& s) {
     ContactText = SourceText;
 }
 
-bool TKontakt::DumpTypeFields(QJsonObject& out) const {
+bool TContactText::DumpTypeFields(QJsonObject& out) const {
     TText::DumpTypeFields(out);
     out.insert(QStringLiteral("ContactName"), ContactName);
     out.insert(QStringLiteral("ContactText"), CurrentContactText());

@@ -6,11 +6,11 @@
 
 #include "elements/text.h"
 
-class TBauteil;
+class TComponent;
 
-class TKontakt : public TText {
+class TContactText : public TText {
 public:
-    TKontakt(); // the contact text preset (1.8 mm high)
+    TContactText(); // the contact text preset (1.8 mm high)
 
     // While a component is edited in the library, contacts show and store their names.
     bool ShowNames = false;
@@ -21,7 +21,7 @@ public:
     // The parent component of the component whose body holds the contact (run time): set by the
     // component's SetParent; none once that parent is gone, even when the contact was taken out
     // of the body in the meantime.
-    const TBauteil* ParentComponent() const;
+    const TComponent* ParentComponent() const;
 
     QString CurrentContactText() const { return m_namesShown ? ContactText : SourceText; }
     // True while SourceText holds the name instead of the text.
@@ -41,8 +41,8 @@ public:
     bool DumpTypeFields(QJsonObject& out) const override;
 
 private:
-    friend class TBauteil;
-    const TBauteil* m_parent = nullptr;
+    friend class TComponent;
+    const TComponent* m_parent = nullptr;
     // Brings SourceText in line with ShowNames.
     void applyShowNames();
     bool m_namesShown = false;

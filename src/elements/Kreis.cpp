@@ -40,15 +40,15 @@ double SignedArea(const TRPointArray& pts) {
 }
 } // namespace
 
-TKreis::TKreis() : TElement(etKreis) {
+TEllipse::TEllipse() : TElement(etEllipse) {
     ApplyCurrentStyle();
 }
 
-TKreis::TKreis(const TRRect& r) : TKreis() {
+TEllipse::TEllipse(const TRRect& r) : TEllipse() {
     BuildFromRect(r);
 }
 
-void TKreis::BuildFromRect(const TRRect& r) {
+void TEllipse::BuildFromRect(const TRRect& r) {
     double g = std::min(double(r.Right) - r.Left, double(r.Bottom) - r.Top) / 2;
     if (!(g >= 1)) g = 1;
     const TRPoint c{float(r.Left + g), float(r.Top + g)};
@@ -72,11 +72,11 @@ static bool AnglesMeet(double a, double b) {
     return d < 0.05;
 }
 
-bool TKreis::IsFull() const {
+bool TEllipse::IsFull() const {
     return AnglesMeet(AngleOf(Center, StartGrip), AngleOf(Center, StopGrip));
 }
 
-TRPoint TKreis::OutlinePointAt(double radians) const {
+TRPoint TEllipse::OutlinePointAt(double radians) const {
     const size_t n = Outline.size();
     const QPointF c(Center.X, Center.Y);
     const QPointF far = c + 1e6 * QPointF(std::cos(radians), -std::sin(radians));
@@ -90,16 +90,16 @@ TRPoint TKreis::OutlinePointAt(double radians) const {
     return Center;
 }
 
-TRPoint TKreis::GripAt(double radians) const {
+TRPoint TEllipse::GripAt(double radians) const {
     return ScaledAbout(OutlinePointAt(radians), Center, kGripScale);
 }
 
-void TKreis::UpdateGrips() {
+void TEllipse::UpdateGrips() {
     StartGrip = GripAt(StartAngle);
     StopGrip = GripAt(StopAngle);
 }
 
-TRPointArray TKreis::ArcPointList(bool scaled) const {
+TRPointArray TEllipse::ArcPointList(bool scaled) const {
     const double f = scaled ? kGripScale : 1.0;
     TRPointArray out;
     const size_t n = Outline.size();
@@ -139,7 +139,7 @@ TRPointArray TKreis::ArcPointList(bool scaled) const {
     return out;
 }
 
-TKreis::TRadii TKreis::Radii() const {
+TEllipse::TRadii TEllipse::Radii() const {
     const size_t n = Outline.size();
     if (n == 0) return {};
     const double d0 = Distance(Center, Outline[0]);
@@ -159,13 +159,13 @@ TKreis::TRadii TKreis::Radii() const {
     return {lo, hi};
 }
 
-template <class F> void TKreis::ForEachPointArray(F f) {
+template <class F> void TEllipse::ForEachPointArray(F f) {
     f(std::span<TRPoint>(Outline));
     for (TRPoint* p : {&Center, &StartGrip, &StopGrip})
         f(std::span<TRPoint>(p, 1));
 }
 
-void TKreis::SetRadiusX(double r) {
+void TEllipse::SetRadiusX(double r) {
     r = std::max(r, 0.1);
     CheckMinimumRadius();
     if (Outline.empty()) return;
@@ -181,7 +181,7 @@ void TKreis::SetRadiusX(double r) {
     AfterTransform(false);
 }
 
-void TKreis::SetRadiusY(double r) {
+void TEllipse::SetRadiusY(double r) {
     r = std::max(r, 0.1);
     CheckMinimumRadius();
     if (Outline.size() < 9) return;
@@ -197,7 +197,7 @@ void TKreis::SetRadiusY(double r) {
     AfterTransform(false);
 }
 
-void TKreis::CheckMinimumRadius() {
+void TEllipse::CheckMinimumRadius() {
     if (FromRect || Outline.empty()) return;
     const TRadii r = Radii();
     if (r.X >= 0.1 && r.Y >= 0.1) return;
@@ -214,12 +214,12 @@ void TKreis::CheckMinimumRadius() {
     }
 }
 
-double TKreis::SnapDegrees(double degrees, double step) {
+double TEllipse::SnapDegrees(double degrees, double step) {
     if (!(step > 0)) return degrees;
     return RoundHalfEven(degrees / step) * step;
 }
 
-void TKreis::GripsChanged() {
+void TEllipse::GripsChanged() {
     auto snap = [this](TRPoint& grip, float& angle) {
         double a = SnapDegrees(AngleOf(Center, grip) * 180 / kPi, AngleStep) * kPi / 180;
         while (a >= kTwoPi)
@@ -231,43 +231,43 @@ void TKreis::GripsChanged() {
     snap(StopGrip, StopAngle);
 }
 
-void TKreis::AfterTransform(bool reversed) {
+void TEllipse::AfterTransform(bool reversed) {
     if (reversed) std::swap(StartGrip, StopGrip);
     GripsChanged();
     CheckMinimumRadius();
 }
 
-void TKreis::MoveBy(TRPoint v) {
+void TEllipse::MoveBy(TRPoint v) {
     ForEachPointArray([v](std::span<TRPoint> p) { MovePoints(p, v); });
 }
 
-void TKreis::ScaleAt(TRPoint c, double fx, double fy) {
+void TEllipse::ScaleAt(TRPoint c, double fx, double fy) {
     ForEachPointArray([&](std::span<TRPoint> p) { ScalePoints(p, c, fx, fy); });
     AfterTransform(fx * fy < 0);
 }
 
-void TKreis::ShearAt(TRPoint c, double sx, double sy) {
+void TEllipse::ShearAt(TRPoint c, double sx, double sy) {
     if (ShearIsNoop(sx, sy)) return;
     ForEachPointArray([&](std::span<TRPoint> p) { ShearPoints(p, c, sx, sy); });
     AfterTransform(1 - sx * sy < 0);
 }
 
-void TKreis::RotateAt(TRPoint c, double radians) {
+void TEllipse::RotateAt(TRPoint c, double radians) {
     ForEachPointArray([&](std::span<TRPoint> p) { RotatePoints(p, c, radians); });
     AfterTransform(false);
 }
 
-void TKreis::MirrorX(TRPoint axis) {
+void TEllipse::MirrorX(TRPoint axis) {
     ForEachPointArray([&](std::span<TRPoint> p) { MirrorPointsX(p, axis); });
     AfterTransform(true);
 }
 
-void TKreis::MirrorY(TRPoint axis) {
+void TEllipse::MirrorY(TRPoint axis) {
     ForEachPointArray([&](std::span<TRPoint> p) { MirrorPointsY(p, axis); });
     AfterTransform(true);
 }
 
-template <class Map> void TKreis::TraceOutline(Map map, QPainterPath& path) const {
+template <class Map> void TEllipse::TraceOutline(Map map, QPainterPath& path) const {
     const TRPointArray arc = ArcPointList(true);
     const size_t n = arc.size();
     if (n == 0) return;
@@ -299,11 +299,11 @@ template <class Map> void TKreis::TraceOutline(Map map, QPainterPath& path) cons
     }
 }
 
-void TKreis::AddOutline(const TView& view, QPainterPath& path) const {
+void TEllipse::AddOutline(const TView& view, QPainterPath& path) const {
     TraceOutline([&view](TRPoint p) { return view.ToDevice(p); }, path);
 }
 
-TScreenPolygon TKreis::HitPolygon(const TView& view) const {
+TScreenPolygon TEllipse::HitPolygon(const TView& view) const {
     TRPointArray pts = ArcPointList(true);
     if (!pts.empty() && !IsFull()) {
         const TRPoint first = pts.front();
@@ -317,21 +317,21 @@ TScreenPolygon TKreis::HitPolygon(const TView& view) const {
     return ToScreen(view, pts);
 }
 
-bool TKreis::HitPoint(const TView& view, QPoint screen) const {
+bool TEllipse::HitPoint(const TView& view, QPoint screen) const {
     return HitPolyline(view, QPointF(screen), HitPolygon(view), !NoLine, !NoFill, IsFull(),
                        view.ScaleLength(LineWidth));
 }
 
-bool TKreis::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
+bool TEllipse::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
     return HitPolylineRect(view, rect, HitPolygon(view), !NoLine, !NoFill, IsFull(),
                            view.ScaleLength(LineWidth), enclose);
 }
 
-void TKreis::PrepareDrawing(const TDrawContext& dc) {
+void TEllipse::PrepareDrawing(const TDrawContext& dc) {
     PrepareClosedShape(dc, *this);
 }
 
-void TKreis::Draw(TDrawContext& dc) {
+void TEllipse::Draw(TDrawContext& dc) {
     if (!Visible || Outline.empty() || !dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     QPainterPath path;
     AddOutline(dc.View, path);
@@ -348,7 +348,7 @@ void TKreis::Draw(TDrawContext& dc) {
     }
 }
 
-void TKreis::WriteSvg(TSVG& svg) const {
+void TEllipse::WriteSvg(TSVG& svg) const {
     const TRPointArray arc = ArcPointList(true);
     const size_t n = arc.size();
     if (n == 0) return;
@@ -396,12 +396,12 @@ void TKreis::WriteSvg(TSVG& svg) const {
                         });
 }
 
-TRRect TKreis::WidenForLine(TRRect r) const {
+TRRect TEllipse::WidenForLine(TRRect r) const {
     if (NoLine) return r;
     return WidenRect(r, std::max(RoundHalfEven(LineWidth / 2.0), 1.0));
 }
 
-TRRect TKreis::GetBounds() const {
+TRRect TEllipse::GetBounds() const {
     TRPointArray pts = ArcPointList(false);
     pts.push_back(StartGrip);
     pts.push_back(StopGrip);
@@ -409,7 +409,7 @@ TRRect TKreis::GetBounds() const {
     return WidenForLine(NormalizedRect(BoundsOf(pts)));
 }
 
-TIRect TKreis::GetScreenRect(const TView& view) const {
+TIRect TEllipse::GetScreenRect(const TView& view) const {
     TRPointArray pts = ArcPointList(true);
     pts.push_back(StartGrip);
     pts.push_back(StopGrip);
@@ -417,7 +417,7 @@ TIRect TKreis::GetScreenRect(const TView& view) const {
     return view.RepaintRect(WidenForLine(NormalizedRect(BoundsOf(pts)))).Inflated(2);
 }
 
-TIRect TKreis::GetGripScreenRect(const TView& view) const {
+TIRect TEllipse::GetGripScreenRect(const TView& view) const {
     const double widen = NoLine ? 6 : LineWidth / 2.0 + 6;
     TRRect r = NormalizedRect(BoundsOf(Outline));
     r = {float(r.Left - widen), float(r.Top - widen), float(r.Right + widen),
@@ -425,37 +425,37 @@ TIRect TKreis::GetGripScreenRect(const TView& view) const {
     return view.RepaintRect(r).Inflated(2);
 }
 
-void TKreis::AddGrips(std::vector<TRPoint*>& grips) {
+void TEllipse::AddGrips(std::vector<TRPoint*>& grips) {
     UpdateGrips();
     grips.push_back(&StartGrip);
     grips.push_back(&StopGrip);
 }
 
-TRPoint TKreis::GetRefPoint() const {
+TRPoint TEllipse::GetRefPoint() const {
     if (Outline.empty()) return Center;
     return {OutlinePointAt(kPi).X, OutlinePointAt(kPi / 2).Y};
 }
 
-void TKreis::ApplyCurrentStyle() {
+void TEllipse::ApplyCurrentStyle() {
     ApplyShapeStyle(*this, g_ShapeStyle);
 }
-void TKreis::ResetStyle() {
+void TEllipse::ResetStyle() {
     ApplyShapeStyle(*this, TShapeStyle{});
 }
 
-TRPointArray TKreis::SnapCandidates() const {
+TRPointArray TEllipse::SnapCandidates() const {
     if (IsFull()) return {Center};
     return {OutlinePointAt(AngleOf(Center, StartGrip)), OutlinePointAt(AngleOf(Center, StopGrip)),
             Center};
 }
 
-bool TKreis::SnapToPoint(const TView& view, TRPoint& p) const {
+bool TEllipse::SnapToPoint(const TView& view, TRPoint& p) const {
     const TRPointArray c = SnapCandidates();
     const int i = NearestPoint(p, c);
     return i >= 0 && SnapWithin(view, p, c[size_t(i)], LineWidth);
 }
 
-void TKreis::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
+void TEllipse::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     if (!IsFull()) {
         m_snapStart = OutlinePointAt(AngleOf(Center, StartGrip));
         m_snapStop = OutlinePointAt(AngleOf(Center, StopGrip));
@@ -465,7 +465,7 @@ void TKreis::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& mod
     points.push_back(&Center);
 }
 
-void TKreis::SaveToStream(TStreamWriter& s) const {
+void TEllipse::SaveToStream(TStreamWriter& s) const {
     SaveHeader(s);
     s.WriteI32(qint32(Outline.size()) - 1);
     for (const TRPoint& p : Outline) {
@@ -481,7 +481,7 @@ void TKreis::SaveToStream(TStreamWriter& s) const {
     SaveStripeHatchFields(s, *this);
 }
 
-void TKreis::LoadFromStream(TStreamReader& s) {
+void TEllipse::LoadFromStream(TStreamReader& s) {
     LoadHeader(s);
     if (FileVersion > 59) {
         const qint64 n = std::max<qint64>(qint64(s.ReadI32()) + 1, 0);

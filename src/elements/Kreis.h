@@ -5,11 +5,11 @@
 
 // An ellipse, circle or elliptic arc kept as an outline polygon around a centre, so that every
 // transform keeps it exact; two grips on the outline mark the ends of the arc.
-class TKreis : public TElement {
+class TEllipse : public TElement {
 public:
-    TKreis();
+    TEllipse();
     // The ellipse inside a rectangle (left, top, right, bottom), as the ellipse tool draws it.
-    explicit TKreis(const TRRect& r);
+    explicit TEllipse(const TRRect& r);
 
     static constexpr int kOutlinePoints = 32;
     static constexpr double kGripScale = 1.005; // grips and drawn arc sit just outside the outline

@@ -76,7 +76,7 @@ QPen smoothPen(const TView& view, qint32 color, double strokeWidth, int dashStyl
     if (dashStyle > 0 && dashStyle <= 7) {
         const TDashPattern d = DashPattern(dashStyle, 1, false, view);
         double factor = strokeWidth;
-        if (worldWidth == 0) factor *= view.ZoomX / kMinD2DWidth;
+        if (worldWidth == 0) factor *= view.ZoomX / kMinSmoothWidth;
         double px[6];
         for (int i = 0; i < d.Count; ++i)
             px[i] = d.Entries[i] * factor;
@@ -220,7 +220,7 @@ TPainterSave::~TPainterSave() {
     m_painter.restore();
 }
 
-bool HasNoD2DArgument(const QStringList& args) {
+bool HasNoSmoothingArgument(const QStringList& args) {
     for (const QString& a : args)
         if (a.toLower() == QLatin1String("/nod2d")) return true;
     return false;
@@ -242,7 +242,7 @@ qint32 HatchSelectionColor(qint32 fillColor) {
 
 TDrawContext::TDrawContext(QPainter& painter, const TView& view, bool antiAliased, bool gdiPoints,
                            bool textAntiAliasing)
-    : Painter(painter), View(view), AntiAliased(antiAliased), GDIPoints(gdiPoints),
+    : Painter(painter), View(view), AntiAliased(antiAliased), SnappedPoints(gdiPoints),
       TextAntiAliasing(textAntiAliasing) {
     ConstructionPen = QPen(ToQColor(clMarker), 0);
     ConstructionPen.setDashPattern({4, 6});
@@ -251,13 +251,13 @@ TDrawContext::TDrawContext(QPainter& painter, const TView& view, bool antiAliase
 
 TDrawContext TDrawContext::FromSettings(QPainter& painter, const TView& view,
                                         const TRenderSettings& settings) {
-    return TDrawContext(painter, view, settings.UseD2D, settings.GDIPoints,
+    return TDrawContext(painter, view, settings.Smooth, settings.SnappedPoints,
                         settings.TextAntiAliasing);
 }
 
 void TDrawContext::SetMode(bool antiAliased, bool gdiPoints) {
     AntiAliased = antiAliased;
-    GDIPoints = gdiPoints;
+    SnappedPoints = gdiPoints;
     View.Mode = !antiAliased ? TPixelMode::Rounded
                 : gdiPoints  ? TPixelMode::Snapped
                              : TPixelMode::Exact;
@@ -265,7 +265,7 @@ void TDrawContext::SetMode(bool antiAliased, bool gdiPoints) {
 }
 
 double TDrawContext::LineWidthPx(double worldWidth) const {
-    if (AntiAliased) return std::max(worldWidth * View.ZoomX, kMinD2DWidth);
+    if (AntiAliased) return std::max(worldWidth * View.ZoomX, kMinSmoothWidth);
     return RoundHalfEven(View.ScaleLength(worldWidth) + 0.5);
 }
 
@@ -512,7 +512,7 @@ void ConstructionLine(TDrawContext& dc, QPointF a, QPointF b, double width) {
         strokeLine(p, a, b, dc.ConstructionPen);
         return;
     }
-    const double w = std::max(width, kMinD2DWidth);
+    const double w = std::max(width, kMinSmoothWidth);
     strokeLine(p, a, b, basePen(clWhite, w, true, true));
     QPen dashed = basePen(clMarker, w, false, true);
     const double pattern[2] = {4 * w, 6 * w};
@@ -524,7 +524,7 @@ void DrawSmallShape(TDrawContext& dc, const QPolygonF& pts, qint32 lineColor, qi
                     double lineWidthPx, bool closed) {
     QPainter& p = dc.Painter;
     const double w =
-        dc.AntiAliased ? std::max(lineWidthPx, kMinD2DWidth) : RoundHalfEven(lineWidthPx);
+        dc.AntiAliased ? std::max(lineWidthPx, kMinSmoothWidth) : RoundHalfEven(lineWidthPx);
     const QPen pen = basePen(lineColor, w, true, true);
     QPainterPath path;
     path.addPolygon(pts);

@@ -30,14 +30,14 @@ class TSVG;
 // Renderer settings ("General": UseD2D, GDIPoints, TextAntiAliasing). Start-up fills the values;
 // drawing code reads them only when it builds a screen context.
 struct TRenderSettings {
-    bool UseD2D = true;
-    bool GDIPoints = false;
+    bool Smooth = true;
+    bool SnappedPoints = false;
     bool TextAntiAliasing = true;
 };
 extern TRenderSettings g_RenderSettings;
 
 // True when a command-line argument switches the antialiased renderer off ("/nod2d", any case).
-bool HasNoD2DArgument(const QStringList& args);
+bool HasNoSmoothingArgument(const QStringList& args);
 
 // Saves the painter's state and restores it at the end of the scope, also when a RangeError
 // ends a drawing half way (the elements drawn next must not inherit its clip or transform).
@@ -60,7 +60,7 @@ struct TSelectionColors {
 };
 extern TSelectionColors g_SelectionColors;
 constexpr qint32 clMarker = 0xFF7878; // centre crosses, control-polygon legs
-constexpr double kMinD2DWidth = 0.5;  // thinnest antialiased stroke, pixels
+constexpr double kMinSmoothWidth = 0.5;  // thinnest antialiased stroke, pixels
 
 // 0x00BBGGRR to QColor; negative values are black.
 QColor ToQColor(qint32 color);
@@ -82,7 +82,7 @@ public:
     QPainter& Painter;
     TView View;
     bool AntiAliased;
-    bool GDIPoints;
+    bool SnappedPoints;
     bool TextAntiAliasing;
     bool Printing = false;  // printer or print preview
     bool Exporting = false; // image or metafile export

@@ -663,7 +663,7 @@ void TPixelBitmap::SaveToStream(TStreamWriter& s) const {
         s.WriteF32(c.X);
         s.WriteF32(c.Y);
     }
-    if (!g_BitmapHistoryMode) s.WriteBytes(CompressBitmapData(m_bmp, g_BitmapSettings.BMPZLib));
+    if (!g_BitmapHistoryMode) s.WriteBytes(CompressBitmapData(m_bmp, g_BitmapSettings.CompressBitmaps));
     s.WriteI32(ImageId);
 }
 

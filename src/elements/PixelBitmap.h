@@ -13,7 +13,7 @@
 
 // Settings of embedded pictures ("General": "BMPZLib"); start-up fills them.
 struct TBitmapSettings {
-    bool BMPZLib = true; // store compressed (fastest level); off: stored zlib blocks
+    bool CompressBitmaps = true; // store compressed (fastest level); off: stored zlib blocks
 };
 extern TBitmapSettings g_BitmapSettings;
 

@@ -317,7 +317,7 @@ void TPolyLine::WriteSvg(TSVG& svg) const {
 
 // -------------------------------------------------------------------------------------- TLinie
 
-void TLinie::LoadFromStream(TStreamReader& s) {
+void TLine::LoadFromStream(TStreamReader& s) {
     LoadHeader(s);
     for (TRPoint* p : {&P1, &P2}) {
         p->X = float(RoundHalfEven(s.ReadF32()));
@@ -325,7 +325,7 @@ void TLinie::LoadFromStream(TStreamReader& s) {
     }
 }
 
-void TLinie::SaveToStream(TStreamWriter& s) const {
+void TLine::SaveToStream(TStreamWriter& s) const {
     SaveHeader(s);
     for (const TRPoint* p : {&P1, &P2}) {
         s.WriteF32(p->X);
@@ -333,11 +333,11 @@ void TLinie::SaveToStream(TStreamWriter& s) const {
     }
 }
 
-TRRect TLinie::GetBounds() const {
+TRRect TLine::GetBounds() const {
     return BoundsOf({P1, P2});
 }
 
-std::unique_ptr<TPolyLine> ConvertLegacyLine(const TLinie& line) {
+std::unique_ptr<TPolyLine> ConvertLegacyLine(const TLine& line) {
     auto p = std::make_unique<TPolyLine>();
     p->Points = {line.P1, line.P2};
     p->NoLine = line.NoLine;

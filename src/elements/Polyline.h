@@ -93,9 +93,9 @@ public:
 };
 
 // The two-point line of old files; read only, converted at once into a TPolyLine.
-class TLinie : public TElement {
+class TLine : public TElement {
 public:
-    TLinie() : TElement(etLinie) {}
+    TLine() : TElement(etLine) {}
     TRPoint P1, P2;
 
     void LoadFromStream(TStreamReader& s) override;
@@ -117,7 +117,7 @@ public:
 
 // The polyline that replaces a legacy line in its list: the polyline tool's style, then the
 // header of the legacy line, no line ends, EndSize 2.
-std::unique_ptr<TPolyLine> ConvertLegacyLine(const TLinie& line);
+std::unique_ptr<TPolyLine> ConvertLegacyLine(const TLine& line);
 
 // A two-point line of a drawn table: black, solid, no line ends, EndSize 2.
 std::unique_ptr<TPolyLine> MakeTableLine(TRPoint a, TRPoint b, int width);

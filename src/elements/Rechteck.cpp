@@ -32,15 +32,15 @@ TRPoint Offset(TRPoint p, QPointF dir, double length) {
 }
 } // namespace
 
-TRechteck::TRechteck() : TElement(etRechteck) {
+TRectangle::TRectangle() : TElement(etRectangle) {
     ApplyCurrentStyle();
 }
 
-TRechteck::TRechteck(const TRRect& r) : TRechteck() {
+TRectangle::TRectangle(const TRRect& r) : TRectangle() {
     SetRect(r);
 }
 
-void TRechteck::SetRect(const TRRect& r) {
+void TRectangle::SetRect(const TRRect& r) {
     Corners = {TRPoint{r.Left, r.Top}, TRPoint{r.Right, r.Top}, TRPoint{r.Right, r.Bottom},
                TRPoint{r.Left, r.Bottom}};
     ClampRounding();
@@ -48,32 +48,32 @@ void TRechteck::SetRect(const TRRect& r) {
     UpdateCenter();
 }
 
-double TRechteck::Width() const {
+double TRectangle::Width() const {
     return Distance(Corners[0], Corners[1]);
 }
-double TRechteck::Height() const {
+double TRectangle::Height() const {
     return Distance(Corners[0], Corners[3]);
 }
 
-double TRechteck::ShorterSide() const {
+double TRectangle::ShorterSide() const {
     const double s = std::min(Width(), Height());
     return s == 0 ? 0.01 : s;
 }
 
-void TRechteck::ClampRounding() {
+void TRectangle::ClampRounding() {
     const double shorter = ShorterSide();
     if (!(Rounding >= 0)) Rounding = 0; // also catches NaN from a damaged record
     if (Rounding > shorter) Rounding = float(shorter);
 }
 
-void TRechteck::UpdateRoundGrip() {
+void TRectangle::UpdateRoundGrip() {
     const QPointF down = Direction(Corners[0], Corners[3], QPointF(0, 0));
     RoundGrip = Offset(Corners[0], down, Rounding / 2.0);
 }
 
 // The grip's distance from P1 measured along the edge P1-P4 (its projection onto the edge), so a
 // grip released beside the edge still gives the size its foot point shows.
-void TRechteck::RoundingFromGrip() {
+void TRectangle::RoundingFromGrip() {
     const TRPoint p1 = Corners[0];
     const double len = Distance(p1, Corners[3]);
     if (len == 0) {
@@ -87,12 +87,12 @@ void TRechteck::RoundingFromGrip() {
     ClampRounding();
 }
 
-void TRechteck::UpdateCenter() {
+void TRectangle::UpdateCenter() {
     if (!LineIntersection(Corners[0], Corners[2], Corners[1], Corners[3], Center))
         Center = Midpoint(Corners[0], Corners[2]);
 }
 
-void TRechteck::SetWidth(double w) {
+void TRectangle::SetWidth(double w) {
     w = std::max(w, 0.1);
     const QPointF side = Direction(Corners[0], Corners[3], QPointF(0, 1));
     const QPointF across = Direction(Corners[0], Corners[1], QPointF(side.y(), -side.x()));
@@ -104,7 +104,7 @@ void TRechteck::SetWidth(double w) {
     UpdateCenter();
 }
 
-void TRechteck::SetHeight(double h) {
+void TRectangle::SetHeight(double h) {
     h = std::max(h, 0.1);
     const QPointF across = Direction(Corners[0], Corners[1], QPointF(1, 0));
     const QPointF side = Direction(Corners[0], Corners[3], QPointF(-across.y(), across.x()));
@@ -116,17 +116,17 @@ void TRechteck::SetHeight(double h) {
     UpdateCenter();
 }
 
-void TRechteck::SetRoundingPercent(double percent) {
+void TRectangle::SetRoundingPercent(double percent) {
     Rounding = float(ShorterSide() * percent / 100);
     ClampRounding();
     UpdateRoundGrip();
 }
 
-double TRechteck::RoundingPercent() const {
+double TRectangle::RoundingPercent() const {
     return Rounding / ShorterSide() * 100;
 }
 
-std::array<TRPoint, 8> TRechteck::CornerCuts() const {
+std::array<TRPoint, 8> TRectangle::CornerCuts() const {
     std::array<TRPoint, 8> cuts;
     const double d = Rounding / 2.0;
     for (int i = 0; i < 4; ++i) {
@@ -137,7 +137,7 @@ std::array<TRPoint, 8> TRechteck::CornerCuts() const {
     return cuts;
 }
 
-template <class Map> void TRechteck::TraceOutline(Map map, QPainterPath& path) const {
+template <class Map> void TRectangle::TraceOutline(Map map, QPainterPath& path) const {
     if (HasSharpCorners()) {
         path.moveTo(map(Corners[0]));
         for (int i = 1; i < 4; ++i)
@@ -159,11 +159,11 @@ template <class Map> void TRechteck::TraceOutline(Map map, QPainterPath& path) c
     path.closeSubpath();
 }
 
-void TRechteck::AddOutline(const TView& view, QPainterPath& path) const {
+void TRectangle::AddOutline(const TView& view, QPainterPath& path) const {
     TraceOutline([&view](TRPoint p) { return view.ToDevice(p); }, path);
 }
 
-TScreenPolygon TRechteck::HitPolygon(const TView& view) const {
+TScreenPolygon TRectangle::HitPolygon(const TView& view) const {
     if (HasSharpCorners()) return ToScreen(view, TRPointArray(Corners.begin(), Corners.end()));
     QPainterPath path;
     TraceOutline([&view](TRPoint p) { return view.WorldToScreen(p); }, path);
@@ -174,28 +174,28 @@ TScreenPolygon TRechteck::HitPolygon(const TView& view) const {
     return poly;
 }
 
-bool TRechteck::HitPoint(const TView& view, QPoint screen) const {
+bool TRectangle::HitPoint(const TView& view, QPoint screen) const {
     return HitPolyline(view, QPointF(screen), HitPolygon(view), !NoLine, !NoFill, true,
                        view.ScaleLength(LineWidth));
 }
 
-bool TRechteck::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
+bool TRectangle::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
     return HitPolylineRect(view, rect, HitPolygon(view), !NoLine, !NoFill, true,
                            view.ScaleLength(LineWidth), enclose);
 }
 
-void TRechteck::PrepareDrawing(const TDrawContext& dc) {
+void TRectangle::PrepareDrawing(const TDrawContext& dc) {
     PrepareClosedShape(dc, *this);
 }
 
-void TRechteck::Draw(TDrawContext& dc) {
+void TRectangle::Draw(TDrawContext& dc) {
     if (!Visible || !dc.NeedsDrawing(GetScreenRect(dc.View))) return;
     QPainterPath path;
     AddOutline(dc.View, path);
     DrawClosedShape(dc, *this, path);
 }
 
-void TRechteck::WriteSvg(TSVG& svg) const {
+void TRectangle::WriteSvg(TSVG& svg) const {
     auto pt = [](TRPoint p) { return QPoint(RoundPixel(p.X), RoundPixel(p.Y)); };
     const std::array<TRPoint, 8> cuts = CornerCuts();
     WriteClosedShapeSvg(
@@ -227,17 +227,17 @@ void TRechteck::WriteSvg(TSVG& svg) const {
         });
 }
 
-TRRect TRechteck::GetBounds() const {
+TRRect TRectangle::GetBounds() const {
     const TRRect r = NormalizedRect(BoundsOf(TRPointArray(Corners.begin(), Corners.end())));
     return WidenRect(r, HalfWidthForBounds(LineWidth));
 }
 
-void TRechteck::AddGrips(std::vector<TRPoint*>& grips) {
+void TRectangle::AddGrips(std::vector<TRPoint*>& grips) {
     UpdateRoundGrip();
     grips.push_back(&RoundGrip);
 }
 
-void TRechteck::GripsChanged() {
+void TRectangle::GripsChanged() {
     RoundingFromGrip();
     UpdateRoundGrip();
     UpdateCenter();
@@ -245,56 +245,56 @@ void TRechteck::GripsChanged() {
 
 // The corner size is a length of its own: transforms keep it (within the new shorter side) and put
 // the grip back where that size belongs, so a stored record always agrees with what is drawn.
-void TRechteck::AfterTransform() {
+void TRectangle::AfterTransform() {
     ClampRounding();
     UpdateRoundGrip();
     UpdateCenter();
 }
 
-template <class F> void TRechteck::ForEachPointArray(F f) {
+template <class F> void TRectangle::ForEachPointArray(F f) {
     f(std::span<TRPoint>(Corners));
     f(std::span<TRPoint>(&Center, 1));
     f(std::span<TRPoint>(&RoundGrip, 1));
 }
 
-void TRechteck::MoveBy(TRPoint v) {
+void TRectangle::MoveBy(TRPoint v) {
     ForEachPointArray([&](std::span<TRPoint> p) { MovePoints(p, v); });
 }
 
-void TRechteck::ScaleAt(TRPoint c, double fx, double fy) {
+void TRectangle::ScaleAt(TRPoint c, double fx, double fy) {
     ForEachPointArray([&](std::span<TRPoint> p) { ScalePoints(p, c, fx, fy); });
     AfterTransform();
 }
 
-void TRechteck::ShearAt(TRPoint c, double sx, double sy) {
+void TRectangle::ShearAt(TRPoint c, double sx, double sy) {
     if (ShearIsNoop(sx, sy)) return;
     ForEachPointArray([&](std::span<TRPoint> p) { ShearPoints(p, c, sx, sy); });
     AfterTransform();
 }
 
-void TRechteck::RotateAt(TRPoint c, double radians) {
+void TRectangle::RotateAt(TRPoint c, double radians) {
     ForEachPointArray([&](std::span<TRPoint> p) { RotatePoints(p, c, radians); });
     AfterTransform();
 }
 
-void TRechteck::MirrorX(TRPoint axis) {
+void TRectangle::MirrorX(TRPoint axis) {
     ForEachPointArray([&](std::span<TRPoint> p) { MirrorPointsX(p, axis); });
     AfterTransform();
 }
 
-void TRechteck::MirrorY(TRPoint axis) {
+void TRectangle::MirrorY(TRPoint axis) {
     ForEachPointArray([&](std::span<TRPoint> p) { MirrorPointsY(p, axis); });
     AfterTransform();
 }
 
-void TRechteck::ApplyCurrentStyle() {
+void TRectangle::ApplyCurrentStyle() {
     ApplyShapeStyle(*this, g_ShapeStyle);
 }
-void TRechteck::ResetStyle() {
+void TRectangle::ResetStyle() {
     ApplyShapeStyle(*this, TShapeStyle{});
 }
 
-TRPointArray TRechteck::SnapCandidates() const {
+TRPointArray TRectangle::SnapCandidates() const {
     TRPointArray c;
     if (HasSharpCorners()) {
         c.assign(Corners.begin(), Corners.end());
@@ -306,13 +306,13 @@ TRPointArray TRechteck::SnapCandidates() const {
     return c;
 }
 
-bool TRechteck::SnapToPoint(const TView& view, TRPoint& p) const {
+bool TRectangle::SnapToPoint(const TView& view, TRPoint& p) const {
     const TRPointArray c = SnapCandidates();
     const int i = NearestPoint(p, c);
     return i >= 0 && SnapWithin(view, p, c[size_t(i)], LineWidth);
 }
 
-void TRechteck::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
+void TRectangle::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     if (HasSharpCorners()) {
         for (TRPoint& p : Corners)
             points.push_back(&p);
@@ -324,7 +324,7 @@ void TRechteck::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& 
     points.push_back(&Center);
 }
 
-void TRechteck::SaveToStream(TStreamWriter& s) const {
+void TRectangle::SaveToStream(TStreamWriter& s) const {
     SaveHeader(s);
     for (const TRPoint& p : Corners) {
         s.WriteF32(p.X);
@@ -337,7 +337,7 @@ void TRechteck::SaveToStream(TStreamWriter& s) const {
     SaveStripeHatchFields(s, *this);
 }
 
-void TRechteck::LoadFromStream(TStreamReader& s) {
+void TRectangle::LoadFromStream(TStreamReader& s) {
     LoadHeader(s);
     if (FileVersion > 59) {
         for (TRPoint& p : Corners) {
@@ -368,8 +368,8 @@ void TRechteck::LoadFromStream(TStreamReader& s) {
     UpdateCenter();
 }
 
-std::unique_ptr<TRechteck> MakeTableRectangle(const TRRect& r) {
-    auto rect = std::make_unique<TRechteck>(r);
+std::unique_ptr<TRectangle> MakeTableRectangle(const TRRect& r) {
+    auto rect = std::make_unique<TRectangle>(r);
     rect->ResetStyle();
     rect->LineColor = clBlack;
     rect->LineWidth = 2;

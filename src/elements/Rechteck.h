@@ -7,12 +7,12 @@
 
 // A rectangle kept as four corners, so that rotation and shear keep it exact (a parallelogram
 // afterwards), with optional rounded or chamfered corners.
-class TRechteck : public TElement {
+class TRectangle : public TElement {
 public:
-    TRechteck();
+    TRectangle();
     // The rectangle (left, top, right, bottom) as first drawn: P1 top-left, P2 top-right,
     // P3 bottom-right, P4 bottom-left; sharp corners.
-    explicit TRechteck(const TRRect& r);
+    explicit TRectangle(const TRRect& r);
 
     // Corner size below this is drawn sharp.
     static constexpr float kMinRounding = 3;
@@ -81,4 +81,4 @@ private:
 };
 
 // Table drawings (parts lists, contact mirror): a black, white-filled rectangle of width 2.
-std::unique_ptr<TRechteck> MakeTableRectangle(const TRRect& r);
+std::unique_ptr<TRectangle> MakeTableRectangle(const TRRect& r);

@@ -69,7 +69,7 @@ void TTextRect::ApplyTextStyle(const TTextStyle& st) {
     Font.Height = st.Height > 0 ? st.Height : 1;
     Font.Style = quint8((st.Bold ? fsBold : 0) | (st.Italic ? fsItalic : 0));
     Font.Color = st.Color;
-    BoxAlignment = quint8(st.Ausrichtung >= 0 && st.Ausrichtung <= 2 ? st.Ausrichtung : 0);
+    BoxAlignment = quint8(st.Alignment >= 0 && st.Alignment <= 2 ? st.Alignment : 0);
     Fill = st.TextFill;
     FillColorText = st.TextFillColor;
 }

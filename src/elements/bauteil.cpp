@@ -30,34 +30,34 @@ std::unique_ptr<TText> NewLabel(const TTextStyle& style, bool designator) {
     return t;
 }
 
-void CollectContacts(const TElementList& list, std::vector<TKontakt*>& out) {
+void CollectContacts(const TElementList& list, std::vector<TContactText*>& out) {
     for (const TElementPtr& e : list) {
-        if (e->TypeCode == etKontakt)
-            out.push_back(static_cast<TKontakt*>(e.get()));
-        else if (e->TypeCode == etGruppe)
-            CollectContacts(static_cast<const TGruppe&>(*e).Children, out);
+        if (e->TypeCode == etContactText)
+            out.push_back(static_cast<TContactText*>(e.get()));
+        else if (e->TypeCode == etGroup)
+            CollectContacts(static_cast<const TGroup&>(*e).Children, out);
     }
 }
-std::unordered_set<const TBauteil*>& LiveComponents() {
-    static std::unordered_set<const TBauteil*> live;
+std::unordered_set<const TComponent*>& LiveComponents() {
+    static std::unordered_set<const TComponent*> live;
     return live;
 }
 } // namespace
 
-bool IsLiveComponent(const TBauteil* c) {
+bool IsLiveComponent(const TComponent* c) {
     return c && LiveComponents().count(c) > 0;
 }
 
-std::vector<TKontakt*> FindContacts(const TElementList& list) {
-    std::vector<TKontakt*> out;
+std::vector<TContactText*> FindContacts(const TElementList& list) {
+    std::vector<TContactText*> out;
     CollectContacts(list, out);
     return out;
 }
 
-TBauteil::TBauteil()
-    : TCompound(etBauteil), Body(std::make_unique<TGruppe>()),
-      DesignatorLabel(NewLabel(g_TextSettings.TextBez, true)),
-      ValueLabel(NewLabel(g_TextSettings.TextWert, false)),
+TComponent::TComponent()
+    : TCompound(etComponent), Body(std::make_unique<TGroup>()),
+      DesignatorLabel(NewLabel(g_TextSettings.TextDesignator, true)),
+      ValueLabel(NewLabel(g_TextSettings.TextValue, false)),
       ComponentId(g_ConstructingToBeRead ? 0 : DrawComponentId()) {
     LiveComponents().insert(this);
     AdoptPart(*this, *Body);
@@ -66,10 +66,10 @@ TBauteil::TBauteil()
     if (!g_ConstructingToBeRead) SetDesignatorNumber(0);
 }
 
-TBauteil::~TBauteil() {
+TComponent::~TComponent() {
     LiveComponents().erase(this);
     detachParent();
-    for (TBauteil* child : Children) {
+    for (TComponent* child : Children) {
         child->Parent = nullptr;
         child->setContactParents(nullptr);
     }
@@ -78,7 +78,7 @@ TBauteil::~TBauteil() {
 
 // ------------------------------------------------------------------------- numbering, parents
 
-void TBauteil::SetDesignatorNumber(qint32 n) {
+void TComponent::SetDesignatorNumber(qint32 n) {
     DesignatorNumber = n;
     if (AutoNum) {
         TText& label = *DesignatorLabel;
@@ -86,25 +86,25 @@ void TBauteil::SetDesignatorNumber(qint32 n) {
                                label.Font.Height);
     }
     if (IsParent)
-        for (TBauteil* child : Children)
+        for (TComponent* child : Children)
             child->RefreshLabels();
 }
 
-void TBauteil::setContactParents(TBauteil* parent) {
+void TComponent::setContactParents(TComponent* parent) {
     // FindContacts' order, without building the list: every link and unlink of a child passes
     // here.
     auto visit = [parent](auto& self, const TElementList& list) -> void {
         for (const TElementPtr& e : list) {
-            if (e->TypeCode == etKontakt)
-                static_cast<TKontakt*>(e.get())->m_parent = parent;
-            else if (e->TypeCode == etGruppe)
-                self(self, static_cast<const TGruppe&>(*e).Children);
+            if (e->TypeCode == etContactText)
+                static_cast<TContactText*>(e.get())->m_parent = parent;
+            else if (e->TypeCode == etGroup)
+                self(self, static_cast<const TGroup&>(*e).Children);
         }
     };
     visit(visit, Body->Children);
 }
 
-void TBauteil::detachParent() {
+void TComponent::detachParent() {
     if (!Parent) return;
     auto& siblings = Parent->Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -112,7 +112,7 @@ void TBauteil::detachParent() {
     setContactParents(nullptr);
 }
 
-void TBauteil::SetParent(TBauteil* parent) {
+void TComponent::SetParent(TComponent* parent) {
     if (parent == this) return;
     if (Parent != parent) {
         detachParent();
@@ -123,46 +123,46 @@ void TBauteil::SetParent(TBauteil* parent) {
     setContactParents(parent);
 }
 
-int TBauteil::ChildIndex(const TBauteil* child) const {
+int TComponent::ChildIndex(const TComponent* child) const {
     const auto it = std::find(Children.begin(), Children.end(), child);
     return it == Children.end() ? -1 : int(it - Children.begin());
 }
 
-QString TBauteil::ShownDesignator() const {
+QString TComponent::ShownDesignator() const {
     return DesignatorLabel->ShownText;
 }
-QString TBauteil::ShownValue() const {
+QString TComponent::ShownValue() const {
     return ValueLabel->ShownText;
 }
 
-std::vector<TKontakt*> TBauteil::Contacts() const {
+std::vector<TContactText*> TComponent::Contacts() const {
     return FindContacts(Body->Children);
 }
 
-void TBauteil::RefreshLabels() {
+void TComponent::RefreshLabels() {
     DesignatorLabel->RefreshShownText();
     ValueLabel->RefreshShownText();
 }
 
-void TBauteil::LinkParent(TComponentLinks& parent) {
-    if (auto* p = dynamic_cast<TBauteil*>(&parent)) SetParent(p);
+void TComponent::LinkParent(TComponentLinks& parent) {
+    if (auto* p = dynamic_cast<TComponent*>(&parent)) SetParent(p);
 }
 
-void TBauteil::AddChild(TComponentLinks& child) {
+void TComponent::AddChild(TComponentLinks& child) {
     // A child is always linked both ways, so that freeing either side leaves nothing dangling.
-    auto* c = dynamic_cast<TBauteil*>(&child);
+    auto* c = dynamic_cast<TComponent*>(&child);
     if (c && c != this && c->Parent != this) c->SetParent(this);
 }
 
-bool TBauteil::BodyIsEmpty() const {
+bool TComponent::BodyIsEmpty() const {
     return Body->Children.empty();
 }
 
 // ---------------------------------------------------------------------------------- operations
 
-void TBauteil::Done() {
+void TComponent::Done() {
     detachParent();
-    for (TBauteil* child : Children) {
+    for (TComponent* child : Children) {
         child->Parent = nullptr;
         child->setContactParents(nullptr);
     }
@@ -170,7 +170,7 @@ void TBauteil::Done() {
     TCompound::Done();
 }
 
-void TBauteil::Draw(TDrawContext& dc) {
+void TComponent::Draw(TDrawContext& dc) {
     if (!Visible) return;
     const bool inGroup = dc.View.Modes.InsideGroup;
     Body->Draw(dc);
@@ -186,7 +186,7 @@ void TBauteil::Draw(TDrawContext& dc) {
         }
     }
     if (changed && IsParent && !dc.Prepared)
-        for (TBauteil* child : Children)
+        for (TComponent* child : Children)
             child->RefreshLabels();
     if (dc.View.Modes.NodeEditing && !inGroup && !FixedSymbol) {
         // The grid cross: where the component snaps to the grid.
@@ -202,7 +202,7 @@ void TBauteil::Draw(TDrawContext& dc) {
     }
 }
 
-void TBauteil::PrepareDrawing(const TDrawContext& dc) {
+void TComponent::PrepareDrawing(const TDrawContext& dc) {
     if (!Visible) return;
     Body->PrepareDrawing(dc);
     bool changed = false;
@@ -215,13 +215,13 @@ void TBauteil::PrepareDrawing(const TDrawContext& dc) {
     }
     if (!changed || !IsParent) return;
     // A child met before its parent is prepared again with the parent's new labels.
-    for (TBauteil* child : Children) {
+    for (TComponent* child : Children) {
         child->RefreshLabels();
         child->PrepareDrawing(dc);
     }
 }
 
-TRRect TBauteil::GetBounds() const {
+TRRect TComponent::GetBounds() const {
     bool have = !Body->Children.empty();
     TRRect r = Body->GetBounds();
     for (auto [label, visible] : {std::pair{DesignatorLabel.get(), DesignatorVisible},
@@ -233,11 +233,11 @@ TRRect TBauteil::GetBounds() const {
     return r;
 }
 
-TRPoint TBauteil::GetRefPoint() const {
+TRPoint TComponent::GetRefPoint() const {
     return Body->GetRefPoint();
 }
 
-bool TBauteil::SnapToPoint(const TView& view, TRPoint& p) const {
+bool TComponent::SnapToPoint(const TView& view, TRPoint& p) const {
     TView body = view;
     if (!FixedSymbol) body.Modes.SnapEndPointsOnly = true;
     bool snapped = Body->SnapToPoint(body, p);
@@ -246,11 +246,11 @@ bool TBauteil::SnapToPoint(const TView& view, TRPoint& p) const {
     return snapped;
 }
 
-void TBauteil::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
+void TComponent::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     Body->AddSnapPoints(points, modes);
 }
 
-TElement* TBauteil::PartAt(size_t index) const {
+TElement* TComponent::PartAt(size_t index) const {
     switch (index) {
     case 0:
         return Body.get();
@@ -263,7 +263,7 @@ TElement* TBauteil::PartAt(size_t index) const {
     }
 }
 
-bool TBauteil::PartShown(size_t index) const {
+bool TComponent::PartShown(size_t index) const {
     if (index == 1) return DesignatorVisible;
     if (index == 2) return ValueVisible;
     return true;
@@ -271,7 +271,7 @@ bool TBauteil::PartShown(size_t index) const {
 
 // ------------------------------------------------------------------------------------- records
 
-void TBauteil::SaveToStream(TStreamWriter& s) const {
+void TComponent::SaveToStream(TStreamWriter& s) const {
     Body->SaveToStream(s);
     DesignatorLabel->SaveToStream(s);
     ValueLabel->SaveToStream(s);
@@ -294,7 +294,7 @@ void TBauteil::SaveToStream(TStreamWriter& s) const {
     s.WriteBool(FixedSymbol);
 }
 
-void TBauteil::LoadFromStream(TStreamReader& s) {
+void TComponent::LoadFromStream(TStreamReader& s) {
     const int v = FileVersion;
     detachParent();
     Body->LoadFromStream(s);
@@ -325,7 +325,7 @@ void TBauteil::LoadFromStream(TStreamReader& s) {
         const TRPoint ref = GetRefPoint();
         TRPoint topLeft = ref;
         for (const TElementPtr& e : Body->Children) {
-            if (e->TypeCode == etKontakt) continue;
+            if (e->TypeCode == etContactText) continue;
             const TRPoint p = e->GetRefPoint();
             topLeft = {std::min(topLeft.X, p.X), std::min(topLeft.Y, p.Y)};
         }
@@ -347,7 +347,7 @@ void TBauteil::LoadFromStream(TStreamReader& s) {
     SetFormLayer(DesignatorLabel->FormLayer);
 }
 
-bool TBauteil::DumpTypeFields(QJsonObject& o) const {
+bool TComponent::DumpTypeFields(QJsonObject& o) const {
     if (!DumpPartApart(o, QStringLiteral("Body"), *Body))
         o.insert(QStringLiteral("Body"), DumpElement(*Body));
     o.insert(QStringLiteral("DesignatorLabel"), DumpElement(*DesignatorLabel));
@@ -374,7 +374,7 @@ bool TBauteil::DumpTypeFields(QJsonObject& o) const {
     o.insert(QStringLiteral("LinkedParent"),
              Parent ? QJsonValue(Parent->ComponentId) : QJsonValue());
     QJsonArray children;
-    for (const TBauteil* c : Children)
+    for (const TComponent* c : Children)
         children.append(c->ComponentId);
     o.insert(QStringLiteral("LinkedChildren"), children);
     return true;

@@ -13,21 +13,21 @@
 #include <memory>
 #include <vector>
 
-class TGruppe;
-class TKontakt;
+class TGroup;
+class TContactText;
 class TText;
 
-class TBauteil : public TCompound, public TComponentLinks {
+class TComponent : public TCompound, public TComponentLinks {
 public:
     // An empty body, two empty labels (designator and value presets), a fresh identity.
-    TBauteil();
+    TComponent();
     // Leaves its parent's child list and lets its children go (they keep their ParentId).
-    ~TBauteil() override;
+    ~TComponent() override;
 
     qint32 DesignatorNumber = 0; // appended to Designator with AutoNum; -1 while unnumbered
-    TBauteil* Parent = nullptr;  // run time only
+    TComponent* Parent = nullptr;  // run time only
     // Owned parts; never null.
-    std::unique_ptr<TGruppe> Body;
+    std::unique_ptr<TGroup> Body;
     std::unique_ptr<TText> DesignatorLabel; // IsDesignator
     std::unique_ptr<TText> ValueLabel;      // IsValue
     bool AutoNum = false;
@@ -43,7 +43,7 @@ public:
     bool LibraryPlacing = false; // handled by the library view; not stored
     bool FixedSymbol = false;
     bool IsParent = false;
-    std::vector<TBauteil*> Children; // run time only, in the order they were linked
+    std::vector<TComponent*> Children; // run time only, in the order they were linked
     qint32 ComponentId = 0;          // 1 .. 0x7FFFFFF7
     qint32 ParentId = 0;             // ComponentId of the parent; 0 without parent
 
@@ -52,14 +52,14 @@ public:
     void SetDesignatorNumber(qint32 n);
     // Links to a parent (none: no parent): the component, its contacts (nested in groups too)
     // and the parent's child list follow; ParentId becomes the parent's ComponentId (0 for none).
-    void SetParent(TBauteil* parent);
+    void SetParent(TComponent* parent);
     // The shown designator and value (placeholders expanded).
     QString ShownDesignator() const;
     QString ShownValue() const;
     // Every contact of the body, nested groups included, depth first.
-    std::vector<TKontakt*> Contacts() const;
+    std::vector<TContactText*> Contacts() const;
     // The child's position in Children (0-based), -1 when it is none of them.
-    int ChildIndex(const TBauteil* child) const;
+    int ChildIndex(const TComponent* child) const;
     // Both labels laid out again (placeholders of parents and pages).
     void RefreshLabels() override;
 
@@ -96,11 +96,11 @@ protected:
 private:
     // Forgets the parent link at run time; the stored ParentId stays.
     void detachParent();
-    void setContactParents(TBauteil* parent);
+    void setContactParents(TComponent* parent);
 };
 
 // True while a component exists at that address (run-time references check it).
-bool IsLiveComponent(const TBauteil* c);
+bool IsLiveComponent(const TComponent* c);
 
 // Every contact of a list and of the groups nested in it, depth first in list order.
-std::vector<TKontakt*> FindContacts(const TElementList& list);
+std::vector<TContactText*> FindContacts(const TElementList& list);

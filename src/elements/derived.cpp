@@ -14,13 +14,13 @@ namespace {
 // label itself is looked at.
 // The children of every level share one buffer: a per-element vector was most of the
 // allocations of the refresh after a load.
-void walk(TElement& e, double scale, std::vector<TLoetpunkt*>& dots, bool& changed,
+void walk(TElement& e, double scale, std::vector<TJunctionDot*>& dots, bool& changed,
           std::vector<TElement*>& scratch) {
     try {
-        if (e.TypeCode == etBemassung) {
-            changed |= static_cast<TBemassung&>(e).UpdateValue(scale);
-        } else if (e.TypeCode == etLoetpunkt) {
-            dots.push_back(&static_cast<TLoetpunkt&>(e));
+        if (e.TypeCode == etDimension) {
+            changed |= static_cast<TDimension&>(e).UpdateValue(scale);
+        } else if (e.TypeCode == etJunctionDot) {
+            dots.push_back(&static_cast<TJunctionDot&>(e));
         } else if (auto* box = dynamic_cast<TTextRect*>(&e)) {
             changed |= box->RefreshShownTexts();
         } else if (auto* text = dynamic_cast<TText*>(&e)) {
@@ -43,7 +43,7 @@ bool UpdateDerivedValues(const std::vector<TElement*>& elements, const TElementL
                          double drawingScale) {
     // A scale that is no positive number would give no value at all; the sheet's default is 1.
     const double scale = std::isfinite(drawingScale) && drawingScale > 0 ? drawingScale : 1.0;
-    std::vector<TLoetpunkt*> dots;
+    std::vector<TJunctionDot*> dots;
     bool changed = false;
     std::vector<TElement*> scratch;
     for (TElement* e : elements)
@@ -53,7 +53,7 @@ bool UpdateDerivedValues(const std::vector<TElement*>& elements, const TElementL
         wires.reserve(sheet->size());
         for (const TElementPtr& e : *sheet)
             wires.push_back(e.get());
-        for (TLoetpunkt* d : dots) {
+        for (TJunctionDot* d : dots) {
             try {
                 changed |= d->UpdateAutoSize(wires, TView{});
             } catch (const RangeError&) {

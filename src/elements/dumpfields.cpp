@@ -52,7 +52,7 @@ bool TLineBase::DumpTypeFields(QJsonObject& o) const {
     return true;
 }
 
-bool TKreis::DumpTypeFields(QJsonObject& o) const {
+bool TEllipse::DumpTypeFields(QJsonObject& o) const {
     o.insert(QStringLiteral("Outline"), points(Outline));
     o.insert(QStringLiteral("Center"), point(Center));
     o.insert(QStringLiteral("StartAngle"), double(StartAngle));
@@ -64,7 +64,7 @@ bool TKreis::DumpTypeFields(QJsonObject& o) const {
     return true;
 }
 
-bool TRechteck::DumpTypeFields(QJsonObject& o) const {
+bool TRectangle::DumpTypeFields(QJsonObject& o) const {
     o.insert(QStringLiteral("Corners"), points(Corners));
     o.insert(QStringLiteral("RoundGrip"), point(RoundGrip));
     shapeFields(o, *this);

@@ -63,7 +63,7 @@ void TElement::LoadHeader(TStreamReader& s) {
     if (FillColor < 0) FillColor = 0;
     SetFormLayer(s.ReadBool());
     // A closed shape with neither outline nor fill would be invisible.
-    if ((TypeCode == etKreis || TypeCode == etRechteck || TypeCode == etPolygon) && NoLine && NoFill) {
+    if ((TypeCode == etEllipse || TypeCode == etRectangle || TypeCode == etPolygon) && NoLine && NoFill) {
         NoLine = false;
         LineWidth = 0;
         LineColor = 0;

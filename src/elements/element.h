@@ -19,20 +19,20 @@ class TElementList;
 
 // Stored type codes; the factory dispatches on the low 7 bits.
 enum TElementType : quint8 {
-    etLinie = 0,
-    etKreis = 1,
-    etRechteck = 2,
+    etLine = 0,
+    etEllipse = 1,
+    etRectangle = 2,
     etText = 3,
     etPolyLine = 4,
     etPolygon = 5,
-    etGruppe = 6,
-    etBauteil = 7,
-    etLoetpunkt = 8,
+    etGroup = 6,
+    etComponent = 7,
+    etJunctionDot = 8,
     etPixelBitmap = 9,
     etTextRect = 10,
-    etKontakt = 11,
+    etContactText = 11,
     etBezier = 12,
-    etBemassung = 14,
+    etDimension = 14,
 };
 
 // Colours are 0x00BBGGRR in signed 32-bit fields.

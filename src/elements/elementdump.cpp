@@ -26,7 +26,7 @@ QJsonObject dump(const TElement& e, std::vector<TDumpPart>* parts) {
     o.insert(QStringLiteral("type"), QString::fromLatin1(ElementClassName(e.TypeCode)));
     o.insert(QStringLiteral("TypeCode"), e.TypeCode);
     // Groups and components store no common header.
-    if (e.TypeCode != etGruppe && e.TypeCode != etBauteil) {
+    if (e.TypeCode != etGroup && e.TypeCode != etComponent) {
         o.insert(QStringLiteral("NoLine"), e.NoLine);
         o.insert(QStringLiteral("NoFill"), e.NoFill);
         o.insert(QStringLiteral("LineWidth"), e.LineWidth);

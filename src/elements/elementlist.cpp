@@ -28,11 +28,11 @@ public:
 // too degenerate to draw are dropped. Returns the element to keep, or none.
 TElementPtr CleanUpLoaded(TElementPtr e) {
     switch (e->TypeCode) {
-    case etLinie:
-        if (auto* line = dynamic_cast<TLinie*>(e.get())) return ConvertLegacyLine(*line);
+    case etLine:
+        if (auto* line = dynamic_cast<TLine*>(e.get())) return ConvertLegacyLine(*line);
         return e;
-    case etKreis:
-        if (auto* k = dynamic_cast<TKreis*>(e.get()); k && !k->HasOutline()) return nullptr;
+    case etEllipse:
+        if (auto* k = dynamic_cast<TEllipse*>(e.get()); k && !k->HasOutline()) return nullptr;
         return e;
     case etPolyLine:
         if (auto* p = dynamic_cast<TPolyLine*>(e.get()); p && p->PointCount() < 2) return nullptr;
@@ -65,7 +65,7 @@ void ReadElementList(TStreamReader& s, TElementList& list, bool registerTexts) {
         // owned by the list.
         list.push_back(std::move(made));
         TElement* e = list.back().get();
-        if (e->TypeCode == etBauteil) ComponentRegister().push_back(e);
+        if (e->TypeCode == etComponent) ComponentRegister().push_back(e);
         e->LoadFromStream(s);
         TElementPtr kept = CleanUpLoaded(list.TakeBack());
         if (!kept) continue;

@@ -28,34 +28,34 @@ TElementPtr ElementFactory(quint8 code) {
     if (g_hook)
         if (TElementPtr e = g_hook(code & 127)) return e;
     switch (code & 127) {
-    case etLinie:
-        return std::make_unique<TLinie>();
-    case etKreis:
-        return std::make_unique<TKreis>();
-    case etRechteck:
-        return std::make_unique<TRechteck>();
+    case etLine:
+        return std::make_unique<TLine>();
+    case etEllipse:
+        return std::make_unique<TEllipse>();
+    case etRectangle:
+        return std::make_unique<TRectangle>();
     case etText:
         return std::make_unique<TText>();
     case etPolyLine:
         return std::make_unique<TPolyLine>();
     case etPolygon:
         return std::make_unique<TPolygon>();
-    case etGruppe:
-        return std::make_unique<TGruppe>();
-    case etBauteil:
-        return std::make_unique<TBauteil>();
-    case etLoetpunkt:
-        return std::make_unique<TLoetpunkt>();
+    case etGroup:
+        return std::make_unique<TGroup>();
+    case etComponent:
+        return std::make_unique<TComponent>();
+    case etJunctionDot:
+        return std::make_unique<TJunctionDot>();
     case etPixelBitmap:
         return std::make_unique<TPixelBitmap>();
     case etTextRect:
         return std::make_unique<TTextRect>();
-    case etKontakt:
-        return std::make_unique<TKontakt>();
+    case etContactText:
+        return std::make_unique<TContactText>();
     case etBezier:
         return std::make_unique<TBezier>();
-    case etBemassung:
-        return std::make_unique<TBemassung>();
+    case etDimension:
+        return std::make_unique<TDimension>();
     default:
         return nullptr;
     }
@@ -66,7 +66,7 @@ bool g_ConstructingToBeRead = false;
 TElementPtr ElementFactoryForReading(quint8 code) {
     // Older records leave fields to the preset (and texts before identities keep a drawn one).
     const quint8 type = code & 127;
-    if (g_hook || FileVersion < kCurrentFileVersion || (type != etText && type != etBauteil))
+    if (g_hook || FileVersion < kCurrentFileVersion || (type != etText && type != etComponent))
         return ElementFactory(code);
     g_ConstructingToBeRead = true;
     TElementPtr e;
@@ -82,20 +82,20 @@ TElementPtr ElementFactoryForReading(quint8 code) {
 
 const char* ElementClassName(quint8 code) {
     switch (code & 127) {
-    case etLinie: return "TLinie";
-    case etKreis: return "TKreis";
-    case etRechteck: return "TRechteck";
+    case etLine: return "TLinie";
+    case etEllipse: return "TKreis";
+    case etRectangle: return "TRechteck";
     case etText: return "TText";
     case etPolyLine: return "TPolyLine";
     case etPolygon: return "TPolygon";
-    case etGruppe: return "TGruppe";
-    case etBauteil: return "TBauteil";
-    case etLoetpunkt: return "TLoetpunkt";
+    case etGroup: return "TGruppe";
+    case etComponent: return "TBauteil";
+    case etJunctionDot: return "TLoetpunkt";
     case etPixelBitmap: return "TPixelBitmap";
     case etTextRect: return "TTextRect";
-    case etKontakt: return "TKontakt";
+    case etContactText: return "TKontakt";
     case etBezier: return "TBezier";
-    case etBemassung: return "TBemassung";
+    case etDimension: return "TBemassung";
     default: return "";
     }
 }

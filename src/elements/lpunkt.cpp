@@ -41,15 +41,15 @@ bool OnWire(const TPolyLine& line, QPointF centre, const TView& view) {
 }
 } // namespace
 
-TLoetpunkt::TLoetpunkt() : TElement(etLoetpunkt) {
+TJunctionDot::TJunctionDot() : TElement(etJunctionDot) {
     ApplyCurrentStyle();
 }
 
-TLoetpunkt::TLoetpunkt(TRPoint position) : TLoetpunkt() {
+TJunctionDot::TJunctionDot(TRPoint position) : TJunctionDot() {
     Position = position;
 }
 
-void TLoetpunkt::applyStyle(const TJunctionStyle& style) {
+void TJunctionDot::applyStyle(const TJunctionStyle& style) {
     LineWidth = style.LineWidth;
     LineColor = style.LineColor;
     PenStyle = style.PenStyle;
@@ -60,37 +60,37 @@ void TLoetpunkt::applyStyle(const TJunctionStyle& style) {
     NoFill = false;
 }
 
-void TLoetpunkt::ApplyCurrentStyle() {
+void TJunctionDot::ApplyCurrentStyle() {
     applyStyle(g_JunctionStyle);
 }
 
-void TLoetpunkt::ResetStyle() {
+void TJunctionDot::ResetStyle() {
     applyStyle(TJunctionStyle{});
 }
 
-bool TLoetpunkt::IsAutomatic() const {
+bool TJunctionDot::IsAutomatic() const {
     // Measured upwards from the code: ordinary colours far above it are no size codes.
     const qint64 d = qint64(LineColor) - kAutoCode;
     return NoLine && d >= 0 && d < kSizeCount;
 }
 
-int TLoetpunkt::SizeIndex() const {
+int TJunctionDot::SizeIndex() const {
     const qint64 i = IsAutomatic() ? qint64(LineColor) - kAutoCode : qint64(LineColor);
     return int(std::clamp<qint64>(i, 0, kSizeCount - 1));
 }
 
-void TLoetpunkt::SetAutomatic(bool on, int sizeIndex) {
+void TJunctionDot::SetAutomatic(bool on, int sizeIndex) {
     sizeIndex = std::clamp(sizeIndex, 0, kSizeCount - 1);
     LineColor = on ? kAutoCode + sizeIndex : sizeIndex;
     NoLine = true;
 }
 
-void TLoetpunkt::SetDiameter(int diameter) {
+void TJunctionDot::SetDiameter(int diameter) {
     Diameter = std::clamp(diameter, 1, int(kMaxDiameter));
     PenStyle = quint8(Diameter);
 }
 
-bool TLoetpunkt::UpdateAutoSize(const std::vector<const TElement*>& sheet, const TView& view) {
+bool TJunctionDot::UpdateAutoSize(const std::vector<const TElement*>& sheet, const TView& view) {
     if (!IsAutomatic()) return false;
     const qint32 oldDiameter = Diameter, oldColor = FillColor;
     qint32 color = 0;
@@ -110,7 +110,7 @@ bool TLoetpunkt::UpdateAutoSize(const std::vector<const TElement*>& sheet, const
     return Diameter != oldDiameter || FillColor != oldColor;
 }
 
-bool TLoetpunkt::UpdateAutoSize(const TElementList& sheet, const TView& view) {
+bool TJunctionDot::UpdateAutoSize(const TElementList& sheet, const TView& view) {
     std::vector<const TElement*> list;
     list.reserve(sheet.size());
     for (const TElementPtr& e : sheet)
@@ -125,29 +125,29 @@ bool UpdateAutoJunctions(const TElementList& sheet, const TView& view) {
         list.push_back(e.get());
     bool changed = false;
     for (const TElementPtr& e : sheet)
-        if (e->TypeCode == etLoetpunkt)
-            changed |= static_cast<TLoetpunkt&>(*e).UpdateAutoSize(list, view);
+        if (e->TypeCode == etJunctionDot)
+            changed |= static_cast<TJunctionDot&>(*e).UpdateAutoSize(list, view);
     return changed;
 }
 
-double TLoetpunkt::outerRadius() const {
+double TJunctionDot::outerRadius() const {
     return Diameter / 2.0 + (NoLine ? 0 : LineWidth / 2.0);
 }
 
-bool TLoetpunkt::HitPoint(const TView& view, QPoint screen) const {
+bool TJunctionDot::HitPoint(const TView& view, QPoint screen) const {
     return PointInPolygon(QPointF(screen), HitCircle(view, Position, outerRadius()));
 }
 
-bool TLoetpunkt::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
+bool TJunctionDot::HitRect(const TView& view, const TIRect& rect, bool enclose) const {
     return PolygonHitsRect(HitCircle(view, Position, outerRadius()), rect, enclose);
 }
 
-void TLoetpunkt::PrepareDrawing(const TDrawContext& dc) {
+void TJunctionDot::PrepareDrawing(const TDrawContext& dc) {
     // Sized in world units, as every other output sizes it, whatever the zoom.
     if (Visible && dc.SheetElements && IsAutomatic()) UpdateAutoSize(*dc.SheetElements, TView{});
 }
 
-void TLoetpunkt::Draw(TDrawContext& dc) {
+void TJunctionDot::Draw(TDrawContext& dc) {
     if (!Visible) return;
     if (!dc.Prepared) PrepareDrawing(dc);
     if (!dc.NeedsDrawing(GetScreenRect(dc.View))) return;
@@ -162,36 +162,36 @@ void TLoetpunkt::Draw(TDrawContext& dc) {
     if (!NoLine) p.strokePath(path, LinePen(dc, Selected ? fill : LineColor, LineWidth, 0));
 }
 
-void TLoetpunkt::MoveBy(TRPoint v) {
+void TJunctionDot::MoveBy(TRPoint v) {
     MovePoint(Position, v);
 }
-void TLoetpunkt::ScaleAt(TRPoint c, double fx, double fy) {
+void TJunctionDot::ScaleAt(TRPoint c, double fx, double fy) {
     ScalePoint(Position, c, fx, fy);
 }
-void TLoetpunkt::ShearAt(TRPoint c, double sx, double sy) {
+void TJunctionDot::ShearAt(TRPoint c, double sx, double sy) {
     ShearPoint(Position, c, sx, sy);
 }
-void TLoetpunkt::RotateAt(TRPoint c, double radians) {
+void TJunctionDot::RotateAt(TRPoint c, double radians) {
     RotatePoint(Position, c, radians);
 }
-void TLoetpunkt::MirrorX(TRPoint axis) {
+void TJunctionDot::MirrorX(TRPoint axis) {
     MirrorPointX(Position, axis);
 }
-void TLoetpunkt::MirrorY(TRPoint axis) {
+void TJunctionDot::MirrorY(TRPoint axis) {
     MirrorPointY(Position, axis);
 }
 
-TRRect TLoetpunkt::GetBounds() const {
+TRRect TJunctionDot::GetBounds() const {
     const float r = float(outerRadius());
     return {Position.X - r, Position.Y - r, Position.X + r, Position.Y + r};
 }
 
-void TLoetpunkt::SetColor(qint32 color) {
+void TJunctionDot::SetColor(qint32 color) {
     if (FillColor != clWhite) FillColor = color;
     if (!NoLine && LineColor != clWhite) LineColor = color;
 }
 
-bool TLoetpunkt::SnapToPoint(const TView& view, TRPoint& p) const {
+bool TJunctionDot::SnapToPoint(const TView& view, TRPoint& p) const {
     if (view.Modes.SuspendElementSnap) return false;
     const double radius = std::clamp(10.0 / view.ZoomX, 5.0, 50.0);
     if (std::fabs(double(p.X) - Position.X) < radius &&
@@ -202,23 +202,23 @@ bool TLoetpunkt::SnapToPoint(const TView& view, TRPoint& p) const {
     return false;
 }
 
-void TLoetpunkt::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
+void TJunctionDot::AddSnapPoints(std::vector<TRPoint*>& points, const TSheetModes& modes) {
     points.push_back(&Position);
 }
 
-void TLoetpunkt::WriteSvg(TSVG& svg) const {
+void TJunctionDot::WriteSvg(TSVG& svg) const {
     const QPoint c(RoundPixel(Position.X), RoundPixel(Position.Y));
     svg.AddCircle(c, int(RoundHalfEven(Diameter / 2.0)), !NoLine, !NoFill, FillColor, LineColor, 0,
                   std::max(LineWidth, 1));
 }
 
-void TLoetpunkt::SaveToStream(TStreamWriter& s) const {
+void TJunctionDot::SaveToStream(TStreamWriter& s) const {
     SaveHeader(s, quint8(std::clamp(Diameter, 0, int(kMaxDiameter))));
     s.WriteF32(Position.X);
     s.WriteF32(Position.Y);
 }
 
-void TLoetpunkt::LoadFromStream(TStreamReader& s) {
+void TJunctionDot::LoadFromStream(TStreamReader& s) {
     LoadHeader(s);
     Position.X = s.ReadF32();
     Position.Y = s.ReadF32();
@@ -230,7 +230,7 @@ void TLoetpunkt::LoadFromStream(TStreamReader& s) {
     }
 }
 
-bool TLoetpunkt::DumpTypeFields(QJsonObject& out) const {
+bool TJunctionDot::DumpTypeFields(QJsonObject& out) const {
     out.insert(QStringLiteral("Position"), DumpPoint(Position));
     out.insert(QStringLiteral("Diameter"), Diameter);
     out.insert(QStringLiteral("Automatic"), IsAutomatic());

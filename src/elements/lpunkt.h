@@ -19,10 +19,10 @@ struct TJunctionStyle {
 };
 extern TJunctionStyle g_JunctionStyle;
 
-class TLoetpunkt : public TElement {
+class TJunctionDot : public TElement {
 public:
-    TLoetpunkt(); // takes the junction preset
-    explicit TLoetpunkt(TRPoint position);
+    TJunctionDot(); // takes the junction preset
+    explicit TJunctionDot(TRPoint position);
 
     // LineColor holds the automatic code kAutoCode + size index instead of a colour.
     static constexpr qint32 kAutoCode = 1209250;

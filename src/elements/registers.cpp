@@ -31,7 +31,7 @@ TTextId NewTextId() {
 }
 
 TComponentLinks* AsComponent(TElement* e) {
-    return e && e->TypeCode == etBauteil ? dynamic_cast<TComponentLinks*>(e) : nullptr;
+    return e && e->TypeCode == etComponent ? dynamic_cast<TComponentLinks*>(e) : nullptr;
 }
 
 TTextLinks* AsText(TElement* e) { return e ? dynamic_cast<TTextLinks*>(e) : nullptr; }

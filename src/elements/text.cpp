@@ -193,7 +193,7 @@ void TText::ApplyTextStyle(const TTextStyle& st) {
     Font.Height = st.Height > 0 ? st.Height : 1;
     Font.Style = quint8((st.Bold ? fsBold : 0) | (st.Italic ? fsItalic : 0));
     Font.Color = st.Color;
-    Alignment = st.Ausrichtung;
+    Alignment = st.Alignment;
     Fill = st.TextFill;
     FillColorText = st.TextFillColor;
     LayoutDirty = true;
@@ -531,7 +531,7 @@ void TText::DrawText(TDrawContext& dc, bool selected, qint32 fontColor) {
     if (IsLinkText() || IsLinkTarget()) {
         const std::array<TRPoint, 6> frame = TagFrame();
         QPen pen(ToQColor(color));
-        pen.setWidthF(dc.AntiAliased ? std::max(dc.View.ScaleLength(1), kMinD2DWidth)
+        pen.setWidthF(dc.AntiAliased ? std::max(dc.View.ScaleLength(1), kMinSmoothWidth)
                                      : RoundHalfEven(dc.View.ScaleLength(1)));
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
@@ -578,7 +578,7 @@ void TText::DrawText(TDrawContext& dc, bool selected, qint32 fontColor) {
 
     // A blank text stays visible and selectable by its frame; so does any text being dragged.
     const bool blank =
-        ShownText.trimmed().isEmpty() && !IsComponentLabel() && !IsBoxLine && TypeCode != etKontakt;
+        ShownText.trimmed().isEmpty() && !IsComponentLabel() && !IsBoxLine && TypeCode != etContactText;
     const bool dragged = dc.Overlay && !dc.View.Modes.InsideGroup && !IsBoxLine;
     if ((blank || dragged) && !dc.Printing && !dc.Exporting) {
         for (int i = 0; i < 4; ++i)
@@ -692,7 +692,7 @@ void TText::RotateCorners(TRPoint c, double radians) {
 
 void TText::RotateAt(TRPoint c, double radians) {
     const TTextTransformState& t = g_TextTransform;
-    if ((g_TextSettings.TexteDrehen && !t.ShiftHeld) || t.DimensionLabel || t.SingleElement) {
+    if ((g_TextSettings.RotateTexts && !t.ShiftHeld) || t.DimensionLabel || t.SingleElement) {
         RotateCorners(c, radians);
         return;
     }
@@ -706,7 +706,7 @@ void TText::RotateAt(TRPoint c, double radians) {
 void TText::MirrorX(TRPoint axis) {
     MirrorPointsX(Corners, axis);
     const TTextTransformState& t = g_TextTransform;
-    if (!(g_TextSettings.TexteSpiegeln || t.ShiftHeld || t.SingleElement)) {
+    if (!(g_TextSettings.MirrorTexts || t.ShiftHeld || t.SingleElement)) {
         std::swap(Corners[0], Corners[1]);
         std::swap(Corners[2], Corners[3]);
     }
@@ -720,7 +720,7 @@ void TText::MirrorX(TRPoint axis) {
 void TText::MirrorY(TRPoint axis) {
     MirrorPointsY(Corners, axis);
     const TTextTransformState& t = g_TextTransform;
-    if (!(g_TextSettings.TexteSpiegeln || t.ShiftHeld || t.SingleElement)) {
+    if (!(g_TextSettings.MirrorTexts || t.ShiftHeld || t.SingleElement)) {
         std::swap(Corners[0], Corners[3]);
         std::swap(Corners[1], Corners[2]);
     }

@@ -16,7 +16,7 @@ struct TTextStyle {
     bool Bold = false;
     bool Italic = false;
     qint32 Color = 0;
-    qint32 Ausrichtung =
+    qint32 Alignment =
         0; // texts: 0 left, 1 centred, 2 right; text boxes: 0 left, 1 right, 2 centred
     bool TextFill = false;
     qint32 TextFillColor = 0xFFFFFF;
@@ -24,13 +24,13 @@ struct TTextStyle {
 };
 
 struct TTextSettings {
-    bool TexteDrehen = true;   // "General": rotating a selection turns its texts
-    bool TexteSpiegeln = true; // "General": mirroring a selection mirrors its texts
+    bool RotateTexts = true;   // "General": rotating a selection turns its texts
+    bool MirrorTexts = true; // "General": mirroring a selection mirrors its texts
     TTextStyle Text;           // "Text-Default"
     TTextStyle TextRect;       // "TextRect-Default"
-    TTextStyle TextKontakt{QStringLiteral("Arial"), 18}; // "TextKontakt-Default"
-    TTextStyle TextWert{QStringLiteral("Arial"), 24};    // "TextWert-Default"
-    TTextStyle TextBez{QStringLiteral("Arial"), 24};     // "TextBez-Default"
+    TTextStyle TextContact{QStringLiteral("Arial"), 18}; // "TextKontakt-Default"
+    TTextStyle TextValue{QStringLiteral("Arial"), 24};    // "TextWert-Default"
+    TTextStyle TextDesignator{QStringLiteral("Arial"), 24};     // "TextBez-Default"
     friend bool operator==(const TTextSettings&, const TTextSettings&) = default;
 };
 extern TTextSettings g_TextSettings;

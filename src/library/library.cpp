@@ -54,7 +54,7 @@ QString newPageName() {
 }
 
 bool isMarkedComponent(const TElement* e) {
-    return e && e->TypeCode == etBauteil && e->Selected;
+    return e && e->TypeCode == etComponent && e->Selected;
 }
 
 std::vector<const TElement*> markedTopLevel(const TSheet& sheet) {
@@ -65,7 +65,7 @@ std::vector<const TElement*> markedTopLevel(const TSheet& sheet) {
 }
 
 void numberZero(TElement* e) {
-    if (e->TypeCode == etBauteil) static_cast<TBauteil*>(e)->SetDesignatorNumber(0);
+    if (e->TypeCode == etComponent) static_cast<TComponent*>(e)->SetDesignatorNumber(0);
     std::vector<TElement*> inner;
     e->AppendChildren(inner);
     for (TElement* i : inner)
@@ -186,25 +186,25 @@ QString TLibrary::PageName() const {
 void TLibrary::ApplyPageFilter() {
     TElementList& list = Page.Elements;
     const bool foreign = std::any_of(list.begin(), list.end(),
-                                     [](const TElementPtr& e) { return e->TypeCode != etBauteil; });
+                                     [](const TElementPtr& e) { return e->TypeCode != etComponent; });
     if (foreign) {
         // Groups appended at the end are met again further on, so nested groups dissolve too.
         for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i]->TypeCode != etGruppe) continue;
-            list.Append(static_cast<TGruppe&>(*list[i]).TakeChildren());
+            if (list[i]->TypeCode != etGroup) continue;
+            list.Append(static_cast<TGroup&>(*list[i]).TakeChildren());
         }
-        list.EraseIf([](const TElementPtr& e) { return e->TypeCode != etBauteil; });
+        list.EraseIf([](const TElementPtr& e) { return e->TypeCode != etComponent; });
     }
     for (const TElementPtr& e : list)
         numberZero(e.get());
     Page.NoteChange();
 }
 
-std::vector<TBauteil*> TLibrary::Entries() const {
-    std::vector<TBauteil*> out;
+std::vector<TComponent*> TLibrary::Entries() const {
+    std::vector<TComponent*> out;
     for (const TElementPtr& e : Page.Elements)
-        if (e->TypeCode == etBauteil) {
-            auto* c = static_cast<TBauteil*>(e.get());
+        if (e->TypeCode == etComponent) {
+            auto* c = static_cast<TComponent*>(e.get());
             if (!c->Parent) out.push_back(c);
         }
     return out;
@@ -311,12 +311,12 @@ int TLibrary::CopyMarkedComponents(TSheet& sheet) {
         if (!PageExists()) return 0;
     }
     // A child whose parent stays behind arrives as an entry of its own.
-    std::vector<std::pair<TBauteil*, qint32>> cut;
+    std::vector<std::pair<TComponent*, qint32>> cut;
     int count = 0;
     for (const TElementPtr& e : sheet.Elements) {
         if (!isMarkedComponent(e.get())) continue;
         ++count;
-        auto* c = static_cast<TBauteil*>(e.get());
+        auto* c = static_cast<TComponent*>(e.get());
         if (c->ParentId != 0 && !(c->Parent && c->Parent->Selected)) {
             cut.emplace_back(c, c->ParentId);
             c->ParentId = 0;
@@ -344,7 +344,7 @@ bool TLibrary::CopyMarkedAsClip(TSheet& sheet) {
     // The clip is built from copies: the sheet keeps its elements as they are.
     TElementList copies;
     if (!ReadElementBuffer(WriteElementBuffer(marked), copies, {&copies}, true)) return false;
-    TBauteil clip;
+    TComponent clip;
     for (TElementPtr& e : copies.TakeAll())
         clip.Body->Add(std::move(e));
     clip.FixedSymbol = true;
@@ -361,7 +361,7 @@ TLibrary::TCopyCount TLibrary::CountCopyable(const TSheet& sheet) {
     TCopyCount n;
     for (const TElementPtr& e : sheet.Elements) {
         if (!isMarkedComponent(e.get())) continue;
-        auto* c = static_cast<const TBauteil*>(e.get());
+        auto* c = static_cast<const TComponent*>(e.get());
         if (c->Parent && c->Parent->Selected)
             n.WithChildren = true;
         else

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class TBauteil;
+class TComponent;
 class TSheet;
 
 class TLibrary {
@@ -54,7 +54,7 @@ public:
     // Groups dissolved, everything but components freed, every component numbered 0.
     void ApplyPageFilter();
     // Components without parent, in list order.
-    std::vector<TBauteil*> Entries() const;
+    std::vector<TComponent*> Entries() const;
 
     // Page operations; true when something changed.
     bool NewPage();

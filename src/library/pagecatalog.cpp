@@ -92,14 +92,14 @@ int CopyPageOntoSheet(const TSheet& page, TSheet& target, const std::vector<TEle
     if (!ReadElementBuffer(WriteElementBuffer(all), target.Elements, scope, false, &added))
         return 0;
     // Entries in page order, each with its children.
-    std::vector<TBauteil*> entries;
+    std::vector<TComponent*> entries;
     for (TElement* e : added)
-        if (e->TypeCode == etBauteil && !static_cast<TBauteil*>(e)->Parent)
-            entries.push_back(static_cast<TBauteil*>(e));
+        if (e->TypeCode == etComponent && !static_cast<TComponent*>(e)->Parent)
+            entries.push_back(static_cast<TComponent*>(e));
     std::vector<TRRect> areas;
-    for (TBauteil* entry : entries) {
+    for (TComponent* entry : entries) {
         TRRect r = normalized(entry->GetBounds());
-        for (TBauteil* c : entry->Children)
+        for (TComponent* c : entry->Children)
             r = unionOf(r, normalized(c->GetBounds()));
         areas.push_back({r.Left - kBorder, r.Top - kBorder, r.Right + kBorder, r.Bottom + kBorder});
     }
@@ -109,17 +109,17 @@ int CopyPageOntoSheet(const TSheet& page, TSheet& target, const std::vector<TEle
     for (size_t i = 0; i < entries.size(); ++i) {
         const TRPoint d{plan.Positions[i].X - areas[i].Left, plan.Positions[i].Y - areas[i].Top};
         entries[i]->MoveBy(d);
-        for (TBauteil* c : entries[i]->Children)
+        for (TComponent* c : entries[i]->Children)
             c->MoveBy(d);
     }
     // Clips become plain groups of their elements.
     for (size_t i = 0; i < target.Elements.size(); ++i) {
         TElement* e = target.Elements[i].get();
-        if (e->TypeCode != etBauteil) continue;
-        auto& c = static_cast<TBauteil&>(*e);
+        if (e->TypeCode != etComponent) continue;
+        auto& c = static_cast<TComponent&>(*e);
         if (!c.FixedSymbol || std::find(entries.begin(), entries.end(), &c) == entries.end())
             continue;
-        auto group = std::make_unique<TGruppe>();
+        auto group = std::make_unique<TGroup>();
         for (TElementPtr& inner : c.Body->TakeChildren().TakeAll())
             group->Add(std::move(inner));
         target.Elements.Replace(i, std::move(group));

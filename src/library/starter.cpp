@@ -110,7 +110,7 @@ public:
                 throw TFault{QStringLiteral("symbol needs a prefix and a caption")};
             finishSymbol();
             needPage();
-            m_current = std::make_unique<TBauteil>();
+            m_current = std::make_unique<TComponent>();
             m_child = false;
             if (cmd == QLatin1String("clip")) {
                 m_current->FixedSymbol = true;
@@ -126,7 +126,7 @@ public:
             if (!m_parent && !m_current) throw TFault{QStringLiteral("child without a symbol")};
             finishSymbol();
             needPage();
-            m_current = std::make_unique<TBauteil>();
+            m_current = std::make_unique<TComponent>();
             m_child = true;
             m_current->Designator = QStringLiteral("<PARENT_ID>");
             m_current->AutoNum = false;
@@ -184,14 +184,14 @@ public:
         } else if (cmd == QLatin1String("rect")) {
             if (args.size() < 2) throw TFault{QStringLiteral("rect needs two corners")};
             const TRPoint a = point(args[0]), b = point(args[1]);
-            auto r = std::make_unique<TRechteck>(TRRect{a.X, a.Y, b.X, b.Y});
+            auto r = std::make_unique<TRectangle>(TRRect{a.X, a.Y, b.X, b.Y});
             plain(*r, args.contains(QStringLiteral("fill")));
             needSymbol().Body->Add(std::move(r));
         } else if (cmd == QLatin1String("circle")) {
             if (args.size() < 2) throw TFault{QStringLiteral("circle needs a centre and a radius")};
             const TRPoint c = point(args[0]);
             const float r = number(args[1]) * kUnit;
-            auto k = std::make_unique<TKreis>(TRRect{c.X - r, c.Y - r, c.X + r, c.Y + r});
+            auto k = std::make_unique<TEllipse>(TRRect{c.X - r, c.Y - r, c.X + r, c.Y + r});
             plain(*k, args.contains(QStringLiteral("fill")));
             needSymbol().Body->Add(std::move(k));
         } else if (cmd == QLatin1String("text")) {
@@ -220,8 +220,8 @@ private:
     std::vector<TStarterPage>& m_out;
     QString m_folder, m_pageFile;
     std::unique_ptr<TSheet> m_page;
-    std::unique_ptr<TBauteil> m_current;
-    TBauteil* m_parent = nullptr;
+    std::unique_ptr<TComponent> m_current;
+    TComponent* m_parent = nullptr;
     bool m_child = false;
     TRPoint m_label;
     bool m_hasLabel = false;
@@ -231,14 +231,14 @@ private:
     void needPage() {
         if (!m_page) throw TFault{QStringLiteral("a symbol outside a page")};
     }
-    TBauteil& needSymbol() {
+    TComponent& needSymbol() {
         if (!m_current) throw TFault{QStringLiteral("a drawing outside a symbol")};
         return *m_current;
     }
 
     void finishSymbol() {
         if (!m_current) return;
-        TBauteil& c = *m_current;
+        TComponent& c = *m_current;
         if (c.Body->ChildCount() == 0) throw TFault{QStringLiteral("a symbol without drawing")};
         const TRRect b = c.Body->GetBounds();
         // Designator and value left of the body, level with its middle, unless placed.
@@ -251,7 +251,7 @@ private:
         if (!c.AutoNum) c.DesignatorLabel->SetSourceText(c.Designator);
         c.SetDesignatorNumber(0);
         m_hasLabel = false;
-        TBauteil* raw = m_current.get();
+        TComponent* raw = m_current.get();
         m_page->Elements.push_back(std::move(m_current));
         if (m_child) {
             if (!m_parent) throw TFault{QStringLiteral("child without a parent")};

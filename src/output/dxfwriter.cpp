@@ -475,11 +475,11 @@ private:
         case etBezier:
             writeBezier(o, static_cast<TBezier&>(e));
             break;
-        case etKreis:
-            writeEllipse(o, static_cast<TKreis&>(e));
+        case etEllipse:
+            writeEllipse(o, static_cast<TEllipse&>(e));
             break;
-        case etRechteck:
-            writeRectangle(o, static_cast<TRechteck&>(e));
+        case etRectangle:
+            writeRectangle(o, static_cast<TRectangle&>(e));
             break;
         case etPolygon: {
             const TPolygon& p = static_cast<TPolygon&>(e);
@@ -490,24 +490,24 @@ private:
             break;
         }
         case etText:
-        case etKontakt:
+        case etContactText:
             writeText(o, static_cast<TText&>(e), nullptr);
             break;
         case etTextRect:
             writeTextBox(o, static_cast<TTextRect&>(e));
             break;
-        case etLoetpunkt:
-            writeJunction(o, static_cast<TLoetpunkt&>(e));
+        case etJunctionDot:
+            writeJunction(o, static_cast<TJunctionDot&>(e));
             break;
-        case etBemassung:
-            writeDimension(o, static_cast<TBemassung&>(e));
+        case etDimension:
+            writeDimension(o, static_cast<TDimension&>(e));
             break;
-        case etGruppe:
-            for (const TElementPtr& c : static_cast<TGruppe&>(e).Children)
+        case etGroup:
+            for (const TElementPtr& c : static_cast<TGroup&>(e).Children)
                 writeElement(o, *c);
             break;
-        case etBauteil:
-            writeComponent(o, static_cast<TBauteil&>(e));
+        case etComponent:
+            writeComponent(o, static_cast<TComponent&>(e));
             break;
         case etPixelBitmap:
             writePicture(o, static_cast<TPixelBitmap&>(e));
@@ -578,7 +578,7 @@ private:
         writeLineEnd(o, b, b.FinishLineEnd(), b.LineColor);
     }
 
-    void writeRectangle(TDxfOut& o, const TRechteck& r) {
+    void writeRectangle(TDxfOut& o, const TRectangle& r) {
         QPainterPath path;
         r.AddOutline(TView{}, path);
         const std::vector<std::vector<TDPoint>> loops = loopsOf(path);
@@ -591,7 +591,7 @@ private:
     // The outline of an ellipse is an affine image of a circle: outline point k lies at
     // centre + u cos t + v sin t with t = 2 pi k / n. From these two conjugate radii come the
     // axes of an ELLIPSE entity (or a CIRCLE or ARC when they are equal).
-    void writeEllipse(TDxfOut& o, TKreis& k) {
+    void writeEllipse(TDxfOut& o, TEllipse& k) {
         const size_t n = k.Outline.size();
         if (n < 4 || n % 4 != 0) return;
         const TDPoint c = map(k.Center);
@@ -660,10 +660,10 @@ private:
                 o.Real(41, a0);
                 o.Real(42, a1);
             }
-            if (!full && k.ArcStyle != TKreis::asArc) {
+            if (!full && k.ArcStyle != TEllipse::asArc) {
                 // The chord or the two radii close the arc.
                 std::vector<TDPoint> closing{map(arc.back())};
-                if (k.ArcStyle == TKreis::asPie) closing.push_back(c);
+                if (k.ArcStyle == TEllipse::asPie) closing.push_back(c);
                 closing.push_back(map(arc.front()));
                 polyline(o, k, closing, false, color, width, dash);
             }
@@ -677,12 +677,12 @@ private:
             const double p = a0 + span * i / steps;
             loop.push_back(c + major * std::cos(p) + minorCcw * std::sin(p));
         }
-        if (!full && k.ArcStyle == TKreis::asPie) loop.push_back(c);
-        if (!full && k.ArcStyle == TKreis::asArc) loop.clear(); // an open arc has no area
+        if (!full && k.ArcStyle == TEllipse::asPie) loop.push_back(c);
+        if (!full && k.ArcStyle == TEllipse::asArc) loop.clear(); // an open arc has no area
         closedShape(o, k, {loop}, curve);
     }
 
-    void writeJunction(TDxfOut& o, const TLoetpunkt& j) {
+    void writeJunction(TDxfOut& o, const TJunctionDot& j) {
         const TDPoint c = map(j.Position);
         const double r = j.Diameter / 20.0;
         if (!j.NoFill) discHatch(o, j, c, r, j.FillColor);
@@ -695,8 +695,8 @@ private:
         }
     }
 
-    void writeDimension(TDxfOut& o, TBemassung& d) {
-        const TBemassung::TGeometry& g = d.Geometry();
+    void writeDimension(TDxfOut& o, TDimension& d) {
+        const TDimension::TGeometry& g = d.Geometry();
         for (const auto& ext : {g.Ext1, g.Ext2})
             if (!SamePoint(ext[0], ext[1]))
                 polyline(o, d, {map(ext[0]), map(ext[1])}, false, d.ExtColor, d.LineWidth, 0);
@@ -827,7 +827,7 @@ private:
     // an INSERT at its reference point, with designator and value as attributes. A component
     // nested in another's body is an INSERT of its own block inside the outer block, so its
     // attributes stay its own.
-    void writeComponent(TDxfOut& o, TBauteil& b) {
+    void writeComponent(TDxfOut& o, TComponent& b) {
         const TRPoint ref = b.GetRefPoint();
         const TDPoint at = map(ref);
         const TDPoint savedBase = m_base;

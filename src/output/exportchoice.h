@@ -15,22 +15,22 @@ enum class TExportArea { Page, AllElements, Selected };
 struct TExportControls {
     enum class TState { Disabled, Enabled, Unchanged };
     bool OptionsGroup = false; // "Optionen"
-    bool BlackWhite = false;   // RB_SW enabled
-    bool Colour = false;       // RB_Farbe enabled
-    bool ForceColour = true;   // RB_Farbe checked by the format
+    bool BlackWhite = false;   // BlackWhiteRadio enabled
+    bool Colour = false;       // ColorRadio enabled
+    bool ForceColour = true;   // ColorRadio checked by the format
     TState Transparent = TState::Disabled;
     bool Resolution = false; // the resolution group, its track bar and labels
-    bool SizeLabels = false; // L_dpi and L_Pixel shown
+    bool SizeLabels = false; // DpiLabel and PixelLabel shown
     friend bool operator==(const TExportControls&, const TExportControls&) = default;
 };
 
 TExportControls ExportControlsFor(TExportFormat format);
 
-// L_Original: "210,0 mm x 297,0 mm", with the interface language's decimal separator.
+// OriginalLabel: "210,0 mm x 297,0 mm", with the interface language's decimal separator.
 QString ExportOriginalText(const TExportRegion& region);
-// L_dpi: "150 dpi".
+// DpiLabel: "150 dpi".
 QString ExportDpiText(int dpi);
-// L_Pixel: the raster size of the region at the resolution, "1240 x 1754".
+// PixelLabel: the raster size of the region at the resolution, "1240 x 1754".
 QString ExportPixelText(const TExportRegion& region, int dpi);
 
 // The file name's extension of a format, without the dot ("jpg").

@@ -20,8 +20,8 @@ std::unique_ptr<TPolyLine> Line(TRPoint a, TRPoint b) {
     return l;
 }
 
-std::unique_ptr<TRechteck> Box(const TRRect& r, bool outline, qint32 fill) {
-    auto b = std::make_unique<TRechteck>();
+std::unique_ptr<TRectangle> Box(const TRRect& r, bool outline, qint32 fill) {
+    auto b = std::make_unique<TRectangle>();
     b->ResetStyle();
     b->SetRect(r);
     b->NoLine = !outline;
@@ -35,7 +35,7 @@ std::unique_ptr<TRechteck> Box(const TRRect& r, bool outline, qint32 fill) {
 
 } // namespace
 
-std::unique_ptr<TGruppe> CreateTextTable(const TTextTab& rows, const QString& fontName,
+std::unique_ptr<TGroup> CreateTextTable(const TTextTab& rows, const QString& fontName,
                                          int rowHeight, const TTextTableFlags& flags) {
     const float h = float(std::max(1, rowHeight));
     const float m = h / 2;
@@ -74,7 +74,7 @@ std::unique_ptr<TGruppe> CreateTextTable(const TTextTab& rows, const QString& fo
         }
     }
 
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     const TRRect outer{-m, -m, right + m, bottom + m};
     if (flags.Frame && flags.Shadow)
         group->Add(
@@ -120,7 +120,7 @@ std::unique_ptr<TElement> CreateSheetTables(const QStringList& names, const TTex
     if (dataRows.empty()) return nullptr;
     flags.Header = true;
     const size_t n = size_t(std::max(1, rowsPerTable));
-    std::vector<std::unique_ptr<TGruppe>> tables;
+    std::vector<std::unique_ptr<TGroup>> tables;
     for (size_t start = 0; start < dataRows.size(); start += n) {
         TTextTab block{names};
         const size_t end = std::min(dataRows.size(), start + n);
@@ -129,7 +129,7 @@ std::unique_ptr<TElement> CreateSheetTables(const QStringList& names, const TTex
         tables.push_back(CreateTextTable(block, fontName, rowHeight, flags));
     }
     if (tables.size() == 1) return std::move(tables.front());
-    auto all = std::make_unique<TGruppe>();
+    auto all = std::make_unique<TGroup>();
     float dx = 0;
     for (auto& t : tables) {
         const float w = t->GetBounds().Width();

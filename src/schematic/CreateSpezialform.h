@@ -11,7 +11,7 @@
 #include <vector>
 
 class TElement;
-class TGruppe;
+class TGroup;
 
 using TTextTab = std::vector<QStringList>; // rows of cells, row 0 first
 
@@ -26,7 +26,7 @@ struct TTextTableFlags {
 inline constexpr qint32 kBandColor = 0xF4F4F4; // RGB 244, 244, 244
 
 // A new group: from back to front shadow, frame, row bands, vertical lines, header line, texts.
-std::unique_ptr<TGruppe> CreateTextTable(const TTextTab& rows, const QString& fontName,
+std::unique_ptr<TGroup> CreateTextTable(const TTextTab& rows, const QString& fontName,
                                          int rowHeight, const TTextTableFlags& flags);
 
 // Rows per table fitted to the sheet height: round(mm × 10 / row height) − 6, at least one.

@@ -82,7 +82,7 @@ int NaturalCompare(const QString& a, const QString& b) {
 // ---------------------------------------------------------------------------------------------
 // Collecting
 
-QString DesignatorPrefix(const TBauteil& c) {
+QString DesignatorPrefix(const TComponent& c) {
     if (c.AutoNum)
         return c.DesignatorLabel->PlaceholdersPresent()
                    ? ExpandPlaceholders(*c.DesignatorLabel, c.Designator)
@@ -95,8 +95,8 @@ QString DesignatorPrefix(const TBauteil& c) {
     return d;
 }
 
-TSListEntry MakeSListEntry(const TBauteil& c) {
-    TSListEntry e;
+TPartsListEntry MakePartsListEntry(const TComponent& c) {
+    TPartsListEntry e;
     e.Designator = c.ShownDesignator();
     e.Prefix = DesignatorPrefix(c);
     e.Value = c.ShownValue();
@@ -107,30 +107,30 @@ TSListEntry MakeSListEntry(const TBauteil& c) {
     return e;
 }
 
-std::vector<TSListEntry> CollectSheetParts(const TSheet& sheet) {
-    std::vector<TSListEntry> out;
+std::vector<TPartsListEntry> CollectSheetParts(const TSheet& sheet) {
+    std::vector<TPartsListEntry> out;
     ForEachElementDeep({const_cast<TElementList*>(&sheet.Elements)}, [&](TElement* e) {
-        if (e->TypeCode != etBauteil) return;
-        const auto& c = static_cast<const TBauteil&>(*e);
-        if (c.InPartsList) out.push_back(MakeSListEntry(c));
+        if (e->TypeCode != etComponent) return;
+        const auto& c = static_cast<const TComponent&>(*e);
+        if (c.InPartsList) out.push_back(MakePartsListEntry(c));
     });
     return out;
 }
 
-std::vector<TSListEntry> CollectPartsList(const TDocument& doc, const std::vector<int>& sheets) {
-    std::vector<TSListEntry> out;
+std::vector<TPartsListEntry> CollectPartsList(const TDocument& doc, const std::vector<int>& sheets) {
+    std::vector<TPartsListEntry> out;
     for (int i : sheets) {
         if (i < 0 || i >= doc.SheetCount()) continue;
-        std::vector<TSListEntry> part = CollectSheetParts(doc.Sheet(i));
+        std::vector<TPartsListEntry> part = CollectSheetParts(doc.Sheet(i));
         out.insert(out.end(), std::make_move_iterator(part.begin()),
                    std::make_move_iterator(part.end()));
     }
     return out;
 }
 
-std::array<bool, 4> DefaultExtraColumns(const std::vector<TSListEntry>& entries) {
+std::array<bool, 4> DefaultExtraColumns(const std::vector<TPartsListEntry>& entries) {
     std::array<bool, 4> out{};
-    for (const TSListEntry& e : entries)
+    for (const TPartsListEntry& e : entries)
         for (size_t k = 0; k < 4; ++k)
             if (!e.Extra[k].isEmpty()) out[k] = true;
     return out;
@@ -148,15 +148,15 @@ TTextWidth FontTextWidth(const QString& fontName, int pointSize) {
 
 namespace {
 
-struct TGroup {
+struct TPrefixGroup {
     QString Prefix;
-    std::vector<const TSListEntry*> Members;
+    std::vector<const TPartsListEntry*> Members;
 };
 
-std::vector<TGroup> FormGroups(const std::vector<TSListEntry>& entries, bool byFrequency) {
-    std::vector<TGroup> groups;
+std::vector<TPrefixGroup> FormGroups(const std::vector<TPartsListEntry>& entries, bool byFrequency) {
+    std::vector<TPrefixGroup> groups;
     QHash<QString, size_t> index;
-    for (const TSListEntry& e : entries) {
+    for (const TPartsListEntry& e : entries) {
         auto it = index.constFind(e.Prefix);
         if (it == index.constEnd()) {
             it = index.insert(e.Prefix, groups.size());
@@ -165,17 +165,17 @@ std::vector<TGroup> FormGroups(const std::vector<TSListEntry>& entries, bool byF
         groups[*it].Members.push_back(&e);
     }
     if (byFrequency)
-        std::stable_sort(groups.begin(), groups.end(), [](const TGroup& a, const TGroup& b) {
+        std::stable_sort(groups.begin(), groups.end(), [](const TPrefixGroup& a, const TPrefixGroup& b) {
             return a.Members.size() > b.Members.size();
         });
     else
-        std::stable_sort(groups.begin(), groups.end(), [](const TGroup& a, const TGroup& b) {
+        std::stable_sort(groups.begin(), groups.end(), [](const TPrefixGroup& a, const TPrefixGroup& b) {
             return NaturalLess(a.Prefix, b.Prefix);
         });
     return groups;
 }
 
-QString ExtraCells(const TSListEntry& e, const std::array<bool, 4>& ticked) {
+QString ExtraCells(const TPartsListEntry& e, const std::array<bool, 4>& ticked) {
     QString out;
     for (size_t k = 0; k < 4; ++k)
         if (ticked[k]) out += QLatin1Char('\t') + e.Extra[k];
@@ -220,11 +220,11 @@ QStringList WrapRow(const QString& row, double column, int separators, const TTe
     }
 }
 
-QStringList GroupRows(const TGroup& g, const TSListOptions& o, double column, int separators,
+QStringList GroupRows(const TPrefixGroup& g, const TPartsListOptions& o, double column, int separators,
                       const TTextWidth& width) {
     QStringList rows;
     if (!o.Merge) {
-        for (const TSListEntry* e : g.Members)
+        for (const TPartsListEntry* e : g.Members)
             rows << e->Designator + QLatin1Char('\t') + e->Value + ExtraCells(*e, o.Extra);
         std::stable_sort(rows.begin(), rows.end(), NaturalLess);
         return rows;
@@ -233,9 +233,9 @@ QStringList GroupRows(const TGroup& g, const TSListOptions& o, double column, in
     // every single designator before any list (R9 before "R1, R2").
     std::vector<std::pair<QString, QString>> merged;
     // Equal value and ticked extra texts make one row, in order of first appearance.
-    std::vector<std::pair<const TSListEntry*, QStringList>> sets;
+    std::vector<std::pair<const TPartsListEntry*, QStringList>> sets;
     QHash<QString, size_t> index;
-    for (const TSListEntry* e : g.Members) {
+    for (const TPartsListEntry* e : g.Members) {
         QString key = e->Value;
         for (size_t k = 0; k < 4; ++k)
             key += QChar(0x1F) + (o.Extra[k] ? e->Extra[k] : QString());
@@ -247,7 +247,7 @@ QStringList GroupRows(const TGroup& g, const TSListOptions& o, double column, in
         sets[*it].second << e->Designator;
     }
     for (auto& [firstEntry, designators] : sets) {
-        const TSListEntry& first = *firstEntry;
+        const TPartsListEntry& first = *firstEntry;
         std::stable_sort(designators.begin(), designators.end(), NaturalLess);
         merged.emplace_back(designators.first(),
                             designators.join(QLatin1String(", ")) + QLatin1Char('\t') +
@@ -278,11 +278,11 @@ int Points(double pixels) {
 
 } // namespace
 
-TSListReport BuildPartsListReport(const std::vector<TSListEntry>& entries, const TSListOptions& o,
-                                  const TSListFileInfo* fileData, const TTextWidth& width) {
-    TSListReport rep;
+TPartsListReport BuildPartsListReport(const std::vector<TPartsListEntry>& entries, const TPartsListOptions& o,
+                                  const TPartsListFileInfo* fileData, const TTextWidth& width) {
+    TPartsListReport rep;
     rep.ComponentCount = int(entries.size());
-    for (const TSListEntry& e : entries)
+    for (const TPartsListEntry& e : entries)
         rep.MinDesignatorWidth = std::max(rep.MinDesignatorWidth, width(e.Designator));
     const double column = std::max(o.DesignatorWidth, rep.MinDesignatorWidth);
     int extras = 0;
@@ -310,7 +310,7 @@ TSListReport BuildPartsListReport(const std::vector<TSListEntry>& entries, const
         if (o.Extra[size_t(k)]) header += sep + QLatin1Char('X') + QString::number(k + 1);
     rep.Rows << header;
 
-    for (const TGroup& g : FormGroups(entries, o.ByFrequency)) {
+    for (const TPrefixGroup& g : FormGroups(entries, o.ByFrequency)) {
         rep.Rows << QStringLiteral(" ");
         for (QString row : GroupRows(g, o, column, rep.Separators, width)) {
             if (o.VerticalLines) row.replace(QLatin1Char('\t'), sep);
@@ -369,7 +369,7 @@ bool Blank(const QStringList& cells) {
 
 } // namespace
 
-TSListTable ReportTable(const QStringList& source, bool fileData, bool horizontalLines,
+TPartsListTable ReportTable(const QStringList& source, bool fileData, bool horizontalLines,
                         bool verticalLines, bool keepEmptyRows) {
     const QString rule = QString(3, kRuleDash);
     const QString barSep = QStringLiteral("\t") + kVerticalBar + QLatin1Char(' ');
@@ -379,7 +379,7 @@ TSListTable ReportTable(const QStringList& source, bool fileData, bool horizonta
         if (verticalLines) r.replace(barSep, QStringLiteral("\t"));
         rows << r;
     }
-    TSListTable t;
+    TPartsListTable t;
     qsizetype i = 0;
     if (fileData) {
         while (i < rows.size() && !rows[i].isEmpty())
@@ -401,7 +401,7 @@ TSListTable ReportTable(const QStringList& source, bool fileData, bool horizonta
     return t;
 }
 
-std::vector<QStringList> ExportGrid(const TSListTable& table, const TSListExportOptions& o) {
+std::vector<QStringList> ExportGrid(const TPartsListTable& table, const TPartsListExportOptions& o) {
     std::vector<QStringList> grid{table.Names};
     if (o.FieldNamesRow) grid.push_back(table.Names);
     QString pending; // designators of wrapped pieces waiting for their last piece

@@ -12,12 +12,12 @@
 #include <functional>
 #include <vector>
 
-class TBauteil;
+class TComponent;
 class TDocument;
 class TSheet;
 
 // One listed component, its texts already expanded.
-struct TSListEntry {
+struct TPartsListEntry {
     QString Designator;
     QString Prefix;
     QString Value;
@@ -32,15 +32,15 @@ inline bool NaturalLess(const QString& a, const QString& b) {
 
 // The prefix of an auto-numbered component (placeholders resolved); for any other its shown
 // designator without trailing digits.
-QString DesignatorPrefix(const TBauteil& c);
-TSListEntry MakeSListEntry(const TBauteil& c);
+QString DesignatorPrefix(const TComponent& c);
+TPartsListEntry MakePartsListEntry(const TComponent& c);
 
 // The flagged components of the sheets, in sheet order and element order, nested ones included.
-std::vector<TSListEntry> CollectPartsList(const TDocument& doc, const std::vector<int>& sheets);
-std::vector<TSListEntry> CollectSheetParts(const TSheet& sheet);
+std::vector<TPartsListEntry> CollectPartsList(const TDocument& doc, const std::vector<int>& sheets);
+std::vector<TPartsListEntry> CollectSheetParts(const TSheet& sheet);
 
 // Extra text k is offered ticked when some listed component has one.
-std::array<bool, 4> DefaultExtraColumns(const std::vector<TSListEntry>& entries);
+std::array<bool, 4> DefaultExtraColumns(const std::vector<TPartsListEntry>& entries);
 
 // Width of a text in pixels, in the report's font and size.
 using TTextWidth = std::function<double(const QString&)>;
@@ -51,7 +51,7 @@ inline const QChar kVerticalBar = QChar(0x2502);
 inline const QChar kRuleDash = QChar(0x2014);
 inline constexpr int kMaxColumns = 7;
 
-struct TSListOptions {
+struct TPartsListOptions {
     bool Merge = false;
     bool FileData = false;
     bool ByFrequency = false; // else alphabetical
@@ -64,14 +64,14 @@ struct TSListOptions {
     double DesignatorWidth = 0;
 };
 
-struct TSListFileInfo {
+struct TPartsListFileInfo {
     QString Date; // short system format
     QString Time; // hh:mm
     QString FilePath;
     QStringList Sheets;
 };
 
-struct TSListReport {
+struct TPartsListReport {
     QStringList Rows;
     int FileDataRows = 0;    // leading rows that are file data, their empty row included
     int FileDataTabStop = 0; // points
@@ -84,26 +84,26 @@ struct TSListReport {
 
 // The report: optional file data, the header, then per group a separator row and its rows.
 // Texts of the header and file data come from the message table.
-TSListReport BuildPartsListReport(const std::vector<TSListEntry>& entries,
-                                  const TSListOptions& options, const TSListFileInfo* fileData,
+TPartsListReport BuildPartsListReport(const std::vector<TPartsListEntry>& entries,
+                                  const TPartsListOptions& options, const TPartsListFileInfo* fileData,
                                   const TTextWidth& width);
 
 // Report rows cut into cells.
-struct TSListTable {
+struct TPartsListTable {
     QStringList FileData;
     QStringList Names;
     std::vector<QStringList> Rows; // blank rows kept only when asked for
 };
-TSListTable ReportTable(const QStringList& rows, bool fileData, bool horizontalLines,
+TPartsListTable ReportTable(const QStringList& rows, bool fileData, bool horizontalLines,
                         bool verticalLines, bool keepEmptyRows);
 
-struct TSListExportOptions {
+struct TPartsListExportOptions {
     bool Merge = false;
     bool FieldNamesRow = false; // "Feldnamen als 1. Zeile"
     bool EmptyRows = false;     // "Leerzeilen einfügen"
 };
 // Row 0 holds the column names; the rows to save follow. Wrapped designator lists are joined.
-std::vector<QStringList> ExportGrid(const TSListTable& table, const TSListExportOptions& options);
+std::vector<QStringList> ExportGrid(const TPartsListTable& table, const TPartsListExportOptions& options);
 
 // One line of delimited text: a cell holding the separator, a double quote or a line break is
 // quoted, its quotes doubled; the others are written as they are.

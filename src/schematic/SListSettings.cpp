@@ -35,7 +35,7 @@ template <class S, class V> void visitPlacement(S& s, V& v) {
 }
 
 struct TReader {
-    const TSListKeyValues& Values;
+    const TPartsListKeyValues& Values;
     int Found = 0; // placement keys read
 
     const QString* find(const char* key) const {
@@ -75,7 +75,7 @@ struct TReader {
 };
 
 struct TWriter {
-    TSListKeyValues& Values;
+    TPartsListKeyValues& Values;
 
     void set(const char* key, const QString& value) {
         for (auto& [k, v] : Values)
@@ -96,8 +96,8 @@ struct TWriter {
 
 } // namespace
 
-TSListWindowSettings ReadSListSettings(const TSListKeyValues& values) {
-    TSListWindowSettings s;
+TPartsListWindowSettings ReadPartsListSettings(const TPartsListKeyValues& values) {
+    TPartsListWindowSettings s;
     TReader r{values};
     visit(s, r);
     TReader p{values};
@@ -105,7 +105,7 @@ TSListWindowSettings ReadSListSettings(const TSListKeyValues& values) {
     // A placement counts only when all of it was stored.
     s.HasPlacement = p.Found == 5;
     if (!s.HasPlacement) {
-        const TSListWindowSettings defaults;
+        const TPartsListWindowSettings defaults;
         s.X = defaults.X;
         s.Y = defaults.Y;
         s.W = defaults.W;
@@ -115,9 +115,9 @@ TSListWindowSettings ReadSListSettings(const TSListKeyValues& values) {
     return s;
 }
 
-void WriteSListSettings(const TSListWindowSettings& s, TSListKeyValues& values) {
+void WritePartsListSettings(const TPartsListWindowSettings& s, TPartsListKeyValues& values) {
     TWriter w{values};
-    TSListWindowSettings copy = s;
+    TPartsListWindowSettings copy = s;
     visit(copy, w);
     if (s.HasPlacement) visitPlacement(copy, w);
 }

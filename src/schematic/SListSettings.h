@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-struct TSListWindowSettings {
+struct TPartsListWindowSettings {
     bool Merge = false;       // CB_Werte
     bool FileData = false;    // CB_Dateidaten
-    bool ByFrequency = false; // RB_Anzahl, else RB_Alphabet
+    bool ByFrequency = false; // RB_Anzahl, else AlphabeticalRadio
     // CB_Z1 .. CB_Z4: an extra text the user unticked stays off; a ticked one is shown when a
     // listed component has it.
     std::array<bool, 4> Extra{true, true, true, true};
@@ -30,13 +30,13 @@ struct TSListWindowSettings {
     int X = 0, Y = 0, W = 0, H = 0;
     bool Maximized = false;
 
-    bool operator==(const TSListWindowSettings&) const = default;
+    bool operator==(const TPartsListWindowSettings&) const = default;
 };
 
-using TSListKeyValues = std::vector<std::pair<QString, QString>>;
+using TPartsListKeyValues = std::vector<std::pair<QString, QString>>;
 
 // The settings the pairs hold; a missing or unreadable value keeps its default, a number out of
 // its range is brought into it.
-TSListWindowSettings ReadSListSettings(const TSListKeyValues& values);
+TPartsListWindowSettings ReadPartsListSettings(const TPartsListKeyValues& values);
 // Sets the window's keys in `values`; keys of others stay as they are.
-void WriteSListSettings(const TSListWindowSettings& s, TSListKeyValues& values);
+void WritePartsListSettings(const TPartsListWindowSettings& s, TPartsListKeyValues& values);

@@ -23,12 +23,12 @@ Qt::CaseSensitivity cs(bool caseSensitive) {
 }
 
 // Components of a list, those in groups too, none inside other components.
-void collectComponents(const TElementList& list, std::vector<TBauteil*>& out) {
+void collectComponents(const TElementList& list, std::vector<TComponent*>& out) {
     for (const TElementPtr& e : list) {
-        if (e->TypeCode == etBauteil)
-            out.push_back(static_cast<TBauteil*>(e.get()));
-        else if (e->TypeCode == etGruppe)
-            collectComponents(static_cast<TGruppe*>(e.get())->Children, out);
+        if (e->TypeCode == etComponent)
+            out.push_back(static_cast<TComponent*>(e.get()));
+        else if (e->TypeCode == etGroup)
+            collectComponents(static_cast<TGroup*>(e.get())->Children, out);
     }
 }
 
@@ -41,11 +41,11 @@ void collectTexts(const TElementList& list, std::vector<TElement*>& out) {
         case etTextRect:
             out.push_back(e.get());
             break;
-        case etGruppe:
-            collectTexts(static_cast<TGruppe*>(e.get())->Children, out);
+        case etGroup:
+            collectTexts(static_cast<TGroup*>(e.get())->Children, out);
             break;
-        case etBauteil:
-            collectTexts(static_cast<TBauteil*>(e.get())->Body->Children, out);
+        case etComponent:
+            collectTexts(static_cast<TComponent*>(e.get())->Body->Children, out);
             break;
         default:
             break;
@@ -53,7 +53,7 @@ void collectTexts(const TElementList& list, std::vector<TElement*>& out) {
     }
 }
 
-QString typedDesignator(const TBauteil& c) {
+QString typedDesignator(const TComponent& c) {
     return c.AutoNum ? c.Designator : c.DesignatorLabel->SourceText;
 }
 
@@ -187,28 +187,28 @@ TSearchResult Search(const TDocument& doc, const TSearchOptions& o) {
         sh.SheetIndex = i;
         sh.Caption = QStringLiteral("%1: %2").arg(i + 1).arg(sheet.SheetName);
         if (o.Page == TSearchOptions::Components) {
-            if (o.Bez.isEmpty() && o.Wert.isEmpty()) continue;
-            std::vector<TBauteil*> comps;
+            if (o.Designator.isEmpty() && o.Value.isEmpty()) continue;
+            std::vector<TComponent*> comps;
             collectComponents(sheet.Elements, comps);
-            for (TBauteil* c : comps) {
+            for (TComponent* c : comps) {
                 if (o.ComplistOnly && !c->InPartsList) continue;
                 c->DesignatorLabel->RefreshShownText();
                 c->ValueLabel->RefreshShownText();
-                const QString bez = HitText(o.Variable ? c->DesignatorLabel->ShownText
+                const QString designator = HitText(o.Variable ? c->DesignatorLabel->ShownText
                                                        : c->DesignatorLabel->SourceText);
-                const QString wert =
+                const QString value =
                     HitText(o.Variable ? c->ValueLabel->ShownText : c->ValueLabel->SourceText);
-                const bool d = !o.Bez.isEmpty() && Contains(o.Bez, bez, o.CaseSensitive);
-                const bool w = !o.Wert.isEmpty() && Contains(o.Wert, wert, o.CaseSensitive);
-                if (!((d && (w || o.Wert.isEmpty())) || (w && (d || o.Bez.isEmpty())))) continue;
+                const bool d = !o.Designator.isEmpty() && Contains(o.Designator, designator, o.CaseSensitive);
+                const bool w = !o.Value.isEmpty() && Contains(o.Value, value, o.CaseSensitive);
+                if (!((d && (w || o.Value.isEmpty())) || (w && (d || o.Designator.isEmpty())))) continue;
                 TSearchHit h;
                 h.Kind = TSearchHit::TKind::Component;
                 h.Element = c;
-                h.Designator = orDashes(bez);
-                h.Value = orDashes(wert);
+                h.Designator = orDashes(designator);
+                h.Value = orDashes(value);
                 h.Text = h.Designator + separator() + h.Value;
-                h.Changeable = changes(typedDesignator(*c), o.Bez) ||
-                               changes(c->ValueLabel->SourceText, o.Wert);
+                h.Changeable = changes(typedDesignator(*c), o.Designator) ||
+                               changes(c->ValueLabel->SourceText, o.Value);
                 sh.Hits.push_back(std::move(h));
             }
         } else {
@@ -282,10 +282,10 @@ TReplaceCommand::TReplaceCommand(TDocument& doc, const TSearchOptions& options, 
 QString TReplaceCommand::replace(const QString& text) const {
     switch (m_field) {
     case TReplaceField::Designator:
-        return ReplaceText(text, m_options.Bez, m_options.BezReplace, m_options.CaseSensitive,
+        return ReplaceText(text, m_options.Designator, m_options.DesignatorReplace, m_options.CaseSensitive,
                            m_names);
     case TReplaceField::Value:
-        return ReplaceText(text, m_options.Wert, m_options.WertReplace, m_options.CaseSensitive,
+        return ReplaceText(text, m_options.Value, m_options.ValueReplace, m_options.CaseSensitive,
                            m_names);
     case TReplaceField::Text:
         break;
@@ -302,7 +302,7 @@ void TReplaceCommand::noteChange(TSheet& sheet) {
 
 bool TReplaceCommand::ReplaceIn(TSheet& sheet, TElement& e) {
     const bool componentField = m_field != TReplaceField::Text;
-    if (componentField != (e.TypeCode == etBauteil)) return false;
+    if (componentField != (e.TypeCode == etComponent)) return false;
     if (e.TypeCode == etTextRect) {
         auto& box = static_cast<TTextRect&>(e);
         QStringList lines = box.Lines;
@@ -319,7 +319,7 @@ bool TReplaceCommand::ReplaceIn(TSheet& sheet, TElement& e) {
         noteChange(sheet);
         t.SetTextAndFormat(next, t.Font, t.Alignment, t.Font.Height);
     } else {
-        auto& c = static_cast<TBauteil&>(e);
+        auto& c = static_cast<TComponent&>(e);
         if (m_field == TReplaceField::Value) {
             TText& l = *c.ValueLabel;
             const QString next = replace(l.SourceText);
@@ -342,7 +342,7 @@ bool TReplaceCommand::ReplaceIn(TSheet& sheet, TElement& e) {
             }
         }
         // Children show the parent's designator and value through their placeholders.
-        for (TBauteil* child : c.Children)
+        for (TComponent* child : c.Children)
             child->RefreshLabels();
     }
     sheet.NoteChange();
@@ -365,10 +365,10 @@ QString ReplaceReport(int count) {
 }
 
 int HighestDesignatorNumber(const TSheet& sheet, const QString& prefix) {
-    std::vector<TBauteil*> comps;
+    std::vector<TComponent*> comps;
     collectComponents(sheet.Elements, comps);
     int highest = 0;
-    for (const TBauteil* c : comps)
+    for (const TComponent* c : comps)
         if (c->AutoNum && c->Designator == prefix) highest = std::max(highest, c->DesignatorNumber);
     return highest;
 }

@@ -17,8 +17,8 @@ class TSheet;
 struct TSearchOptions {
     enum TPage { Components = 0, Texts = 1 };
     int Page = Texts;
-    QString Bez, Wert, Text;                  // search texts
-    QString BezReplace, WertReplace, Replace; // their replacements
+    QString Designator, Value, Text;                  // search texts
+    QString DesignatorReplace, ValueReplace, Replace; // their replacements
     bool ComplistOnly = false;
     bool CaseSensitive = false;
     bool Variable = true; // match shown texts, protect placeholders when replacing

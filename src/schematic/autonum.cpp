@@ -36,26 +36,26 @@ void TAutoNumCounters::Store(const QString& key, qint32 next) {
 
 namespace {
 
-std::vector<TBauteil*> SheetComponents(const TSheet& sheet) {
-    std::vector<TBauteil*> out;
+std::vector<TComponent*> SheetComponents(const TSheet& sheet) {
+    std::vector<TComponent*> out;
     ForEachElementDeep({const_cast<TElementList*>(&sheet.Elements)}, [&](TElement* e) {
-        if (e->TypeCode == etBauteil) out.push_back(static_cast<TBauteil*>(e));
+        if (e->TypeCode == etComponent) out.push_back(static_cast<TComponent*>(e));
     });
     return out;
 }
 
 // A label that follows its parent (a contact showing its coil's designator) shows that
 // designator on purpose.
-bool FollowsParent(const TBauteil& c) {
+bool FollowsParent(const TComponent& c) {
     return !c.AutoNum && c.ParentId != 0;
 }
 
 // The designator a component shows with number n, as its label would lay it out.
-QString ShownWith(const TBauteil& c, qint32 n) {
+QString ShownWith(const TComponent& c, qint32 n) {
     return ExpandPlaceholders(*c.DesignatorLabel, c.Designator + QString::number(n));
 }
 
-QString CounterKey(const TBauteil& c) {
+QString CounterKey(const TComponent& c) {
     return c.DesignatorLabel->PlaceholdersPresent()
                ? ExpandPlaceholders(*c.DesignatorLabel, c.Designator)
                : c.Designator;
@@ -81,7 +81,7 @@ struct TGrid {
 
 std::vector<TAutoNumChange> RenumberSheet(TSheet& sheet, const TAutoNumOptions& options,
                                           TAutoNumCounters& counters, int sheetIndex) {
-    const std::vector<TBauteil*> all = SheetComponents(sheet);
+    const std::vector<TComponent*> all = SheetComponents(sheet);
     const bool filtered = !options.Prefix.trimmed().isEmpty();
 
     TGrid grid;
@@ -95,11 +95,11 @@ std::vector<TAutoNumChange> RenumberSheet(TSheet& sheet, const TAutoNumOptions& 
     struct TRunEntry {
         long long Order;
         size_t Index;
-        TBauteil* Component;
+        TComponent* Component;
     };
     std::vector<TRunEntry> run;
     for (size_t k = 0; k < all.size(); ++k) {
-        TBauteil* c = all[k];
+        TComponent* c = all[k];
         c->Marked = false;
         if (!c->AutoNum || (options.OnlyMarked && !c->Selected)) continue;
         if (filtered && c->Designator != options.Prefix) continue;
@@ -128,13 +128,13 @@ std::vector<TAutoNumChange> RenumberSheet(TSheet& sheet, const TAutoNumOptions& 
     // Designators the run must not give out: those shown by every component of the sheet that
     // keeps its number (written by hand, or auto-numbered but outside the run).
     QSet<QString> taken;
-    for (TBauteil* c : all)
+    for (TComponent* c : all)
         if (!c->Marked && !FollowsParent(*c)) taken.insert(c->ShownDesignator());
 
     sheet.RecordUndo();
     std::vector<TAutoNumChange> changes;
     for (const TRunEntry& entry : run) {
-        TBauteil& c = *entry.Component;
+        TComponent& c = *entry.Component;
         const QString key = CounterKey(c);
         qint32 n = counters.Next(key, options.Start);
         qint32 given;
@@ -173,7 +173,7 @@ std::vector<TAutoNumChange> RenumberSheets(TDocument& doc, std::vector<int> shee
 }
 
 bool HasMarkedComponents(const TSheet& sheet) {
-    for (const TBauteil* c : SheetComponents(sheet))
+    for (const TComponent* c : SheetComponents(sheet))
         if (c->Selected) return true;
     return false;
 }
@@ -216,7 +216,7 @@ std::vector<TDuplicateDesignator> FindDuplicateDesignators(const TDocument& doc)
     for (int s = 0; s < doc.SheetCount(); ++s) {
         if (doc.Sheet(s).ReserveSheet) continue; // not part of the drawing, as for numbering
         std::map<QString, int> counts;           // sorted, so the report is stable
-        for (const TBauteil* c : SheetComponents(doc.Sheet(s))) {
+        for (const TComponent* c : SheetComponents(doc.Sheet(s))) {
             if (FollowsParent(*c)) continue;
             const QString d = c->ShownDesignator().trimmed();
             if (!d.isEmpty()) ++counts[d];

@@ -36,7 +36,7 @@ QString TZonePosition::RowText(TZoneStyle style) const {
     return n ? QString::number(*n) : QString();
 }
 
-TZonePosition ComponentZone(const TDocument& doc, const TBauteil& c) {
+TZonePosition ComponentZone(const TDocument& doc, const TComponent& c) {
     TZonePosition z;
     const TTextLocation at = LocateElement(doc, &c);
     if (!at.Found() || !at.Sheet) return z;
@@ -61,16 +61,16 @@ QString MirrorColumnCaption(int code) {
     return {};
 }
 
-QString ContactsText(const TBauteil& c) {
+QString ContactsText(const TComponent& c) {
     // Only the non-empty texts are joined, so an empty contact leaves no doubled or trailing
     // comma wherever it sits in the list.
     QStringList texts;
-    for (const TKontakt* k : c.Contacts())
+    for (const TContactText* k : c.Contacts())
         if (!k->ShownText.isEmpty()) texts << k->ShownText;
     return texts.join(QLatin1Char(','));
 }
 
-QString MirrorCell(const TDocument& doc, const TBauteil& child, int code,
+QString MirrorCell(const TDocument& doc, const TComponent& child, int code,
                    const TMirrorOptions& options) {
     auto zone = [&] { return ComponentZone(doc, child); };
     auto sheetNumber = [](const TZonePosition& z) {
@@ -110,11 +110,11 @@ QString MirrorCell(const TDocument& doc, const TBauteil& child, int code,
     }
 }
 
-std::vector<QStringList> ContactMirrorRows(const TDocument& doc, const TBauteil& parent,
+std::vector<QStringList> ContactMirrorRows(const TDocument& doc, const TComponent& parent,
                                            const TMirrorOptions& options) {
     std::vector<QStringList> rows;
     rows.reserve(parent.Children.size());
-    for (const TBauteil* child : parent.Children) {
+    for (const TComponent* child : parent.Children) {
         QStringList cells;
         for (int code : options.Columns)
             cells << MirrorCell(doc, *child, code, options);
@@ -134,12 +134,12 @@ QStringList ContactMirrorPreview(const std::vector<QStringList>& rows) {
     return lines;
 }
 
-std::vector<const TBauteil*> DocumentParents(const TDocument& doc) {
-    std::vector<const TBauteil*> out;
+std::vector<const TComponent*> DocumentParents(const TDocument& doc) {
+    std::vector<const TComponent*> out;
     for (int i = 0; i < doc.SheetCount(); ++i)
         ForEachElementDeep({&doc.Sheet(i).Elements}, [&](TElement* e) {
-            if (e->TypeCode != etBauteil) return;
-            const auto* c = static_cast<const TBauteil*>(e);
+            if (e->TypeCode != etComponent) return;
+            const auto* c = static_cast<const TComponent*>(e);
             if (c->IsParent) out.push_back(c);
         });
     return out;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class TBauteil;
+class TComponent;
 class TDocument;
 
 enum class TZoneStyle { Numbers, Letters };
@@ -33,7 +33,7 @@ struct TZonePosition {
     QString RowText(TZoneStyle style) const;
 };
 
-TZonePosition ComponentZone(const TDocument& doc, const TBauteil& c);
+TZonePosition ComponentZone(const TDocument& doc, const TComponent& c);
 
 // Column codes of the contact mirror.
 enum TMirrorColumn : int {
@@ -59,16 +59,16 @@ struct TMirrorOptions {
 };
 
 // The shown texts of the component's contacts joined by ",", empty ones left out.
-QString ContactsText(const TBauteil& c);
+QString ContactsText(const TComponent& c);
 // One cell of a child; empty for an unknown code.
-QString MirrorCell(const TDocument& doc, const TBauteil& child, int code,
+QString MirrorCell(const TDocument& doc, const TComponent& child, int code,
                    const TMirrorOptions& options);
 // One row per child of the parent, in the order of its children list.
-std::vector<QStringList> ContactMirrorRows(const TDocument& doc, const TBauteil& parent,
+std::vector<QStringList> ContactMirrorRows(const TDocument& doc, const TComponent& parent,
                                            const TMirrorOptions& options);
 // The preview lines: every cell followed by a TAB.
 QStringList ContactMirrorPreview(const std::vector<QStringList>& rows);
 
 // Every parent component of the document: sheet order, then element order, nested ones
 // (in groups or component bodies) included.
-std::vector<const TBauteil*> DocumentParents(const TDocument& doc);
+std::vector<const TComponent*> DocumentParents(const TDocument& doc);

@@ -19,14 +19,14 @@
 
 namespace {
 
-QString contactText(const TKontakt& k) {
+QString contactText(const TContactText& k) {
     // While names are shown (component editor) ShownText holds the name.
     return k.NamesShown() ? k.ContactText : k.ShownText;
 }
 
 template <class F> void forEachComponent(const TSheet& sheet, F&& f) {
     ForEachElementDeep({const_cast<TElementList*>(&sheet.Elements)}, [&](TElement* e) {
-        if (e->TypeCode == etBauteil) f(static_cast<TBauteil&>(*e));
+        if (e->TypeCode == etComponent) f(static_cast<TComponent&>(*e));
     });
 }
 
@@ -73,9 +73,9 @@ std::vector<QStringList> BuildContactList(const TDocument& doc, const std::vecto
     for (int i : sheets) {
         if (i < 0 || i >= doc.SheetCount()) continue;
         const QString label = SheetLabel(doc, i);
-        forEachComponent(doc.Sheet(i), [&](const TBauteil& c) {
+        forEachComponent(doc.Sheet(i), [&](const TComponent& c) {
             const QString designator = c.ShownDesignator();
-            for (const TKontakt* k : c.Contacts())
+            for (const TContactText* k : c.Contacts())
                 rows.push_back({label, designator, k->ContactName, contactText(*k)});
         });
     }
@@ -129,18 +129,18 @@ QString OnPageText() {
 
 std::vector<TSheetNode> BuildChildList(const TDocument& doc, const TChildListOptions& options) {
     // Where each component lies, so that a child on another sheet can name it.
-    QHash<const TBauteil*, int> sheetOf;
+    QHash<const TComponent*, int> sheetOf;
     for (int i = 0; i < doc.SheetCount(); ++i)
-        forEachComponent(doc.Sheet(i), [&](const TBauteil& c) { sheetOf.insert(&c, i); });
+        forEachComponent(doc.Sheet(i), [&](const TComponent& c) { sheetOf.insert(&c, i); });
 
     std::vector<TSheetNode> tree;
     for (int i = 0; i < doc.SheetCount(); ++i) {
         if (options.CurrentSheetOnly && i != options.CurrentSheet) continue;
         TSheetNode node{SheetLabel(doc, i), i, {}};
-        forEachComponent(doc.Sheet(i), [&](const TBauteil& p) {
+        forEachComponent(doc.Sheet(i), [&](const TComponent& p) {
             if (p.Children.empty()) return;
             TParentNode parent{p.ShownDesignator(), {}};
-            for (const TBauteil* c : p.Children) {
+            for (const TComponent* c : p.Children) {
                 const QString designator = c->ShownDesignator();
                 const QString value = c->ShownValue();
                 // The designator names the child even when hidden; the separator stands
@@ -154,7 +154,7 @@ std::vector<TSheetNode> BuildChildList(const TDocument& doc, const TChildListOpt
                 if (at != i) text += OnPageText() + u'"' + SheetLabel(doc, at) + u'"';
                 TChildNode child{text, {}};
                 if (options.Contacts) {
-                    for (const TKontakt* k : c->Contacts())
+                    for (const TContactText* k : c->Contacts())
                         child.Contacts << contactText(*k);
                     std::stable_sort(child.Contacts.begin(), child.Contacts.end(), NaturalLess);
                 }
@@ -207,12 +207,12 @@ std::vector<TBrokenLink> FindBrokenLinks(const TDocument& doc) {
 }
 
 std::vector<TOrphanChild> FindOrphanChildren(const TDocument& doc) {
-    QSet<const TBauteil*> inDocument;
+    QSet<const TComponent*> inDocument;
     for (int i = 0; i < doc.SheetCount(); ++i)
-        forEachComponent(doc.Sheet(i), [&](const TBauteil& c) { inDocument.insert(&c); });
+        forEachComponent(doc.Sheet(i), [&](const TComponent& c) { inDocument.insert(&c); });
     std::vector<TOrphanChild> out;
     for (int i = 0; i < doc.SheetCount(); ++i)
-        forEachComponent(doc.Sheet(i), [&](const TBauteil& c) {
+        forEachComponent(doc.Sheet(i), [&](const TComponent& c) {
             if (c.ParentId > 0 && !inDocument.contains(c.Parent))
                 out.push_back({i, c.ShownDesignator(), c.ParentId});
         });

@@ -50,7 +50,7 @@ struct TSheetNode {
     std::vector<TParentNode> Parents;
 };
 struct TChildListOptions {
-    bool CurrentSheetOnly = false; // CB_NurAktuelleSeite
+    bool CurrentSheetOnly = false; // CurrentPageOnlyCheck
     bool Contacts = false;         // CB_Kontakte
     int CurrentSheet = -1;
 };

@@ -16,10 +16,10 @@ namespace {
 
 class BitmapExplorerCommand : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
     // 3612 pixels over 12 inches: 301 dpi.
@@ -36,14 +36,14 @@ protected:
 
 TEST_F(BitmapExplorerCommand, MenuItemOpensTheWindowAndReductionsAreUndone) {
     auto form = Start();
-    ASSERT_NE(form->BitmapExplorer1, nullptr);
-    EXPECT_EQ(form->BitmapExplorer1->text(), "Bitmap-Explorer...");
-    EXPECT_TRUE(form->Funktionen1->actions().contains(form->BitmapExplorer1));
+    ASSERT_NE(form->BitmapExplorerAction, nullptr);
+    EXPECT_EQ(form->BitmapExplorerAction->text(), "Bitmap-Explorer...");
+    EXPECT_TRUE(form->FunctionsMenu->actions().contains(form->BitmapExplorerAction));
     TEditor& s = *form->CurrentEditor();
     TPixelBitmap& photo = Photo(s);
     form->UpdateCommands();
-    ASSERT_TRUE(form->BitmapExplorer1->isEnabled());
-    form->BitmapExplorer1->trigger();
+    ASSERT_TRUE(form->BitmapExplorerAction->isEnabled());
+    form->BitmapExplorerAction->trigger();
     TBitmapExplorerDlg* dlg = form->BitmapExplorerDlg;
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->isVisible());
@@ -51,9 +51,9 @@ TEST_F(BitmapExplorerCommand, MenuItemOpensTheWindowAndReductionsAreUndone) {
     EXPECT_EQ(dlg->Entries().size(), 1u);
 
     // Choosing the picture in the list selects it on its sheet.
-    QTreeWidgetItem* item = dlg->TV->topLevelItem(0)->child(0);
-    dlg->TV->setCurrentItem(item);
-    dlg->TV->itemClicked(item, 0);
+    QTreeWidgetItem* item = dlg->BitmapTree->topLevelItem(0)->child(0);
+    dlg->BitmapTree->setCurrentItem(item);
+    dlg->BitmapTree->itemClicked(item, 0);
     EXPECT_TRUE(photo.Selected);
 
     EXPECT_EQ(dlg->ReduceAll(), 1);
@@ -61,13 +61,13 @@ TEST_F(BitmapExplorerCommand, MenuItemOpensTheWindowAndReductionsAreUndone) {
     EXPECT_TRUE(form->Document->Modified);
     EXPECT_EQ(Prompt.Texts(), QStringList{"1 Bitmaps angepasst."});
     // The panel shows the selected picture's new pixels.
-    EXPECT_EQ(form->EigenschaftenPanel->findChild<QLabel*>("L_BildGroesse")->text(),
+    EXPECT_EQ(form->PropertiesPanel->findChild<QLabel*>("PictureSizeLabel")->text(),
               "3600 \u00D7 100 Pixel");
-    form->UndoClick();
+    form->UndoStep();
     EXPECT_EQ(static_cast<TPixelBitmap&>(*s.Elements.back()).Image().width(), 3612);
 
     // The menu item again shows the same window.
-    form->BitmapExplorer1->trigger();
+    form->BitmapExplorerAction->trigger();
     EXPECT_EQ(form->BitmapExplorerDlg, dlg);
 }
 
@@ -77,7 +77,7 @@ TEST_F(BitmapExplorerCommand, PicturePanelButtonOpensIt) {
     TPixelBitmap& photo = Photo(s);
     photo.SetSelected(true);
     s.RaiseSelectionChanged();
-    auto* button = form->EigenschaftenPanel->findChild<QPushButton*>("B_BitmapExplorer");
+    auto* button = form->PropertiesPanel->findChild<QPushButton*>("BitmapExplorerButton");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Bitmap-Explorer...");
     EXPECT_FALSE(button->isHidden());

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QTest>
 #include <QToolButton>
@@ -52,14 +53,14 @@ protected:
         g_MagnetLineSwitches = savedSwitches;
         AppTest::TearDown();
     }
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
-    static QToolButton* button(TForm1& form, const char* name) {
-        return form.ToolBar1->findChild<QToolButton*>(QLatin1String(name));
+    static QToolButton* button(TMainWindow& form, const char* name) {
+        return form.MainToolBar->findChild<QToolButton*>(QLatin1String(name));
     }
 };
 
@@ -78,27 +79,27 @@ TEST_F(ClipboardWindow, ItemsHaveTheirCaptionsKeysAndPlaces) {
     for (const auto& c : cases) {
         SetInterfaceLanguage(c.Language);
         form->Translate();
-        EXPECT_EQ(form->Ausschneiden1->text(), QString::fromUtf8(c.Cut));
-        EXPECT_EQ(form->Kopieren1->text(), QString::fromUtf8(c.Copy));
-        EXPECT_EQ(form->Einfuegen1->text(), QString::fromUtf8(c.Paste));
-        EXPECT_EQ(form->Duplizieren1->text(), QString::fromUtf8(c.Duplicate));
-        EXPECT_EQ(form->Magnetlinien1->title(), QString::fromUtf8(c.Lines));
-        EXPECT_EQ(form->Magnetlinienfixieren1->text(), QString::fromUtf8(c.Fix));
+        EXPECT_EQ(form->CutAction->text(), QString::fromUtf8(c.Cut));
+        EXPECT_EQ(form->CopyAction->text(), QString::fromUtf8(c.Copy));
+        EXPECT_EQ(form->PasteAction->text(), QString::fromUtf8(c.Paste));
+        EXPECT_EQ(form->DuplicateAction->text(), QString::fromUtf8(c.Duplicate));
+        EXPECT_EQ(form->MagnetLinesMenu->title(), QString::fromUtf8(c.Lines));
+        EXPECT_EQ(form->FixMagnetLinesAction->text(), QString::fromUtf8(c.Fix));
         EXPECT_EQ(form->ClipboardDlg->windowTitle(), GetMessage(6500));
     }
     SetInterfaceLanguage(LangGerman);
     form->Translate();
-    EXPECT_EQ(form->Ausschneiden1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
-    EXPECT_EQ(form->Kopieren1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-    EXPECT_EQ(form->Einfuegen1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EXPECT_EQ(form->Duplizieren1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    const QList<QAction*> edit = form->Bearbeiten1->actions();
-    const qsizetype cut = edit.indexOf(form->Ausschneiden1);
+    EXPECT_EQ(form->CutAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_EQ(form->CopyAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(form->PasteAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(form->DuplicateAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    const QList<QAction*> edit = form->EditMenu->actions();
+    const qsizetype cut = edit.indexOf(form->CutAction);
     ASSERT_GT(cut, edit.indexOf(form->Redo));
-    EXPECT_EQ(edit.value(cut + 1), form->Kopieren1);
-    EXPECT_EQ(edit.value(cut + 2), form->Einfuegen1);
-    EXPECT_EQ(edit.value(cut + 3), form->Duplizieren1);
-    EXPECT_TRUE(form->Funktionen1->actions().contains(form->Magnetlinien1->menuAction()));
+    EXPECT_EQ(edit.value(cut + 1), form->CopyAction);
+    EXPECT_EQ(edit.value(cut + 2), form->PasteAction);
+    EXPECT_EQ(edit.value(cut + 3), form->DuplicateAction);
+    EXPECT_TRUE(form->FunctionsMenu->actions().contains(form->MagnetLinesMenu->menuAction()));
     form->Document->Modified = false;
     form->close();
 }
@@ -109,22 +110,22 @@ TEST_F(ClipboardWindow, CommandsFollowTheSelectionAndTheClipboard) {
     ASSERT_TRUE(sheet);
     auto states = [&] {
         return std::vector<bool>{
-            form->Kopieren1->isEnabled(), button(*form, "TB_Copy")->isEnabled(),
-            form->Einfuegen1->isEnabled(), button(*form, "TB_Paste")->isEnabled(),
-            form->Zwischenablage1->isEnabled()};
+            form->CopyAction->isEnabled(), button(*form, "CopyButton")->isEnabled(),
+            form->PasteAction->isEnabled(), button(*form, "PasteButton")->isEnabled(),
+            form->ClipboardAction->isEnabled()};
     };
     form->UpdateCommands();
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false, false}));
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{100, 100, 300, 300}));
     sheet->Selection().SelectAll();
     EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false, true}));
 
-    button(*form, "TB_Copy")->click();
+    button(*form, "CopyButton")->click();
     ASSERT_TRUE(board.Private.has_value());
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true, true}));
 
     // Paste: the copy follows the pointer until ESC takes it away again.
-    button(*form, "TB_Paste")->click();
+    button(*form, "PasteButton")->click();
     EXPECT_EQ(sheet->Mode, TToolMode::Placing);
     EXPECT_EQ(sheet->Elements.size(), 2u);
     sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10));
@@ -133,7 +134,7 @@ TEST_F(ClipboardWindow, CommandsFollowTheSelectionAndTheClipboard) {
 
     // CTRL on the duplicate button: copy after copy, the button down until ESC.
     sheet->Selection().SelectAll();
-    QToolButton* dup = button(*form, "TB_Duplizieren");
+    QToolButton* dup = button(*form, "DuplicateButton");
     QTest::mouseClick(dup, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(sheet->Mode, TToolMode::Placing);
     EXPECT_TRUE(sheet->PasteRepeat);
@@ -153,7 +154,7 @@ TEST_F(ClipboardWindow, CommandsFollowTheSelectionAndTheClipboard) {
     // Cut: the clipboard keeps what went.
     sheet->Selection().SelectAll();
     board.Private.reset();
-    button(*form, "TB_Cut")->click();
+    button(*form, "CutButton")->click();
     EXPECT_TRUE(sheet->Elements.empty());
     EXPECT_TRUE(board.Private.has_value());
     form->Document->Modified = false;
@@ -165,18 +166,18 @@ TEST_F(ClipboardWindow, DuplicateStopsTheRepeatingCopiesFromEveryPlace) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     TEditor* sheet = form->CurrentEditor();
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
-    QToolButton* dup = button(*form, "TB_Duplizieren");
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{100, 100, 300, 300}));
+    QToolButton* dup = button(*form, "DuplicateButton");
     struct Case {
         const char* name;
         std::function<void()> stop;
     } cases[] = {
-        {"menu item", [&] { form->Duplizieren1->trigger(); }},
+        {"menu item", [&] { form->DuplicateAction->trigger(); }},
         {"tool bar button", [&] { QTest::mouseClick(dup, Qt::LeftButton); }},
         {"CTRL+D",
          [&] {
-             form->ScrollBox_Editor->viewport()->setFocus();
-             QTest::keyClick(form->ScrollBox_Editor->viewport(), Qt::Key_D, Qt::ControlModifier);
+             form->SheetView->viewport()->setFocus();
+             QTest::keyClick(form->SheetView->viewport(), Qt::Key_D, Qt::ControlModifier);
          }},
     };
     for (const Case& c : cases) {
@@ -185,14 +186,14 @@ TEST_F(ClipboardWindow, DuplicateStopsTheRepeatingCopiesFromEveryPlace) {
         QTest::mouseClick(dup, Qt::LeftButton, Qt::ControlModifier);
         ASSERT_TRUE(sheet->PasteRepeat);
         ASSERT_EQ(sheet->Elements.size(), 2u);
-        ASSERT_TRUE(form->Duplizieren1->isEnabled());
+        ASSERT_TRUE(form->DuplicateAction->isEnabled());
         ASSERT_TRUE(dup->isChecked());
         c.stop();
         EXPECT_EQ(sheet->Mode, TToolMode::Select);
         EXPECT_FALSE(sheet->PasteRepeat);
         EXPECT_EQ(sheet->Elements.size(), 1u);
         EXPECT_FALSE(dup->isChecked());
-        EXPECT_FALSE(form->Duplizieren1->isChecked());
+        EXPECT_FALSE(form->DuplicateAction->isChecked());
     }
     form->Document->Modified = false;
     form->close();
@@ -201,12 +202,12 @@ TEST_F(ClipboardWindow, DuplicateStopsTheRepeatingCopiesFromEveryPlace) {
 TEST_F(ClipboardWindow, SheetKeysStayWithATextFieldOfThePanel) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 200}));
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{400, 100, 500, 300}));
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{100, 100, 300, 200}));
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{400, 100, 500, 300}));
     sheet->Selection().SelectAll();
     sheet->RaiseSelectionChanged();
     // A step to redo, so that CTRL+Y would have something to do.
-    form->Horizontalspiegeln1->trigger();
+    form->MirrorHorizontalAction->trigger();
     ASSERT_TRUE(sheet->Undo());
     form->UpdateCommands();
     auto box = [&] {
@@ -218,7 +219,7 @@ TEST_F(ClipboardWindow, SheetKeysStayWithATextFieldOfThePanel) {
         ADD_FAILURE() << "a dialog came up: " << d.objectName().toStdString();
         d.reject();
     };
-    form->Blatteinrichten1->trigger();
+    form->SheetPropertiesAction->trigger();
     const QKeyCombination keys[] = {
         Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_R,           Qt::CTRL | Qt::Key_G,
         Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::ALT | Qt::Key_M, Qt::CTRL | Qt::ALT | Qt::Key_C,
@@ -226,19 +227,19 @@ TEST_F(ClipboardWindow, SheetKeysStayWithATextFieldOfThePanel) {
     };
     for (const bool free : {false, true}) {
         SCOPED_TRACE(free ? "free window" : "docked");
-        if (free) form->findChild<QToolButton*>("SB_EigenschaftenFree")->click();
-        QWidget* window = form->EigenschaftenPanel->window();
+        if (free) form->findChild<QToolButton*>("PropertiesFloatButton")->click();
+        QWidget* window = form->PropertiesPanel->window();
         ASSERT_EQ(window == form.get(), !free);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QLineEdit* field = nullptr;
-        for (QLineEdit* e : form->EigenschaftenPanel->findChildren<QLineEdit*>())
-            if (!field && e->isVisible() && e->objectName().startsWith("E_")) field = e;
+        for (QLineEdit* e : form->PropertiesPanel->findChildren<QLineEdit*>())
+            if (!field && e->isVisible() && !qobject_cast<QSpinBox*>(e->parent())) field = e;
         ASSERT_TRUE(field);
         field->setFocus();
         sheet->Selection().SelectAll();
         form->UpdateCommands();
-        ASSERT_TRUE(form->Duplizieren1->isEnabled());
+        ASSERT_TRUE(form->DuplicateAction->isEnabled());
         ASSERT_TRUE(form->Redo->isEnabled());
         for (const QKeyCombination key : keys) {
             SCOPED_TRACE(QKeySequence(key).toString().toStdString());
@@ -268,9 +269,9 @@ TEST_F(ClipboardWindow, SheetKeysStayWithATextFieldOfThePanel) {
 TEST_F(ClipboardWindow, PlacingEndsBeforeTheSheetIsLeftSavedOrChanged) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{100, 100, 300, 300}));
     sheet->Selection().SelectAll();
-    form->Kopieren1->trigger();
+    form->CopyAction->trigger();
     const QString file = Scratch() + "placing.kav8";
     form->DialogHook = [](QDialog& d) { d.reject(); };
     struct Case {
@@ -279,16 +280,16 @@ TEST_F(ClipboardWindow, PlacingEndsBeforeTheSheetIsLeftSavedOrChanged) {
     } cases[] = {
         {"another sheet shown", [&] { form->Document->AppendNewSheet(); }},
         {"saved", [&] { ASSERT_TRUE(form->Document->SaveAs(file)); }},
-        {"DEL", [&] { form->LoeschenClick(); }},
-        {"label fonts", [&] { form->BeschriftungClick(); }},
-        {"element command", [&] { form->NachvornestellenClick(); }},
+        {"DEL", [&] { form->DeleteSelected(); }},
+        {"label fonts", [&] { form->EditLabelFonts(); }},
+        {"element command", [&] { form->ToFront(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->Document->ShowSheet(0);
         ASSERT_EQ(form->CurrentEditor(), sheet);
         form->Document->Modified = false;
-        form->Einfuegen1->trigger();
+        form->PasteAction->trigger();
         ASSERT_EQ(sheet->Mode, TToolMode::Placing);
         ASSERT_EQ(sheet->Elements.size(), 2u);
         EXPECT_FALSE(form->Document->Modified) << "nothing changed before the drop";
@@ -313,11 +314,11 @@ TEST_F(ClipboardWindow, AutosaveWaitsWhilePastedElementsFloat) {
     const auto allowed = form->Lifecycle().Hooks.AutosaveAllowed;
     ASSERT_TRUE(allowed);
     TEditor* sheet = form->CurrentEditor();
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{100, 100, 300, 300}));
     sheet->Selection().SelectAll();
-    form->Kopieren1->trigger();
+    form->CopyAction->trigger();
     EXPECT_TRUE(allowed());
-    form->Einfuegen1->trigger();
+    form->PasteAction->trigger();
     ASSERT_EQ(sheet->Mode, TToolMode::Placing);
     EXPECT_FALSE(allowed());
     sheet->KeyDown(Qt::Key_Escape, Qt::NoModifier, QPoint(10, 10));
@@ -329,9 +330,9 @@ TEST_F(ClipboardWindow, AutosaveWaitsWhilePastedElementsFloat) {
 TEST_F(ClipboardWindow, ClipboardCommandsComeBackAfterADropOrEscape) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 300, 300}));
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{100, 100, 300, 300}));
     sheet->Selection().SelectAll();
-    form->Kopieren1->trigger();
+    form->CopyAction->trigger();
     struct Case {
         const char* name;
         std::function<void()> end;
@@ -348,15 +349,15 @@ TEST_F(ClipboardWindow, ClipboardCommandsComeBackAfterADropOrEscape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->Document->Modified = false;
-        form->Einfuegen1->trigger();
+        form->PasteAction->trigger();
         ASSERT_EQ(sheet->Mode, TToolMode::Placing);
-        EXPECT_FALSE(form->Einfuegen1->isEnabled());
+        EXPECT_FALSE(form->PasteAction->isEnabled());
         c.end();
         ASSERT_EQ(sheet->Mode, TToolMode::Select);
-        EXPECT_TRUE(form->Einfuegen1->isEnabled());
-        EXPECT_TRUE(button(*form, "TB_Paste")->isEnabled());
-        EXPECT_EQ(form->Kopieren1->isEnabled(), c.selected);
-        EXPECT_EQ(form->Duplizieren1->isEnabled(), c.selected);
+        EXPECT_TRUE(form->PasteAction->isEnabled());
+        EXPECT_TRUE(button(*form, "PasteButton")->isEnabled());
+        EXPECT_EQ(form->CopyAction->isEnabled(), c.selected);
+        EXPECT_EQ(form->DuplicateAction->isEnabled(), c.selected);
         // Only the drop changes the document.
         EXPECT_EQ(form->Document->Modified, c.selected);
     }
@@ -367,20 +368,20 @@ TEST_F(ClipboardWindow, ClipboardCommandsComeBackAfterADropOrEscape) {
 TEST_F(ClipboardWindow, ThePictureDialogChoosesAreaAndResolution) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 354, 227}));
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{1000, 1000, 1100, 1100}));
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{100, 100, 354, 227}));
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{1000, 1000, 1100, 1100}));
     sheet->Selection().SetSelected(*sheet->Elements.front(), true);
     form->UpdateCommands();
-    bool markierungEnabled = false;
+    bool selectionEnabled = false;
     form->DialogHook = [&](QDialog& d) {
         auto& dlg = static_cast<TClipboardDlg&>(d);
-        markierungEnabled = dlg.RB_Markierung->isEnabled();
-        EXPECT_TRUE(dlg.RB_Markierung->isChecked());
-        dlg.RB_75->setChecked(true);
-        dlg.OKBtn->click();
+        selectionEnabled = dlg.SelectionRadio->isEnabled();
+        EXPECT_TRUE(dlg.SelectionRadio->isChecked());
+        dlg.Dpi75Radio->setChecked(true);
+        dlg.OkButton->click();
     };
-    form->Zwischenablage1->trigger();
-    EXPECT_TRUE(markierungEnabled);
+    form->ClipboardAction->trigger();
+    EXPECT_TRUE(selectionEnabled);
     const QImage selection = board.Picture;
     EXPECT_EQ(selection.size(),
               PictureSize(SelectionBounds(sheet->Selection().SelectedList(), false), 75));
@@ -389,13 +390,13 @@ TEST_F(ClipboardWindow, ThePictureDialogChoosesAreaAndResolution) {
     sheet->Selection().DeselectAll(true);
     form->DialogHook = [&](QDialog& d) {
         auto& dlg = static_cast<TClipboardDlg&>(d);
-        markierungEnabled = dlg.RB_Markierung->isEnabled();
-        EXPECT_TRUE(dlg.RB_Alles->isChecked());
-        EXPECT_TRUE(dlg.RB_75->isChecked());
-        dlg.OKBtn->click();
+        selectionEnabled = dlg.SelectionRadio->isEnabled();
+        EXPECT_TRUE(dlg.AllRadio->isChecked());
+        EXPECT_TRUE(dlg.Dpi75Radio->isChecked());
+        dlg.OkButton->click();
     };
-    form->Zwischenablage1->trigger();
-    EXPECT_FALSE(markierungEnabled);
+    form->ClipboardAction->trigger();
+    EXPECT_FALSE(selectionEnabled);
     EXPECT_GT(board.Picture.width(), selection.width());
     EXPECT_EQ(board.Picture.size(),
               PictureSize(UnionOfBounds(ElementPointers(sheet->Elements)), 75));
@@ -407,15 +408,15 @@ TEST_F(ClipboardWindow, APictureThatCannotBeMadeIsExplained) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();
     // Ten metres square: beyond the pixel limit even at the lowest resolution.
-    sheet->Elements.push_back(std::make_unique<TRechteck>(TRRect{0, 0, 100000, 100000}));
+    sheet->Elements.push_back(std::make_unique<TRectangle>(TRRect{0, 0, 100000, 100000}));
     form->UpdateCommands();
     form->DialogHook = [](QDialog& d) {
         auto& dlg = static_cast<TClipboardDlg&>(d);
-        dlg.RB_75->setChecked(true);
-        dlg.OKBtn->click();
+        dlg.Dpi75Radio->setChecked(true);
+        dlg.OkButton->click();
     };
     Prompt.Clear();
-    form->Zwischenablage1->trigger();
+    form->ClipboardAction->trigger();
     EXPECT_TRUE(board.Picture.isNull());
     ASSERT_EQ(Prompt.Texts().size(), 1);
     // In the interface language: "Ein Bild von ..." here.
@@ -429,34 +430,34 @@ TEST_F(ClipboardWindow, APictureThatCannotBeMadeIsExplained) {
 TEST_F(ClipboardWindow, MagnetLineMenu) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();
-    Q_EMIT form->Magnetlinien1->aboutToShow();
-    EXPECT_TRUE(form->NeueHilfslinie1->isEnabled());
-    form->NeueHilfslinie1->trigger();
-    form->NeueHilfslinieHorizontal1->trigger();
+    Q_EMIT form->MagnetLinesMenu->aboutToShow();
+    EXPECT_TRUE(form->NewVerticalMagnetLineAction->isEnabled());
+    form->NewVerticalMagnetLineAction->trigger();
+    form->NewHorizontalMagnetLineAction->trigger();
     EXPECT_EQ(sheet->MagnetLinesV.size(), 1u);
     EXPECT_EQ(sheet->MagnetLinesH.size(), 1u);
     EXPECT_TRUE(sheet->HasUndoSteps());
 
     // Fixing deselects the lines, shows its check mark and disables new lines.
     SelectMagnetLine(*sheet, true, 0, true);
-    form->Magnetlinienfixieren1->trigger();
+    form->FixMagnetLinesAction->trigger();
     EXPECT_TRUE(g_MagnetLineSwitches.Fixed);
     EXPECT_EQ(SelectedMagnetLineCount(*sheet), 0);
-    Q_EMIT form->Magnetlinien1->aboutToShow();
-    EXPECT_TRUE(form->Magnetlinienfixieren1->isChecked());
-    EXPECT_FALSE(form->NeueHilfslinie1->isEnabled());
-    form->Magnetlinienfixieren1->trigger();
-    form->Magnetlinienausblenden1->trigger();
-    Q_EMIT form->Magnetlinien1->aboutToShow();
-    EXPECT_TRUE(form->Magnetlinienausblenden1->isChecked());
-    EXPECT_FALSE(form->NeueHilfslinieHorizontal1->isEnabled());
-    form->Magnetlinienausblenden1->trigger();
+    Q_EMIT form->MagnetLinesMenu->aboutToShow();
+    EXPECT_TRUE(form->FixMagnetLinesAction->isChecked());
+    EXPECT_FALSE(form->NewVerticalMagnetLineAction->isEnabled());
+    form->FixMagnetLinesAction->trigger();
+    form->HideMagnetLinesAction->trigger();
+    Q_EMIT form->MagnetLinesMenu->aboutToShow();
+    EXPECT_TRUE(form->HideMagnetLinesAction->isChecked());
+    EXPECT_FALSE(form->NewHorizontalMagnetLineAction->isEnabled());
+    form->HideMagnetLinesAction->trigger();
 
     // A selected line enables delete.
     SelectMagnetLine(*sheet, false, 0, true);
     form->UpdateCommands();
-    EXPECT_TRUE(button(*form, "TB_Delete")->isEnabled());
-    button(*form, "TB_Delete")->click();
+    EXPECT_TRUE(button(*form, "DeleteButton")->isEnabled());
+    button(*form, "DeleteButton")->click();
     EXPECT_TRUE(sheet->MagnetLinesH.empty());
     form->Document->Modified = false;
     form->close();

@@ -478,12 +478,12 @@ TEST_F(CountingCommands, NoSheetCountsNothing) {
 }
 
 TEST_F(CountingCommands, MembersOfAnUnselectedGroupCountAsSelectedButNotAsTopLevel) {
-    auto g = std::make_unique<TGruppe>();
-    TElement& member = g->Add(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
+    auto g = std::make_unique<TGroup>();
+    TElement& member = g->Add(std::make_unique<TRectangle>(TRRect{0, 0, 10, 10}));
     TElement& two = g->Add(line(2));
     g->Add(line(3));
     add(std::move(g));
-    add(std::make_unique<TKreis>());
+    add(std::make_unique<TEllipse>());
     select({&member, &two});
     const TCommandCounts n = CountCommands(&sheet);
     EXPECT_TRUE(n.HasSheet);
@@ -497,14 +497,14 @@ TEST_F(CountingCommands, MembersOfAnUnselectedGroupCountAsSelectedButNotAsTopLev
 }
 
 TEST_F(CountingCommands, ASelectedGroupCountsItsDimensionsAtAnyDepth) {
-    auto g = std::make_unique<TGruppe>();
-    g->Add(std::make_unique<TBemassung>());
-    auto c = std::make_unique<TBauteil>();
-    auto fixed = std::make_unique<TBemassung>();
+    auto g = std::make_unique<TGroup>();
+    g->Add(std::make_unique<TDimension>());
+    auto c = std::make_unique<TComponent>();
+    auto fixed = std::make_unique<TDimension>();
     fixed->AutoValue = false;
     c->Body->Add(std::move(fixed));
     g->Add(std::move(c));
-    TGruppe& group = add(std::move(g));
+    TGroup& group = add(std::move(g));
     TPolyLine& three = add(line(3));
     select({&group, &three});
     const TCommandCounts n = CountCommands(&sheet);
@@ -519,22 +519,22 @@ TEST_F(CountingCommands, ASelectedGroupCountsItsDimensionsAtAnyDepth) {
 
 TEST_F(CountingCommands, ConvertingIsOfferedForShapesInsideSelectedGroups) {
     using Make = std::function<std::unique_ptr<TElement>()>;
-    auto box = [] { return std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}); };
+    auto box = [] { return std::make_unique<TRectangle>(TRRect{0, 0, 10, 10}); };
     const Make groupOfBoxes = [&] {
-        auto g = std::make_unique<TGruppe>();
+        auto g = std::make_unique<TGroup>();
         g->Add(box());
         g->Add(line(3));
         return g;
     };
     const Make nestedEllipse = [] {
-        auto inner = std::make_unique<TGruppe>();
-        inner->Add(std::make_unique<TKreis>(TRRect{0, 0, 40, 20}));
-        auto g = std::make_unique<TGruppe>();
+        auto inner = std::make_unique<TGroup>();
+        inner->Add(std::make_unique<TEllipse>(TRRect{0, 0, 40, 20}));
+        auto g = std::make_unique<TGroup>();
         g->Add(std::move(inner));
         return g;
     };
     const Make componentOfBoxes = [&] {
-        auto c = std::make_unique<TBauteil>();
+        auto c = std::make_unique<TComponent>();
         c->Body->Add(box());
         return c;
     };
@@ -561,14 +561,14 @@ TEST_F(CountingCommands, ConvertingIsOfferedForShapesInsideSelectedGroups) {
 }
 
 TEST_F(CountingCommands, ParentsChildrenAndTheLibraryCopy) {
-    TBauteil& relay = add(std::make_unique<TBauteil>());
+    TComponent& relay = add(std::make_unique<TComponent>());
     relay.IsParent = true;
     relay.ComponentId = 7;
-    TBauteil& contact = add(std::make_unique<TBauteil>());
+    TComponent& contact = add(std::make_unique<TComponent>());
     contact.SetParent(&relay);
-    TBauteil& other = add(std::make_unique<TBauteil>());
+    TComponent& other = add(std::make_unique<TComponent>());
     other.SetParent(&relay);
-    TBauteil& lone = add(std::make_unique<TBauteil>());
+    TComponent& lone = add(std::make_unique<TComponent>());
     struct Case {
         const char* Name;
         std::vector<TElement*> Selected;
@@ -625,9 +625,9 @@ TEST_F(CountingCommands, UndoStepsAndLinkedTexts) {
     sheet.RecordUndo();
     EXPECT_TRUE(CountCommands(&sheet).CanUndo);
 
-    auto g = std::make_unique<TGruppe>();
+    auto g = std::make_unique<TGroup>();
     auto& plain = static_cast<TText&>(g->Add(std::make_unique<TText>()));
-    TGruppe& group = add(std::move(g));
+    TGroup& group = add(std::move(g));
     (void)group;
     select({&plain});
     EXPECT_FALSE(CountCommands(&sheet).LinkableText) << "a text without any link";

@@ -26,34 +26,34 @@ namespace {
 
 class CommandTable : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
-    static TRechteck& Box(TEditor& s, TRRect r) {
-        s.Elements.push_back(std::make_unique<TRechteck>(r));
-        return static_cast<TRechteck&>(*s.Elements.back());
+    static TRectangle& Box(TEditor& s, TRRect r) {
+        s.Elements.push_back(std::make_unique<TRectangle>(r));
+        return static_cast<TRectangle&>(*s.Elements.back());
     }
-    static TBauteil& Component(TEditor& s, float x, bool parent) {
-        auto c = std::make_unique<TBauteil>();
+    static TComponent& Component(TEditor& s, float x, bool parent) {
+        auto c = std::make_unique<TComponent>();
         auto line = std::make_unique<TPolyLine>();
         line->Points = {{x, 100}, {x + 60, 100}, {x + 60, 140}};
         c->Body->Add(std::move(line));
         c->IsParent = parent;
-        TBauteil& ref = *c;
+        TComponent& ref = *c;
         s.Elements.push_back(std::move(c));
         return ref;
     }
-    static void Select(TForm1& form, std::initializer_list<TElement*> elements) {
+    static void Select(TMainWindow& form, std::initializer_list<TElement*> elements) {
         TEditor& s = *form.CurrentEditor();
         s.Selection().DeselectAll(false);
         for (TElement* e : elements)
             e->SetSelected(true);
         s.RaiseSelectionChanged();
     }
-    static QToolButton* Button(TForm1& form, const char* name) {
+    static QToolButton* Button(TMainWindow& form, const char* name) {
         return form.findChild<QToolButton*>(name);
     }
 };
@@ -89,8 +89,8 @@ TEST(CommandRows, RowsAreInTheirOrderAndTranslatedWithDistinctKeysAndIcons) {
 // opens or the window's own keys, and runs something (or opens a menu, or is a panel toggle).
 TEST_F(CommandTable, EveryPlaceIsBuiltReachableAndLive) {
     auto form = Start();
-    const QSet<QObject*> roots = {form->menuBar(), form->ToolBar1, form->ToolBar2, form->Plan_Popup,
-                                  form->Popup_Tab};
+    const QSet<QObject*> roots = {form->menuBar(), form->MainToolBar, form->PanelToolBar, form->ElementMenu,
+                                  form->TabMenu};
     auto reachable = [&](QAction* a) {
         for (int depth = 0; depth < 6; ++depth) {
             const QObjectList owners = a->associatedObjects();
@@ -139,9 +139,9 @@ TEST_F(CommandTable, UpdateCommandsFollowsTheSelectionInEveryPlace) {
     SetInterfaceLanguage(LangGerman);
     auto form = Start();
     TEditor& s = *form->CurrentEditor();
-    TRechteck& box = Box(s, {100, 100, 200, 200});
-    TBauteil& parent = Component(s, 300, true);
-    TBauteil& child = Component(s, 500, false);
+    TRectangle& box = Box(s, {100, 100, 200, 200});
+    TComponent& parent = Component(s, 300, true);
+    TComponent& child = Component(s, 500, false);
     Select(*form, {&child});
     ASSERT_TRUE(AssignParent(s, &parent, 0));
 
@@ -169,18 +169,18 @@ TEST_F(CommandTable, UpdateCommandsFollowsTheSelectionInEveryPlace) {
             e->SetSelected(true);
         sheet.RaiseSelectionChanged();
         form->UpdateCommands();
-        for (QAction* a : {form->Ausschneiden1, form->Kopieren1, form->Duplizieren1,
-                           form->Ausschneiden2, form->Nachvornestellen1, form->Rotieren1})
+        for (QAction* a : {form->CutAction, form->CopyAction, form->DuplicateAction,
+                           form->PopupCutAction, form->ToFrontAction, form->RotateAction})
             EXPECT_EQ(a->isEnabled(), c.cut) << a->objectName().toStdString();
-        for (const char* b : {"TB_Cut", "TB_Copy", "TB_Delete", "TB_NachVorn", "TB_Rotieren"})
+        for (const char* b : {"CutButton", "CopyButton", "DeleteButton", "ToFrontButton", "RotateButton"})
             EXPECT_EQ(Button(*form, b)->isEnabled(), c.cut) << b;
-        EXPECT_TRUE(form->Allesmarkieren1->isEnabled()) << "the sheet has elements";
-        EXPECT_EQ(form->Gruppebilden1->isEnabled(), c.group);
-        EXPECT_EQ(Button(*form, "TB_GruppEin")->isEnabled(), c.group);
-        EXPECT_EQ(form->Bauteilauflsen1->isEnabled(), c.dissolve);
-        EXPECT_EQ(form->Bauteilauflsen1->text(), c.dissolveCaption);
-        QAction* copy = form->findChild<QAction*>("BauteilBiboCopy");
-        QAction* copy2 = form->findChild<QAction*>("BauteilBiboCopy2");
+        EXPECT_TRUE(form->SelectAllAction->isEnabled()) << "the sheet has elements";
+        EXPECT_EQ(form->GroupAction->isEnabled(), c.group);
+        EXPECT_EQ(Button(*form, "GroupButton")->isEnabled(), c.group);
+        EXPECT_EQ(form->DissolveComponentAction->isEnabled(), c.dissolve);
+        EXPECT_EQ(form->DissolveComponentAction->text(), c.dissolveCaption);
+        QAction* copy = form->findChild<QAction*>("AddToLibraryAction");
+        QAction* copy2 = form->findChild<QAction*>("PopupAddToLibraryAction");
         EXPECT_EQ(copy->text(), c.copyCaption);
         EXPECT_EQ(copy->isEnabled(), c.dissolve);
         EXPECT_EQ(copy2->isVisible(), c.dissolve) << "the pop-up item shows only when it can run";
@@ -195,15 +195,15 @@ TEST_F(CommandTable, ViewerShowsNoEditingCommandAndKeysChangeNothing) {
     WriteSettingsFile(ViewerIni(), "[General]\nSprache=0\n");
     auto form = Start();
     TEditor& s = *form->CurrentEditor();
-    TRechteck& box = Box(s, {100, 100, 200, 200});
+    TRectangle& box = Box(s, {100, 100, 200, 200});
     Select(*form, {&box});
     form->UpdateCommands();
     // What the viewer offers: opening, printing, leaving, its language, looking at the sheet and
     // searching.
     const QSet<QString> allowed = {
-        "Datei1",          "Oeffnen",    "Beenden1",      "ViewerSprache1", "TB_Open",
-        "TB_ZoomFunction", "ZoomBlatt1", "ZoomElemente1", "ZoomMarkierte1", "TB_ShowParentChild",
-        "TB_Suche",        "Drucken1",   "TB_Print"};
+        "FileMenu",          "OpenAction",    "ExitAction",      "ViewerLanguageAction", "OpenButton",
+        "ZoomButton", "ZoomSheetAction", "ZoomElementsAction", "ZoomSelectedAction", "ShowParentChildButton",
+        "SearchButton",        "PrintAction",   "PrintButton"};
     std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
         for (QAction* a : actions) {
             if (a->isSeparator() || !a->isVisible()) continue;
@@ -215,8 +215,8 @@ TEST_F(CommandTable, ViewerShowsNoEditingCommandAndKeysChangeNothing) {
         }
     };
     walk(form->menuBar()->actions());
-    walk(form->Plan_Popup->actions());
-    walk(form->Popup_Zoom->actions());
+    walk(form->ElementMenu->actions());
+    walk(form->ZoomMenu->actions());
     for (QToolBar* bar : form->findChildren<QToolBar*>()) {
         if (!bar->isVisibleTo(form.get())) continue;
         for (QToolButton* b : bar->findChildren<QToolButton*>())
@@ -225,7 +225,7 @@ TEST_F(CommandTable, ViewerShowsNoEditingCommandAndKeysChangeNothing) {
     }
 
     const TRRect before = box.GetBounds();
-    form->ScrollBox_Editor->setFocus();
+    form->SheetView->setFocus();
     const std::pair<int, Qt::KeyboardModifiers> keys[] = {
         {Qt::Key_Delete, {}},
         {Qt::Key_Right, {}},
@@ -240,7 +240,7 @@ TEST_F(CommandTable, ViewerShowsNoEditingCommandAndKeysChangeNothing) {
         {Qt::Key_Return, Qt::AltModifier},
     };
     for (auto [key, mods] : keys)
-        QTest::keyClick(form->ScrollBox_Editor, Qt::Key(key), mods);
+        QTest::keyClick(form->SheetView, Qt::Key(key), mods);
     ASSERT_EQ(s.Elements.size(), 1u);
     EXPECT_EQ(s.Elements.front()->GetBounds(), before);
     EXPECT_FALSE(s.HasUndoSteps());
@@ -253,9 +253,9 @@ TEST_F(CommandTable, ViewerShowsNoEditingCommandAndKeysChangeNothing) {
 TEST_F(CommandTable, KeysOnTheSheetAreaRunTheirCommands) {
     auto form = Start();
     TEditor& s = *form->CurrentEditor();
-    TRechteck& a = Box(s, {100, 100, 200, 200});
+    TRectangle& a = Box(s, {100, 100, 200, 200});
     Box(s, {300, 100, 400, 200});
-    TSheetView* view = form->ScrollBox_Editor;
+    TSheetView* view = form->SheetView;
     view->setFocus();
 
     Select(*form, {&a});
@@ -289,7 +289,7 @@ TEST_F(CommandTable, KeysOnTheSheetAreaRunTheirCommands) {
     form->HotkeyButtons[hkLine]->setEnabled(true);
 
     // Full screen: hotkeys are dead, ESC leaves it with the selection tool.
-    form->Vollbild1->trigger();
+    form->FullScreenAction->trigger();
     ASSERT_TRUE(form->FullScreenView());
     QTest::keyClick(view, Qt::Key_L);
     EXPECT_EQ(s.Mode, TToolMode::Zoom);

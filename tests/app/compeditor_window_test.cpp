@@ -39,13 +39,13 @@ namespace {
 
 class ComponentEditorWindow : public AppTest {
 protected:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TMainWindow> form;
 
     void SetUp() override {
         AppTest::SetUp();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
     }
     void TearDown() override {
         // Opening, editing and leaving the editor moved components between sheets.
@@ -54,16 +54,16 @@ protected:
         AppTest::TearDown();
     }
     TEditor& Sheet() { return *form->CurrentEditor(); }
-    TBauteil& Relay() {
-        auto c = std::make_unique<TBauteil>();
+    TComponent& Relay() {
+        auto c = std::make_unique<TComponent>();
         auto line = std::make_unique<TPolyLine>();
         line->Points = {{213, 300}, {273, 300}, {273, 340}};
         c->Body->Add(std::move(line));
-        auto contact = std::make_unique<TKontakt>();
+        auto contact = std::make_unique<TContactText>();
         contact->ContactName = QStringLiteral("11");
         contact->SetSourceText(QStringLiteral("11"));
         c->Body->Add(std::move(contact));
-        TBauteil& ref = *c;
+        TComponent& ref = *c;
         Sheet().Elements.push_back(std::move(c));
         return ref;
     }
@@ -76,37 +76,37 @@ protected:
         return false;
     }
     bool ContactToolShown() {
-        return Shown(form->TB_Modus, form->findChild<QToolButton*>(QStringLiteral("TB_Kontakt")));
+        return Shown(form->ToolPalette, form->findChild<QToolButton*>(QStringLiteral("ContactToolButton")));
     }
     // The editor mode as the window shows it.
     void ExpectEditorMode(bool on) {
-        EXPECT_EQ(form->Panel_BTEditor->isVisible(), on);
-        EXPECT_EQ(form->BTEditorBlink->isActive(), on);
-        EXPECT_EQ(MenuShown(form->BauteilEditor1), on);
-        for (QMenu* m : {form->Datei1, form->Blatt1, form->Formblatt1, form->Einstellungen1,
-                         form->Bauteil1, form->Hilfe1})
+        EXPECT_EQ(form->ComponentEditorBar->isVisible(), on);
+        EXPECT_EQ(form->ComponentEditorBlinkTimer->isActive(), on);
+        EXPECT_EQ(MenuShown(form->ComponentEditorMenu), on);
+        for (QMenu* m : {form->FileMenu, form->SheetMenu, form->FormSheetMenu, form->SettingsMenu,
+                         form->ComponentMenu, form->HelpMenu})
             EXPECT_EQ(MenuShown(m), !on) << m->objectName().toStdString();
-        EXPECT_TRUE(MenuShown(form->Bearbeiten1));
-        EXPECT_TRUE(MenuShown(form->Funktionen1));
+        EXPECT_TRUE(MenuShown(form->EditMenu));
+        EXPECT_TRUE(MenuShown(form->FunctionsMenu));
         EXPECT_EQ(ContactToolShown(), on);
-        EXPECT_EQ(Shown(form->ToolBar1, form->TB_ZoomFunction), !on);
-        EXPECT_EQ(Shown(form->ToolBar2, form->TB_Pages), !on);
-        EXPECT_EQ(Shown(form->ToolBar2, form->TB_Suche), !on);
-        EXPECT_EQ(form->BitmapExplorer1->isVisible(), !on);
+        EXPECT_EQ(Shown(form->MainToolBar, form->ZoomButton), !on);
+        EXPECT_EQ(Shown(form->PanelToolBar, form->PagesButton), !on);
+        EXPECT_EQ(Shown(form->PanelToolBar, form->SearchButton), !on);
+        EXPECT_EQ(form->BitmapExplorerAction->isVisible(), !on);
         EXPECT_EQ(form->Document->CurrentSheet()->ComponentEditorSheet, on);
     }
-    void OpenOn(TBauteil& k) {
-        form->Blatteinrichten1Click(); // the properties panel is shown
+    void OpenOn(TComponent& k) {
+        form->ShowSheetProperties(); // the properties panel is shown
         Sheet().RaiseShowProperties(k);
     }
 };
 
 TEST_F(ComponentEditorWindow, ADoubleClickWithThePanelShownOpensTheEditorAndSavingLeavesIt) {
     TEditor& first = Sheet();
-    TBauteil& k = Relay();
+    TComponent& k = Relay();
     // Without the panel the properties come up, as for any element.
-    form->TB_Eigenschaften->setChecked(false);
-    ASSERT_FALSE(form->EigenschaftenPanel->isVisible());
+    form->PropertiesButton->setChecked(false);
+    ASSERT_FALSE(form->PropertiesPanel->isVisible());
     first.RaiseShowProperties(k);
     EXPECT_FALSE(form->ComponentEditorOpen());
     ExpectEditorMode(false);
@@ -115,17 +115,17 @@ TEST_F(ComponentEditorWindow, ADoubleClickWithThePanelShownOpensTheEditorAndSavi
     ASSERT_TRUE(form->ComponentEditorOpen());
     ExpectEditorMode(true);
     EXPECT_EQ(form->Document->SheetCount(), 2);
-    EXPECT_EQ(form->L_BTEditor->text().trimmed(), GetMessage(5038));
+    EXPECT_EQ(form->ComponentEditorLabel->text().trimmed(), GetMessage(5038));
 
     // The contact tool places the second contact, named after the first.
-    form->findChild<QToolButton*>(QStringLiteral("TB_Kontakt"))->click();
-    const std::vector<TKontakt*> contacts = FindContacts(Sheet().Elements);
+    form->findChild<QToolButton*>(QStringLiteral("ContactToolButton"))->click();
+    const std::vector<TContactText*> contacts = FindContacts(Sheet().Elements);
     ASSERT_EQ(contacts.size(), 2u);
     EXPECT_EQ(contacts[1]->ContactName, QStringLiteral("K1"));
     EXPECT_TRUE(contacts[1]->Selected);
     EXPECT_EQ(Sheet().Mode, TToolMode::Select);
 
-    form->B_BTEditorOK->click();
+    form->ComponentEditorOkButton->click();
     EXPECT_FALSE(form->ComponentEditorOpen());
     ExpectEditorMode(false);
     EXPECT_EQ(form->Document->CurrentSheet(), &first);
@@ -134,17 +134,17 @@ TEST_F(ComponentEditorWindow, ADoubleClickWithThePanelShownOpensTheEditorAndSavi
     EXPECT_TRUE(k.Selected);
     EXPECT_TRUE(form->Undo->isEnabled());
     form->Undo->trigger();
-    const auto* restored = static_cast<const TBauteil*>(first.Elements.back().get());
+    const auto* restored = static_cast<const TComponent*>(first.Elements.back().get());
     EXPECT_EQ(restored->Contacts().size(), 1u);
 }
 
 TEST_F(ComponentEditorWindow, ADoubleClickOnTheSheetViewOpensIt) {
     TEditor& sheet = Sheet();
-    TBauteil& k = Relay();
-    form->Blatteinrichten1Click();
+    TComponent& k = Relay();
+    form->ShowSheetProperties();
     sheet.SetZoom(1);
     sheet.ScrollTo({0, 0});
-    QWidget* port = form->ScrollBox_Editor->viewport();
+    QWidget* port = form->SheetView->viewport();
     ulong time = 100000;
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(at), QPointF(port->mapToGlobal(at)), Qt::LeftButton, held,
@@ -164,13 +164,13 @@ TEST_F(ComponentEditorWindow, ADoubleClickOnTheSheetViewOpensIt) {
         send(QEvent::MouseButtonRelease, at, Qt::NoButton);
         ASSERT_TRUE(form->ComponentEditorOpen());
         EXPECT_EQ(form->ComponentEditor->Component(), &k);
-        form->Abbrechen1Click();
+        form->CancelComponentEditor();
         time += 1000; // the next sequence starts afresh
     }
 }
 
 TEST_F(ComponentEditorWindow, CancellingAsksOnlyAfterAChange) {
-    TBauteil& k = Relay();
+    TComponent& k = Relay();
     const struct {
         const char* name;
         bool change;
@@ -188,10 +188,10 @@ TEST_F(ComponentEditorWindow, CancellingAsksOnlyAfterAChange) {
         Prompt.Clear();
         if (!form->ComponentEditorOpen()) OpenOn(k);
         ASSERT_TRUE(form->ComponentEditorOpen());
-        if (c.change) form->KontaktClick();
+        if (c.change) form->AddContact();
         if (c.answer != TPromptResult::None) Prompt.Answer(c.answer);
         // ESC with the selection tool cancels.
-        QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Escape);
+        QTest::keyClick(form->SheetView, Qt::Key_Escape);
         if (c.answer == TPromptResult::None) {
             EXPECT_TRUE(Prompt.History().isEmpty());
         } else {
@@ -207,13 +207,13 @@ TEST_F(ComponentEditorWindow, CancellingAsksOnlyAfterAChange) {
         // The next case starts from an unchanged editor.
         if (c.staysOpen) {
             Prompt.Answer(TPromptResult::No);
-            form->Abbrechen1Click();
+            form->CancelComponentEditor();
         }
     }
 }
 
 TEST_F(ComponentEditorWindow, ClosingTheWindowCancelsTheEditorFirst) {
-    TBauteil& k = Relay();
+    TComponent& k = Relay();
     OpenOn(k);
     ASSERT_TRUE(form->ComponentEditorOpen());
     EXPECT_FALSE(form->close());
@@ -222,33 +222,33 @@ TEST_F(ComponentEditorWindow, ClosingTheWindowCancelsTheEditorFirst) {
 }
 
 TEST_F(ComponentEditorWindow, OpeningFromTheEditorSheetIsRefused) {
-    TBauteil& k = Relay();
+    TComponent& k = Relay();
     OpenOn(k);
     ASSERT_TRUE(form->ComponentEditorOpen());
     TSheet* editorSheet = form->Document->CurrentSheet();
     // A component drawn on the editor sheet, double-clicked there.
-    TBauteil& inner = Relay();
+    TComponent& inner = Relay();
     Sheet().RaiseShowProperties(inner);
     EXPECT_EQ(form->Document->SheetCount(), 2);
     EXPECT_EQ(form->Document->CurrentSheet(), editorSheet);
     EXPECT_FALSE(form->OpenComponentEditor(inner, false));
     // Nothing was recorded on the editor sheet: it closes without a question.
-    EXPECT_TRUE(form->Abbrechen1Click());
+    EXPECT_TRUE(form->CancelComponentEditor());
     EXPECT_TRUE(Prompt.History().isEmpty());
 }
 
 // The keys that go to the previous sheet leave the editor's sheet shown, and a document saved
 // meanwhile never holds that sheet.
 TEST_F(ComponentEditorWindow, SheetKeysStayOnTheEditorAndSavingLeavesItOut) {
-    TBauteil& k = Relay();
+    TComponent& k = Relay();
     OpenOn(k);
     ASSERT_TRUE(form->ComponentEditorOpen());
-    form->KontaktClick();
+    form->AddContact();
     TSheet* editorSheet = form->Document->CurrentSheet();
     for (const QKeyCombination key : {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::Key_Backtab,
                                       Qt::CTRL | Qt::Key_Left}) {
         Sheet().Selection().DeselectAll(false);
-        QTest::keyClick(form->ScrollBox_Editor, key.key(), key.keyboardModifiers());
+        QTest::keyClick(form->SheetView, key.key(), key.keyboardModifiers());
         EXPECT_EQ(form->Document->CurrentSheet(), editorSheet);
     }
     const QString file = QDir(Scratch()).filePath(QStringLiteral("during.kav8"));
@@ -261,49 +261,49 @@ TEST_F(ComponentEditorWindow, SheetKeysStayOnTheEditorAndSavingLeavesItOut) {
     EXPECT_FALSE(read.Sheet(0).ComponentEditorSheet);
     EXPECT_EQ(read.CurrentIndex(), 0);
     Prompt.Answer(TPromptResult::No);
-    form->Abbrechen1Click();
+    form->CancelComponentEditor();
 }
 
 TEST_F(ComponentEditorWindow, ALibraryEntryLeftEmptyIsDeletedFromItsPage) {
     TLibraryHost& host = *form->LibraryHost;
-    TBibo& bibo = *host.Bibo;
-    bibo.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
-    const size_t before = bibo.Entries().size();
+    TLibraryView& libraryView = *host.LibraryView;
+    libraryView.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
+    const size_t before = libraryView.Entries().size();
     ASSERT_GE(before, 1u);
-    bibo.Highlighted = 0;
-    host.Eigenschaften2->trigger();
-    ASSERT_TRUE(form->EigenschaftenPanel->ShowsLibrary());
-    auto* button = form->EigenschaftenPanel->findChild<QPushButton*>(QStringLiteral("B_BtEditor"));
+    libraryView.Highlighted = 0;
+    host.PropertiesAction->trigger();
+    ASSERT_TRUE(form->PropertiesPanel->ShowsLibrary());
+    auto* button = form->PropertiesPanel->findChild<QPushButton*>(QStringLiteral("ComponentEditorButton"));
     ASSERT_TRUE(button);
     button->click();
     ASSERT_TRUE(form->ComponentEditorOpen());
     // The page buttons rest while an entry is edited.
     EXPECT_FALSE(
-        host.Panel->findChild<QToolButton*>(QStringLiteral("SB_BiboSeiteUp"))->isEnabled());
+        host.Panel->findChild<QToolButton*>(QStringLiteral("PreviousPageButton"))->isEnabled());
     TEditor& ed = Sheet();
     ed.RecordUndo();
     ed.Elements.clear();
-    form->SpeichernundBeenden1->trigger();
+    form->SaveAndExitAction->trigger();
     EXPECT_FALSE(form->ComponentEditorOpen());
-    EXPECT_EQ(bibo.Entries().size(), before - 1);
-    EXPECT_TRUE(host.Panel->findChild<QToolButton*>(QStringLiteral("SB_BiboSeiteUp"))->isEnabled());
+    EXPECT_EQ(libraryView.Entries().size(), before - 1);
+    EXPECT_TRUE(host.Panel->findChild<QToolButton*>(QStringLiteral("PreviousPageButton"))->isEnabled());
     // The page file was written without the entry.
-    bibo.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
-    EXPECT_EQ(bibo.Entries().size(), before - 1);
+    libraryView.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
+    EXPECT_EQ(libraryView.Entries().size(), before - 1);
 }
 
 TEST_F(ComponentEditorWindow, TheBarBlinksBetweenLightBlueAndWhite) {
-    TBauteil& k = Relay();
+    TComponent& k = Relay();
     OpenOn(k);
     ASSERT_TRUE(form->ComponentEditorOpen());
     QSet<QRgb> colours;
-    form->BTEditorBlink->setInterval(5);
+    form->ComponentEditorBlinkTimer->setInterval(5);
     for (int i = 0; i < 200 && colours.size() < 2; ++i) {
         QTest::qWait(5);
-        colours.insert(form->L_BTEditor->palette().color(QPalette::WindowText).rgb());
+        colours.insert(form->ComponentEditorLabel->palette().color(QPalette::WindowText).rgb());
     }
     EXPECT_EQ(colours, (QSet<QRgb>{qRgb(0xA6, 0xCB, 0xF0), qRgb(0xFF, 0xFF, 0xFF)}));
-    form->Abbrechen1Click();
+    form->CancelComponentEditor();
 }
 
 } // namespace

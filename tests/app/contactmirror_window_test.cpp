@@ -29,21 +29,21 @@ protected:
     // The element menu as a right click on the element opens it; its contact mirror item.
     QAction* OpenMenu(TElement& at) {
         OpenElementMenu(at);
-        for (QAction* a : form->Plan_Popup->actions())
-            if (a->objectName() == QLatin1String("Kontaktspiegel1")) return a;
+        for (QAction* a : form->ElementMenu->actions())
+            if (a->objectName() == QLatin1String("ContactMirrorAction")) return a;
         return nullptr;
     }
     // A child "K1" whose body is a line centred on (x, y), its contacts placed there too.
-    static TBauteil& Contact(TEditor& sheet, float x, float y, const QStringList& contacts) {
+    static TComponent& Contact(TEditor& sheet, float x, float y, const QStringList& contacts) {
         auto c = BuildComponent(x - 25, "K1");
         c->Body->MoveBy({0, y - 100});
         for (const QString& text : contacts) {
-            auto k = std::make_unique<TKontakt>();
+            auto k = std::make_unique<TContactText>();
             k->SetSourceText(text);
             k->PlaceAt({x, y});
             c->Body->Add(std::move(k));
         }
-        TBauteil& ref = *c;
+        TComponent& ref = *c;
         sheet.Elements.push_back(std::move(c));
         return ref;
     }
@@ -56,11 +56,11 @@ protected:
 };
 
 TEST_F(ContactMirrorWindow, ItemShowsOnlyWithOneParentThatHasChildren) {
-    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
-    TBauteil& other = PlaceComponent(*first, 400, "K2", true);
-    TBauteil& contact = PlaceComponent(*first, 200, "K1", false, {"13", "14"});
+    TComponent& relay = PlaceComponent(*first, 0, "K1", true);
+    TComponent& other = PlaceComponent(*first, 400, "K2", true);
+    TComponent& contact = PlaceComponent(*first, 200, "K1", false, {"13", "14"});
     contact.SetParent(&relay);
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     group->Add(BuildComponent(600, "S1"));
     TElement& grouped = *group->Children.back();
     first->Elements.push_back(std::move(group));
@@ -84,25 +84,25 @@ TEST_F(ContactMirrorWindow, ItemShowsOnlyWithOneParentThatHasChildren) {
         QAction* item = OpenMenu(*c.Selected.front());
         ASSERT_TRUE(item) << c.Name;
         EXPECT_EQ(item->isVisible(), c.Shown) << c.Name;
-        EXPECT_EQ(item->isVisible(), form->ZeigeChilds->menuAction()->isVisible() &&
-                                         form->ZeigeChilds->menuAction()->isEnabled())
+        EXPECT_EQ(item->isVisible(), form->ShowChildrenMenu->menuAction()->isVisible() &&
+                                         form->ShowChildrenMenu->menuAction()->isEnabled())
             << c.Name;
         if (c.Shown) EXPECT_EQ(item->text(), GetMessage(2036)) << c.Name;
-        form->Plan_Popup->hide();
+        form->ElementMenu->hide();
     }
 
     // Two marked parents: nothing opens, even when the command is run.
     form->DialogHook = [](QDialog& d) { ADD_FAILURE() << d.objectName().toStdString(); };
     Select(*first, {&relay, &other});
-    form->Kontaktspiegel1Click();
+    form->InsertContactMirror();
     EXPECT_EQ(first->Mode, TToolMode::Select);
 }
 
 TEST_F(ContactMirrorWindow, PropertiesPanelButtonOpensTheMirrorOfOneParent) {
-    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
-    TBauteil& other = PlaceComponent(*first, 400, "K2", true);
+    TComponent& relay = PlaceComponent(*first, 0, "K1", true);
+    TComponent& other = PlaceComponent(*first, 400, "K2", true);
     PlaceComponent(*first, 200, "K1", false, {"13"}).SetParent(&relay);
-    auto* button = form->EigenschaftenPanel->findChild<QPushButton*>("B_Kontaktspiegel");
+    auto* button = form->PropertiesPanel->findChild<QPushButton*>("ContactMirrorButton");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), GetMessage(8806));
     struct TCase {
@@ -126,11 +126,11 @@ TEST_F(ContactMirrorWindow, PropertiesPanelButtonOpensTheMirrorOfOneParent) {
     };
     Select(*first, {&relay});
     button->click();
-    EXPECT_EQ(opened, QStringLiteral("KontaktspiegelDlg"));
+    EXPECT_EQ(opened, QStringLiteral("ContactMirrorDlg"));
 
     // A whole selected group holding the parent: the button and the command agree.
-    auto group = std::make_unique<TGruppe>();
-    TGruppe& g = *group;
+    auto group = std::make_unique<TGroup>();
+    TGroup& g = *group;
     auto it = std::find_if(first->Elements.begin(), first->Elements.end(),
                            [&](const TElementPtr& e) { return e.get() == &relay; });
     ASSERT_NE(it, first->Elements.end());
@@ -140,16 +140,16 @@ TEST_F(ContactMirrorWindow, PropertiesPanelButtonOpensTheMirrorOfOneParent) {
     EXPECT_TRUE(button->isEnabled());
     opened.clear();
     button->click();
-    EXPECT_EQ(opened, QStringLiteral("KontaktspiegelDlg"));
+    EXPECT_EQ(opened, QStringLiteral("ContactMirrorDlg"));
 }
 
 TEST_F(ContactMirrorWindow, DialogBuildsTheTableThatIsPlacedAsOneUndoStep) {
-    TBauteil& relay = PlaceComponent(*first, 0, "K1", true, {"A1", "A2"});
+    TComponent& relay = PlaceComponent(*first, 0, "K1", true, {"A1", "A2"});
     // Zones of 280 x 237.5 from (100, 100): row B, column 2 on the first sheet, column 4 on the
     // second.
     first->ZoneGrid = second->ZoneGrid = TZoneGrid{};
-    TBauteil& here = Contact(*first, 420, 400, {"13", "", "14"});
-    TBauteil& there = Contact(*second, 1050, 400, {"21", "22"});
+    TComponent& here = Contact(*first, 420, 400, {"13", "", "14"});
+    TComponent& there = Contact(*second, 1050, 400, {"21", "22"});
     here.SetParent(&relay);
     there.SetParent(&relay);
     Select(*first, {&relay});
@@ -157,45 +157,45 @@ TEST_F(ContactMirrorWindow, DialogBuildsTheTableThatIsPlacedAsOneUndoStep) {
 
     QStringList shown;
     form->DialogHook = [&](QDialog& d) {
-        auto* dlg = dynamic_cast<TKontaktspiegelDlg*>(&d);
+        auto* dlg = dynamic_cast<TContactMirrorDlg*>(&d);
         ASSERT_TRUE(dlg) << d.objectName().toStdString();
         EXPECT_EQ(dlg->windowTitle(), GetMessage(7420));
         // The default columns: contacts, value, sheet.column, full reference.
-        EXPECT_EQ(Entries(*dlg->LB1), (QStringList{GetMessage(7428), GetMessage(7429),
+        EXPECT_EQ(Entries(*dlg->ColumnList), (QStringList{GetMessage(7428), GetMessage(7429),
                                                    GetMessage(7433), GetMessage(7444)}));
-        EXPECT_TRUE(dlg->CB_Kontakte->isChecked());
-        EXPECT_FALSE(dlg->CB_Bez->isChecked());
-        EXPECT_EQ(dlg->CB_Font->currentText(), "ARIAL");
-        EXPECT_EQ(dlg->SE_FontSize->value(), 18);
-        EXPECT_EQ(dlg->CB_Zeile->currentIndex(), 1);  // letters
-        EXPECT_EQ(dlg->CB_Spalte->currentIndex(), 0); // numbers
-        shown << dlg->Memo1->toPlainText();
+        EXPECT_TRUE(dlg->ContactsCheck->isChecked());
+        EXPECT_FALSE(dlg->DesignatorCheck->isChecked());
+        EXPECT_EQ(dlg->FontCombo->currentText(), "ARIAL");
+        EXPECT_EQ(dlg->RowHeightSpin->value(), 18);
+        EXPECT_EQ(dlg->RowStyleCombo->currentIndex(), 1);  // letters
+        EXPECT_EQ(dlg->ColumnStyleCombo->currentIndex(), 0); // numbers
+        shown << dlg->PreviewMemo->toPlainText();
 
         // Clearing removes the entry, ticking appends it, and the preview follows each change.
-        dlg->CB_Wert->click();
-        dlg->CB_Bez->click();
-        EXPECT_EQ(Entries(*dlg->LB1), (QStringList{GetMessage(7428), GetMessage(7433),
+        dlg->ValueCheck->click();
+        dlg->DesignatorCheck->click();
+        EXPECT_EQ(Entries(*dlg->ColumnList), (QStringList{GetMessage(7428), GetMessage(7433),
                                                    GetMessage(7444), GetMessage(7427)}));
-        shown << dlg->Memo1->toPlainText();
+        shown << dlg->PreviewMemo->toPlainText();
         // Dragging moves an entry: the designator goes first.
-        ASSERT_TRUE(dlg->LB1->model()->moveRow(QModelIndex(), 3, QModelIndex(), 0));
-        EXPECT_EQ(dlg->LB1->item(0)->text(), GetMessage(7427));
-        dlg->CB_Slash->click();
-        shown << dlg->Memo1->toPlainText();
-        dlg->CB_Spalte->setCurrentIndex(1);
-        shown << dlg->Memo1->toPlainText();
+        ASSERT_TRUE(dlg->ColumnList->model()->moveRow(QModelIndex(), 3, QModelIndex(), 0));
+        EXPECT_EQ(dlg->ColumnList->item(0)->text(), GetMessage(7427));
+        dlg->SlashCheck->click();
+        shown << dlg->PreviewMemo->toPlainText();
+        dlg->ColumnStyleCombo->setCurrentIndex(1);
+        shown << dlg->PreviewMemo->toPlainText();
 
         // The entries follow the interface language.
         SetInterfaceLanguage(LangEnglish);
         dlg->Translate();
-        EXPECT_EQ(dlg->LB1->item(0)->text(), "Identifier");
+        EXPECT_EQ(dlg->ColumnList->item(0)->text(), "Identifier");
         SetInterfaceLanguage(LangGerman);
         dlg->Translate();
 
-        dlg->CB_Alternierend->click();
-        dlg->B_Einfuegen->click();
+        dlg->AlternateRowsCheck->click();
+        dlg->InsertButton->click();
     };
-    form->Kontaktspiegel1Click();
+    form->InsertContactMirror();
     EXPECT_EQ(shown,
               (QStringList{"13,14\t\t/1.2\t/1.B2-K1:13,14\t\n21,22\t\t/2.4\t/2.B4-K1:21,22\t",
                            "13,14\t/1.2\t/1.B2-K1:13,14\tK1\t\n21,22\t/2.4\t/2.B4-K1:21,22\tK1\t",
@@ -213,7 +213,7 @@ TEST_F(ContactMirrorWindow, DialogBuildsTheTableThatIsPlacedAsOneUndoStep) {
     first->MouseDown(QPoint(300, 300), Qt::LeftButton, Qt::LeftButton, {});
     first->MouseUp(QPoint(300, 300), Qt::LeftButton, Qt::NoButton, {});
     ASSERT_EQ(first->Elements.size(), before + 1);
-    const auto* table = dynamic_cast<const TGruppe*>(first->Elements.back().get());
+    const auto* table = dynamic_cast<const TGroup*>(first->Elements.back().get());
     ASSERT_TRUE(table);
     QStringList texts;
     for (int i = 0; i < table->ChildCount(); ++i)
@@ -226,33 +226,33 @@ TEST_F(ContactMirrorWindow, DialogBuildsTheTableThatIsPlacedAsOneUndoStep) {
 
     // Cancel places nothing and keeps the settings as they were.
     form->DialogHook = [&](QDialog& d) {
-        auto* dlg = dynamic_cast<TKontaktspiegelDlg*>(&d);
+        auto* dlg = dynamic_cast<TContactMirrorDlg*>(&d);
         ASSERT_TRUE(dlg);
-        EXPECT_EQ(dlg->LB1->count(), 4);
-        dlg->CB_VDE1->click();
-        dlg->B_Abbrechen->click();
+        EXPECT_EQ(dlg->ColumnList->count(), 4);
+        dlg->FullReferenceCheck->click();
+        dlg->CancelButton->click();
     };
-    form->Kontaktspiegel1Click();
+    form->InsertContactMirror();
     EXPECT_EQ(first->Mode, TToolMode::Select);
     EXPECT_EQ(Settings().ChildList.Columns, (QList<int>{1, 2, 7, 8}));
 }
 
 TEST_F(ContactMirrorWindow, StoredColumnsThatMeanNothingAreLeftOut) {
-    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
+    TComponent& relay = PlaceComponent(*first, 0, "K1", true);
     PlaceComponent(*first, 300, "K1", false, {"13"}).SetParent(&relay);
     Select(*first, {&relay});
     Settings().ChildList.Columns = {0, 3, 9, 3, 1, -5};
     form->DialogHook = [&](QDialog& d) {
-        auto* dlg = dynamic_cast<TKontaktspiegelDlg*>(&d);
+        auto* dlg = dynamic_cast<TContactMirrorDlg*>(&d);
         ASSERT_TRUE(dlg);
-        EXPECT_EQ(Entries(*dlg->LB1), (QStringList{GetMessage(7429), GetMessage(7427)}));
+        EXPECT_EQ(Entries(*dlg->ColumnList), (QStringList{GetMessage(7429), GetMessage(7427)}));
         // Without a column there is no table to insert.
-        dlg->CB_Wert->click();
-        dlg->CB_Bez->click();
-        EXPECT_FALSE(dlg->B_Einfuegen->isEnabled());
-        dlg->B_Abbrechen->click();
+        dlg->ValueCheck->click();
+        dlg->DesignatorCheck->click();
+        EXPECT_FALSE(dlg->InsertButton->isEnabled());
+        dlg->CancelButton->click();
     };
-    form->Kontaktspiegel1Click();
+    form->InsertContactMirror();
 }
 
 } // namespace

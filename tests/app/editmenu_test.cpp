@@ -14,14 +14,14 @@ namespace {
 
 class EditMenu : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
     static void AddBox(TSheet& sheet, float x) {
-        sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{x, 100, x + 200, 300}));
+        sheet.Elements.push_back(std::make_unique<TRectangle>(TRRect{x, 100, x + 200, 300}));
     }
 };
 
@@ -40,15 +40,15 @@ TEST_F(EditMenu, ItemsHaveTheirCaptionsAndKeysInEveryLanguage) {
         form->Translate();
         EXPECT_EQ(form->Undo->text(), QString::fromUtf8(c.Undo));
         EXPECT_EQ(form->Redo->text(), QString::fromUtf8(c.Redo));
-        EXPECT_EQ(form->Allesmarkieren1->text(), QString::fromUtf8(c.SelectAll));
+        EXPECT_EQ(form->SelectAllAction->text(), QString::fromUtf8(c.SelectAll));
     }
     SetInterfaceLanguage(LangGerman);
     form->Translate();
     EXPECT_EQ(form->Undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(form->Redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
-    EXPECT_EQ(form->Allesmarkieren1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
-    EXPECT_EQ(form->Bearbeiten1->actions().value(0), form->Undo);
-    EXPECT_EQ(form->TB_Undo->toolTip(), "Rückgängig");
+    EXPECT_EQ(form->SelectAllAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EXPECT_EQ(form->EditMenu->actions().value(0), form->Undo);
+    EXPECT_EQ(form->UndoButton->toolTip(), "Rückgängig");
     form->Document->Modified = false;
     form->close();
 }
@@ -58,8 +58,8 @@ TEST_F(EditMenu, UndoAndRedoFollowTheCurrentSheetsHistory) {
     TEditor* sheet = form->CurrentEditor();
     ASSERT_NE(sheet, nullptr);
     auto states = [&] {
-        return std::vector<bool>{form->Undo->isEnabled(), form->TB_Undo->isEnabled(),
-                                 form->Redo->isEnabled(), form->TB_Redo->isEnabled()};
+        return std::vector<bool>{form->Undo->isEnabled(), form->UndoButton->isEnabled(),
+                                 form->Redo->isEnabled(), form->RedoButton->isEnabled()};
     };
     const std::vector<bool> none{false, false, false, false}, undoOnly{true, true, false, false},
         redoOnly{false, false, true, true};
@@ -69,7 +69,7 @@ TEST_F(EditMenu, UndoAndRedoFollowTheCurrentSheetsHistory) {
     AddBox(*sheet, 100);
     EXPECT_EQ(states(), undoOnly) << "a recorded step enables undo at once";
 
-    form->TB_Undo->click();
+    form->UndoButton->click();
     EXPECT_TRUE(sheet->Elements.empty());
     EXPECT_EQ(states(), redoOnly);
 
@@ -93,12 +93,12 @@ TEST_F(EditMenu, SelectAllSelectsEveryElementOfANonEmptySheet) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();
     form->UpdateCommands();
-    EXPECT_FALSE(form->Allesmarkieren1->isEnabled());
+    EXPECT_FALSE(form->SelectAllAction->isEnabled());
     AddBox(*sheet, 100);
     AddBox(*sheet, 400);
     form->UpdateCommands();
-    ASSERT_TRUE(form->Allesmarkieren1->isEnabled());
-    form->Allesmarkieren1->trigger();
+    ASSERT_TRUE(form->SelectAllAction->isEnabled());
+    form->SelectAllAction->trigger();
     EXPECT_EQ(sheet->Selection().SelectedList().size(), 2u);
     form->Document->Modified = false;
     form->close();

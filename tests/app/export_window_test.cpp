@@ -30,8 +30,8 @@ namespace {
 
 constexpr qint32 kInnerFill = 0x563412; // red 0x12, green 0x34, blue 0x56
 
-std::unique_ptr<TRechteck> box(TRRect r, qint32 fill = -1) {
-    auto e = std::make_unique<TRechteck>(r);
+std::unique_ptr<TRectangle> box(TRRect r, qint32 fill = -1) {
+    auto e = std::make_unique<TRectangle>(r);
     e->ResetStyle();
     e->LineWidth = 0; // bounds one unit wider on every side
     if (fill >= 0) {
@@ -43,18 +43,18 @@ std::unique_ptr<TRechteck> box(TRRect r, qint32 fill = -1) {
 
 class ExportWindow : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
     // Answers the export dialog with `choose` (then OK) and the save dialog with `file`.
-    void Export(TForm1& form, const std::function<void(TExportDlg&)>& choose, const QString& file) {
+    void Export(TMainWindow& form, const std::function<void(TExportDlg&)>& choose, const QString& file) {
         form.DialogHook = [&](QDialog& d) {
             auto& dlg = static_cast<TExportDlg&>(d);
             choose(dlg);
-            dlg.OKBtn->click();
+            dlg.OkButton->click();
         };
         form.FileDialogHook = [&, file](bool save, const QString& filter, const QString& folder,
                                         const QString& preset) {
@@ -64,7 +64,7 @@ protected:
             Presets.append(preset);
             return file;
         };
-        form.BitmapExport1->trigger();
+        form.ExportAction->trigger();
         form.DialogHook = nullptr;
         form.FileDialogHook = nullptr;
     }
@@ -73,11 +73,11 @@ protected:
 
 TEST_F(ExportWindow, TheItemStandsInTheFileMenuAndNeedsElements) {
     auto form = Start();
-    const QList<QAction*> file = form->Datei1->actions();
-    const qsizetype at = file.indexOf(form->BitmapExport1);
+    const QList<QAction*> file = form->FileMenu->actions();
+    const qsizetype at = file.indexOf(form->ExportAction);
     ASSERT_GE(at, 0);
-    EXPECT_EQ(file.value(at - 1), form->Bildeinfgen1);
-    EXPECT_EQ(file.value(at + 1), form->Zwischenablage1);
+    EXPECT_EQ(file.value(at - 1), form->InsertPictureAction);
+    EXPECT_EQ(file.value(at + 1), form->ClipboardAction);
     const struct {
         TLanguage Language;
         const char *Item, *Title;
@@ -92,10 +92,10 @@ TEST_F(ExportWindow, TheItemStandsInTheFileMenuAndNeedsElements) {
     for (const auto& l : languages) {
         SetInterfaceLanguage(l.Language);
         form->Translate();
-        EXPECT_EQ(form->BitmapExport1->text(), QString::fromUtf8(l.Item));
+        EXPECT_EQ(form->ExportAction->text(), QString::fromUtf8(l.Item));
         QString title;
         form->DialogHook = [&](QDialog& d) { title = d.windowTitle(); };
-        form->BitmapExport1->trigger();
+        form->ExportAction->trigger();
         EXPECT_EQ(title, QString::fromUtf8(l.Title));
     }
     // The help button opens the manual's page on exporting.
@@ -104,8 +104,8 @@ TEST_F(ExportWindow, TheItemStandsInTheFileMenuAndNeedsElements) {
         opened << url;
         return true;
     };
-    form->DialogHook = [](QDialog& d) { static_cast<TExportDlg&>(d).B_Help->click(); };
-    form->BitmapExport1->trigger();
+    form->DialogHook = [](QDialog& d) { static_cast<TExportDlg&>(d).HelpButton->click(); };
+    form->ExportAction->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].toLocalFile().endsWith("/fr/export.html"))
         << opened[0].toString().toStdString();
@@ -114,10 +114,10 @@ TEST_F(ExportWindow, TheItemStandsInTheFileMenuAndNeedsElements) {
 
     sheet->Elements.clear();
     form->UpdateCommands();
-    EXPECT_FALSE(form->BitmapExport1->isEnabled());
+    EXPECT_FALSE(form->ExportAction->isEnabled());
     sheet->Elements.push_back(box({100, 100, 300, 300}));
     form->UpdateCommands();
-    EXPECT_TRUE(form->BitmapExport1->isEnabled());
+    EXPECT_TRUE(form->ExportAction->isEnabled());
     form->Document->Modified = false;
     form->close();
 }
@@ -134,58 +134,58 @@ TEST_F(ExportWindow, FormatButtonsSetTheControlsAndTheSizesFollow) {
         shown = true;
         auto& dlg = static_cast<TExportDlg&>(d);
         // The defaults: JPG, 150 dpi, colour, the whole page; no selection, so no marked area.
-        EXPECT_TRUE(dlg.RB_JPG->isChecked());
-        EXPECT_EQ(dlg.TrackBar1->value(), 150);
-        EXPECT_TRUE(dlg.RB_Farbe->isChecked());
-        EXPECT_FALSE(dlg.CB_Transparent->isChecked());
-        EXPECT_TRUE(dlg.RB_Seite->isChecked());
-        EXPECT_FALSE(dlg.RB_Markierung->isEnabled());
-        EXPECT_EQ(dlg.L_Original->text(), QStringLiteral("210,0 mm x 297,0 mm"));
-        EXPECT_EQ(dlg.L_dpi->text(), QStringLiteral("150 dpi"));
-        EXPECT_EQ(dlg.L_Pixel->text(), QStringLiteral("1240 x 1754"));
+        EXPECT_TRUE(dlg.JpgRadio->isChecked());
+        EXPECT_EQ(dlg.ResolutionSlider->value(), 150);
+        EXPECT_TRUE(dlg.ColorRadio->isChecked());
+        EXPECT_FALSE(dlg.TransparentCheck->isChecked());
+        EXPECT_TRUE(dlg.PageRadio->isChecked());
+        EXPECT_FALSE(dlg.SelectionRadio->isEnabled());
+        EXPECT_EQ(dlg.OriginalLabel->text(), QStringLiteral("210,0 mm x 297,0 mm"));
+        EXPECT_EQ(dlg.DpiLabel->text(), QStringLiteral("150 dpi"));
+        EXPECT_EQ(dlg.PixelLabel->text(), QStringLiteral("1240 x 1754"));
 
         // BMP in S/W, then JPG: JPG is always in colour, and BMP finds colour chosen again.
-        dlg.RB_BMP->click();
-        EXPECT_TRUE(dlg.RB_SW->isEnabled());
-        dlg.RB_SW->click();
+        dlg.BmpRadio->click();
+        EXPECT_TRUE(dlg.BlackWhiteRadio->isEnabled());
+        dlg.BlackWhiteRadio->click();
         const struct {
             QRadioButton* Button;
-            bool Options, SW, Farbe, Transparent, Resolution, Sizes;
+            bool Options, SW, Color, Transparent, Resolution, Sizes;
         } formats[] = {
-            {dlg.RB_JPG, false, false, false, false, true, true},
-            {dlg.RB_BMP, true, true, true, false, true, true},
-            {dlg.RB_PNG, true, false, false, true, true, true},
-            {dlg.RB_EMF, false, false, false, false, false, false},
-            {dlg.RB_SVG, false, false, false, false, false, false},
-            {dlg.RB_PDF, false, false, false, false, false, false},
-            {dlg.RB_DXF, false, false, false, false, false, false},
+            {dlg.JpgRadio, false, false, false, false, true, true},
+            {dlg.BmpRadio, true, true, true, false, true, true},
+            {dlg.PngRadio, true, false, false, true, true, true},
+            {dlg.EmfRadio, false, false, false, false, false, false},
+            {dlg.SvgRadio, false, false, false, false, false, false},
+            {dlg.PdfRadio, false, false, false, false, false, false},
+            {dlg.DxfRadio, false, false, false, false, false, false},
         };
         for (const auto& f : formats) {
             SCOPED_TRACE(f.Button->objectName().toStdString());
             f.Button->click();
-            EXPECT_EQ(dlg.GroupBox2->isEnabled(), f.Options);
-            EXPECT_EQ(dlg.RB_SW->isEnabled(), f.SW && f.Options);
-            EXPECT_EQ(dlg.RB_Farbe->isEnabled(), f.Farbe && f.Options);
-            EXPECT_TRUE(dlg.RB_Farbe->isChecked());
-            EXPECT_EQ(dlg.CB_Transparent->isEnabled(), f.Transparent);
-            EXPECT_EQ(dlg.GroupBox1->isEnabled(), f.Resolution);
-            EXPECT_EQ(dlg.TrackBar1->isEnabled(), f.Resolution);
-            EXPECT_EQ(dlg.L_Pixel->isVisibleTo(&dlg), f.Sizes);
-            EXPECT_EQ(dlg.L_dpi->isVisibleTo(&dlg), f.Sizes);
+            EXPECT_EQ(dlg.OptionsGroup->isEnabled(), f.Options);
+            EXPECT_EQ(dlg.BlackWhiteRadio->isEnabled(), f.SW && f.Options);
+            EXPECT_EQ(dlg.ColorRadio->isEnabled(), f.Color && f.Options);
+            EXPECT_TRUE(dlg.ColorRadio->isChecked());
+            EXPECT_EQ(dlg.TransparentCheck->isEnabled(), f.Transparent);
+            EXPECT_EQ(dlg.ResolutionGroup->isEnabled(), f.Resolution);
+            EXPECT_EQ(dlg.ResolutionSlider->isEnabled(), f.Resolution);
+            EXPECT_EQ(dlg.PixelLabel->isVisibleTo(&dlg), f.Sizes);
+            EXPECT_EQ(dlg.DpiLabel->isVisibleTo(&dlg), f.Sizes);
         }
 
         // The read-outs follow the track bar and the area.
-        dlg.RB_PNG->click();
-        dlg.TrackBar1->setValue(300);
-        EXPECT_EQ(dlg.L_dpi->text(), QStringLiteral("300 dpi"));
-        EXPECT_EQ(dlg.L_Pixel->text(), QStringLiteral("2480 x 3508"));
-        dlg.RB_Elemente->click();
+        dlg.PngRadio->click();
+        dlg.ResolutionSlider->setValue(300);
+        EXPECT_EQ(dlg.DpiLabel->text(), QStringLiteral("300 dpi"));
+        EXPECT_EQ(dlg.PixelLabel->text(), QStringLiteral("2480 x 3508"));
+        dlg.ElementsRadio->click();
         // 25.4 x 12.7 mm of box with its bounds and 4 mm on every side.
-        EXPECT_EQ(dlg.L_Original->text(), QStringLiteral("33,4 mm x 20,7 mm"));
-        EXPECT_EQ(dlg.L_Pixel->text(), QStringLiteral("394 x 244"));
+        EXPECT_EQ(dlg.OriginalLabel->text(), QStringLiteral("33,4 mm x 20,7 mm"));
+        EXPECT_EQ(dlg.PixelLabel->text(), QStringLiteral("394 x 244"));
         d.reject();
     };
-    form->BitmapExport1->trigger();
+    form->ExportAction->trigger();
     EXPECT_TRUE(shown);
     form->Document->Modified = false;
     form->close();
@@ -196,7 +196,7 @@ TEST_F(ExportWindow, TheSelectionIsWrittenAloneAndTheChoicesStay) {
     TEditor* sheet = form->CurrentEditor();
     // The outer box is selected only through its group's member; an unselected filled box sits
     // inside its area and must not be written.
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     TElement* outer = &group->Add(box({100, 100, 500, 500}));
     group->Add(box({2000, 2000, 2100, 2100}));
     sheet->Elements.push_back(std::move(group));
@@ -211,10 +211,10 @@ TEST_F(ExportWindow, TheSelectionIsWrittenAloneAndTheChoicesStay) {
     Export(
         *form,
         [](TExportDlg& d) {
-            EXPECT_TRUE(d.RB_Markierung->isEnabled());
-            d.RB_PNG->click();
-            d.TrackBar1->setValue(100);
-            d.RB_Markierung->click();
+            EXPECT_TRUE(d.SelectionRadio->isEnabled());
+            d.PngRadio->click();
+            d.ResolutionSlider->setValue(100);
+            d.SelectionRadio->click();
         },
         png);
     QImage image(png);
@@ -232,10 +232,10 @@ TEST_F(ExportWindow, TheSelectionIsWrittenAloneAndTheChoicesStay) {
     Export(
         *form,
         [](TExportDlg& d) {
-            EXPECT_TRUE(d.RB_PNG->isChecked());
-            EXPECT_EQ(d.TrackBar1->value(), 100);
-            EXPECT_TRUE(d.RB_Markierung->isChecked());
-            d.RB_SVG->click();
+            EXPECT_TRUE(d.PngRadio->isChecked());
+            EXPECT_EQ(d.ResolutionSlider->value(), 100);
+            EXPECT_TRUE(d.SelectionRadio->isChecked());
+            d.SvgRadio->click();
         },
         svg);
     EXPECT_EQ(Folders.value(1), Scratch());
@@ -255,8 +255,8 @@ TEST_F(ExportWindow, TheSelectionIsWrittenAloneAndTheChoicesStay) {
     Export(
         *form,
         [](TExportDlg& d) {
-            d.RB_PNG->click();
-            d.RB_Seite->click();
+            d.PngRadio->click();
+            d.PageRadio->click();
         },
         page);
     image = QImage(page);
@@ -266,16 +266,16 @@ TEST_F(ExportWindow, TheSelectionIsWrittenAloneAndTheChoicesStay) {
 
     // Without a selection the marked area falls back to the page.
     Export(
-        *form, [](TExportDlg& d) { d.RB_Markierung->click(); }, QString());
+        *form, [](TExportDlg& d) { d.SelectionRadio->click(); }, QString());
     sheet->Selection().DeselectAll(true);
     bool checked = false;
     form->DialogHook = [&](QDialog& d) {
         auto& dlg = static_cast<TExportDlg&>(d);
-        EXPECT_FALSE(dlg.RB_Markierung->isEnabled());
-        checked = dlg.RB_Seite->isChecked();
+        EXPECT_FALSE(dlg.SelectionRadio->isEnabled());
+        checked = dlg.PageRadio->isChecked();
         d.reject();
     };
-    form->BitmapExport1->trigger();
+    form->ExportAction->trigger();
     EXPECT_TRUE(checked);
     form->Document->Modified = false;
     form->close();
@@ -290,9 +290,9 @@ TEST_F(ExportWindow, AFailedExportSaysWhyAndCancelWritesNothing) {
         const char* Name;
         void (*Choose)(TExportDlg&);
     } formats[] = {
-        {"png", [](TExportDlg& d) { d.RB_PNG->click(); }},
-        {"svg", [](TExportDlg& d) { d.RB_SVG->click(); }},
-        {"pdf", [](TExportDlg& d) { d.RB_PDF->click(); }},
+        {"png", [](TExportDlg& d) { d.PngRadio->click(); }},
+        {"svg", [](TExportDlg& d) { d.SvgRadio->click(); }},
+        {"pdf", [](TExportDlg& d) { d.PdfRadio->click(); }},
     };
     for (const auto& f : formats) {
         SCOPED_TRACE(f.Name);

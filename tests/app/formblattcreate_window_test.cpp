@@ -24,26 +24,26 @@
 
 namespace {
 
-class FormblattCreateWindow : public AppTest {
+class ZoneFrameWindow : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
-        form->TB_Eigenschaften->setChecked(true);
+        form->DeferredStartUp();
+        form->PropertiesButton->setChecked(true);
         form->RefreshProperties();
         return form;
     }
     // Clicks "Generieren..."; `inDialog` works the dialog (nothing: it is cancelled).
-    static bool Generate(TForm1& form, std::function<void(TFormblattCreateDlg&)> inDialog) {
+    static bool Generate(TMainWindow& form, std::function<void(TZoneFrameDlg&)> inDialog) {
         bool opened = false;
         form.DialogHook = [&](QDialog& d) {
-            auto* dlg = qobject_cast<TFormblattCreateDlg*>(&d);
+            auto* dlg = qobject_cast<TZoneFrameDlg*>(&d);
             ASSERT_TRUE(dlg);
             opened = true;
             if (inDialog) inDialog(*dlg);
         };
-        form.EigenschaftenPanel->B_Formblatt_Create->click();
+        form.PropertiesPanel->GenerateZoneFrameButton->click();
         form.DialogHook = nullptr;
         return opened;
     }
@@ -57,25 +57,25 @@ protected:
 
 } // namespace
 
-TEST_F(FormblattCreateWindow, CaptionsAndStartValuesInEveryLanguage) {
+TEST_F(ZoneFrameWindow, CaptionsAndStartValuesInEveryLanguage) {
     auto form = Start();
-    QPushButton* button = form->EigenschaftenPanel->B_Formblatt_Create;
+    QPushButton* button = form->PropertiesPanel->GenerateZoneFrameButton;
     ASSERT_TRUE(button->isVisible());
     EXPECT_EQ(button->text(), "Generieren...");
-    ASSERT_TRUE(Generate(*form, [](TFormblattCreateDlg& d) {
-        EXPECT_EQ(d.CB_Oben->currentText(), "NUM (1,2,3,...)");
-        EXPECT_EQ(d.CB_Unten->currentText(), "---");
-        EXPECT_EQ(d.CB_Links->currentText(), "CHAR (A,B,C,...)");
-        EXPECT_EQ(d.CB_Rechts->currentText(), "---");
-        EXPECT_EQ(d.CB_Font->currentIndex(), -1);
-        EXPECT_GT(d.CB_Font->count(), 0) << "the installed fonts";
+    ASSERT_TRUE(Generate(*form, [](TZoneFrameDlg& d) {
+        EXPECT_EQ(d.TopCombo->currentText(), "NUM (1,2,3,...)");
+        EXPECT_EQ(d.BottomCombo->currentText(), "---");
+        EXPECT_EQ(d.LeftCombo->currentText(), "CHAR (A,B,C,...)");
+        EXPECT_EQ(d.RightCombo->currentText(), "---");
+        EXPECT_EQ(d.FontCombo->currentIndex(), -1);
+        EXPECT_GT(d.FontCombo->count(), 0) << "the installed fonts";
         EXPECT_EQ(d.Settings().FontName, "ARIAL");
-        EXPECT_EQ(d.SE_FontSize->value(), 40);
-        EXPECT_EQ(d.SE_FontSize->minimum(), 6);
-        EXPECT_EQ(d.SE_FontSize->maximum(), 96);
-        EXPECT_EQ(d.L_FontSize->text(), "[1/10 mm]");
+        EXPECT_EQ(d.FontSizeSpin->value(), 40);
+        EXPECT_EQ(d.FontSizeSpin->minimum(), 6);
+        EXPECT_EQ(d.FontSizeSpin->maximum(), 96);
+        EXPECT_EQ(d.FontSizeLabel->text(), "[1/10 mm]");
     }));
-    TFormblattCreateDlg* dlg = form->FormblattCreateDlg;
+    TZoneFrameDlg* dlg = form->ZoneFrameDlg;
     const struct {
         TLanguage Language;
         const char *Title, *Frame, *Top, *Bottom, *Left, *Right, *Font, *Create, *Cancel, *Button;
@@ -90,17 +90,17 @@ TEST_F(FormblattCreateWindow, CaptionsAndStartValuesInEveryLanguage) {
     for (const auto& l : languages) {
         SetInterfaceLanguage(l.Language);
         form->Translate();
-        form->EigenschaftenPanel->Translate();
+        form->PropertiesPanel->Translate();
         // The dialog follows the change while it is closed.
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(l.Title));
-        EXPECT_EQ(dlg->GB_Rahmen->title(), QString::fromUtf8(l.Frame));
-        EXPECT_EQ(dlg->L_Oben->text(), QString::fromUtf8(l.Top));
-        EXPECT_EQ(dlg->L_Unten->text(), QString::fromUtf8(l.Bottom));
-        EXPECT_EQ(dlg->L_Links->text(), QString::fromUtf8(l.Left));
-        EXPECT_EQ(dlg->L_Rechts->text(), QString::fromUtf8(l.Right));
-        EXPECT_EQ(dlg->GB_Schriftart->title(), QString::fromUtf8(l.Font));
-        EXPECT_EQ(dlg->B_Erstellen->text(), QString::fromUtf8(l.Create));
-        EXPECT_EQ(dlg->B_Cancel->text(), QString::fromUtf8(l.Cancel));
+        EXPECT_EQ(dlg->FrameGroup->title(), QString::fromUtf8(l.Frame));
+        EXPECT_EQ(dlg->TopLabel->text(), QString::fromUtf8(l.Top));
+        EXPECT_EQ(dlg->BottomLabel->text(), QString::fromUtf8(l.Bottom));
+        EXPECT_EQ(dlg->LeftLabel->text(), QString::fromUtf8(l.Left));
+        EXPECT_EQ(dlg->RightLabel->text(), QString::fromUtf8(l.Right));
+        EXPECT_EQ(dlg->FontGroup->title(), QString::fromUtf8(l.Font));
+        EXPECT_EQ(dlg->CreateButton->text(), QString::fromUtf8(l.Create));
+        EXPECT_EQ(dlg->CancelButton->text(), QString::fromUtf8(l.Cancel));
         EXPECT_EQ(button->text(), QString::fromUtf8(l.Button));
     }
     SetInterfaceLanguage(LangGerman);
@@ -108,14 +108,14 @@ TEST_F(FormblattCreateWindow, CaptionsAndStartValuesInEveryLanguage) {
     EXPECT_FALSE(form->CurrentEditor()->HasUndoSteps());
 }
 
-TEST_F(FormblattCreateWindow, CreateCancelUndoAndWhatTheFileHolds) {
+TEST_F(ZoneFrameWindow, CreateCancelUndoAndWhatTheFileHolds) {
     auto form = Start();
     TEditor* sheet = form->CurrentEditor();
     // Settings chosen once stay for the next time.
-    ASSERT_TRUE(Generate(*form, [](TFormblattCreateDlg& d) {
-        d.CB_Rechts->setCurrentIndex(1);
-        d.SE_FontSize->setValue(50);
-        d.B_Erstellen->click();
+    ASSERT_TRUE(Generate(*form, [](TZoneFrameDlg& d) {
+        d.RightCombo->setCurrentIndex(1);
+        d.FontSizeSpin->setValue(50);
+        d.CreateButton->click();
     }));
     // 2 rectangles, 10 labels and 9 dividers above, 8 labels and 7 dividers on either side, two
     // corners.
@@ -127,10 +127,10 @@ TEST_F(FormblattCreateWindow, CreateCancelUndoAndWhatTheFileHolds) {
     // A second "Erstellen" asks about the form sheet now there; Cancel changes nothing.
     const qsizetype shown = Prompt.History().size();
     Prompt.Answer(TPromptResult::Cancel);
-    ASSERT_TRUE(Generate(*form, [](TFormblattCreateDlg& d) {
-        EXPECT_EQ(d.CB_Rechts->currentIndex(), 1);
-        EXPECT_EQ(d.SE_FontSize->value(), 50);
-        d.B_Erstellen->click();
+    ASSERT_TRUE(Generate(*form, [](TZoneFrameDlg& d) {
+        EXPECT_EQ(d.RightCombo->currentIndex(), 1);
+        EXPECT_EQ(d.FontSizeSpin->value(), 50);
+        d.CreateButton->click();
     }));
     ASSERT_EQ(Prompt.History().size(), shown + 1);
     EXPECT_EQ(Prompt.History().back().Request.Text, GetMessage(5060));
@@ -150,7 +150,7 @@ TEST_F(FormblattCreateWindow, CreateCancelUndoAndWhatTheFileHolds) {
     form->FileDialogHook = [file](bool, const QString&, const QString&, const QString&) {
         return file;
     };
-    form->Speichern->trigger();
+    form->SaveAction->trigger();
     const ProcessResult dump = RunCli({"dump", file});
     ASSERT_EQ(dump.code, 0) << dump.Err().toStdString();
     const QJsonArray elements = QJsonDocument::fromJson(dump.out)
@@ -183,14 +183,14 @@ TEST_F(FormblattCreateWindow, CreateCancelUndoAndWhatTheFileHolds) {
     EXPECT_FALSE(dark(1000, 1000)) << "the zone area stays empty";
 }
 
-TEST_F(FormblattCreateWindow, NotOnTheComponentEditorsSheet) {
+TEST_F(ZoneFrameWindow, NotOnTheComponentEditorsSheet) {
     auto form = Start();
     form->CurrentEditor()->ComponentEditorSheet = true;
     form->RefreshProperties();
-    EXPECT_FALSE(form->EigenschaftenPanel->B_Formblatt_Create->isVisible());
+    EXPECT_FALSE(form->PropertiesPanel->GenerateZoneFrameButton->isVisible());
     bool opened = false;
     form->DialogHook = [&](QDialog&) { opened = true; };
-    form->FormblattCreateClick();
+    form->ShowZoneFrameDlg();
     EXPECT_FALSE(opened);
     form->CurrentEditor()->ComponentEditorSheet = false;
 }

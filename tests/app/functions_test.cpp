@@ -29,25 +29,25 @@ namespace {
 
 class FunctionCommands : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
-    static TRechteck& Box(TEditor& s, TRRect r) {
-        s.Elements.push_back(std::make_unique<TRechteck>(r));
-        return static_cast<TRechteck&>(*s.Elements.back());
+    static TRectangle& Box(TEditor& s, TRRect r) {
+        s.Elements.push_back(std::make_unique<TRectangle>(r));
+        return static_cast<TRectangle&>(*s.Elements.back());
     }
-    static void Select(TForm1& form, std::initializer_list<TElement*> elements) {
+    static void Select(TMainWindow& form, std::initializer_list<TElement*> elements) {
         TEditor& s = *form.CurrentEditor();
         s.Selection().DeselectAll(false);
         for (TElement* e : elements)
             e->SetSelected(true);
         s.RaiseSelectionChanged();
     }
-    static QToolButton* Button(TForm1& form, const char* name) {
-        return form.ToolBar1->findChild<QToolButton*>(name);
+    static QToolButton* Button(TMainWindow& form, const char* name) {
+        return form.MainToolBar->findChild<QToolButton*>(name);
     }
 };
 
@@ -59,41 +59,41 @@ TEST_F(FunctionCommands, ItemsHaveTheirPlacesCaptionsAndKeys) {
         const char* Caption;
         QKeySequence Key;
     } items[] = {
-        {form->Nachvornestellen1, form->Funktionen1, "Nach v&orne stellen", {}},
-        {form->Nachhintenstellen1, form->Funktionen1, "Nach h&inten stellen", {}},
-        {form->Gruppebilden1, form->Funktionen1, "&Gruppe bilden",
+        {form->ToFrontAction, form->FunctionsMenu, "Nach v&orne stellen", {}},
+        {form->ToBackAction, form->FunctionsMenu, "Nach h&inten stellen", {}},
+        {form->GroupAction, form->FunctionsMenu, "&Gruppe bilden",
          QKeySequence(Qt::CTRL | Qt::Key_G)},
-        {form->Gruppeauflsen1, form->Funktionen1, "Gr&uppe auflösen",
+        {form->UngroupAction, form->FunctionsMenu, "Gr&uppe auflösen",
          QKeySequence(Qt::CTRL | Qt::Key_U)},
-        {form->Einfrben1, form->Funktionen1, "&Elemente einfärben...",
+        {form->RecolourAction, form->FunctionsMenu, "&Elemente einfärben...",
          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
-        {form->Strichstaerkeveraendern1, form->Funktionen1, "Strichstärke verändern...", {}},
-        {form->Bauteilauflsen1, form->Bauteil1, "Markiertes Bauteil &auflösen", {}},
-        {form->Bauteilerstellen1, form->Bauteil1, "&Bauteil aus Markierung erstellen", {}},
-        {form->Loeschen1, form->Bearbeiten1, "Löschen", QKeySequence(Qt::Key_Delete)},
+        {form->PenWidthAction, form->FunctionsMenu, "Strichstärke verändern...", {}},
+        {form->DissolveComponentAction, form->ComponentMenu, "Markiertes Bauteil &auflösen", {}},
+        {form->MakeComponentAction, form->ComponentMenu, "&Bauteil aus Markierung erstellen", {}},
+        {form->DeleteAction, form->EditMenu, "Löschen", QKeySequence(Qt::Key_Delete)},
     };
     for (const auto& i : items) {
         EXPECT_EQ(i.Item->text(), QString::fromUtf8(i.Caption));
         EXPECT_EQ(i.Item->shortcut(), i.Key) << i.Caption;
         EXPECT_TRUE(i.Menu->actions().contains(i.Item)) << i.Caption;
     }
-    EXPECT_EQ(form->Funktionen1->actions().front(), form->Nachvornestellen1);
-    EXPECT_EQ(form->Bauteil1->actions().front(), form->Bauteilauflsen1);
+    EXPECT_EQ(form->FunctionsMenu->actions().front(), form->ToFrontAction);
+    EXPECT_EQ(form->ComponentMenu->actions().front(), form->DissolveComponentAction);
     QStringList kinds;
-    for (QAction* a : form->Popup_Ausrichten->actions())
+    for (QAction* a : form->AlignMenu->actions())
         if (!a->isSeparator()) kinds << QString::number(a->data().toInt()) + "=" + a->text();
     EXPECT_EQ(kinds.join('|'),
               "1=Oben ausrichten|2=Unten ausrichten|3=Links ausrichten|4=Rechts ausrichten|"
               "5=Horizontal-Mittig ausrichten|6=Vertikal-Mittig ausrichten|"
               "7=Horizontal gleichmäßig verteilen|8=Vertikal gleichmäßig verteilen");
-    EXPECT_EQ(Button(*form, "TB_Ausrichten")->menu(), form->Popup_Ausrichten);
-    EXPECT_EQ(Button(*form, "TB_NachVorn")->toolTip(), "Nach vorne setzen");
+    EXPECT_EQ(Button(*form, "AlignButton")->menu(), form->AlignMenu);
+    EXPECT_EQ(Button(*form, "ToFrontButton")->toolTip(), "Nach vorne setzen");
 
     SetInterfaceLanguage(LangEnglish);
     form->Translate();
-    EXPECT_EQ(form->Gruppebilden1->text(), "B&uild group");
-    EXPECT_EQ(form->StrichstaerkeDlg->windowTitle(), "Adjust pen width");
-    EXPECT_EQ(form->Popup_Ausrichten->actions().last()->text(), "Distribute vertically");
+    EXPECT_EQ(form->GroupAction->text(), "B&uild group");
+    EXPECT_EQ(form->PenWidthDlg->windowTitle(), "Adjust pen width");
+    EXPECT_EQ(form->AlignMenu->actions().last()->text(), "Distribute vertically");
     SetInterfaceLanguage(LangGerman);
     form->close();
 }
@@ -101,20 +101,20 @@ TEST_F(FunctionCommands, ItemsHaveTheirPlacesCaptionsAndKeys) {
 TEST_F(FunctionCommands, StatesFollowTheSelection) {
     auto form = Start();
     TEditor& s = *form->CurrentEditor();
-    TRechteck& a = Box(s, {100, 100, 200, 200});
-    TRechteck& b = Box(s, {300, 100, 400, 200});
-    TRechteck& c = Box(s, {500, 100, 600, 200});
-    auto g = std::make_unique<TGruppe>();
-    g->Children.push_back(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
+    TRectangle& a = Box(s, {100, 100, 200, 200});
+    TRectangle& b = Box(s, {300, 100, 400, 200});
+    TRectangle& c = Box(s, {500, 100, 600, 200});
+    auto g = std::make_unique<TGroup>();
+    g->Children.push_back(std::make_unique<TRectangle>(TRRect{0, 0, 10, 10}));
     TElement& group = *g;
     s.Elements.push_back(std::move(g));
-    auto k1 = std::make_unique<TBauteil>();
-    auto k2 = std::make_unique<TBauteil>();
+    auto k1 = std::make_unique<TComponent>();
+    auto k2 = std::make_unique<TComponent>();
     TElement &c1 = *k1, &c2 = *k2;
     s.Elements.push_back(std::move(k1));
     s.Elements.push_back(std::move(k2));
-    QAction* align = form->Popup_Ausrichten->actions().front();
-    QAction* distribute = form->Popup_Ausrichten->actions().back();
+    QAction* align = form->AlignMenu->actions().front();
+    QAction* distribute = form->AlignMenu->actions().back();
 
     struct Case {
         const char* name;
@@ -199,20 +199,20 @@ TEST_F(FunctionCommands, StatesFollowTheSelection) {
         for (TElement* e : cs.chosen)
             e->SetSelected(true);
         s.RaiseSelectionChanged();
-        EXPECT_EQ(form->Nachvornestellen1->isEnabled(), cs.any);
-        EXPECT_EQ(Button(*form, "TB_NachHinten")->isEnabled(), cs.any);
-        EXPECT_EQ(form->Einfrben1->isEnabled(), cs.any);
-        EXPECT_EQ(form->Strichstaerkeveraendern1->isEnabled(), cs.any);
-        EXPECT_EQ(form->Loeschen1->isEnabled(), cs.any);
-        EXPECT_EQ(Button(*form, "TB_Delete")->isEnabled(), cs.any);
-        EXPECT_EQ(form->Gruppebilden1->isEnabled(), cs.group);
-        EXPECT_EQ(Button(*form, "TB_GruppEin")->isEnabled(), cs.group);
-        EXPECT_EQ(form->Gruppeauflsen1->isEnabled(), cs.ungroup);
-        EXPECT_EQ(Button(*form, "TB_GruppAus")->isEnabled(), cs.ungroup);
-        EXPECT_EQ(form->Bauteilerstellen1->isEnabled(), cs.make);
-        EXPECT_EQ(form->Bauteilauflsen1->isEnabled(), cs.dissolve);
-        EXPECT_EQ(form->Bauteilauflsen1->text(), QString::fromUtf8(cs.dissolveCaption));
-        EXPECT_EQ(Button(*form, "TB_Ausrichten")->isEnabled(), cs.align);
+        EXPECT_EQ(form->ToFrontAction->isEnabled(), cs.any);
+        EXPECT_EQ(Button(*form, "ToBackButton")->isEnabled(), cs.any);
+        EXPECT_EQ(form->RecolourAction->isEnabled(), cs.any);
+        EXPECT_EQ(form->PenWidthAction->isEnabled(), cs.any);
+        EXPECT_EQ(form->DeleteAction->isEnabled(), cs.any);
+        EXPECT_EQ(Button(*form, "DeleteButton")->isEnabled(), cs.any);
+        EXPECT_EQ(form->GroupAction->isEnabled(), cs.group);
+        EXPECT_EQ(Button(*form, "GroupButton")->isEnabled(), cs.group);
+        EXPECT_EQ(form->UngroupAction->isEnabled(), cs.ungroup);
+        EXPECT_EQ(Button(*form, "UngroupButton")->isEnabled(), cs.ungroup);
+        EXPECT_EQ(form->MakeComponentAction->isEnabled(), cs.make);
+        EXPECT_EQ(form->DissolveComponentAction->isEnabled(), cs.dissolve);
+        EXPECT_EQ(form->DissolveComponentAction->text(), QString::fromUtf8(cs.dissolveCaption));
+        EXPECT_EQ(Button(*form, "AlignButton")->isEnabled(), cs.align);
         EXPECT_EQ(align->isEnabled(), cs.align);
         EXPECT_EQ(distribute->isEnabled(), cs.distribute);
     }
@@ -222,27 +222,27 @@ TEST_F(FunctionCommands, StatesFollowTheSelection) {
 TEST_F(FunctionCommands, CommandsReachTheSheet) {
     auto form = Start();
     TEditor& s = *form->CurrentEditor();
-    TRechteck& a = Box(s, {100, 100, 200, 200});
-    TRechteck& b = Box(s, {300, 150, 400, 250});
+    TRectangle& a = Box(s, {100, 100, 200, 200});
+    TRectangle& b = Box(s, {300, 150, 400, 250});
     Select(*form, {&a, &b});
-    form->Popup_Ausrichten->actions().front()->trigger(); // top
+    form->AlignMenu->actions().front()->trigger(); // top
     EXPECT_FLOAT_EQ(b.Corners[0].Y, 100);
     EXPECT_TRUE(form->Document->Modified);
 
-    form->Nachhintenstellen1->trigger();
+    form->ToBackAction->trigger();
     EXPECT_EQ(s.Elements.front().get(), &b);
-    form->Gruppebilden1->trigger();
+    form->GroupAction->trigger();
     ASSERT_EQ(s.Elements.size(), 1u);
-    EXPECT_EQ(s.Elements.front()->TypeCode, etGruppe);
-    EXPECT_TRUE(form->Gruppeauflsen1->isEnabled());
-    Button(*form, "TB_GruppAus")->click();
+    EXPECT_EQ(s.Elements.front()->TypeCode, etGroup);
+    EXPECT_TRUE(form->UngroupAction->isEnabled());
+    Button(*form, "UngroupButton")->click();
     EXPECT_EQ(s.Elements.size(), 2u);
-    form->Bauteilerstellen1->trigger();
+    form->MakeComponentAction->trigger();
     ASSERT_EQ(s.Elements.size(), 1u);
-    EXPECT_EQ(s.Elements.front()->TypeCode, etBauteil);
-    form->Bauteilauflsen1->trigger();
+    EXPECT_EQ(s.Elements.front()->TypeCode, etComponent);
+    form->DissolveComponentAction->trigger();
     EXPECT_EQ(s.Elements.size(), 2u);
-    Button(*form, "TB_Delete")->click();
+    Button(*form, "DeleteButton")->click();
     EXPECT_TRUE(s.Elements.empty());
     form->close();
 }
@@ -250,19 +250,19 @@ TEST_F(FunctionCommands, CommandsReachTheSheet) {
 TEST_F(FunctionCommands, DeleteKeyOnTheSheetButNotInAnEditField) {
     auto form = Start();
     TEditor& s = *form->CurrentEditor();
-    TRechteck& a = Box(s, {100, 100, 200, 200});
+    TRectangle& a = Box(s, {100, 100, 200, 200});
     Select(*form, {&a});
     auto* edit = new QLineEdit(form.get());
     edit->show();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Delete);
     EXPECT_EQ(s.Elements.size(), 1u);
-    form->ScrollBox_Editor->setFocus();
+    form->SheetView->setFocus();
     s.ElementUnderConstruction = true; // a tool builds an element meanwhile
-    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Delete);
+    QTest::keyClick(form->SheetView, Qt::Key_Delete);
     EXPECT_EQ(s.Elements.size(), 1u);
     s.ElementUnderConstruction = false;
-    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Delete);
+    QTest::keyClick(form->SheetView, Qt::Key_Delete);
     EXPECT_TRUE(s.Elements.empty());
     form->close();
 }
@@ -271,17 +271,17 @@ TEST_F(FunctionCommands, ViewerHasNoneOfThem) {
     SetViewerConfiguration(true);
     WriteSettingsFile(ViewerIni(), "[General]\nSprache=0\n");
     auto form = Start();
-    EXPECT_FALSE(form->Funktionen1->menuAction()->isVisible());
-    EXPECT_FALSE(form->Bauteil1->menuAction()->isVisible());
-    EXPECT_FALSE(form->Bearbeiten1->menuAction()->isVisible());
-    for (const char* name : {"TB_NachVorn", "TB_Delete", "TB_GruppEin", "TB_Ausrichten"})
+    EXPECT_FALSE(form->FunctionsMenu->menuAction()->isVisible());
+    EXPECT_FALSE(form->ComponentMenu->menuAction()->isVisible());
+    EXPECT_FALSE(form->EditMenu->menuAction()->isVisible());
+    for (const char* name : {"ToFrontButton", "DeleteButton", "GroupButton", "AlignButton"})
         EXPECT_FALSE(Button(*form, name)->isVisibleTo(form.get())) << name;
     TEditor& s = *form->CurrentEditor();
-    TRechteck& a = Box(s, {100, 100, 200, 200});
+    TRectangle& a = Box(s, {100, 100, 200, 200});
     Select(*form, {&a});
-    EXPECT_FALSE(form->Loeschen1->isEnabled());
-    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Delete);
-    form->LoeschenClick();
+    EXPECT_FALSE(form->DeleteAction->isEnabled());
+    QTest::keyClick(form->SheetView, Qt::Key_Delete);
+    form->DeleteSelected();
     EXPECT_EQ(s.Elements.size(), 1u);
     form->close();
 }
@@ -295,7 +295,7 @@ TEST_F(FunctionCommands, RecolourUsesAndKeepsTheCustomColours) {
     }
     auto form = Start();
     TEditor& s = *form->CurrentEditor();
-    TRechteck& a = Box(s, {100, 100, 200, 200});
+    TRectangle& a = Box(s, {100, 100, 200, 200});
     Select(*form, {&a});
     QColor seen;
     form->DialogHook = [&](QDialog& d) {
@@ -305,7 +305,7 @@ TEST_F(FunctionCommands, RecolourUsesAndKeepsTheCustomColours) {
         dlg.setCurrentColor(QColor(0, 0, 255));
         dlg.accept();
     };
-    form->Einfrben1->trigger();
+    form->RecolourAction->trigger();
     EXPECT_EQ(seen, QColor(255, 0, 0));
     EXPECT_EQ(a.LineColor, 0xFF0000); // blue in the stored order
     TCustomColors back = DefaultCustomColors();
@@ -318,7 +318,7 @@ TEST_F(FunctionCommands, RecolourUsesAndKeepsTheCustomColours) {
         dynamic_cast<QColorDialog&>(d).setCurrentColor(Qt::yellow);
         d.reject();
     };
-    form->Einfrben1->trigger();
+    form->RecolourAction->trigger();
     EXPECT_EQ(a.LineColor, 0xFF0000);
     form->close();
 }
@@ -326,23 +326,23 @@ TEST_F(FunctionCommands, RecolourUsesAndKeepsTheCustomColours) {
 TEST_F(FunctionCommands, PenWidthGoesThroughItsDialog) {
     auto form = Start();
     TEditor& s = *form->CurrentEditor();
-    TRechteck& a = Box(s, {100, 100, 200, 200});
+    TRectangle& a = Box(s, {100, 100, 200, 200});
     a.LineWidth = 6;
     Select(*form, {&a});
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TStrichstaerkeDlg&>(d);
-        dlg.RB_Prozent->click();
-        dlg.SE_Prozent->setValue(150);
-        dlg.B_OK->click();
+        auto& dlg = dynamic_cast<TPenWidthDlg&>(d);
+        dlg.PercentRadio->click();
+        dlg.PercentSpin->setValue(150);
+        dlg.OkButton->click();
     };
-    form->Strichstaerkeveraendern1->trigger();
+    form->PenWidthAction->trigger();
     EXPECT_EQ(a.LineWidth, 9);
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TStrichstaerkeDlg&>(d);
-        EXPECT_TRUE(dlg.RB_Prozent->isChecked()); // kept from the last use
+        auto& dlg = dynamic_cast<TPenWidthDlg&>(d);
+        EXPECT_TRUE(dlg.PercentRadio->isChecked()); // kept from the last use
         d.reject();
     };
-    form->Strichstaerkeveraendern1->trigger();
+    form->PenWidthAction->trigger();
     EXPECT_EQ(a.LineWidth, 9);
     form->close();
 }

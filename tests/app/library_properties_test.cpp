@@ -36,22 +36,22 @@ namespace {
 
 class LibraryProperties : public AppTest {
 protected:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TMainWindow> form;
     TLibraryHost* host = nullptr;
-    TBibo* bibo = nullptr;
-    TEigenschaftenPanel* panel = nullptr;
+    TLibraryView* libraryView = nullptr;
+    TPropertiesPanel* panel = nullptr;
 
     void SetUp() override {
         AppTest::SetUp();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         host = form->LibraryHost;
-        bibo = host->Bibo.get();
-        panel = form->EigenschaftenPanel;
+        libraryView = host->LibraryView.get();
+        panel = form->PropertiesPanel;
         // The relays: entries with contacts and children.
-        bibo->Library.LoadPage(Data() + "BIBO/LIB4.LIB");
-        ASSERT_GE(bibo->Entries().size(), 3u);
+        libraryView->Library.LoadPage(Data() + "BIBO/LIB4.LIB");
+        ASSERT_GE(libraryView->Entries().size(), 3u);
     }
     void TearDown() override {
         form.reset();
@@ -72,16 +72,16 @@ protected:
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
     }
-    QPoint CellCentre(int index) { return bibo->Cells()[size_t(index)].center(); }
+    QPoint CellCentre(int index) { return libraryView->Cells()[size_t(index)].center(); }
     QRgb TileColour(int index) {
         const QImage view = host->Panel->View()->grab().toImage();
-        const QRect cell = bibo->Cells()[size_t(index)];
+        const QRect cell = libraryView->Cells()[size_t(index)];
         // Just inside the cell's corner, away from the drawn entry.
         return view.pixel(cell.left() + 2, cell.top() + 2) | 0xFF000000;
     }
     // The entries of the page file as it is on disk.
-    std::vector<TBauteil*> FromDisk(TBibo& reader) {
-        reader.Library.LoadPage(bibo->Library.CurrentFile);
+    std::vector<TComponent*> FromDisk(TLibraryView& reader) {
+        reader.Library.LoadPage(libraryView->Library.CurrentFile);
         return reader.Library.Entries();
     }
     TEditor& Sheet() { return *form->CurrentEditor(); }
@@ -94,8 +94,8 @@ TEST_F(LibraryProperties, AnEntryIsMarkedAndShownInLibraryMode) {
     } ways[] = {
         {"Eigenschaften",
          [&](int i) {
-             bibo->Highlighted = i;
-             host->Eigenschaften2->trigger();
+             libraryView->Highlighted = i;
+             host->PropertiesAction->trigger();
          }},
         {"double click on the tile",
          [&](int i) {
@@ -105,34 +105,34 @@ TEST_F(LibraryProperties, AnEntryIsMarkedAndShownInLibraryMode) {
     const int index = 1;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        EXPECT_NE(TileColour(index), bibo_colors::MarkedForEditing);
+        EXPECT_NE(TileColour(index), library_colors::MarkedForEditing);
         way.open(index);
-        EXPECT_EQ(bibo->MarkedForEditing, std::vector<int>{index});
-        EXPECT_EQ(TileColour(index), bibo_colors::MarkedForEditing);
-        EXPECT_NE(TileColour(0), bibo_colors::MarkedForEditing);
+        EXPECT_EQ(libraryView->MarkedForEditing, std::vector<int>{index});
+        EXPECT_EQ(TileColour(index), library_colors::MarkedForEditing);
+        EXPECT_NE(TileColour(0), library_colors::MarkedForEditing);
         ASSERT_TRUE(panel->ShowsLibrary());
         EXPECT_TRUE(panel->isVisible());
-        EXPECT_EQ(panel->P_Defaultwerte->text(), "Bibliotheks-Element");
+        EXPECT_EQ(panel->PresetBanner->text(), "Bibliotheks-Element");
         const std::pair<const char*, bool> categories[] = {
-            {"CP_Position", false}, {"CP_ParentChild", false}, {"CP_Blatt", false},
-            {"CP_Bauteil", true},   {"CP_BiboName", true},
+            {"PositionCategory", false}, {"ParentChildCategory", false}, {"SheetCategory", false},
+            {"ComponentCategory", true},   {"LibraryCaptionCategory", true},
         };
         for (auto [category, shown] : categories)
             EXPECT_EQ(Visible(category), shown) << category;
-        TBauteil& entry = *bibo->Entries()[size_t(index)];
-        EXPECT_EQ(Find<QLineEdit>("E_BiboName")->text(), LangPart(entry.LibraryCaption, 0));
-        EXPECT_EQ(Find<QLineEdit>("E_BtWert")->text(), ComponentValueOf(entry));
+        TComponent& entry = *libraryView->Entries()[size_t(index)];
+        EXPECT_EQ(Find<QLineEdit>("CaptionEdit")->text(), LangPart(entry.LibraryCaption, 0));
+        EXPECT_EQ(Find<QLineEdit>("ComponentValueEdit")->text(), ComponentValueOf(entry));
         // A press elsewhere in the view ends it.
         QTest::mouseClick(host->Panel->View(), Qt::LeftButton, {}, CellCentre(0));
-        EXPECT_TRUE(bibo->MarkedForEditing.empty());
+        EXPECT_TRUE(libraryView->MarkedForEditing.empty());
         EXPECT_FALSE(panel->ShowsLibrary());
     }
 
     // Not while the component editor's sheet is shown.
     Sheet().ComponentEditorSheet = true;
-    bibo->Highlighted = index;
-    host->Eigenschaften2->trigger();
-    EXPECT_TRUE(bibo->MarkedForEditing.empty());
+    libraryView->Highlighted = index;
+    host->PropertiesAction->trigger();
+    EXPECT_TRUE(libraryView->MarkedForEditing.empty());
     EXPECT_FALSE(panel->ShowsLibrary());
     EXPECT_EQ(Prompt.Texts().value(0), GetMessage(5464));
     Sheet().ComponentEditorSheet = false;
@@ -143,51 +143,51 @@ TEST_F(LibraryProperties, AChangeGoesIntoThePageFileAndNoSheetsHistory) {
     const struct {
         const char* name;
         std::function<void()> change;
-        std::function<QString(const TBauteil&)> read;
+        std::function<QString(const TComponent&)> read;
     } cases[] = {
-        {"value", [&] { Type(Find<QLineEdit>("E_BtWert"), "22k"); },
-         [](const TBauteil& c) { return ComponentValueOf(c); }},
-        {"caption", [&] { Type(Find<QLineEdit>("E_BiboName"), "Neu"); },
-         [](const TBauteil& c) { return LangPart(c.LibraryCaption, LangGerman); }},
-        {"parts list", [&] { Find<QCheckBox>("CB_BtSlist")->click(); },
-         [](const TBauteil& c) { return QString::number(c.InPartsList); }},
+        {"value", [&] { Type(Find<QLineEdit>("ComponentValueEdit"), "22k"); },
+         [](const TComponent& c) { return ComponentValueOf(c); }},
+        {"caption", [&] { Type(Find<QLineEdit>("CaptionEdit"), "Neu"); },
+         [](const TComponent& c) { return LangPart(c.LibraryCaption, LangGerman); }},
+        {"parts list", [&] { Find<QCheckBox>("ComponentInPartsListCheck")->click(); },
+         [](const TComponent& c) { return QString::number(c.InPartsList); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        bibo->Highlighted = index;
-        host->Eigenschaften2->trigger();
-        const QString before = c.read(*bibo->Entries()[size_t(index)]);
+        libraryView->Highlighted = index;
+        host->PropertiesAction->trigger();
+        const QString before = c.read(*libraryView->Entries()[size_t(index)]);
         c.change();
-        const QString after = c.read(*bibo->Entries()[size_t(index)]);
+        const QString after = c.read(*libraryView->Entries()[size_t(index)]);
         EXPECT_NE(after, before);
-        TBibo reader;
-        const std::vector<TBauteil*> stored = FromDisk(reader);
+        TLibraryView reader;
+        const std::vector<TComponent*> stored = FromDisk(reader);
         ASSERT_GT(stored.size(), size_t(index));
         EXPECT_EQ(c.read(*stored[size_t(index)]), after);
         EXPECT_FALSE(Sheet().HasUndoSteps());
         EXPECT_FALSE(form->Document->Modified);
         // Still shown and marked after the page was saved.
         EXPECT_TRUE(panel->ShowsLibrary());
-        EXPECT_EQ(bibo->MarkedForEditing, std::vector<int>{index});
+        EXPECT_EQ(libraryView->MarkedForEditing, std::vector<int>{index});
         host->ReturnToSheet();
     }
 }
 
 TEST_F(LibraryProperties, AllEntriesTogetherShowTheFirstOfDifferingValues) {
-    const std::vector<TBauteil*> entries = bibo->Entries();
-    for (TBauteil* e : entries)
+    const std::vector<TComponent*> entries = libraryView->Entries();
+    for (TComponent* e : entries)
         SetComponentValue(*e, "2k");
     SetComponentValue(*entries.front(), "1k");
-    host->Eigenschaften_Alle->trigger();
-    EXPECT_EQ(bibo->MarkedForEditing.size(), entries.size());
-    EXPECT_EQ(TileColour(int(entries.size()) - 1), bibo_colors::MarkedForEditing);
-    EXPECT_EQ(panel->CP_Bauteil->Caption(), QString("Bauteil - [%1]").arg(entries.size()));
-    auto* value = Find<QLineEdit>("E_BtWert");
+    host->PropertiesAllAction->trigger();
+    EXPECT_EQ(libraryView->MarkedForEditing.size(), entries.size());
+    EXPECT_EQ(TileColour(int(entries.size()) - 1), library_colors::MarkedForEditing);
+    EXPECT_EQ(panel->ComponentCategory->Caption(), QString("Bauteil - [%1]").arg(entries.size()));
+    auto* value = Find<QLineEdit>("ComponentValueEdit");
     EXPECT_EQ(value->text(), "1k");
     EXPECT_TRUE(value->property("mixed").toBool());
     Type(value, "47k");
-    TBibo reader;
-    const std::vector<TBauteil*> stored = FromDisk(reader);
+    TLibraryView reader;
+    const std::vector<TComponent*> stored = FromDisk(reader);
     ASSERT_EQ(stored.size(), entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(ComponentValueOf(*entries[i]), "47k") << i;
@@ -198,8 +198,8 @@ TEST_F(LibraryProperties, AllEntriesTogetherShowTheFirstOfDifferingValues) {
 }
 
 TEST_F(LibraryProperties, ThePanelReturnsToTheSheet) {
-    auto box = std::make_unique<TRechteck>(TRRect{0, 0, 100, 100});
-    TRechteck* rect = box.get();
+    auto box = std::make_unique<TRectangle>(TRRect{0, 0, 100, 100});
+    TRectangle* rect = box.get();
     Sheet().Elements.push_back(std::move(box));
     const QString page = Data() + "BIBO/LIB4.LIB";
     const struct {
@@ -213,110 +213,110 @@ TEST_F(LibraryProperties, ThePanelReturnsToTheSheet) {
              rect->SetSelected(true);
              Sheet().RaiseSelectionChanged();
          },
-         "CP_Rechteck", true},
+         "RectangleCategory", true},
         {"a press in the library view",
          [&] { QTest::mouseClick(host->Panel->View(), Qt::LeftButton, {}, CellCentre(0)); },
-         "CP_Blatt", true},
-        {"another page", [&] { host->Panel->SB_BiboSeiteDown->click(); }, "CP_Blatt", true},
+         "SheetCategory", true},
+        {"another page", [&] { host->Panel->NextPageButton->click(); }, "SheetCategory", true},
         {"the entry deleted",
          [&] {
              Prompt.Answer(TPromptResult::Ok);
-             host->Loeschen2->trigger();
+             host->DeleteEntryAction->trigger();
          },
-         "CP_Blatt", false},
+         "SheetCategory", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Sheet().Selection().DeselectAll(false);
         Sheet().RaiseSelectionChanged();
-        bibo->Library.LoadPage(page);
-        bibo->Highlighted = 1;
-        host->Eigenschaften2->trigger();
+        libraryView->Library.LoadPage(page);
+        libraryView->Highlighted = 1;
+        host->PropertiesAction->trigger();
         ASSERT_TRUE(panel->ShowsLibrary());
         // Something typed but not yet applied when the panel turns away.
-        auto* value = Find<QLineEdit>("E_BtWert");
+        auto* value = Find<QLineEdit>("ComponentValueEdit");
         value->activateWindow();
         value->setFocus();
         value->selectAll();
         QTest::keyClicks(value, c.name);
         c.leave();
         EXPECT_FALSE(panel->ShowsLibrary());
-        EXPECT_FALSE(panel->P_Defaultwerte->isVisibleTo(panel));
-        EXPECT_TRUE(bibo->MarkedForEditing.empty());
+        EXPECT_FALSE(panel->PresetBanner->isVisibleTo(panel));
+        EXPECT_TRUE(libraryView->MarkedForEditing.empty());
         EXPECT_TRUE(Visible(c.sheetCategory)) << c.sheetCategory;
-        EXPECT_FALSE(Visible("CP_BiboName"));
+        EXPECT_FALSE(Visible("LibraryCaptionCategory"));
         EXPECT_FALSE(Sheet().HasUndoSteps());
-        TBibo reader;
+        TLibraryView reader;
         reader.Library.LoadPage(page);
         bool typed = false;
-        for (const TBauteil* e : reader.Library.Entries())
+        for (const TComponent* e : reader.Library.Entries())
             typed |= ComponentValueOf(*e) == c.name;
         EXPECT_EQ(typed, c.keepsTyped);
     }
 }
 
 TEST_F(LibraryProperties, ReadingTheLibraryAgainKeepsWhatWasTyped) {
-    bibo->Highlighted = 1;
-    host->Eigenschaften2->trigger();
-    auto* value = Find<QLineEdit>("E_BtWert");
+    libraryView->Highlighted = 1;
+    host->PropertiesAction->trigger();
+    auto* value = Find<QLineEdit>("ComponentValueEdit");
     value->activateWindow();
     value->setFocus();
     value->selectAll();
     QTest::keyClicks(value, "4k7");
-    host->NeuEinlesen1->trigger();
-    EXPECT_EQ(ComponentValueOf(*bibo->Entries()[1]), "4k7");
-    TBibo reader;
+    host->ReloadLibraryAction->trigger();
+    EXPECT_EQ(ComponentValueOf(*libraryView->Entries()[1]), "4k7");
+    TLibraryView reader;
     EXPECT_EQ(ComponentValueOf(*FromDisk(reader)[1]), "4k7");
     EXPECT_FALSE(Sheet().HasUndoSteps());
 }
 
 TEST_F(LibraryProperties, ACopiedEntryIsOpenedForEditing) {
-    const size_t before = bibo->Entries().size();
-    bibo->Highlighted = 1;
-    host->Bauteilkopieren1->trigger();
-    ASSERT_EQ(bibo->Entries().size(), before + 1);
+    const size_t before = libraryView->Entries().size();
+    libraryView->Highlighted = 1;
+    host->DuplicateEntryAction->trigger();
+    ASSERT_EQ(libraryView->Entries().size(), before + 1);
     const int copy = int(before);
-    EXPECT_EQ(bibo->MarkedForEditing, std::vector<int>{copy});
+    EXPECT_EQ(libraryView->MarkedForEditing, std::vector<int>{copy});
     ASSERT_TRUE(panel->ShowsLibrary());
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(Find<QLineEdit>("E_BtWert")->text(), ComponentValueOf(*bibo->Entries()[1]));
+    EXPECT_EQ(Find<QLineEdit>("ComponentValueEdit")->text(), ComponentValueOf(*libraryView->Entries()[1]));
     // What is typed now goes into the copy only.
-    const QString original = ComponentValueOf(*bibo->Entries()[1]);
-    Type(Find<QLineEdit>("E_BtWert"), "Kopie");
-    EXPECT_EQ(ComponentValueOf(*bibo->Entries()[size_t(copy)]), "Kopie");
-    EXPECT_EQ(ComponentValueOf(*bibo->Entries()[1]), original);
+    const QString original = ComponentValueOf(*libraryView->Entries()[1]);
+    Type(Find<QLineEdit>("ComponentValueEdit"), "Kopie");
+    EXPECT_EQ(ComponentValueOf(*libraryView->Entries()[size_t(copy)]), "Kopie");
+    EXPECT_EQ(ComponentValueOf(*libraryView->Entries()[1]), original);
 }
 
 TEST_F(LibraryProperties, LabelFontsOnTheLibraryPageAreSaved) {
     // Every component of the page: entries and their children, which hold the contacts.
-    auto components = [](TBibo& b) {
-        std::vector<const TBauteil*> out;
+    auto components = [](TLibraryView& b) {
+        std::vector<const TComponent*> out;
         for (const TElementPtr& e : b.Library.Page.Elements)
-            if (e->TypeCode == etBauteil) out.push_back(static_cast<const TBauteil*>(e.get()));
+            if (e->TypeCode == etComponent) out.push_back(static_cast<const TComponent*>(e.get()));
         return out;
     };
-    auto contact = std::make_unique<TKontakt>();
+    auto contact = std::make_unique<TContactText>();
     contact->ContactName = "13";
     contact->SetSourceText("13");
-    bibo->Entries().front()->Body->Add(std::move(contact));
-    bibo->Library.PageEdited();
+    libraryView->Entries().front()->Body->Add(std::move(contact));
+    libraryView->Library.PageEdited();
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TBTFontDlg&>(d);
-        EXPECT_TRUE(dlg.RB_Bibo->isEnabled());
-        dlg.RB_Bibo->setChecked(true);
-        dlg.findChild<QSpinBox*>("SE_Bez_mmHoehe")->setValue(55);
-        dlg.findChild<QSpinBox*>("SE_Kontakt_mmHoehe")->setValue(33);
-        dlg.B_OK->click();
+        auto& dlg = dynamic_cast<TLabelFontsDlg&>(d);
+        EXPECT_TRUE(dlg.LibraryPageRadio->isEnabled());
+        dlg.LibraryPageRadio->setChecked(true);
+        dlg.findChild<QSpinBox*>("DesignatorHeightSpin")->setValue(55);
+        dlg.findChild<QSpinBox*>("ContactHeightSpin")->setValue(33);
+        dlg.OkButton->click();
     };
-    form->Beschriftung1->trigger();
-    TBibo reader;
-    reader.Library.LoadPage(bibo->Library.CurrentFile);
-    for (TBibo* b : {bibo, &reader}) {
-        ASSERT_EQ(components(*b).size(), components(*bibo).size());
+    form->LabelFontsAction->trigger();
+    TLibraryView reader;
+    reader.Library.LoadPage(libraryView->Library.CurrentFile);
+    for (TLibraryView* b : {libraryView, &reader}) {
+        ASSERT_EQ(components(*b).size(), components(*libraryView).size());
         int contacts = 0;
-        for (const TBauteil* c : components(*b)) {
+        for (const TComponent* c : components(*b)) {
             EXPECT_EQ(c->DesignatorLabel->Font.Height, 55);
-            for (const TKontakt* k : c->Contacts()) {
+            for (const TContactText* k : c->Contacts()) {
                 EXPECT_EQ(k->Font.Height, 33);
                 ++contacts;
             }
@@ -326,13 +326,13 @@ TEST_F(LibraryProperties, LabelFontsOnTheLibraryPageAreSaved) {
     EXPECT_FALSE(Sheet().HasUndoSteps());
 
     // Without a page there is no library page to choose.
-    bibo->Library.LoadPage(QString());
+    libraryView->Library.LoadPage(QString());
     bool offered = true;
     form->DialogHook = [&](QDialog& d) {
-        offered = dynamic_cast<TBTFontDlg&>(d).RB_Bibo->isEnabled();
-        dynamic_cast<TBTFontDlg&>(d).B_Abbrechen->click();
+        offered = dynamic_cast<TLabelFontsDlg&>(d).LibraryPageRadio->isEnabled();
+        dynamic_cast<TLabelFontsDlg&>(d).CancelButton->click();
     };
-    form->Beschriftung1->trigger();
+    form->LabelFontsAction->trigger();
     EXPECT_FALSE(offered);
 }
 
@@ -355,7 +355,7 @@ TEST_F(LibraryProperties, TheViewIsHiddenWhileAPageLoads) {
     QWidget& view = *host->Panel->View();
     ViewWatchingPrompt prompt(view);
     TScopedPrompts installed(prompt);
-    bibo->Library.LoadPage(Data() + "BIBO/missing.LIB");
+    libraryView->Library.LoadPage(Data() + "BIBO/missing.LIB");
     EXPECT_EQ(prompt.Shown, std::vector<bool>{false});
     EXPECT_TRUE(view.isVisible());
 }

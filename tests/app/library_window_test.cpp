@@ -26,17 +26,17 @@ namespace {
 
 class LibraryWindow : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
-    static TBibo& Bibo(TForm1& f) { return *f.LibraryHost->Bibo; }
+    static TLibraryView& LibraryView(TMainWindow& f) { return *f.LibraryHost->LibraryView; }
 
     // What the sheet view receives from a drag of the entry, from entering to dropping.
-    static void DragOnto(TForm1& f, const QByteArray& buffer, QPoint at) {
-        QWidget* target = f.ScrollBox_Editor->viewport();
+    static void DragOnto(TMainWindow& f, const QByteArray& buffer, QPoint at) {
+        QWidget* target = f.SheetView->viewport();
         QMimeData mime;
         mime.setData(QString::fromLatin1(kLibraryEntryMime), buffer);
         QDragEnterEvent enter(at - QPoint(40, 40), Qt::CopyAction, &mime, Qt::LeftButton, {});
@@ -49,50 +49,50 @@ protected:
         EXPECT_TRUE(drop.isAccepted());
         ExpectOwnersKept(*f.Document);
     }
-    static int EntryIndex(TBibo& bibo, const QString& englishCaption) {
-        for (size_t i = 0; i < bibo.Entries().size(); ++i)
-            if (LangPart(bibo.Entries()[i]->LibraryCaption, 1) == englishCaption) return int(i);
+    static int EntryIndex(TLibraryView& libraryView, const QString& englishCaption) {
+        for (size_t i = 0; i < libraryView.Entries().size(); ++i)
+            if (LangPart(libraryView.Entries()[i]->LibraryCaption, 1) == englishCaption) return int(i);
         return -1;
     }
 };
 
 TEST_F(LibraryWindow, FirstStartShowsTheStarterLibraryAndSteps) {
     auto form = Start();
-    TBibo& bibo = Bibo(*form);
-    EXPECT_EQ(bibo.Library.Root, Data() + "BIBO/");
-    EXPECT_EQ(bibo.Library.CurrentFile, Data() + "BIBO/LIB1.LIB");
-    EXPECT_GT(bibo.Entries().size(), 5u);
-    auto* panel = form->findChild<TBiboPanel*>();
+    TLibraryView& libraryView = LibraryView(*form);
+    EXPECT_EQ(libraryView.Library.Root, Data() + "BIBO/");
+    EXPECT_EQ(libraryView.Library.CurrentFile, Data() + "BIBO/LIB1.LIB");
+    EXPECT_GT(libraryView.Entries().size(), 5u);
+    auto* panel = form->findChild<TLibraryPanel*>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(form->Bibo_panel->widget(), panel);
-    panel->SB_BiboSeiteDown->click();
-    EXPECT_EQ(bibo.Library.CurrentFile, Data() + "BIBO/LIB2.LIB");
-    EXPECT_TRUE(panel->SB_Bibo->toolTip().startsWith("02 "));
-    panel->SB_BiboSeiteUp->click();
-    panel->SB_BiboSeiteUp->click(); // the first page stays
-    EXPECT_EQ(bibo.Library.CurrentFile, Data() + "BIBO/LIB1.LIB");
+    EXPECT_EQ(form->LibraryDock->widget(), panel);
+    panel->NextPageButton->click();
+    EXPECT_EQ(libraryView.Library.CurrentFile, Data() + "BIBO/LIB2.LIB");
+    EXPECT_TRUE(panel->LevelButton->toolTip().startsWith("02 "));
+    panel->PreviousPageButton->click();
+    panel->PreviousPageButton->click(); // the first page stays
+    EXPECT_EQ(libraryView.Library.CurrentFile, Data() + "BIBO/LIB1.LIB");
     form->close();
-    EXPECT_EQ(Settings().Library.AktLibFile, Data() + "BIBO/LIB1.LIB");
+    EXPECT_EQ(Settings().Library.CurrentPageFile, Data() + "BIBO/LIB1.LIB");
 }
 
 TEST_F(LibraryWindow, DraggedRelayArrivesNumberedWithItsContacts) {
     auto form = Start();
-    TBibo& bibo = Bibo(*form);
-    bibo.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
-    const int relay = EntryIndex(bibo, "Relay with contacts");
+    TLibraryView& libraryView = LibraryView(*form);
+    libraryView.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
+    const int relay = EntryIndex(libraryView, "Relay with contacts");
     ASSERT_GE(relay, 0);
     TEditor* sheet = form->CurrentEditor();
     ASSERT_NE(sheet, nullptr);
     for (int n = 1; n <= 2; ++n) {
-        DragOnto(*form, bibo.EntryBuffer(relay), QPoint(200, 100 * n));
-        std::vector<TBauteil*> parents;
+        DragOnto(*form, libraryView.EntryBuffer(relay), QPoint(200, 100 * n));
+        std::vector<TComponent*> parents;
         for (const auto& e : sheet->Elements)
-            if (e->TypeCode == etBauteil && !static_cast<TBauteil*>(e.get())->Parent)
-                parents.push_back(static_cast<TBauteil*>(e.get()));
+            if (e->TypeCode == etComponent && !static_cast<TComponent*>(e.get())->Parent)
+                parents.push_back(static_cast<TComponent*>(e.get()));
         ASSERT_EQ(int(parents.size()), n);
         EXPECT_EQ(parents.back()->ShownDesignator(), QString("-K%1").arg(n));
         EXPECT_EQ(parents.back()->Children.size(), 3u);
-        for (TBauteil* c : parents.back()->Children)
+        for (TComponent* c : parents.back()->Children)
             EXPECT_EQ(c->ShownDesignator(), QString("-K%1").arg(n));
     }
     EXPECT_EQ(sheet->Elements.size(), 8u);
@@ -104,40 +104,40 @@ TEST_F(LibraryWindow, DraggedRelayArrivesNumberedWithItsContacts) {
 
 TEST_F(LibraryWindow, SelectedComponentsGoIntoTheCurrentPage) {
     auto form = Start();
-    TBibo& bibo = Bibo(*form);
-    bibo.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
-    const int relay = EntryIndex(bibo, "Relay with contacts");
-    DragOnto(*form, bibo.EntryBuffer(relay), QPoint(200, 200));
-    bibo.Library.LoadPage(Data() + "BIBO/LIB1.LIB");
-    const size_t before = bibo.Entries().size();
+    TLibraryView& libraryView = LibraryView(*form);
+    libraryView.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
+    const int relay = EntryIndex(libraryView, "Relay with contacts");
+    DragOnto(*form, libraryView.EntryBuffer(relay), QPoint(200, 200));
+    libraryView.Library.LoadPage(Data() + "BIBO/LIB1.LIB");
+    const size_t before = libraryView.Entries().size();
     TEditor* sheet = form->CurrentEditor();
     for (const auto& e : sheet->Elements)
         e->SetSelected(true);
     form->UpdateCommands();
-    EXPECT_EQ(form->LibraryHost->BauteilBiboCopy->text(),
+    EXPECT_EQ(form->LibraryHost->AddToLibraryAction->text(),
               GetMessage(2031) + " " + GetMessage(2033) + " " + GetMessage(2032));
-    EXPECT_TRUE(form->LibraryHost->BauteilBiboCopy->isEnabled());
-    form->LibraryHost->BauteilBiboCopy->trigger();
-    bibo.Library.LoadPage(bibo.Library.CurrentFile); // read back from the file
-    ExpectOwnersKept(bibo.Library.Page);
-    bibo.Layout();
-    ASSERT_EQ(bibo.Entries().size(), before + 1);
-    EXPECT_EQ(bibo.Entries().back()->Children.size(), 3u);
-    EXPECT_EQ(bibo.Entries().back()->DesignatorNumber, 0);
+    EXPECT_TRUE(form->LibraryHost->AddToLibraryAction->isEnabled());
+    form->LibraryHost->AddToLibraryAction->trigger();
+    libraryView.Library.LoadPage(libraryView.Library.CurrentFile); // read back from the file
+    ExpectOwnersKept(libraryView.Library.Page);
+    libraryView.Layout();
+    ASSERT_EQ(libraryView.Entries().size(), before + 1);
+    EXPECT_EQ(libraryView.Entries().back()->Children.size(), 3u);
+    EXPECT_EQ(libraryView.Entries().back()->DesignatorNumber, 0);
 }
 
 TEST_F(LibraryWindow, PageBecomesACatalogueSheet) {
     auto form = Start();
-    TBibo& bibo = Bibo(*form);
-    bibo.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
+    TLibraryView& libraryView = LibraryView(*form);
+    libraryView.Library.LoadPage(Data() + "BIBO/LIB4.LIB");
     const int sheets = form->Document->SheetCount();
-    form->LibraryHost->NurdieseSeite1->trigger();
+    form->LibraryHost->CopyThisPageAction->trigger();
     ASSERT_EQ(form->Document->SheetCount(), sheets + 1);
     const TSheet& s = form->Document->Sheet(sheets);
-    EXPECT_EQ(s.SheetName, LangPart(bibo.Library.Page.SheetName, InterfaceLanguage()));
-    EXPECT_EQ(s.Elements.size(), bibo.Library.Page.Elements.size());
+    EXPECT_EQ(s.SheetName, LangPart(libraryView.Library.Page.SheetName, InterfaceLanguage()));
+    EXPECT_EQ(s.Elements.size(), libraryView.Library.Page.Elements.size());
     ExpectOwnersKept(*form->Document);
-    ExpectOwnersKept(bibo.Library.Page);
+    ExpectOwnersKept(libraryView.Library.Page);
     for (const auto& e : s.Elements) {
         const TRRect b = e->GetBounds();
         EXPECT_GE(b.Left, 0);
@@ -150,20 +150,20 @@ TEST_F(LibraryWindow, PageBecomesACatalogueSheet) {
 TEST_F(LibraryWindow, PopupEnablesByPageAndHighlight) {
     auto form = Start();
     TLibraryHost& h = *form->LibraryHost;
-    h.Bibo->Highlighted = -1;
+    h.LibraryView->Highlighted = -1;
     h.UpdatePopup();
-    EXPECT_FALSE(h.Eigenschaften2->isEnabled());
-    EXPECT_FALSE(h.Loeschen2->isEnabled());
-    EXPECT_TRUE(h.Neu2->isEnabled());
-    EXPECT_TRUE(h.Seitelschen1->isEnabled());
-    h.Bibo->Highlighted = 0;
+    EXPECT_FALSE(h.PropertiesAction->isEnabled());
+    EXPECT_FALSE(h.DeleteEntryAction->isEnabled());
+    EXPECT_TRUE(h.NewEntryAction->isEnabled());
+    EXPECT_TRUE(h.DeletePageAction->isEnabled());
+    h.LibraryView->Highlighted = 0;
     h.UpdatePopup();
-    EXPECT_TRUE(h.Eigenschaften2->isEnabled());
-    h.Bibo->Library.LoadPage(QString());
+    EXPECT_TRUE(h.PropertiesAction->isEnabled());
+    h.LibraryView->Library.LoadPage(QString());
     h.UpdatePopup();
-    EXPECT_FALSE(h.Neu2->isEnabled());
-    EXPECT_FALSE(h.Seitelschen1->isEnabled());
-    EXPECT_TRUE(h.NeueSeiteerstellen1->isEnabled());
+    EXPECT_FALSE(h.NewEntryAction->isEnabled());
+    EXPECT_FALSE(h.DeletePageAction->isEnabled());
+    EXPECT_TRUE(h.NewPageAction->isEnabled());
 }
 
 } // namespace
@@ -172,10 +172,10 @@ namespace {
 
 TEST_F(LibraryWindow, CaptionMenuListsTheLevelWithCountsAndNamesFollowTheLanguage) {
     auto form = Start();
-    TBibo& bibo = Bibo(*form);
-    auto* panel = form->findChild<TBiboPanel*>();
+    TLibraryView& libraryView = LibraryView(*form);
+    auto* panel = form->findChild<TLibraryPanel*>();
     QMenu menu;
-    panel->FillLevelMenu(&menu, bibo.Library.CurrentFile);
+    panel->FillLevelMenu(&menu, libraryView.Library.CurrentFile);
     QStringList texts;
     for (QAction* a : menu.actions())
         if (!a->isSeparator()) texts << a->text();
@@ -184,30 +184,30 @@ TEST_F(LibraryWindow, CaptionMenuListsTheLevelWithCountsAndNamesFollowTheLanguag
     EXPECT_TRUE(texts[0].contains('\t')); // the element count, right-aligned
     EXPECT_TRUE(menu.actions()[0]->isChecked());
     menu.actions()[1]->trigger();
-    EXPECT_EQ(bibo.Library.CurrentFile, Data() + "BIBO/LIB2.LIB");
+    EXPECT_EQ(libraryView.Library.CurrentFile, Data() + "BIBO/LIB2.LIB");
 
     SetInterfaceLanguage(LangEnglish);
     form->Translate();
-    EXPECT_EQ(bibo.Library.PageName(), "02 Fuses and circuit breakers");
+    EXPECT_EQ(libraryView.Library.PageName(), "02 Fuses and circuit breakers");
     SetInterfaceLanguage(LangGerman);
     form->Translate();
 }
 
 TEST_F(LibraryWindow, ColumnAndNameButtons) {
     auto form = Start();
-    TBibo& bibo = Bibo(*form);
-    auto* panel = form->findChild<TBiboPanel*>();
-    const int columns = bibo.Columns;
-    panel->SB_BiboSpaltenPlus->click();
-    EXPECT_EQ(bibo.Columns, columns + 1);
-    panel->SB_BiboSpaltenMinus->click();
-    EXPECT_EQ(bibo.Columns, columns);
-    const bool names = bibo.ShowNames;
-    panel->SB_Hint->click();
-    EXPECT_EQ(bibo.ShowNames, !names);
+    TLibraryView& libraryView = LibraryView(*form);
+    auto* panel = form->findChild<TLibraryPanel*>();
+    const int columns = libraryView.Columns;
+    panel->MoreColumnsButton->click();
+    EXPECT_EQ(libraryView.Columns, columns + 1);
+    panel->FewerColumnsButton->click();
+    EXPECT_EQ(libraryView.Columns, columns);
+    const bool names = libraryView.ShowNames;
+    panel->HintButton->click();
+    EXPECT_EQ(libraryView.ShowNames, !names);
     form->close();
-    EXPECT_EQ(Settings().Library.BiboText, !names);
-    EXPECT_EQ(Settings().Library.BiboSpalten, columns);
+    EXPECT_EQ(Settings().Library.ShowNames, !names);
+    EXPECT_EQ(Settings().Library.Columns, columns);
 }
 
 } // namespace
@@ -217,12 +217,12 @@ namespace {
 TEST_F(LibraryWindow, MissingFolderOfTheUserIsReportedNotMade) {
     WriteSettingsFile(MainIni(), "[BIBO]\nBiboDir=" + Scratch() + "typo/\n");
     auto form = Start();
-    EXPECT_EQ(Bibo(*form).Library.Root, Scratch() + "typo/");
+    EXPECT_EQ(LibraryView(*form).Library.Root, Scratch() + "typo/");
     EXPECT_FALSE(QFileInfo::exists(Scratch() + "typo"));
     EXPECT_TRUE(Prompt.Texts().join('|').contains(GetMessage(5020)));
-    EXPECT_TRUE(Bibo(*form).Library.CurrentFile.isEmpty());
-    auto* panel = form->findChild<TBiboPanel*>();
-    EXPECT_EQ(panel->SB_Bibo->text(), "---");
+    EXPECT_TRUE(LibraryView(*form).Library.CurrentFile.isEmpty());
+    auto* panel = form->findChild<TLibraryPanel*>();
+    EXPECT_EQ(panel->LevelButton->text(), "---");
 }
 
 } // namespace

@@ -97,13 +97,13 @@ TEST_F(LifecycleTest, RendererChoice) {
         lc.Hooks.SetUpRenderer = [&] { return c.SetUpWorks; };
         Start(lc, c.Args);
         EXPECT_EQ(lc.RunningAntialiased(), c.Running) << c.Name;
-        EXPECT_EQ(g_RenderSettings.UseD2D, c.Running) << c.Name;
+        EXPECT_EQ(g_RenderSettings.Smooth, c.Running) << c.Name;
         EXPECT_EQ(Prompt.Texts().contains(GetMessage(5044)), c.Message) << c.Name;
         EXPECT_EQ(lc.RendererSetupFailed(), c.Message) << c.Name;
     }
 }
 
-TEST_F(LifecycleTest, NoD2DIsSavedForLaterStarts) {
+TEST_F(LifecycleTest, NoSmoothingIsSavedForLaterStarts) {
     {
         TAppLifecycle lc(false, Doc);
         Start(lc, {"/nod2d"});
@@ -224,7 +224,7 @@ TEST_F(LifecycleTest, LibraryPageOfTheLastRun) {
         lc.Hooks.LoadLibraryPage = [&](const QString& f) { loaded.append(f); };
         lc.RestoreLibraryPage();
         EXPECT_EQ(loaded, QStringList{c.Loaded}) << c.Name;
-        EXPECT_EQ(Settings().Library.AktLibFile, c.Loaded) << c.Name;
+        EXPECT_EQ(Settings().Library.CurrentPageFile, c.Loaded) << c.Name;
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(LifecycleTest, ViewerNeverWritesTheMainFile) {
     WriteSettingsFile(ViewerIni(), "[General]\nSprache=0\nWindowX=33\n[MRU]\nMRU0=/viewer.kav8\n");
     TAppLifecycle lc(true, Doc);
     Start(lc);
-    EXPECT_EQ(Settings().View.Kontrast, 0); // grid invisible in the viewer
+    EXPECT_EQ(Settings().View.GridContrast, 0); // grid invisible in the viewer
     EXPECT_TRUE(Settings().Scaling.UserScalingAuto);
     lc.ReadDeferredSections();
     lc.ReadViewerSettings();
@@ -349,7 +349,7 @@ TEST(CommandLine, SwitchesAndTheFileName) {
     const struct {
         QStringList Args;
         QString File;
-        bool NoD2D, NoStartupWindow;
+        bool NoSmoothing, NoStartupWindow;
     } cases[] = {
         {{}, "", false, false},
         {{"/home/u/My", "Plan.kav8"}, "/home/u/My Plan.kav8", false, false},
@@ -361,7 +361,7 @@ TEST(CommandLine, SwitchesAndTheFileName) {
     for (const auto& c : cases) {
         const TCommandLine cl = ParseCommandLine(c.Args);
         EXPECT_EQ(cl.FileName, c.File) << c.Args.join(' ').toStdString();
-        EXPECT_EQ(cl.NoD2D, c.NoD2D) << c.Args.join(' ').toStdString();
+        EXPECT_EQ(cl.NoSmoothing, c.NoSmoothing) << c.Args.join(' ').toStdString();
         EXPECT_EQ(cl.NoStartupWindow, c.NoStartupWindow) << c.Args.join(' ').toStdString();
     }
 }

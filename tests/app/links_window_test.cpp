@@ -41,17 +41,17 @@ QAction* itemNamed(const QMenu* menu, const QString& text) {
 
 using LinksWindow = TwoSheetWindow;
 
-TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
-    TBauteil& relay = PlaceComponent(*first, 0, "K1", true, {"11", "21", "31"});
-    TBauteil& child = PlaceComponent(*first, 200, "S1", false);
-    TBauteil& other = PlaceComponent(*second, 0, "K2", true);
+TEST_F(LinksWindow, SetParentOffersSheetsAndContactsAndAssignsAsOneStep) {
+    TComponent& relay = PlaceComponent(*first, 0, "K1", true, {"11", "21", "31"});
+    TComponent& child = PlaceComponent(*first, 200, "S1", false);
+    TComponent& other = PlaceComponent(*second, 0, "K2", true);
     Select(*first, {&child});
     OpenElementMenu(child);
-    ASSERT_TRUE(form->SetzeParent1->menuAction()->isVisible());
-    EXPECT_EQ(form->SetzeParent1->title(), "Setze Parent");
-    EXPECT_FALSE(form->ZeigeChilds->menuAction()->isVisible());
+    ASSERT_TRUE(form->SetParentMenu->menuAction()->isVisible());
+    EXPECT_EQ(form->SetParentMenu->title(), "Setze Parent");
+    EXPECT_FALSE(form->ShowChildrenMenu->menuAction()->isVisible());
     // No parent yet: the sheets' submenus only.
-    const QList<QAction*> pages = form->SetzeParent1->actions();
+    const QList<QAction*> pages = form->SetParentMenu->actions();
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0]->text(), form->Document->SheetCaption(0));
     EXPECT_EQ(pages[1]->text(), form->Document->SheetCaption(1));
@@ -65,7 +65,7 @@ TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
 
     first->ClearUndo();
     form->Document->Modified = false;
-    form->Plan_Popup->hide();
+    form->ElementMenu->hide();
     contacts[3]->trigger(); // "21", the second contact
     EXPECT_EQ(child.Parent, &relay);
     EXPECT_EQ(child.DesignatorLabel->SourceText, "<PARENT_ID>.<PARENT_CONTACT_2>");
@@ -74,13 +74,13 @@ TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
 
     // With a parent the menu starts with removing and showing it.
     OpenElementMenu(child);
-    const QList<QAction*> items = form->SetzeParent1->actions();
+    const QList<QAction*> items = form->SetParentMenu->actions();
     ASSERT_GE(items.size(), 5);
     EXPECT_EQ(items[0]->text(), GetMessage(5035));
     EXPECT_EQ(items[2]->text(), "Parent: K1");
-    EXPECT_TRUE(itemNamed(form->SetzeParent1, form->Document->SheetCaption(0))->isChecked());
-    EXPECT_FALSE(itemNamed(form->SetzeParent1, form->Document->SheetCaption(1))->isChecked());
-    form->Plan_Popup->hide();
+    EXPECT_TRUE(itemNamed(form->SetParentMenu, form->Document->SheetCaption(0))->isChecked());
+    EXPECT_FALSE(itemNamed(form->SetParentMenu, form->Document->SheetCaption(1))->isChecked());
+    form->ElementMenu->hide();
     items[0]->trigger();
     EXPECT_EQ(child.Parent, nullptr);
     EXPECT_TRUE(relay.Children.empty());
@@ -92,49 +92,49 @@ TEST_F(LinksWindow, SetzeParentOffersSheetsAndContactsAndAssignsAsOneStep) {
     EXPECT_FALSE(first->HasUndoSteps());
 }
 
-TEST_F(LinksWindow, SetzeParentKeepsNoSubmenusOfEarlierOpenings) {
+TEST_F(LinksWindow, SetParentKeepsNoSubmenusOfEarlierOpenings) {
     PlaceComponent(*first, 0, "K1", true, {"11", "21"});
     PlaceComponent(*second, 0, "K2", true);
-    TBauteil& child = PlaceComponent(*first, 200, "S1", false);
+    TComponent& child = PlaceComponent(*first, 200, "S1", false);
     Select(*first, {&child});
     OpenElementMenu(child);
-    form->Plan_Popup->hide();
-    const qsizetype once = form->SetzeParent1->findChildren<QMenu*>().size();
+    form->ElementMenu->hide();
+    const qsizetype once = form->SetParentMenu->findChildren<QMenu*>().size();
     EXPECT_EQ(once, 3); // two sheets, the contacts of K1
     OpenElementMenu(child);
-    EXPECT_EQ(form->SetzeParent1->findChildren<QMenu*>().size(), once);
+    EXPECT_EQ(form->SetParentMenu->findChildren<QMenu*>().size(), once);
 }
 
 TEST_F(LinksWindow, WithoutParentsTheMenuSaysSo) {
-    TBauteil& c = PlaceComponent(*first, 0, "S1", false);
+    TComponent& c = PlaceComponent(*first, 0, "S1", false);
     Select(*first, {&c});
     OpenElementMenu(c);
-    const QList<QAction*> items = form->SetzeParent1->actions();
+    const QList<QAction*> items = form->SetParentMenu->actions();
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0]->text(), GetMessage(5034));
     EXPECT_FALSE(items[0]->isEnabled());
 }
 
-TEST_F(LinksWindow, ZeigeChildsGoesToAChildOnAnotherSheet) {
-    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
-    TBauteil& here = PlaceComponent(*first, 200, "S1", false);
+TEST_F(LinksWindow, ShowChildrenGoesToAChildOnAnotherSheet) {
+    TComponent& relay = PlaceComponent(*first, 0, "K1", true);
+    TComponent& here = PlaceComponent(*first, 200, "S1", false);
     // Far to the right of what the second sheet shows at first.
-    TBauteil& there = PlaceComponent(*second, 2600, "S2", false);
+    TComponent& there = PlaceComponent(*second, 2600, "S2", false);
     here.SetParent(&relay);
     there.SetParent(&relay);
     Select(*first, {&relay});
     OpenElementMenu(relay);
-    EXPECT_FALSE(form->SetzeParent1->menuAction()->isVisible());
-    ASSERT_TRUE(form->ZeigeChilds->menuAction()->isVisible());
-    EXPECT_TRUE(form->ZeigeChilds->menuAction()->isEnabled());
-    EXPECT_EQ(form->ZeigeChilds->title(), "2 Children");
-    const QList<QAction*> entries = form->ZeigeChilds->actions();
+    EXPECT_FALSE(form->SetParentMenu->menuAction()->isVisible());
+    ASSERT_TRUE(form->ShowChildrenMenu->menuAction()->isVisible());
+    EXPECT_TRUE(form->ShowChildrenMenu->menuAction()->isEnabled());
+    EXPECT_EQ(form->ShowChildrenMenu->title(), "2 Children");
+    const QList<QAction*> entries = form->ShowChildrenMenu->actions();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0]->text(), "S1");
     EXPECT_EQ(entries[1]->text(), "S2  -> [" + form->Document->SheetCaption(1) + "]");
 
     first->SetZoom(0.75f);
-    form->Plan_Popup->hide();
+    form->ElementMenu->hide();
     entries[1]->trigger();
     EXPECT_EQ(form->CurrentEditor(), second);
     EXPECT_FLOAT_EQ(second->Zoom, 0.75f);
@@ -151,19 +151,19 @@ TEST_F(LinksWindow, ZeigeChildsGoesToAChildOnAnotherSheet) {
     there.SetParent(nullptr);
     Select(*first, {&relay});
     OpenElementMenu(relay);
-    EXPECT_EQ(form->ZeigeChilds->title(), GetMessage(5030));
-    EXPECT_FALSE(form->ZeigeChilds->menuAction()->isEnabled());
+    EXPECT_EQ(form->ShowChildrenMenu->title(), GetMessage(5030));
+    EXPECT_FALSE(form->ShowChildrenMenu->menuAction()->isEnabled());
 }
 
-TEST_F(LinksWindow, ZeigeChildsListsTheParentsChildrenWhenAnotherComponentIsSelectedToo) {
-    TBauteil& relay = PlaceComponent(*first, 0, "K1", true);
-    TBauteil& child = PlaceComponent(*first, 200, "S1", false);
+TEST_F(LinksWindow, ShowChildrenListsTheParentsChildrenWhenAnotherComponentIsSelectedToo) {
+    TComponent& relay = PlaceComponent(*first, 0, "K1", true);
+    TComponent& child = PlaceComponent(*first, 200, "S1", false);
     child.SetParent(&relay);
     Select(*first, {&relay, &child});
     OpenElementMenu(relay);
-    ASSERT_TRUE(form->ZeigeChilds->menuAction()->isVisible());
-    ASSERT_TRUE(form->ZeigeChilds->menuAction()->isEnabled());
-    const QList<QAction*> entries = form->ZeigeChilds->actions();
+    ASSERT_TRUE(form->ShowChildrenMenu->menuAction()->isVisible());
+    ASSERT_TRUE(form->ShowChildrenMenu->menuAction()->isEnabled());
+    const QList<QAction*> entries = form->ShowChildrenMenu->actions();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0]->text(), "S1");
 }
@@ -224,8 +224,8 @@ TEST_F(LinksWindow, F8FollowsTheLinkOfTheSelectedText) {
         catcher.Urls.clear();
         for (TPromptResult a : cs.answers)
             Prompt.Answer(a);
-        form->ScrollBox_Editor->setFocus();
-        QTest::keyClick(form->ScrollBox_Editor, Qt::Key_F8);
+        form->SheetView->setFocus();
+        QTest::keyClick(form->SheetView, Qt::Key_F8);
         EXPECT_EQ(Prompt.Texts(), cs.boxes);
         if (!cs.answers.isEmpty())
             EXPECT_EQ(Prompt.History().value(0).Request.Caption, GetMessage(5023));
@@ -237,22 +237,22 @@ TEST_F(LinksWindow, F8FollowsTheLinkOfTheSelectedText) {
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
-TEST_F(LinksWindow, BeschriftungAppliesToTheSelectionAsOneStep) {
-    TBauteil& a = PlaceComponent(*first, 0, "R1", false, {"1"});
-    TBauteil& b = PlaceComponent(*first, 200, "R2", false);
-    TBauteil& elsewhere = PlaceComponent(*second, 0, "R3", false);
+TEST_F(LinksWindow, LabelFontsApplyToTheSelectionAsOneStep) {
+    TComponent& a = PlaceComponent(*first, 0, "R1", false, {"1"});
+    TComponent& b = PlaceComponent(*first, 200, "R2", false);
+    TComponent& elsewhere = PlaceComponent(*second, 0, "R3", false);
     Select(*first, {&a});
     first->ClearUndo();
     const qint32 untouched = b.DesignatorLabel->Font.Height;
-    EXPECT_EQ(form->Beschriftung1->text(), "Bauteilbeschriftung...");
+    EXPECT_EQ(form->LabelFontsAction->text(), "Bauteilbeschriftung...");
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TBTFontDlg&>(d);
-        EXPECT_TRUE(dlg.RB_Markierte->isChecked());
-        dlg.findChild<QSpinBox*>("SE_Bez_mmHoehe")->setValue(55);
-        dlg.findChild<QSpinBox*>("SE_Kontakt_mmHoehe")->setValue(33);
-        dlg.B_OK->click();
+        auto& dlg = dynamic_cast<TLabelFontsDlg&>(d);
+        EXPECT_TRUE(dlg.SelectedRadio->isChecked());
+        dlg.findChild<QSpinBox*>("DesignatorHeightSpin")->setValue(55);
+        dlg.findChild<QSpinBox*>("ContactHeightSpin")->setValue(33);
+        dlg.OkButton->click();
     };
-    form->Beschriftung1->trigger();
+    form->LabelFontsAction->trigger();
     EXPECT_EQ(a.DesignatorLabel->Font.Height, 55);
     EXPECT_EQ(a.Contacts().front()->Font.Height, 33);
     EXPECT_EQ(b.DesignatorLabel->Font.Height, untouched);
@@ -264,14 +264,14 @@ TEST_F(LinksWindow, BeschriftungAppliesToTheSelectionAsOneStep) {
     first->ClearUndo();
     Select(*first, {});
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TBTFontDlg&>(d);
-        EXPECT_FALSE(dlg.RB_Markierte->isEnabled());
-        dlg.RB_Alles->setChecked(true);
-        dlg.findChild<QSpinBox*>("SE_Wert_mmHoehe")->setValue(44);
-        dlg.B_OK->click();
+        auto& dlg = dynamic_cast<TLabelFontsDlg&>(d);
+        EXPECT_FALSE(dlg.SelectedRadio->isEnabled());
+        dlg.WholeProjectRadio->setChecked(true);
+        dlg.findChild<QSpinBox*>("ValueHeightSpin")->setValue(44);
+        dlg.OkButton->click();
     };
-    form->Beschriftung1->trigger();
-    auto* b2 = static_cast<TBauteil*>(first->Elements[1].get());
+    form->LabelFontsAction->trigger();
+    auto* b2 = static_cast<TComponent*>(first->Elements[1].get());
     EXPECT_EQ(b2->ValueLabel->Font.Height, 44);
     EXPECT_EQ(elsewhere.ValueLabel->Font.Height, 44);
     EXPECT_TRUE(second->HasUndoSteps());
@@ -284,9 +284,9 @@ using ViewerLinks = AppTest;
 TEST_F(ViewerLinks, F8FollowsLinksButNothingIsEdited) {
     SetViewerConfiguration(true);
     WriteSettingsFile(ViewerIni(), "[General]\nSprache=0\n");
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TMainWindow>();
     form->show();
-    form->SplashTimerTimer();
+    form->DeferredStartUp();
     form->Document->CreateSheet(false);
     form->Document->ShowSheet(0);
     TEditor& first = *EditorOf(&form->Document->Sheet(0));
@@ -298,24 +298,24 @@ TEST_F(ViewerLinks, F8FollowsLinksButNothingIsEdited) {
     TText& to = *target;
     first.Elements.push_back(std::move(link));
     form->Document->Sheet(1).Elements.push_back(std::move(target));
-    TBauteil& c = PlaceComponent(first, 300, "R1", false);
+    TComponent& c = PlaceComponent(first, 300, "R1", false);
     const qint32 height = c.DesignatorLabel->Font.Height;
     from.SetSelected(true);
     c.SetSelected(true);
     first.RaiseSelectionChanged();
 
-    EXPECT_FALSE(form->Beschriftung1->isVisible());
+    EXPECT_FALSE(form->LabelFontsAction->isVisible());
     form->DialogHook = [](QDialog& d) {
         ADD_FAILURE() << "no dialog in the viewer: " << d.objectName().toStdString();
         d.reject();
     };
-    form->BeschriftungClick();
+    form->EditLabelFonts();
     EXPECT_EQ(c.DesignatorLabel->Font.Height, height);
-    form->ShowPlanPopup(first, first.WorldToClientPoint({310, 110}));
-    EXPECT_FALSE(form->Plan_Popup->isVisible());
+    form->ShowElementMenu(first, first.WorldToClientPoint({310, 110}));
+    EXPECT_FALSE(form->ElementMenu->isVisible());
 
-    form->ScrollBox_Editor->setFocus();
-    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_F8);
+    form->SheetView->setFocus();
+    QTest::keyClick(form->SheetView, Qt::Key_F8);
     EXPECT_EQ(form->Document->CurrentIndex(), 1);
     EXPECT_TRUE(to.Selected);
     form->close();
@@ -326,9 +326,9 @@ using CharacterPicker = AppTest;
 TEST_F(CharacterPicker, RecentCharactersComeFromAndGoToTheSettings) {
     if (!HavePython()) GTEST_SKIP() << "python3 missing";
     WriteSettingsFile(MainIni(), "[LastUsedUniCode]\n1=937\n2=181\n");
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TMainWindow>();
     form->show();
-    form->SplashTimerTimer();
+    form->DeferredStartUp();
     form->UnicodeDlg->Prepare(QString());
     EXPECT_EQ(form->UnicodeDlg->Recent, (QList<int>{937, 181}));
     form->UnicodeDlg->open();

@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         SetInterfaceLanguage(LangGerman);
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         TDocument& doc = *form->Document;
         doc.SheetPageNumbers = false;
         doc.Sheet(0).SheetName = "Steuerung";
@@ -50,15 +50,15 @@ protected:
             out << grid->horizontalHeaderItem(c)->text();
         return out;
     }
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TMainWindow> form;
 };
 
 TEST_F(ListsWindow, ContactListAsksForSheetsAndCopiesTheShownColumnOrder) {
     PlaceComponent(sheet(0), 0, "K1", true, {"13", "14"});
     PlaceComponent(sheet(1), 0, "S1", false, {"3"});
     form->UpdateCommands();
-    ASSERT_TRUE(form->Kontaktlisteerstellen1->isEnabled());
-    EXPECT_EQ(form->Kontaktlisteerstellen1->text(), GetMessage(1417));
+    ASSERT_TRUE(form->ContactListAction->isEnabled());
+    EXPECT_EQ(form->ContactListAction->text(), GetMessage(1417));
 
     QStringList seen;
     form->DialogHook = [&](QDialog& d) {
@@ -66,17 +66,17 @@ TEST_F(ListsWindow, ContactListAsksForSheetsAndCopiesTheShownColumnOrder) {
             seen << "pages";
             EXPECT_EQ(pages->windowTitle(), GetMessage(5011));
             EXPECT_EQ(pages->SelectedLines(), std::vector<int>{1}); // the current sheet
-            EXPECT_EQ(pages->LB_Seiten->item(2)->text(), TPageSelectDlg::ReservedMarker);
-            pages->B_Alle->click();
+            EXPECT_EQ(pages->PageList->item(2)->text(), TPageSelectDlg::ReservedMarker);
+            pages->SelectAllButton->click();
             EXPECT_EQ(pages->SelectedLines(), (std::vector<int>{0, 1}));
             pages->accept();
             return;
         }
-        auto* list = dynamic_cast<TKontaktListeDlg*>(&d);
+        auto* list = dynamic_cast<TContactListDlg*>(&d);
         ASSERT_TRUE(list);
         seen << "list";
         EXPECT_EQ(list->windowTitle(), GetMessage(6800));
-        QTableWidget* grid = list->StringGrid1;
+        QTableWidget* grid = list->Grid;
         EXPECT_EQ(headers(grid), (QStringList{"Blatt", "Bauteil", "Kontakt", "Name"}));
         ASSERT_EQ(grid->rowCount(), 3);
         EXPECT_EQ(grid->item(2, 0)->text(), "Antrieb");
@@ -90,15 +90,15 @@ TEST_F(ListsWindow, ContactListAsksForSheetsAndCopiesTheShownColumnOrder) {
 
         // The contact moved in front of the component: the copy follows what is shown.
         grid->horizontalHeader()->moveSection(2, 1);
-        list->B_Zwischenablage->click();
+        list->ClipboardButton->click();
         EXPECT_EQ(QApplication::clipboard()->text(), "Steuerung\t13\tK1\t13\r\n"
                                                      "Steuerung\t14\tK1\t14\r\n"
                                                      "Antrieb\t3\tS1\t3\r\n");
         EXPECT_EQ(Prompt.Texts(), QStringList{GetMessage(6807)});
         EXPECT_EQ(Prompt.History().front().Request.Icon, TPromptIcon::Information);
-        list->B_Schliessen->click();
+        list->CloseButton->click();
     };
-    form->Kontaktlisteerstellen1->trigger();
+    form->ContactListAction->trigger();
     EXPECT_EQ(seen, (QStringList{"pages", "list"}));
 
     // Cancel in the sheet choice shows no list.
@@ -107,7 +107,7 @@ TEST_F(ListsWindow, ContactListAsksForSheetsAndCopiesTheShownColumnOrder) {
         seen << d.objectName();
         d.reject();
     };
-    form->Kontaktlisteerstellen1->trigger();
+    form->ContactListAction->trigger();
     EXPECT_EQ(seen.size(), 1);
 }
 
@@ -126,31 +126,31 @@ TEST_F(ListsWindow, LinkListShowsTargetsAndQuestionMarksForAGoneOne) {
     put(0, "to motor").SetLinkTarget(target.Id);
     put(0, "lost").SetLinkTarget(NewTextId());
     form->DialogHook = [&](QDialog& d) {
-        auto* list = dynamic_cast<TLinkListeDlg*>(&d);
+        auto* list = dynamic_cast<TLinkListDlg*>(&d);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->windowTitle(), "Link list");
-        EXPECT_EQ(headers(list->StringGrid1),
+        EXPECT_EQ(headers(list->Grid),
                   (QStringList{"Page", "Link text", "->", "Page", "Link text"}));
-        list->B_Zwischenablage->click();
+        list->ClipboardButton->click();
         EXPECT_EQ(QApplication::clipboard()->text(), "Steuerung\tto motor\t->\tAntrieb\tMotor\r\n"
                                                      "Steuerung\tlost\t->\t???\t???\r\n");
         EXPECT_EQ(Prompt.Texts(), QStringList{GetMessage(7005)});
     };
-    form->Linklisteerstellen1->trigger();
+    form->LinkListAction->trigger();
     EXPECT_EQ(Prompt.Texts().size(), 1);
 }
 
 TEST_F(ListsWindow, ParentChildTreeRebuildsOnEveryOption) {
-    TBauteil& k1 = PlaceComponent(sheet(0), 0, "K1", true);
+    TComponent& k1 = PlaceComponent(sheet(0), 0, "K1", true);
     PlaceComponent(sheet(0), 100, "K1.1", false, {"13", "14"}).SetParent(&k1);
     PlaceComponent(sheet(1), 100, "K1.2", false).SetParent(&k1);
-    TBauteil& k2 = PlaceComponent(sheet(1), 0, "K2", true);
+    TComponent& k2 = PlaceComponent(sheet(1), 0, "K2", true);
     PlaceComponent(sheet(1), 200, "K2.1", false).SetParent(&k2);
     form->DialogHook = [&](QDialog& d) {
-        auto* list = dynamic_cast<TChildlisteDlg*>(&d);
+        auto* list = dynamic_cast<TChildListDlg*>(&d);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->windowTitle(), GetMessage(6400));
-        QTreeWidget* tree = list->TreeView1;
+        QTreeWidget* tree = list->ChildTree;
         ASSERT_EQ(tree->topLevelItemCount(), 2);
         const QTreeWidgetItem* k1Node = tree->topLevelItem(0)->child(0);
         EXPECT_EQ(k1Node->text(0), "K1");
@@ -159,16 +159,16 @@ TEST_F(ListsWindow, ParentChildTreeRebuildsOnEveryOption) {
         EXPECT_EQ(k1Node->child(0)->childCount(), 0);
         EXPECT_TRUE(k1Node->isExpanded());
 
-        list->CB_Kontakte->click();
+        list->ShowContactsCheck->click();
         EXPECT_EQ(tree->topLevelItem(0)->child(0)->child(0)->childCount(), 2);
-        list->CB_NurAktuelleSeite->click();
+        list->CurrentPageOnlyCheck->click();
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         EXPECT_EQ(tree->topLevelItem(0)->text(0), "Antrieb");
-        list->CB_FullExpand->click();
+        list->ExpandAllCheck->click();
         EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
 
-        list->CB_NurAktuelleSeite->click();
-        list->B_Zwischenablage->click();
+        list->CurrentPageOnlyCheck->click();
+        list->ClipboardButton->click();
         EXPECT_EQ(QApplication::clipboard()->text(),
                   "Steuerung\tK1\tK1.1\t13\r\n"
                   "Steuerung\tK1\tK1.1\t14\r\n"
@@ -176,7 +176,7 @@ TEST_F(ListsWindow, ParentChildTreeRebuildsOnEveryOption) {
                   "Antrieb\tK2\tK2.1\r\n");
         EXPECT_EQ(Prompt.Texts(), QStringList{GetMessage(6406)});
     };
-    form->ParentChildListeerstellen1->trigger();
+    form->ParentChildListAction->trigger();
     EXPECT_EQ(Prompt.Texts().size(), 1);
 }
 

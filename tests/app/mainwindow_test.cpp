@@ -32,14 +32,14 @@
 
 class MainWindowTest : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start(const QStringList& args = {}) {
-        auto form = std::make_unique<TForm1>(args);
+    std::unique_ptr<TMainWindow> Start(const QStringList& args = {}) {
+        auto form = std::make_unique<TMainWindow>(args);
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
     // Opens the options dialog on a page and lets `act` work on it; `act` closes it.
-    static void WithOptions(TForm1& form, int page, std::function<void(TOptionsDlg&)> act) {
+    static void WithOptions(TMainWindow& form, int page, std::function<void(TOptionsDlg&)> act) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             ran = true;
@@ -49,38 +49,38 @@ protected:
         form.OpenOptions(page);
         EXPECT_TRUE(ran);
     }
-    static QToolButton* Button(TForm1& form, const char* name) {
+    static QToolButton* Button(TMainWindow& form, const char* name) {
         return form.findChild<QToolButton*>(name);
     }
     static void SelectRow(TOptionsDlg& d, int row) {
-        d.LV_Hotkeys->setCurrentItem(d.LV_Hotkeys->topLevelItem(row));
+        d.HotkeyTree->setCurrentItem(d.HotkeyTree->topLevelItem(row));
     }
     static QString RowKey(TOptionsDlg& d, int row) {
-        return d.LV_Hotkeys->topLevelItem(row)->text(1);
+        return d.HotkeyTree->topLevelItem(row)->text(1);
     }
 };
 
 TEST_F(MainWindowTest, WindowHasItsMenusToolButtonsAndStatusBar) {
     auto form = Start();
-    auto* datei = form->findChild<QMenu*>("Datei1");
-    ASSERT_TRUE(datei);
-    EXPECT_EQ(datei->title(), "&Datei");
-    auto* beenden = form->findChild<QAction*>("Beenden1");
-    ASSERT_TRUE(beenden);
-    EXPECT_EQ(beenden->text(), "&Beenden");
-    EXPECT_EQ(form->findChild<QMenu*>("Einstellungen1")->title(), "&Einstellungen");
-    EXPECT_EQ(form->findChild<QAction*>("Grundeinstellungen1")->text(), "Grundeinstellungen...");
-    EXPECT_FALSE(form->findChild<QAction*>("ViewerSprache1")->isVisible());
+    auto* fileMenu = form->findChild<QMenu*>("FileMenu");
+    ASSERT_TRUE(fileMenu);
+    EXPECT_EQ(fileMenu->title(), "&Datei");
+    auto* exitAction = form->findChild<QAction*>("ExitAction");
+    ASSERT_TRUE(exitAction);
+    EXPECT_EQ(exitAction->text(), "&Beenden");
+    EXPECT_EQ(form->findChild<QMenu*>("SettingsMenu")->title(), "&Einstellungen");
+    EXPECT_EQ(form->findChild<QAction*>("GeneralSettingsAction")->text(), "Grundeinstellungen...");
+    EXPECT_FALSE(form->findChild<QAction*>("ViewerLanguageAction")->isVisible());
 
     const struct {
         const char* Button;
         const char* Caption;
         const char* Hint;
     } tools[] = {
-        {"TB_Standard", "ESC", "Standard"}, {"TB_Polyline", "L", "Linie"},
-        {"TB_Rect", "R", "Rechteck"},       {"TB_Circle", "K", "Kreis"},
-        {"TB_Bemassung", "B", "Bemaßung"},  {"TB_Freihand", "H", "Freihandlinie"},
-        {"TB_Zoom", "Z", "Zoom"},           {"TB_Kontakt", "-", "Kontakt"},
+        {"SelectToolButton", "ESC", "Standard"}, {"LineToolButton", "L", "Linie"},
+        {"RectangleToolButton", "R", "Rechteck"},       {"EllipseToolButton", "K", "Kreis"},
+        {"DimensionToolButton", "B", "Bemaßung"},  {"FreehandToolButton", "H", "Freihandlinie"},
+        {"ZoomToolButton", "Z", "Zoom"},           {"ContactToolButton", "-", "Kontakt"},
     };
     for (const auto& t : tools) {
         QToolButton* b = Button(*form, t.Button);
@@ -88,10 +88,10 @@ TEST_F(MainWindowTest, WindowHasItsMenusToolButtonsAndStatusBar) {
         EXPECT_EQ(b->text(), t.Caption) << t.Button;
         EXPECT_EQ(b->toolTip(), t.Hint) << t.Button;
     }
-    EXPECT_FALSE(Button(*form, "TB_Kontakt")->isVisible()); // component editor only
-    EXPECT_TRUE(form->findChild<QToolBar*>("TB_Modus")->isVisible());
+    EXPECT_FALSE(Button(*form, "ContactToolButton")->isVisible()); // component editor only
+    EXPECT_TRUE(form->findChild<QToolBar*>("ToolPalette")->isVisible());
     EXPECT_TRUE(form->statusBar()->isVisible());
-    EXPECT_EQ(form->findChild<QLabel*>("L_Einheit")->text(), "mm");
+    EXPECT_EQ(form->findChild<QLabel*>("UnitLabel")->text(), "mm");
     EXPECT_EQ(form->windowTitle(), "Kavro 8.0");
     EXPECT_TRUE(form->isMaximized()); // first start
     EXPECT_TRUE(form->close());
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, FirstSheetAndTheCommandLineDocument) {
     EXPECT_EQ(form->Document->Sheet(0).SheetName, "Übersicht");
     // The recent files follow the menu's commands.
     QList<QAction*> recent;
-    for (QAction* a : form->Datei1->actions())
+    for (QAction* a : form->FileMenu->actions())
         if (!a->data().toString().isEmpty()) recent << a;
     ASSERT_FALSE(recent.isEmpty());
     EXPECT_EQ(recent[0]->data().toString(), file);
@@ -138,8 +138,8 @@ TEST_F(MainWindowTest, RecentFilesAreListedBeforeExit) {
     WriteSettingsFile(MainIni(),
                       "[MRU]\nMRU0=" + Scratch() + "a.kav8\nMRU1=" + Scratch() + "b.kav8\n");
     auto form = Start();
-    QList<QAction*> actions = form->Datei1->actions();
-    const int exit = int(actions.indexOf(form->Beenden1));
+    QList<QAction*> actions = form->FileMenu->actions();
+    const int exit = int(actions.indexOf(form->ExitAction));
     ASSERT_GE(exit, 3);
     EXPECT_EQ(actions[exit - 3]->data().toString(), Scratch() + "a.kav8");
     EXPECT_EQ(actions[exit - 2]->data().toString(), Scratch() + "b.kav8");
@@ -151,15 +151,15 @@ TEST_F(MainWindowTest, ChosenScalingAppliesFromTheNextStart) {
     const QFont before = QApplication::font();
     WriteSettingsFile(MainIni(), "[General]\nUserScalingAuto=0\nUserScalingPPI=144\n");
     {
-        TForm1 form;
+        TMainWindow form;
         form.show();
         EXPECT_EQ(QApplication::font().pointSizeF(),
                   before.pointSizeF()); // not before the deferred start-up
         const double factor = form.InterfaceScaleFactor();
         ASSERT_NE(factor, 1.0); // 144 against the offscreen screen's 96
-        form.SplashTimerTimer();
+        form.DeferredStartUp();
         EXPECT_NEAR(QApplication::font().pointSizeF(), before.pointSizeF() * factor, 0.01);
-        const int icon = Button(form, "TB_Polyline")->iconSize().width();
+        const int icon = Button(form, "LineToolButton")->iconSize().width();
         EXPECT_EQ(icon, int(std::lround(24 * factor)));
         form.close();
     }
@@ -169,9 +169,9 @@ TEST_F(MainWindowTest, ChosenScalingAppliesFromTheNextStart) {
 TEST_F(MainWindowTest, EnglishInterfaceHasItsOwnHotkeys) {
     WriteSettingsFile(Data() + "SPRACHE.INI", "[Sprache]\nSprache=1\n");
     auto form = Start();
-    EXPECT_EQ(Button(*form, "TB_Circle")->text(), "C");
-    EXPECT_EQ(Button(*form, "TB_Bemassung")->text(), "D");
-    EXPECT_EQ(form->Datei1->title(), "&File");
+    EXPECT_EQ(Button(*form, "EllipseToolButton")->text(), "C");
+    EXPECT_EQ(Button(*form, "DimensionToolButton")->text(), "D");
+    EXPECT_EQ(form->FileMenu->title(), "&File");
     form->close();
     EXPECT_EQ(TMemIniFile(MainIni()).ReadString("Hotkeys", "Circle", {}), "C");
 }
@@ -201,10 +201,10 @@ TEST_F(MainWindowTest, WindowPlacementIsRestoredAndKept) {
     EXPECT_FALSE(form->isMaximized());
     EXPECT_EQ(form->size(), QSize(900, 650));
     // The library fills its slot at the stored width.
-    EXPECT_TRUE(form->Bibo_panel->isVisible());
-    EXPECT_EQ(form->Bibo_panel->width(), 250);
+    EXPECT_TRUE(form->LibraryDock->isVisible());
+    EXPECT_EQ(form->LibraryDock->width(), 250);
     form->resize(950, 700);
-    form->Splitter1->setSizes({300, 600});
+    form->MainSplitter->setSizes({300, 600});
     form->close();
     TMemIniFile ini(MainIni());
     EXPECT_EQ(ini.ReadInteger("BIBO", "BiboW", 0), 300);
@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, MaximisedStartFillsTheScreenAndKeepsTheNormalPlacement) {
 TEST_F(MainWindowTest, ClosingBeforeTheDeferredStartUpLosesNothing) {
     WriteSettingsFile(MainIni(), "[General]\nWindowMax=0\nWindowW=901\n[Panels]\nPages_Width=99\n");
     {
-        TForm1 form;
+        TMainWindow form;
         form.close();
     }
     TMemIniFile ini(MainIni());
@@ -255,14 +255,14 @@ TEST_F(MainWindowTest, OptionsDialogPagesAndTitles) {
     auto form = Start();
     QStringList titles;
     int shownPage = -1;
-    WithOptions(*form, TOptionsDlg::pgRaster, [&](TOptionsDlg& d) {
+    WithOptions(*form, TOptionsDlg::pgGrid, [&](TOptionsDlg& d) {
         shownPage = d.CurrentPage();
-        for (int i = 0; i < d.TV_Seiten->topLevelItemCount(); ++i)
-            titles.append(d.TV_Seiten->topLevelItem(i)->text(0));
-        d.TV_Seiten->setCurrentItem(d.TV_Seiten->topLevelItem(TOptionsDlg::pgHotkeys));
+        for (int i = 0; i < d.PageTree->topLevelItemCount(); ++i)
+            titles.append(d.PageTree->topLevelItem(i)->text(0));
+        d.PageTree->setCurrentItem(d.PageTree->topLevelItem(TOptionsDlg::pgHotkeys));
         EXPECT_EQ(d.CurrentPage(), TOptionsDlg::pgHotkeys);
     });
-    EXPECT_EQ(shownPage, TOptionsDlg::pgRaster);
+    EXPECT_EQ(shownPage, TOptionsDlg::pgGrid);
     EXPECT_EQ(titles, QStringList({"Grundeinstellungen", "Anzeige", "Verzeichnisse", "Bibliothek",
                                    "Raster", "Autospeichern", "Neues Blatt", "Hotkeys"}));
     // The menu command opens the first page.
@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, OptionsDialogPagesAndTitles) {
         shownPage = form->OptionsDlg->CurrentPage();
         form->OptionsDlg->reject();
     });
-    form->findChild<QAction*>("Grundeinstellungen1")->trigger();
+    form->findChild<QAction*>("GeneralSettingsAction")->trigger();
     EXPECT_EQ(shownPage, 0);
     form->close();
 }
@@ -278,40 +278,40 @@ TEST_F(MainWindowTest, OptionsDialogPagesAndTitles) {
 TEST_F(MainWindowTest, HotkeysTakenByAnotherToolAreRefused) {
     auto form = Start();
     WithOptions(*form, TOptionsDlg::pgHotkeys, [&](TOptionsDlg& d) {
-        ASSERT_EQ(d.LV_Hotkeys->topLevelItemCount(), 15);
-        EXPECT_EQ(d.LV_Hotkeys->topLevelItem(0)->text(0), "Linie");
+        ASSERT_EQ(d.HotkeyTree->topLevelItemCount(), 15);
+        EXPECT_EQ(d.HotkeyTree->topLevelItem(0)->text(0), "Linie");
         const int zoom = 12;
-        ASSERT_EQ(d.LV_Hotkeys->topLevelItem(zoom)->text(0), "Zoom");
+        ASSERT_EQ(d.HotkeyTree->topLevelItem(zoom)->text(0), "Zoom");
         SelectRow(d, 0);
-        QTest::keyClick(d.LV_Hotkeys, Qt::Key_Z);
+        QTest::keyClick(d.HotkeyTree, Qt::Key_Z);
         EXPECT_EQ(RowKey(d, 0), "L"); // the zoom tool has "Z"
-        QTest::keyClick(d.LV_Hotkeys, Qt::Key_9);
+        QTest::keyClick(d.HotkeyTree, Qt::Key_9);
         EXPECT_EQ(RowKey(d, 0), "9");
-        EXPECT_EQ(d.B_Hotkey->text(), "9");
+        EXPECT_EQ(d.HotkeyButton->text(), "9");
 
         // The key menu offers only the keys nobody else has.
-        Q_EMIT d.Popup_Hotkey->aboutToShow();
+        Q_EMIT d.HotkeyMenu->aboutToShow();
         QStringList disabled;
-        for (QAction* a : d.Popup_Hotkey->actions())
+        for (QAction* a : d.HotkeyMenu->actions())
             if (!a->isEnabled()) disabled.append(a->text());
         EXPECT_TRUE(disabled.contains("Z"));
         EXPECT_TRUE(disabled.contains("-"));  // the contact tool
         EXPECT_FALSE(disabled.contains("9")); // the row's own key
         EXPECT_FALSE(disabled.contains("---"));
-        EXPECT_EQ(d.Popup_Hotkey->actions().size(), 1 + 26 + 1 + 10);
+        EXPECT_EQ(d.HotkeyMenu->actions().size(), 1 + 26 + 1 + 10);
 
         SelectRow(d, zoom);
-        QTest::keyClick(d.LV_Hotkeys, Qt::Key_Delete);
+        QTest::keyClick(d.HotkeyTree, Qt::Key_Delete);
         EXPECT_EQ(RowKey(d, zoom), "---");
         SelectRow(d, 0);
-        Q_EMIT d.Popup_Hotkey->aboutToShow();
-        for (QAction* a : d.Popup_Hotkey->actions())
+        Q_EMIT d.HotkeyMenu->aboutToShow();
+        for (QAction* a : d.HotkeyMenu->actions())
             if (a->text() == "Z") a->trigger();
         EXPECT_EQ(RowKey(d, 0), "Z"); // free now
-        d.B_OK->click();
+        d.OkButton->click();
     });
-    EXPECT_EQ(Button(*form, "TB_Polyline")->text(), "Z");
-    EXPECT_EQ(Button(*form, "TB_Zoom")->text(), "");
+    EXPECT_EQ(Button(*form, "LineToolButton")->text(), "Z");
+    EXPECT_EQ(Button(*form, "ZoomToolButton")->text(), "");
     form->close();
     TMemIniFile ini(MainIni());
     EXPECT_EQ(ini.ReadString("Hotkeys", "Line", {}), "Z");
@@ -321,12 +321,12 @@ TEST_F(MainWindowTest, HotkeysTakenByAnotherToolAreRefused) {
 
 TEST_F(MainWindowTest, NewSheetPageKeepsFormatSizeAndOrientationConsistent) {
     auto form = Start();
-    WithOptions(*form, TOptionsDlg::pgNeuesBlatt, [&](TOptionsDlg& d) {
+    WithOptions(*form, TOptionsDlg::pgNewSheet, [&](TOptionsDlg& d) {
         EXPECT_EQ(d.SheetWidth(), 297);
         EXPECT_EQ(d.SheetHeight(), 210);
-        EXPECT_EQ(d.CB_Format->currentText(), "A4");
-        EXPECT_TRUE(d.RB_Querformat->isChecked());
-        EXPECT_EQ(d.B_Raster->text(), "1 mm");
+        EXPECT_EQ(d.FormatCombo->currentText(), "A4");
+        EXPECT_TRUE(d.LandscapeRadio->isChecked());
+        EXPECT_EQ(d.GridButton->text(), "1 mm");
 
         const struct {
             const char* Step;
@@ -337,23 +337,23 @@ TEST_F(MainWindowTest, NewSheetPageKeepsFormatSizeAndOrientationConsistent) {
         } steps[] = {
             {"A3 landscape",
              [&] {
-                 d.CB_Format->setCurrentIndex(4);
-                 Q_EMIT d.CB_Format->activated(4);
+                 d.FormatCombo->setCurrentIndex(4);
+                 Q_EMIT d.FormatCombo->activated(4);
              },
              420, 297, "A3", true},
-            {"width typed", [&] { d.SE_Breite->setValue(300); }, 300, 297, "Frei", true},
-            {"portrait swaps", [&] { d.RB_Hochformat->click(); }, 297, 300, "Frei", false},
+            {"width typed", [&] { d.WidthSpin->setValue(300); }, 300, 297, "Frei", true},
+            {"portrait swaps", [&] { d.PortraitRadio->click(); }, 297, 300, "Frei", false},
             {"A5 portrait",
              [&] {
-                 d.CB_Format->setCurrentIndex(6);
-                 Q_EMIT d.CB_Format->activated(6);
+                 d.FormatCombo->setCurrentIndex(6);
+                 Q_EMIT d.FormatCombo->activated(6);
              },
              148, 210, "A5", false},
-            {"landscape swaps", [&] { d.RB_Querformat->click(); }, 210, 148, "A5", true},
+            {"landscape swaps", [&] { d.LandscapeRadio->click(); }, 210, 148, "A5", true},
             {"height to a format",
              [&] {
-                 d.SE_Breite->setValue(279);
-                 d.SE_Hoehe->setValue(432);
+                 d.WidthSpin->setValue(279);
+                 d.HeightSpin->setValue(432);
              },
              279, 432, "Ansi-B (Ledger)", false},
         };
@@ -361,14 +361,14 @@ TEST_F(MainWindowTest, NewSheetPageKeepsFormatSizeAndOrientationConsistent) {
             s.Do();
             EXPECT_EQ(d.SheetWidth(), s.W) << s.Step;
             EXPECT_EQ(d.SheetHeight(), s.H) << s.Step;
-            EXPECT_EQ(d.CB_Format->currentText(), s.Format) << s.Step;
+            EXPECT_EQ(d.FormatCombo->currentText(), s.Format) << s.Step;
             EXPECT_EQ(d.Landscape(), s.Landscape) << s.Step;
         }
         // The grid menu of the main window serves the dialog while it is open.
-        form->Popup_Raster->actions()[5]->trigger(); // 2,5 mm
-        EXPECT_EQ(d.B_Raster->text(), "2,5 mm");
-        d.E_Formblatt->setText("/forms/a.sbk");
-        d.B_OK->click();
+        form->GridMenu->actions()[5]->trigger(); // 2,5 mm
+        EXPECT_EQ(d.GridButton->text(), "2,5 mm");
+        d.FormSheetEdit->setText("/forms/a.sbk");
+        d.OkButton->click();
     });
     const TDocumentSettings& s = form->Document->Settings;
     EXPECT_EQ(s.NewSheetWidth, 279);
@@ -380,43 +380,43 @@ TEST_F(MainWindowTest, NewSheetPageKeepsFormatSizeAndOrientationConsistent) {
 
 TEST_F(MainWindowTest, DisplayPageRulesAndMessages) {
     auto form = Start();
-    WithOptions(*form, TOptionsDlg::pgAnzeige, [&](TOptionsDlg& d) {
-        EXPECT_TRUE(d.RB_D2D->isChecked());
-        EXPECT_TRUE(d.CB_GDIPoints->isEnabled());
-        EXPECT_FALSE(d.CB_TextAntiAliasing->isEnabled());
-        d.RB_GDI->click();
-        EXPECT_FALSE(d.CB_GDIPoints->isEnabled());
-        EXPECT_TRUE(d.CB_TextAntiAliasing->isEnabled());
+    WithOptions(*form, TOptionsDlg::pgDisplay, [&](TOptionsDlg& d) {
+        EXPECT_TRUE(d.SmoothRadio->isChecked());
+        EXPECT_TRUE(d.SnappedPointsCheck->isEnabled());
+        EXPECT_FALSE(d.TextAntiAliasingCheck->isEnabled());
+        d.PixelExactRadio->click();
+        EXPECT_FALSE(d.SnappedPointsCheck->isEnabled());
+        EXPECT_TRUE(d.TextAntiAliasingCheck->isEnabled());
         EXPECT_EQ(Prompt.Texts(), QStringList{GetMessage(5315)});
-        d.RB_D2D->click(); // back to the running renderer: no message
+        d.SmoothRadio->click(); // back to the running renderer: no message
         EXPECT_EQ(Prompt.Texts().size(), 1);
-        d.CB_BitmapScaling->click();
+        d.BitmapScalingCheck->click();
         EXPECT_EQ(Prompt.Texts().size(), 2);
-        d.CB_BitmapScaling->click();
+        d.BitmapScalingCheck->click();
         EXPECT_EQ(Prompt.Texts().size(), 2);
-        d.CB_GDIPoints->click();
-        d.B_OK->click();
+        d.SnappedPointsCheck->click();
+        d.OkButton->click();
     });
-    EXPECT_TRUE(g_RenderSettings.GDIPoints);
+    EXPECT_TRUE(g_RenderSettings.SnappedPoints);
     form->close();
 }
 
 TEST_F(MainWindowTest, CancelStillKeepsTheScalingChoice) {
     auto form = Start();
-    WithOptions(*form, TOptionsDlg::pgAnzeige, [&](TOptionsDlg& d) {
-        EXPECT_EQ(d.CB_Skalierung->currentIndex(), 0);
-        d.CB_Skalierung->setFocus();
+    WithOptions(*form, TOptionsDlg::pgDisplay, [&](TOptionsDlg& d) {
+        EXPECT_EQ(d.ScalingCombo->currentIndex(), 0);
+        d.ScalingCombo->setFocus();
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(d.CB_Skalierung, Qt::Key_Down); // "150%"
-        EXPECT_EQ(d.CB_Skalierung->currentText(), "150%");
-        d.CB_BKWhite->click();
-        d.CB_BitmapScaling->click();
-        d.B_Abbrechen->click();
+            QTest::keyClick(d.ScalingCombo, Qt::Key_Down); // "150%"
+        EXPECT_EQ(d.ScalingCombo->currentText(), "150%");
+        d.WhiteBackgroundCheck->click();
+        d.BitmapScalingCheck->click();
+        d.CancelButton->click();
     });
     EXPECT_FALSE(Settings().Scaling.UserScalingAuto);
     EXPECT_EQ(Settings().Scaling.UserScalingPPI, 144);
     EXPECT_FALSE(Settings().Scaling.BitmapScaling);
-    EXPECT_FALSE(Settings().View.BKWhite); // everything else is dropped
+    EXPECT_FALSE(Settings().View.WhiteBackground); // everything else is dropped
     form->close();
     TMemIniFile ini(MainIni());
     EXPECT_FALSE(ini.ReadBool("General", "UserScalingAuto", true));
@@ -442,15 +442,15 @@ TEST_F(MainWindowTest, ScalingOtherThanTheScreenIsQuestioned) {
         d.SetScaling(true, 96);
         Prompt.Clear();
         Prompt.Answer(c.Answer);
-        d.CB_Skalierung->setCurrentIndex(c.Index);
-        Q_EMIT d.CB_Skalierung->activated(c.Index);
+        d.ScalingCombo->setCurrentIndex(c.Index);
+        Q_EMIT d.ScalingCombo->activated(c.Index);
         EXPECT_EQ(Prompt.History().size(), c.Asked ? 1 : 0) << c.Screen << " " << c.Index;
         if (c.Asked) {
             EXPECT_EQ(Prompt.History()[0].Request.Text,
                       GetMessage(5068) + "\r\r" + GetMessage(5070));
             EXPECT_EQ(Prompt.History()[0].Request.Buttons, TPromptButtons::YesNo);
         }
-        EXPECT_EQ(d.CB_Skalierung->currentIndex(), c.Kept) << c.Screen << " " << c.Index;
+        EXPECT_EQ(d.ScalingCombo->currentIndex(), c.Kept) << c.Screen << " " << c.Index;
     }
 }
 
@@ -464,18 +464,18 @@ TEST_F(MainWindowTest, GeneralAutosaveAndGridPagesAreTakenOver) {
     h.ComponentLabelsChanged = [&] { ++labels; };
 
     WithOptions(*form, 0, [&](TOptionsDlg& d) {
-        EXPECT_FALSE(d.E_Praefix->isEnabled());
-        d.CB_BauteilSeitennummer->click();
-        EXPECT_TRUE(d.E_Praefix->isEnabled());
-        d.E_Praefix->setText("S");
-        d.CB_Dateiinfo->click();
-        EXPECT_FALSE(d.SE_Intervall->isEnabled());
-        EXPECT_EQ(d.SE_Intervall->value(), 5);
-        d.CB_Autospeichern->click();
-        EXPECT_TRUE(d.SE_Intervall->isEnabled());
-        d.SE_Intervall->setValue(7);
-        d.CB_BackupOnOpen->click();
-        d.B_OK->click();
+        EXPECT_FALSE(d.PageNumberPrefixEdit->isEnabled());
+        d.ComponentPageNumberCheck->click();
+        EXPECT_TRUE(d.PageNumberPrefixEdit->isEnabled());
+        d.PageNumberPrefixEdit->setText("S");
+        d.FileInfoCheck->click();
+        EXPECT_FALSE(d.IntervalSpin->isEnabled());
+        EXPECT_EQ(d.IntervalSpin->value(), 5);
+        d.AutosaveCheck->click();
+        EXPECT_TRUE(d.IntervalSpin->isEnabled());
+        d.IntervalSpin->setValue(7);
+        d.BackupOnOpenCheck->click();
+        d.OkButton->click();
     });
     EXPECT_EQ(labels, 1);
     EXPECT_EQ(captions, 0);
@@ -489,20 +489,20 @@ TEST_F(MainWindowTest, GeneralAutosaveAndGridPagesAreTakenOver) {
     EXPECT_TRUE(form->Lifecycle().AutosaveTimer()->isActive());
     EXPECT_EQ(form->Lifecycle().AutosaveTimer()->interval(), 420000);
 
-    WithOptions(*form, TOptionsDlg::pgRaster, [&](TOptionsDlg& d) {
-        EXPECT_EQ(d.CB_Kontrast->currentText(), "Mittel");
-        EXPECT_EQ(d.CB_Markierung->currentText(), "5");
-        EXPECT_TRUE(d.RB_Punktraster->isChecked());
-        d.CB_Kontrast->setCurrentIndex(3);
-        d.RB_Linienraster->click();
-        d.CB_BlattSeitennummer->click();
-        d.B_OK->click();
+    WithOptions(*form, TOptionsDlg::pgGrid, [&](TOptionsDlg& d) {
+        EXPECT_EQ(d.GridContrastCombo->currentText(), "Mittel");
+        EXPECT_EQ(d.GridMarksCombo->currentText(), "5");
+        EXPECT_TRUE(d.DotGridRadio->isChecked());
+        d.GridContrastCombo->setCurrentIndex(3);
+        d.LineGridRadio->click();
+        d.SheetPageNumberCheck->click();
+        d.OkButton->click();
     });
     EXPECT_EQ(colours, 1);
     EXPECT_EQ(repaints, 1);
     EXPECT_EQ(captions, 1);
-    EXPECT_EQ(Settings().View.Kontrast, 3);
-    EXPECT_FALSE(Settings().View.Punktraster);
+    EXPECT_EQ(Settings().View.GridContrast, 3);
+    EXPECT_FALSE(Settings().View.DotGrid);
     form->close();
     TMemIniFile ini(MainIni());
     EXPECT_EQ(ini.ReadInteger("General", "AutospeichernMin", 0), 420000);
@@ -517,32 +517,32 @@ TEST_F(MainWindowTest, FolderAndLibraryPages) {
     QString newRoot;
     form->Lifecycle().Hooks.LibraryRootChanged = [&](const QString& r) { newRoot = r; };
     const QString before = Settings().Folders.Export;
-    WithOptions(*form, TOptionsDlg::pgVerzeichnisse, [&](TOptionsDlg& d) {
-        EXPECT_EQ(d.E_FormblattVerz->text(), Data() + "Forms/");
-        d.E_KavVerz->setText(drawings.chopped(1)); // without the slash
-        d.E_ExportVerz->setText(Scratch() + "missing");
-        d.E_FormblattVerz->clear();
-        d.B_Standardwerte->click();
+    WithOptions(*form, TOptionsDlg::pgFolders, [&](TOptionsDlg& d) {
+        EXPECT_EQ(d.FormSheetFolderEdit->text(), Data() + "Forms/");
+        d.DocumentFolderEdit->setText(drawings.chopped(1)); // without the slash
+        d.ExportFolderEdit->setText(Scratch() + "missing");
+        d.FormSheetFolderEdit->clear();
+        d.DefaultFoldersButton->click();
         EXPECT_TRUE(QFileInfo(Data() + "Templates").isDir());
         EXPECT_TRUE(QFileInfo(Data() + "Forms").isDir());
-        EXPECT_EQ(d.E_VorlagenVerz->text(), Data() + "Templates/");
-        EXPECT_EQ(d.E_FormblattVerz->text(), Data() + "Forms/");
-        d.TV_Seiten->setCurrentItem(d.TV_Seiten->topLevelItem(TOptionsDlg::pgBibliothek));
-        EXPECT_EQ(d.E_BiboDir->text(), Data() + "BIBO/");
-        d.E_BiboDir->setText(Scratch() + "Lib/");
-        d.B_BiboReset->click();
-        EXPECT_EQ(d.E_BiboDir->text(), Data() + "BIBO/");
-        d.E_BiboDir->setText(Scratch() + "Lib/");
-        d.B_OK->click();
+        EXPECT_EQ(d.TemplateFolderEdit->text(), Data() + "Templates/");
+        EXPECT_EQ(d.FormSheetFolderEdit->text(), Data() + "Forms/");
+        d.PageTree->setCurrentItem(d.PageTree->topLevelItem(TOptionsDlg::pgLibrary));
+        EXPECT_EQ(d.LibraryFolderEdit->text(), Data() + "BIBO/");
+        d.LibraryFolderEdit->setText(Scratch() + "Lib/");
+        d.ResetLibraryFolderButton->click();
+        EXPECT_EQ(d.LibraryFolderEdit->text(), Data() + "BIBO/");
+        d.LibraryFolderEdit->setText(Scratch() + "Lib/");
+        d.OkButton->click();
     });
     const TWorkingFolders& f = Settings().Folders;
-    EXPECT_EQ(f.KavPreset, drawings);
+    EXPECT_EQ(f.DocumentPreset, drawings);
     EXPECT_EQ(form->Document->Settings.DocumentFolder, drawings); // the working folder at once
     EXPECT_EQ(f.ExportPreset, Scratch() + "missing/");
     EXPECT_EQ(f.Export, before);
     EXPECT_EQ(form->Document->Settings.TemplateFolder, Data() + "Templates/");
     EXPECT_EQ(newRoot, Scratch() + "Lib/");
-    EXPECT_EQ(Settings().Library.BiboDir, Scratch() + "Lib/");
+    EXPECT_EQ(Settings().Library.RootFolder, Scratch() + "Lib/");
     form->close();
 
     // Next start: the preset wins over the last used folder.
@@ -558,10 +558,10 @@ TEST_F(MainWindowTest, ViewerConfiguration) {
     WriteSettingsFile(MainIni(), "[General]\nKontrast=3\n[MRU]\nMRU0=/from/editor.kav8\n");
     const QByteArray before = ReadBytes(MainIni());
     SetViewerConfiguration(true);
-    TForm1 form;
-    EXPECT_FALSE(form.Einstellungen1->menuAction()->isVisible());
-    EXPECT_FALSE(form.findChild<QWidget*>("P_Modus")->isVisibleTo(&form));
-    EXPECT_FALSE(form.findChild<QWidget*>("Bibo_panel")->isVisibleTo(&form));
+    TMainWindow form;
+    EXPECT_FALSE(form.SettingsMenu->menuAction()->isVisible());
+    EXPECT_FALSE(form.findChild<QWidget*>("ToolPanel")->isVisibleTo(&form));
+    EXPECT_FALSE(form.findChild<QWidget*>("LibraryDock")->isVisibleTo(&form));
     EXPECT_FALSE(form.statusBar()->isVisibleTo(&form));
     EXPECT_EQ(form.windowTitle(), "Kavro 8.0 - Viewer");
     form.show();
@@ -569,34 +569,34 @@ TEST_F(MainWindowTest, ViewerConfiguration) {
     // First start: the language dialog opens with English preselected; French is chosen.
     int preselected = -1;
     QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<TSpracheDlg*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<TLanguageDlg*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dlg);
         EXPECT_EQ(dlg->windowTitle(), "Kavro-Viewer");
-        EXPECT_EQ(dlg->findChild<QPushButton*>("B_Abbrechen")->text(), "Cancel")
+        EXPECT_EQ(dlg->findChild<QPushButton*>("CancelButton")->text(), "Cancel")
             << "the buttons speak the language the choice is offered in";
         preselected = dlg->Language();
-        dlg->RB_Franzoesisch->click();
+        dlg->FrenchRadio->click();
         dlg->accept();
     });
-    form.SplashTimerTimer();
+    form.DeferredStartUp();
     EXPECT_EQ(preselected, 1);
     EXPECT_EQ(InterfaceLanguage(), 2);
-    EXPECT_TRUE(form.ViewerSprache1->isVisible());
-    EXPECT_EQ(form.ViewerSprache1->text(), "Langue...");
-    EXPECT_EQ(Settings().View.Kontrast, 0);
+    EXPECT_TRUE(form.ViewerLanguageAction->isVisible());
+    EXPECT_EQ(form.ViewerLanguageAction->text(), "Langue...");
+    EXPECT_EQ(Settings().View.GridContrast, 0);
     EXPECT_TRUE(form.Document->Settings.RecentFiles.isEmpty());
     EXPECT_TRUE(form.HotkeyButtons[hkZoom]->isChecked());
 
     // The menu item: English from now on for messages, with the warning in the new language.
     QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<TSpracheDlg*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<TLanguageDlg*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dlg);
         EXPECT_EQ(dlg->Language(), 2);
-        dlg->RB_Englisch->click();
+        dlg->EnglishRadio->click();
         dlg->accept();
     });
     Prompt.Clear();
-    form.ViewerSprache1->trigger();
+    form.ViewerLanguageAction->trigger();
     EXPECT_EQ(InterfaceLanguage(), 1);
     ASSERT_EQ(Prompt.History().size(), 1);
     EXPECT_EQ(Prompt.History()[0].Request.Text, "The changing will take effect at the next start.");

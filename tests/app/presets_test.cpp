@@ -82,14 +82,14 @@ TEST_F(Presets, EachMenuTagEditsItsOwnStoredPreset) {
         {2, etPolygon, "Fläche", [](TElement& e) { e.FillColor = 0x123456; },
          [](const TElement& e) { return int(e.FillColor); },
          [](const TLocal& l) { return int(l.Shape.FillColor); }, 0x123456},
-        {3, etBemassung, "Bemaßung",
-         [](TElement& e) { dynamic_cast<TBemassung&>(e).ArrowLength = 55; },
-         [](const TElement& e) { return int(dynamic_cast<const TBemassung&>(e).ArrowLength); },
+        {3, etDimension, "Bemaßung",
+         [](TElement& e) { dynamic_cast<TDimension&>(e).ArrowLength = 55; },
+         [](const TElement& e) { return int(dynamic_cast<const TDimension&>(e).ArrowLength); },
          [](const TLocal& l) { return int(l.Dimension.ArrowLength); }, 55},
-        {3, etBemassung, "Bemaßung",
-         [](TElement& e) { dynamic_cast<TBemassung&>(e).ValueLabel->Font.Height = 50; },
+        {3, etDimension, "Bemaßung",
+         [](TElement& e) { dynamic_cast<TDimension&>(e).ValueLabel->Font.Height = 50; },
          [](const TElement& e) {
-             return int(dynamic_cast<const TBemassung&>(e).ValueLabel->Font.Height);
+             return int(dynamic_cast<const TDimension&>(e).ValueLabel->Font.Height);
          },
          [](const TLocal& l) { return int(l.Dimension.FontHeight); }, 50},
         {4, etText, "Text", [](TElement& e) { text(e).Font.Height = 55; },
@@ -101,16 +101,16 @@ TEST_F(Presets, EachMenuTagEditsItsOwnStoredPreset) {
          [](const TLocal& l) { return int(l.Texts.TextRect.Height); }, 66},
         {6, etText, "Bauteil - Bezeichner", [](TElement& e) { text(e).Font.Height = 31; },
          [](const TElement& e) { return int(dynamic_cast<const TText&>(e).Font.Height); },
-         [](const TLocal& l) { return int(l.Texts.TextBez.Height); }, 31},
+         [](const TLocal& l) { return int(l.Texts.TextDesignator.Height); }, 31},
         {7, etText, "Bauteil - Wert", [](TElement& e) { text(e).Font.Color = 0xFF; },
          [](const TElement& e) { return int(dynamic_cast<const TText&>(e).Font.Color); },
-         [](const TLocal& l) { return int(l.Texts.TextWert.Color); }, 0xFF},
-        {8, etKontakt, "Bauteil - Kontakt", [](TElement& e) { text(e).Font.Height = 21; },
+         [](const TLocal& l) { return int(l.Texts.TextValue.Color); }, 0xFF},
+        {8, etContactText, "Bauteil - Kontakt", [](TElement& e) { text(e).Font.Height = 21; },
          [](const TElement& e) { return int(dynamic_cast<const TText&>(e).Font.Height); },
-         [](const TLocal& l) { return int(l.Texts.TextKontakt.Height); }, 21},
-        {9, etLoetpunkt, "Lötpunkt",
-         [](TElement& e) { dynamic_cast<TLoetpunkt&>(e).Diameter = 20; },
-         [](const TElement& e) { return int(dynamic_cast<const TLoetpunkt&>(e).Diameter); },
+         [](const TLocal& l) { return int(l.Texts.TextContact.Height); }, 21},
+        {9, etJunctionDot, "Lötpunkt",
+         [](TElement& e) { dynamic_cast<TJunctionDot&>(e).Diameter = 20; },
+         [](const TElement& e) { return int(dynamic_cast<const TJunctionDot&>(e).Diameter); },
          [](const TLocal& l) { return int(l.Junction.PenStyle); }, 20},
     };
     SetInterfaceLanguage(LangGerman);
@@ -154,14 +154,14 @@ TEST_F(Presets, UnknownTagsAndForeignElementsStoreNothing) {
 
 class PresetWindow : public Presets {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
-    static QAction* Item(TForm1& form, const char* name) {
-        auto* a = form.Voreinstellungen1->findChild<QAction*>(QString::fromLatin1(name));
+    static QAction* Item(TMainWindow& form, const char* name) {
+        auto* a = form.PresetsMenu->findChild<QAction*>(QString::fromLatin1(name));
         EXPECT_TRUE(a) << name;
         return a;
     }
@@ -170,25 +170,25 @@ protected:
 TEST_F(PresetWindow, SubmenuListsThePresetsUnderItsTitle) {
     SetInterfaceLanguage(LangGerman);
     auto form = Start();
-    ASSERT_TRUE(form->Voreinstellungen1);
-    const QList<QAction*> settings = form->Einstellungen1->actions();
-    const qsizetype at = settings.indexOf(form->Voreinstellungen1->menuAction());
+    ASSERT_TRUE(form->PresetsMenu);
+    const QList<QAction*> settings = form->SettingsMenu->actions();
+    const qsizetype at = settings.indexOf(form->PresetsMenu->menuAction());
     ASSERT_GE(at, 0);
-    EXPECT_EQ(settings.value(at + 1), form->Textkonstanten1);
-    EXPECT_TRUE(form->Voreinstellungen1->menuAction()->isVisible());
-    EXPECT_EQ(form->Voreinstellungen1->title(), QStringLiteral("Voreinstellungen"));
+    EXPECT_EQ(settings.value(at + 1), form->TextConstantsAction);
+    EXPECT_TRUE(form->PresetsMenu->menuAction()->isVisible());
+    EXPECT_EQ(form->PresetsMenu->title(), QStringLiteral("Voreinstellungen"));
     form->UpdateCommands();
     QStringList shown;
-    for (QAction* a : form->Voreinstellungen1->actions()) {
+    for (QAction* a : form->PresetsMenu->actions()) {
         if (a->isSeparator()) continue;
         shown << a->text();
-        EXPECT_EQ(a->isEnabled(), a->objectName() != "Voreinstellung_Titel")
+        EXPECT_EQ(a->isEnabled(), a->objectName() != "PresetTitleAction")
             << a->text().toStdString();
     }
     EXPECT_EQ(shown, QStringList({"Voreinstellungen für neue Elemente", "Linie", "Fläche",
                                   "Bemaßung", "Lötpunkt", "Text", "Mengentext",
                                   "Bauteil - Bezeichner", "Bauteil - Wert", "Bauteil - Kontakt"}));
-    EXPECT_EQ(Item(*form, "Voreinstellung_Loetpunkt")->data().toInt(), 9);
+    EXPECT_EQ(Item(*form, "PresetJunctionAction")->data().toInt(), 9);
     form->close();
 }
 
@@ -206,39 +206,39 @@ TEST_F(PresetWindow, ValuePresetEditedInThePanelGoesToNewComponents) {
     form->Document->Modified = false;
 
     // Chosen with something selected: the panel shows the preset all the same.
-    Item(*form, "Voreinstellung_WERT")->trigger();
-    TEigenschaftenPanel* panel = form->EigenschaftenPanel;
-    EXPECT_TRUE(form->P_Eigenschaften->isVisible());
-    EXPECT_TRUE(panel->P_Defaultwerte->isVisibleTo(panel));
-    EXPECT_EQ(panel->P_Defaultwerte->text(),
+    Item(*form, "PresetValueAction")->trigger();
+    TPropertiesPanel* panel = form->PropertiesPanel;
+    EXPECT_TRUE(form->PropertiesDock->isVisible());
+    EXPECT_TRUE(panel->PresetBanner->isVisibleTo(panel));
+    EXPECT_EQ(panel->PresetBanner->text(),
               QStringLiteral("BAUTEIL - WERT\n- Voreinstellungen für neue Elemente -"));
-    EXPECT_TRUE(panel->CP_Schriftart->isVisibleTo(panel));
-    EXPECT_FALSE(panel->CP_Position->isVisibleTo(panel));
-    EXPECT_FALSE(panel->findChild<QLineEdit*>("E_Text")->isVisibleTo(panel))
+    EXPECT_TRUE(panel->FontCategory->isVisibleTo(panel));
+    EXPECT_FALSE(panel->PositionCategory->isVisibleTo(panel));
+    EXPECT_FALSE(panel->findChild<QLineEdit*>("TextEdit")->isVisibleTo(panel))
         << "a label preset has no text of its own";
     // Refreshing the panel keeps the preset.
     form->RefreshProperties();
-    EXPECT_TRUE(panel->P_Defaultwerte->isVisibleTo(panel));
+    EXPECT_TRUE(panel->PresetBanner->isVisibleTo(panel));
 
-    auto* height = panel->findChild<QSpinBox*>("SE_mmHoehe");
+    auto* height = panel->findChild<QSpinBox*>("TextHeightSpin");
     ASSERT_TRUE(height);
     height->selectAll();
     QTest::keyClicks(height, "35");
     QTest::keyClick(height, Qt::Key_Return);
-    EXPECT_EQ(g_TextSettings.TextWert.Height, 35);
-    EXPECT_EQ(g_TextSettings.TextBez.Height, 24);
+    EXPECT_EQ(g_TextSettings.TextValue.Height, 35);
+    EXPECT_EQ(g_TextSettings.TextDesignator.Height, 24);
     EXPECT_FALSE(s.HasUndoSteps());
     EXPECT_FALSE(form->Document->Modified);
 
     form->UpdateCommands();
-    form->Bauteilerstellen1->trigger();
-    auto* c = dynamic_cast<TBauteil*>(s.Elements.back().get());
+    form->MakeComponentAction->trigger();
+    auto* c = dynamic_cast<TComponent*>(s.Elements.back().get());
     ASSERT_TRUE(c);
     EXPECT_EQ(c->ValueLabel->Font.Height, 35);
     EXPECT_EQ(c->DesignatorLabel->Font.Height, 24);
     // Selecting the new component returned the panel to the selection.
-    EXPECT_FALSE(panel->P_Defaultwerte->isVisibleTo(panel));
-    EXPECT_TRUE(panel->CP_Bauteil->isVisibleTo(panel));
+    EXPECT_FALSE(panel->PresetBanner->isVisibleTo(panel));
+    EXPECT_TRUE(panel->ComponentCategory->isVisibleTo(panel));
     form->Document->Modified = false;
     form->close();
 }
@@ -246,23 +246,23 @@ TEST_F(PresetWindow, ValuePresetEditedInThePanelGoesToNewComponents) {
 TEST_F(PresetWindow, ChoosingAToolLeavesTheMenuPreset) {
     SetInterfaceLanguage(LangGerman);
     auto form = Start();
-    TEigenschaftenPanel* panel = form->EigenschaftenPanel;
-    Item(*form, "Voreinstellung_Kontakt")->trigger();
-    EXPECT_TRUE(panel->P_Defaultwerte->text().startsWith("BAUTEIL - KONTAKT\n"));
+    TPropertiesPanel* panel = form->PropertiesPanel;
+    Item(*form, "PresetContactAction")->trigger();
+    EXPECT_TRUE(panel->PresetBanner->text().startsWith("BAUTEIL - KONTAKT\n"));
     // The dimension tool with nothing selected: its own preset, stored as its style.
     Q_EMIT form->ToolChosen(13);
-    EXPECT_EQ(panel->P_Defaultwerte->text(),
+    EXPECT_EQ(panel->PresetBanner->text(),
               QStringLiteral("BEMASSUNG\n- Voreinstellungen für neue Elemente -"));
-    EXPECT_TRUE(panel->CP_Bemassung->isVisibleTo(panel));
-    auto* length = panel->findChild<QSpinBox*>("SE_PfeilLaenge");
+    EXPECT_TRUE(panel->DimensionCategory->isVisibleTo(panel));
+    auto* length = panel->findChild<QSpinBox*>("ArrowLengthSpin");
     ASSERT_TRUE(length);
     length->selectAll();
     QTest::keyClicks(length, "44");
     QTest::keyClick(length, Qt::Key_Return);
     EXPECT_EQ(g_DimensionStyle.ArrowLength, 44);
-    EXPECT_EQ(TBemassung().ArrowLength, 44) << "a new dimension takes it";
+    EXPECT_EQ(TDimension().ArrowLength, 44) << "a new dimension takes it";
     Q_EMIT form->ToolChosen(0);
-    EXPECT_FALSE(panel->P_Defaultwerte->isVisibleTo(panel));
+    EXPECT_FALSE(panel->PresetBanner->isVisibleTo(panel));
     form->close();
 }
 
@@ -271,11 +271,11 @@ TEST_F(PresetWindow, ViewerHasNoPresets) {
     WriteSettingsFile(ViewerIni(), "[General]\nSprache=0\n");
     auto form = Start();
     form->UpdateCommands();
-    EXPECT_FALSE(form->Einstellungen1->menuAction()->isVisible());
-    EXPECT_FALSE(form->Voreinstellungen1->menuAction()->isVisible());
+    EXPECT_FALSE(form->SettingsMenu->menuAction()->isVisible());
+    EXPECT_FALSE(form->PresetsMenu->menuAction()->isVisible());
     const TTextSettings texts = g_TextSettings;
-    form->VoreinstellungClick(7);
-    EXPECT_FALSE(form->EigenschaftenPanel->P_Defaultwerte->isVisibleTo(form->EigenschaftenPanel));
+    form->EditPreset(7);
+    EXPECT_FALSE(form->PropertiesPanel->PresetBanner->isVisibleTo(form->PropertiesPanel));
     EXPECT_EQ(g_TextSettings, texts);
     form->close();
 }

@@ -21,25 +21,25 @@ namespace {
 
 class PrintWindow : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         return form;
     }
     // Two sheets; the second, current one runs far off its paper.
-    static void TwoSheets(TForm1& form) {
+    static void TwoSheets(TMainWindow& form) {
         TDocument& doc = *form.Document;
         doc.CreateSheet(false);
         doc.ShowSheet(1);
         form.CurrentEditor()->Elements.push_back(
-            std::make_unique<TRechteck>(TRRect{100, 100, 9000, 800}));
+            std::make_unique<TRectangle>(TRRect{100, 100, 9000, 800}));
         doc.Modified = false;
     }
-    static void PressCtrlP(TForm1& form) {
-        QWidget* view = form.ScrollBox_Editor->viewport();
+    static void PressCtrlP(TMainWindow& form) {
+        QWidget* view = form.SheetView->viewport();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
     }
@@ -53,8 +53,8 @@ TEST_F(PrintWindow, CtrlPAndThePrintButtonOpenThePreviewOnTheCurrentSheet) {
         std::function<void()> open;
     } cases[] = {
         {"CTRL+P", [&] { PressCtrlP(*form); }},
-        {"TB_Print",
-         [&] { QTest::mouseClick(form->ToolBar1->findChild<QToolButton*>("TB_Print"),
+        {"PrintButton",
+         [&] { QTest::mouseClick(form->MainToolBar->findChild<QToolButton*>("PrintButton"),
                                  Qt::LeftButton); }},
     };
     for (const Case& c : cases) {
@@ -62,7 +62,7 @@ TEST_F(PrintWindow, CtrlPAndThePrintButtonOpenThePreviewOnTheCurrentSheet) {
         int opened = 0;
         form->DialogHook = [&](QDialog& d) {
             ++opened;
-            auto& preview = dynamic_cast<TDruckVorschau&>(d);
+            auto& preview = dynamic_cast<TPrintPreview&>(d);
             EXPECT_TRUE(preview.isVisible());
             EXPECT_FALSE(form->isVisible()) << "the main window hides meanwhile";
             EXPECT_EQ(preview.CurrentSheet(), 1);
@@ -70,7 +70,7 @@ TEST_F(PrintWindow, CtrlPAndThePrintButtonOpenThePreviewOnTheCurrentSheet) {
             EXPECT_TRUE(preview.Tabs->tabText(1).startsWith(QLatin1String("[!] ")));
             EXPECT_FALSE(preview.Tabs->tabText(0).startsWith(QLatin1String("[!] ")));
             EXPECT_EQ(preview.ClippedCount(), 1);
-            EXPECT_TRUE(preview.L_Clipped->text().endsWith(QLatin1String(" 1")));
+            EXPECT_TRUE(preview.ClippedLabel->text().endsWith(QLatin1String(" 1")));
         };
         c.open();
         EXPECT_EQ(opened, 1);
@@ -84,12 +84,12 @@ TEST_F(PrintWindow, ClosingAfterAChangedSettingMarksTheDocumentModified) {
     auto form = Start();
     TwoSheets(*form);
     form->DialogHook = [](QDialog& d) {
-        auto& preview = dynamic_cast<TDruckVorschau&>(d);
+        auto& preview = dynamic_cast<TPrintPreview&>(d);
         preview.RunFunction(1); // "Anpassen"
         EXPECT_EQ(preview.ClippedCount(), 0);
-        preview.B_Close->click();
+        preview.CloseButton->click();
     };
-    form->Drucken1->trigger();
+    form->PrintAction->trigger();
     EXPECT_TRUE(form->Document->Modified);
     EXPECT_EQ(form->Document->Sheet(1).PrintLayout.UseScale, 1);
     form->Document->Modified = false;
@@ -102,7 +102,7 @@ TEST_F(PrintWindow, TheViewerPrintsToo) {
     auto form = Start();
     int opened = 0;
     form->DialogHook = [&](QDialog& d) {
-        opened += dynamic_cast<TDruckVorschau*>(&d) != nullptr;
+        opened += dynamic_cast<TPrintPreview*>(&d) != nullptr;
     };
     PressCtrlP(*form);
     EXPECT_EQ(opened, 1);

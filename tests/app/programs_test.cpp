@@ -226,7 +226,7 @@ TEST_F(ProgramsTest, FileWithoutTextPresetHeightsIsLeftAlone) {
     EXPECT_EQ(ReadBytes(MainIni()), before);
 }
 
-TEST_F(ProgramsTest, NoD2DStaysOffForLaterStarts) {
+TEST_F(ProgramsTest, NoSmoothingStaysOffForLaterStarts) {
     ASSERT_EQ(Run(Editor, {"/nod2d"}).code, 0);
     ASSERT_EQ(Run(Editor).code, 0);
     const QByteArray bytes = ReadBytes(MainIni());
@@ -328,13 +328,13 @@ print(json.dumps({'lines': lines, 'messages': messages}))
     // ... and it is the text of 5077 in every language: the name of the first sheet.
     for (int language : {0, 1, 2}) {
         WriteSettingsFile(Data() + "SPRACHE.INI", QString("[Sprache]\nSprache=%1\n").arg(language));
-        TForm1 form;
+        TMainWindow form;
         form.show();
-        form.SplashTimerTimer();
+        form.DeferredStartUp();
         ASSERT_EQ(form.Document->SheetCount(), 1);
         EXPECT_EQ(form.Document->Sheet(0).SheetName, "Nyt ark") << language;
-        EXPECT_EQ(form.Panel_Tabs->TabSet->Tab(0).Text, form.Document->TabText(0));
-        EXPECT_TRUE(form.Panel_Tabs->TabSet->Tab(0).Text.contains("Nyt ark")) << language;
+        EXPECT_EQ(form.TabStrip->Tabs->Tab(0).Text, form.Document->TabText(0));
+        EXPECT_TRUE(form.TabStrip->Tabs->Tab(0).Text.contains("Nyt ark")) << language;
         form.close();
     }
 

@@ -25,14 +25,14 @@ namespace {
 
 class RenumberWindow : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
-    static TBauteil& Put(TSheet& sheet, const QString& prefix, float cx, float cy, int number) {
-        auto c = std::make_unique<TBauteil>();
+    static TComponent& Put(TSheet& sheet, const QString& prefix, float cx, float cy, int number) {
+        auto c = std::make_unique<TComponent>();
         auto line = std::make_unique<TPolyLine>();
         line->Points = {{cx - 10, cy}, {cx + 10, cy}};
         c->Body->Add(std::move(line));
@@ -40,14 +40,14 @@ protected:
         c->Designator = prefix;
         c->AutoNum = true;
         c->SetDesignatorNumber(number);
-        TBauteil& ref = *c;
+        TComponent& ref = *c;
         sheet.Elements.push_back(std::move(c));
         return ref;
     }
     static QStringList Shown(const TSheet& sheet) {
         QStringList out;
         for (const auto& e : sheet.Elements)
-            if (e->TypeCode == etBauteil) out << static_cast<const TBauteil&>(*e).ShownDesignator();
+            if (e->TypeCode == etComponent) out << static_cast<const TComponent&>(*e).ShownDesignator();
         return out;
     }
 };
@@ -64,29 +64,29 @@ TEST_F(RenumberWindow, ColumnsOverTwoSheetsThenUndoOnOne) {
     }
     doc.ShowSheet(0);
 
-    auto* button = form->ToolBar1->findChild<QToolButton*>("TB_AutoNum");
+    auto* button = form->MainToolBar->findChild<QToolButton*>("RenumberButton");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(form->Bauteilenumerieren1->text(), GetMessage(1414));
+    EXPECT_EQ(form->RenumberAction->text(), GetMessage(1414));
 
     int dialogs = 0;
     form->DialogHook = [&](QDialog& d) {
         ++dialogs;
         if (auto* pages = dynamic_cast<TPageSelectDlg*>(&d)) {
             EXPECT_EQ(pages->windowTitle(), GetMessage(5700));
-            EXPECT_EQ(pages->LB_Seiten->item(1)->text(), TPageSelectDlg::ReservedMarker);
-            pages->B_Alle->click();
+            EXPECT_EQ(pages->PageList->item(1)->text(), TPageSelectDlg::ReservedMarker);
+            pages->SelectAllButton->click();
             pages->accept();
             return;
         }
         auto& dlg = dynamic_cast<TAutoNumDlg&>(d);
-        EXPECT_TRUE(dlg.RB_Keine->isChecked());
-        EXPECT_FALSE(dlg.GB_Raster->isEnabled());
-        EXPECT_FALSE(dlg.CB_NurMarkierte->isEnabled());
-        dlg.RB_Hoch->setChecked(true);
-        EXPECT_TRUE(dlg.GB_Raster->isEnabled());
-        EXPECT_EQ(dlg.SE_Raster->value(), 5);
-        dlg.B_OK->click();
+        EXPECT_TRUE(dlg.NoSortingRadio->isChecked());
+        EXPECT_FALSE(dlg.GridGroup->isEnabled());
+        EXPECT_FALSE(dlg.SelectedOnlyCheck->isEnabled());
+        dlg.ByColumnsRadio->setChecked(true);
+        EXPECT_TRUE(dlg.GridGroup->isEnabled());
+        EXPECT_EQ(dlg.GridSpin->value(), 5);
+        dlg.OkButton->click();
     };
     button->click();
     EXPECT_EQ(dialogs, 2);
@@ -109,11 +109,11 @@ TEST_F(RenumberWindow, ColumnsOverTwoSheetsThenUndoOnOne) {
     form->DialogHook = [&](QDialog& d) {
         ++dialogs;
         auto& dlg = dynamic_cast<TAutoNumDlg&>(d);
-        EXPECT_TRUE(dlg.CB_NurMarkierte->isEnabled());
-        EXPECT_TRUE(dlg.CB_NurMarkierte->isChecked());
-        dlg.B_Abbrechen->click();
+        EXPECT_TRUE(dlg.SelectedOnlyCheck->isEnabled());
+        EXPECT_TRUE(dlg.SelectedOnlyCheck->isChecked());
+        dlg.CancelButton->click();
     };
-    form->Bauteilenumerieren1->trigger();
+    form->RenumberAction->trigger();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(Shown(doc.Sheet(0)), QStringList({"R2", "R1"}));
     doc.Modified = false;

@@ -105,7 +105,7 @@ TEST_F(SettingsTest, WorkingFoldersStartFromPresetsElseRememberedValues) {
     const struct {
         const char* Name;
         QString Text;
-        QString Kav, Export, Formblatt;
+        QString Kav, Export, FormSheet;
     } cases[] = {
         {"first start", "", docs, docs, data + "Forms/"},
         {"preset wins over the last used folder",
@@ -120,7 +120,7 @@ TEST_F(SettingsTest, WorkingFoldersStartFromPresetsElseRememberedValues) {
         const TLocal l = ReadAll(c.Text, Context(data, docs));
         EXPECT_EQ(l.Document.DocumentFolder, c.Kav) << c.Name;
         EXPECT_EQ(l.App.Folders.Export, c.Export) << c.Name;
-        EXPECT_EQ(l.Document.FormSheetFolder, c.Formblatt) << c.Name;
+        EXPECT_EQ(l.Document.FormSheetFolder, c.FormSheet) << c.Name;
         EXPECT_EQ(l.Document.TemplateFolder, data + "Templates/") << c.Name;
     }
     // The documents folder's own "Kavro80" folder is the default drawings folder when it exists.
@@ -154,9 +154,9 @@ TEST_F(SettingsTest, ValuesOutOfRangeAreMended) {
     for (const auto& c : cases) {
         const TAppSettings s = ReadText(c.Text, Context(Data(), Scratch()));
         EXPECT_EQ(s.Autosave.IntervalMs, c.Interval) << c.Text;
-        EXPECT_EQ(s.Panels.Eigenschaften.Width, c.PropertiesWidth) << c.Text;
-        EXPECT_EQ(s.Panels.Suchen.Width, c.SearchWidth) << c.Text;
-        EXPECT_EQ(s.Library.BiboSpalten, c.Columns) << c.Text;
+        EXPECT_EQ(s.Panels.Properties.Width, c.PropertiesWidth) << c.Text;
+        EXPECT_EQ(s.Panels.Search.Width, c.SearchWidth) << c.Text;
+        EXPECT_EQ(s.Library.Columns, c.Columns) << c.Text;
     }
 }
 
@@ -257,15 +257,15 @@ TEST_F(SettingsTest, TextSwitchesAndPresetsGoToTheTextSettings) {
                        "Ausrichtung=7\n[TextRect-Default]\nTextFillColor=$00FF00\nName=\n"
                        "[TextWert-Default]\nItalic=1\n",
                        Context(Data(), Scratch()));
-    EXPECT_FALSE(l.Texts.TexteDrehen);
-    EXPECT_TRUE(l.Texts.TexteSpiegeln);
-    EXPECT_EQ(l.Texts.TextBez.Name, "Liberation Serif");
-    EXPECT_EQ(l.Texts.TextBez.Ausrichtung, 0) << "out of range falls back to the default";
+    EXPECT_FALSE(l.Texts.RotateTexts);
+    EXPECT_TRUE(l.Texts.MirrorTexts);
+    EXPECT_EQ(l.Texts.TextDesignator.Name, "Liberation Serif");
+    EXPECT_EQ(l.Texts.TextDesignator.Alignment, 0) << "out of range falls back to the default";
     EXPECT_EQ(l.Texts.TextRect.TextFillColor, 0x00FF00);
     EXPECT_EQ(l.Texts.TextRect.Name, "Arial") << "an empty font name keeps the default";
-    EXPECT_TRUE(l.Texts.TextWert.Italic);
-    EXPECT_EQ(l.Texts.TextKontakt.Height, 18);
-    EXPECT_EQ(l.Texts.TextBez.Height, 24);
+    EXPECT_TRUE(l.Texts.TextValue.Italic);
+    EXPECT_EQ(l.Texts.TextContact.Height, 18);
+    EXPECT_EQ(l.Texts.TextDesignator.Height, 24);
 
     TMemIniFile out(QString{});
     ASSERT_TRUE(WriteSettings(out, l.Targets()));
@@ -281,8 +281,8 @@ TEST_F(SettingsTest, OwnedKeysGoToTheirFeaturesStructs) {
                 "BEZ_LD_EndStyle=300\nFD_NoFill=0\nFD_Stil=5\nLP_PStyle=-4\n"
                 "[Blatt-Default]\nBreite=420\nFormblatt=/f.sbk\n",
                 Context(Data(), Scratch()));
-    EXPECT_FALSE(l.Renderer.UseD2D);
-    EXPECT_TRUE(l.Renderer.GDIPoints);
+    EXPECT_FALSE(l.Renderer.Smooth);
+    EXPECT_TRUE(l.Renderer.SnappedPoints);
     EXPECT_FALSE(l.Renderer.TextAntiAliasing);
     EXPECT_EQ(l.PolyLine.LineWidth, 7);
     EXPECT_EQ(l.Freehand.LineColor, 255);
@@ -294,7 +294,7 @@ TEST_F(SettingsTest, OwnedKeysGoToTheirFeaturesStructs) {
     EXPECT_EQ(l.Document.NewSheetWidth, 420);
     EXPECT_EQ(l.Document.NewSheetHeight, 210);
     EXPECT_EQ(l.Document.DefaultFormSheet, "/f.sbk");
-    EXPECT_FALSE(l.Bitmap.BMPZLib);
+    EXPECT_FALSE(l.Bitmap.CompressBitmaps);
     EXPECT_TRUE(l.Document.KeepFileInfo);
     EXPECT_FALSE(l.Document.BackupOnOpen);
 

@@ -49,10 +49,10 @@ namespace {
 
 class SheetWindow : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start(const QStringList& args = {}) {
-        auto form = std::make_unique<TForm1>(args);
+    std::unique_ptr<TMainWindow> Start(const QStringList& args = {}) {
+        auto form = std::make_unique<TMainWindow>(args);
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
     static QStringList Names(const TDocument& doc) {
@@ -67,7 +67,7 @@ protected:
         doc.SheetsChanged();
     }
     static void AddFormElement(TSheet& sheet) {
-        auto r = std::make_unique<TRechteck>(TRRect{100, 100, 400, 300});
+        auto r = std::make_unique<TRectangle>(TRRect{100, 100, 400, 300});
         r->FormLayer = true;
         sheet.Elements.push_back(std::move(r));
     }
@@ -91,42 +91,42 @@ TEST_F(SheetWindow, MenusInOrderWithCaptionsAndKeys) {
         const char* Caption;
         QKeySequence Key;
     } items[] = {
-        {form->Neu1, "&Neu", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {form->Oeffnen, "&Öffnen...", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {form->Speichern, "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {form->Speichernunter, "Speichern &unter...", {}},
-        {form->AlsVorlageSpeichern1, "Als Vorlage speichern...", {}},
-        {form->Zwischenablage1, "Zwischenablage...", QKeySequence(Qt::CTRL | Qt::Key_B)},
-        {form->Vollbild1, "Vollbildansicht", QKeySequence(Qt::CTRL | Qt::Key_F11)},
-        {form->NeuesBlatt1, "&Neues Blatt...", {}},
-        {form->Blattkopieren2, "Blatt kopieren...", {}},
-        {form->Blattlschen1, "Blatt &löschen...", {}},
-        {form->Sortieren2, "Sortieren...", {}},
-        {form->Blattladen1, "Blatt la&den...", {}},
-        {form->Blattspeichernunter1, "Blatt &speichern...", {}},
-        {form->Hintergrundbearbeiten, "&Formblatt-Ebene bearbeiten", {}},
-        {form->Hintergrundladen1, "Formblatt &laden...", {}},
-        {form->Hintergrundspeichern1, "Formblatt &speichern...", {}},
-        {form->Formblattentfernen1, "Formblatt entfernen...", {}},
-        {form->ZoomBlatt1, "Zoom Blatt", QKeySequence(Qt::Key_F5)},
-        {form->ZoomElemente1, "Zoom Elemente", QKeySequence(Qt::Key_F6)},
+        {form->NewAction, "&Neu", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {form->OpenAction, "&Öffnen...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {form->SaveAction, "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {form->SaveAsAction, "Speichern &unter...", {}},
+        {form->SaveAsTemplateAction, "Als Vorlage speichern...", {}},
+        {form->ClipboardAction, "Zwischenablage...", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {form->FullScreenAction, "Vollbildansicht", QKeySequence(Qt::CTRL | Qt::Key_F11)},
+        {form->NewSheetAction, "&Neues Blatt...", {}},
+        {form->CopySheetAction, "Blatt kopieren...", {}},
+        {form->DeleteSheetAction, "Blatt &löschen...", {}},
+        {form->SortSheetsAction, "Sortieren...", {}},
+        {form->LoadSheetAction, "Blatt la&den...", {}},
+        {form->SaveSheetAction, "Blatt &speichern...", {}},
+        {form->EditFormSheetAction, "&Formblatt-Ebene bearbeiten", {}},
+        {form->LoadFormSheetAction, "Formblatt &laden...", {}},
+        {form->SaveFormSheetAction, "Formblatt &speichern...", {}},
+        {form->RemoveFormSheetAction, "Formblatt entfernen...", {}},
+        {form->ZoomSheetAction, "Zoom Blatt", QKeySequence(Qt::Key_F5)},
+        {form->ZoomElementsAction, "Zoom Elemente", QKeySequence(Qt::Key_F6)},
     };
     for (const auto& i : items) {
         EXPECT_EQ(i.Item->text(), i.Caption) << i.Caption;
         EXPECT_EQ(i.Item->shortcut(), i.Key) << i.Caption;
     }
-    EXPECT_EQ(form->Vorlage1->title(), "Vorlage");
-    EXPECT_EQ(form->NeuvonVorlage1->title(), "Neu von Vorlage");
-    EXPECT_EQ(form->GehezuBlatt1->title(), "Gehe zu Blatt");
-    EXPECT_EQ(form->Datei1->actions().last(), form->Beenden1);
-    EXPECT_EQ(form->findChild<QToolButton*>("TB_Raster")->toolTip(), "Raster");
-    EXPECT_EQ(form->findChild<QToolButton*>("TB_Pages")->toolTip(), "Blattliste");
+    EXPECT_EQ(form->TemplateMenu->title(), "Vorlage");
+    EXPECT_EQ(form->NewFromTemplateMenu->title(), "Neu von Vorlage");
+    EXPECT_EQ(form->GotoSheetMenu->title(), "Gehe zu Blatt");
+    EXPECT_EQ(form->FileMenu->actions().last(), form->ExitAction);
+    EXPECT_EQ(form->findChild<QToolButton*>("GridButton")->toolTip(), "Raster");
+    EXPECT_EQ(form->findChild<QToolButton*>("PagesButton")->toolTip(), "Blattliste");
 
     // "Gehe zu Blatt" lists the sheets with the current one checked.
     form->Document->CreateSheet(false);
     Name(*form->Document, {"Eins", "Zwei"});
-    Q_EMIT form->Blatt1->aboutToShow();
-    const QList<QAction*> go = form->GehezuBlatt1->actions();
+    Q_EMIT form->SheetMenu->aboutToShow();
+    const QList<QAction*> go = form->GotoSheetMenu->actions();
     ASSERT_EQ(go.size(), 2);
     EXPECT_EQ(go[0]->text(), "1: Eins");
     EXPECT_TRUE(go[1]->isChecked());
@@ -138,20 +138,20 @@ TEST_F(SheetWindow, MenusInOrderWithCaptionsAndKeys) {
 
 TEST_F(SheetWindow, FormSheetMenuFollowsTheSheet) {
     auto form = Start();
-    Q_EMIT form->Formblatt1->aboutToShow();
-    EXPECT_FALSE(form->Hintergrundspeichern1->isEnabled()) << "no form-sheet elements";
+    Q_EMIT form->FormSheetMenu->aboutToShow();
+    EXPECT_FALSE(form->SaveFormSheetAction->isEnabled()) << "no form-sheet elements";
     AddFormElement(*form->Document->CurrentSheet());
-    Q_EMIT form->Formblatt1->aboutToShow();
-    EXPECT_TRUE(form->Hintergrundspeichern1->isEnabled());
+    Q_EMIT form->FormSheetMenu->aboutToShow();
+    EXPECT_TRUE(form->SaveFormSheetAction->isEnabled());
 
-    form->Hintergrundbearbeiten->trigger();
+    form->EditFormSheetAction->trigger();
     EXPECT_TRUE(form->Document->CurrentSheet()->FormSheetEditing);
-    EXPECT_TRUE(form->Hintergrundbearbeiten->isChecked());
-    EXPECT_TRUE(form->TB_Formblatt->isChecked());
-    EXPECT_TRUE(form->P_SheetArea->Panel_Formblatt->isVisible());
-    form->P_SheetArea->B_FormblattBeenden->click();
+    EXPECT_TRUE(form->EditFormSheetAction->isChecked());
+    EXPECT_TRUE(form->FormSheetButton->isChecked());
+    EXPECT_TRUE(form->SheetArea->FormSheetBar->isVisible());
+    form->SheetArea->FinishFormSheetButton->click();
     EXPECT_FALSE(form->Document->CurrentSheet()->FormSheetEditing);
-    EXPECT_FALSE(form->P_SheetArea->Panel_Formblatt->isVisible());
+    EXPECT_FALSE(form->SheetArea->FormSheetBar->isVisible());
 
     // Saved, then loaded into both sheets of a two-sheet document through the page selection.
     const QString sbk = Scratch() + "rahmen";
@@ -159,17 +159,17 @@ TEST_F(SheetWindow, FormSheetMenuFollowsTheSheet) {
         EXPECT_TRUE(filter.contains("*.sbk"));
         return save ? sbk : sbk + ".sbk";
     };
-    form->Hintergrundspeichern1->trigger();
+    form->SaveFormSheetAction->trigger();
     ASSERT_TRUE(QFileInfo::exists(sbk + ".sbk")) << "the extension is added";
     form->Document->CreateSheet(false);
     form->DialogHook = [](QDialog& d) {
         auto& dlg = dynamic_cast<TPageSelectDlg&>(d);
         EXPECT_EQ(dlg.windowTitle(), "Formblatt laden");
-        dlg.B_Alle->click();
-        EXPECT_EQ(dlg.StatusBar1->text(), " Ausgewählt: 2 / 2");
+        dlg.SelectAllButton->click();
+        EXPECT_EQ(dlg.StatusLabel->text(), " Ausgewählt: 2 / 2");
         dlg.accept();
     };
-    form->Hintergrundladen1->trigger();
+    form->LoadFormSheetAction->trigger();
     EXPECT_TRUE(form->Document->Sheet(0).HasFormSheet());
     EXPECT_TRUE(form->Document->Sheet(1).HasFormSheet());
     EXPECT_EQ(form->Document->Sheet(0).Elements.size(), 1u) << "the old form sheet is replaced";
@@ -177,11 +177,11 @@ TEST_F(SheetWindow, FormSheetMenuFollowsTheSheet) {
     // Removal asks which sheets and whether.
     form->DialogHook = [](QDialog& d) {
         auto& dlg = dynamic_cast<TPageSelectDlg&>(d);
-        dlg.LB_Seiten->item(1)->setSelected(true);
+        dlg.PageList->item(1)->setSelected(true);
         dlg.accept();
     };
     Prompt.Answer(TPromptResult::Yes);
-    form->Formblattentfernen1->trigger();
+    form->RemoveFormSheetAction->trigger();
     EXPECT_TRUE(form->Document->Sheet(0).HasFormSheet());
     EXPECT_FALSE(form->Document->Sheet(1).HasFormSheet());
     form->Document->Modified = false;
@@ -197,14 +197,14 @@ TEST_F(SheetWindow, SheetCommandsChangeTheDocumentAndTheSavedFile) {
 
     // "Neues Blatt..." as the first sheet.
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TBlattEinfuegenDlg&>(d);
+        auto& dlg = dynamic_cast<TInsertSheetDlg&>(d);
         EXPECT_EQ(dlg.windowTitle(), "Blatt einfügen");
-        EXPECT_FALSE(dlg.GB_Anzahl->isVisibleTo(&dlg));
-        EXPECT_FALSE(dlg.SE_Blatt->isEnabled());
-        dlg.RB_ErstesBlatt->click();
+        EXPECT_FALSE(dlg.CountGroup->isVisibleTo(&dlg));
+        EXPECT_FALSE(dlg.SheetNumberSpin->isEnabled());
+        dlg.FirstSheetRadio->click();
         dlg.accept();
     };
-    form->NeuesBlatt1->trigger();
+    form->NewSheetAction->trigger();
     EXPECT_EQ(Names(doc).join(','), "Neues Blatt,A,B,C");
     EXPECT_EQ(doc.CurrentIndex(), 0);
     EXPECT_TRUE(doc.Modified);
@@ -212,34 +212,34 @@ TEST_F(SheetWindow, SheetCommandsChangeTheDocumentAndTheSavedFile) {
     // Three copies of "B" before sheet 2.
     doc.ShowSheet(2);
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TBlattEinfuegenDlg&>(d);
+        auto& dlg = dynamic_cast<TInsertSheetDlg&>(d);
         EXPECT_EQ(dlg.windowTitle(), "Blatt kopieren");
-        EXPECT_TRUE(dlg.GB_Anzahl->isVisibleTo(&dlg));
-        EXPECT_EQ(dlg.SE_Blatt->value(), 3) << "starts at the current sheet";
-        dlg.RB_Vor->click();
-        EXPECT_TRUE(dlg.SE_Blatt->isEnabled());
-        dlg.SE_Blatt->setValue(2);
-        dlg.SE_Anzahl->setValue(3);
+        EXPECT_TRUE(dlg.CountGroup->isVisibleTo(&dlg));
+        EXPECT_EQ(dlg.SheetNumberSpin->value(), 3) << "starts at the current sheet";
+        dlg.BeforeRadio->click();
+        EXPECT_TRUE(dlg.SheetNumberSpin->isEnabled());
+        dlg.SheetNumberSpin->setValue(2);
+        dlg.CountSpin->setValue(3);
         dlg.accept();
     };
-    form->Blattkopieren2->trigger();
+    form->CopySheetAction->trigger();
     EXPECT_EQ(Names(doc).join(','), "Neues Blatt,Kopie von B,Kopie von B,Kopie von B,A,B,C");
 
     // Cancel changes nothing.
     form->DialogHook = [](QDialog& d) { d.reject(); };
-    form->Blattkopieren2->trigger();
+    form->CopySheetAction->trigger();
     EXPECT_EQ(doc.SheetCount(), 7);
 
     // Sorting: the current sheet ("Kopie von B", the last copy) moves to the end.
     const TSheet* moved = doc.CurrentSheet();
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TBlattSortierenDlg&>(d);
+        auto& dlg = dynamic_cast<TSortSheetsDlg&>(d);
         EXPECT_EQ(dlg.windowTitle(), "Blätter sortieren");
         EXPECT_TRUE(dlg.MoveSelection(10));
         EXPECT_FALSE(dlg.MoveSelection(1)) << "stops at the end";
         dlg.accept();
     };
-    form->Sortieren2->trigger();
+    form->SortSheetsAction->trigger();
     EXPECT_EQ(doc.Sheet(6).SheetName, "Kopie von B");
     EXPECT_EQ(doc.CurrentSheet(), moved);
     EXPECT_EQ(doc.CurrentIndex(), 6);
@@ -247,12 +247,12 @@ TEST_F(SheetWindow, SheetCommandsChangeTheDocumentAndTheSavedFile) {
     // Deleting asks first.
     doc.ShowSheet(0);
     Prompt.Answer(TPromptResult::Yes);
-    form->Blattlschen1->trigger();
+    form->DeleteSheetAction->trigger();
     EXPECT_EQ(Prompt.History().back().Request.Text, "Blatt löschen \"Neues Blatt\" ?");
     EXPECT_EQ(Names(doc).join(','), "Kopie von B,Kopie von B,A,B,C,Kopie von B");
 
     // The tabs show the list in its order.
-    const TSheetTabs* tabs = form->Panel_Tabs->TabSet;
+    const TSheetTabs* tabs = form->TabStrip->Tabs;
     ASSERT_EQ(tabs->Count(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(tabs->Tab(i).Text, doc.TabText(i));
@@ -264,7 +264,7 @@ TEST_F(SheetWindow, SheetCommandsChangeTheDocumentAndTheSavedFile) {
         EXPECT_TRUE(save);
         return file;
     };
-    form->Speichern->trigger();
+    form->SaveAction->trigger();
     EXPECT_EQ(form->windowTitle(), "Kavro 8.0 - [" + file + "]");
     EXPECT_FALSE(doc.Modified);
     const QJsonArray sheets = Dump(file).value("sheets").toArray();
@@ -280,24 +280,24 @@ TEST_F(SheetWindow, SettingsMenuEditsTextConstantsAndUserVariables) {
     TextConstants().clear();
     auto form = Start();
     TDocument& doc = *form->Document;
-    const QList<QAction*> items = form->Einstellungen1->actions();
-    ASSERT_TRUE(items.contains(form->Textkonstanten1));
-    ASSERT_TRUE(items.contains(form->AnwenderVariablen1));
-    EXPECT_LT(items.indexOf(form->Grundeinstellungen1), items.indexOf(form->Textkonstanten1));
-    EXPECT_LT(items.indexOf(form->Textkonstanten1), items.indexOf(form->AnwenderVariablen1));
-    EXPECT_EQ(form->Textkonstanten1->text(), "Textkonstanten...");
-    EXPECT_EQ(form->AnwenderVariablen1->text(), "Anwender-Variablen...");
+    const QList<QAction*> items = form->SettingsMenu->actions();
+    ASSERT_TRUE(items.contains(form->TextConstantsAction));
+    ASSERT_TRUE(items.contains(form->UserVariablesAction));
+    EXPECT_LT(items.indexOf(form->GeneralSettingsAction), items.indexOf(form->TextConstantsAction));
+    EXPECT_LT(items.indexOf(form->TextConstantsAction), items.indexOf(form->UserVariablesAction));
+    EXPECT_EQ(form->TextConstantsAction->text(), "Textkonstanten...");
+    EXPECT_EQ(form->UserVariablesAction->text(), "Anwender-Variablen...");
 
     // Text constants: OK writes the sorted list without empty rows to the data folder's file.
     const QString constantsFile = Data() + "USERTEXT.DAT";
     auto editConstants = [&](const QList<QStringList>& rows, bool ok) {
         form->DialogHook = [rows, ok](QDialog& d) {
-            auto& dlg = dynamic_cast<TTextKonstantenDlg&>(d);
+            auto& dlg = dynamic_cast<TTextConstantsDlg&>(d);
             EXPECT_EQ(dlg.windowTitle(), "Textkonstanten");
             dlg.SetRows(rows);
-            (ok ? dlg.B_OK : dlg.B_Abbrechen)->click();
+            (ok ? dlg.OkButton : dlg.CancelButton)->click();
         };
-        form->Textkonstanten1->trigger();
+        form->TextConstantsAction->trigger();
     };
     editConstants({{"zweite Zeile"}, {""}, {"Erste Zeile"}}, true);
     EXPECT_EQ(DecodeTextFileLines(ReadBytes(constantsFile)),
@@ -315,12 +315,12 @@ TEST_F(SheetWindow, SettingsMenuEditsTextConstantsAndUserVariables) {
     doc.Modified = false;
     auto editVariables = [&](const QList<QStringList>& rows, bool ok) {
         form->DialogHook = [rows, ok](QDialog& d) {
-            auto& dlg = dynamic_cast<TAnwenderVariablenDlg&>(d);
+            auto& dlg = dynamic_cast<TUserVariablesDlg&>(d);
             EXPECT_EQ(dlg.windowTitle(), "Anwender-Variablen");
             dlg.SetRows(rows);
-            (ok ? dlg.B_OK : dlg.B_Abbrechen)->click();
+            (ok ? dlg.OkButton : dlg.CancelButton)->click();
         };
-        form->AnwenderVariablen1->trigger();
+        form->UserVariablesAction->trigger();
     };
     editVariables({{"Kunde", "ACME"}, {" Ort ", "Bonn"}}, true);
     EXPECT_EQ(doc.UserVariables, (TUserVariables{{"Kunde", "ACME"}, {"Ort", "Bonn"}}));
@@ -335,7 +335,7 @@ TEST_F(SheetWindow, SettingsMenuEditsTextConstantsAndUserVariables) {
     form->FileDialogHook = [&](bool, const QString&, const QString&, const QString&) {
         return file;
     };
-    form->Speichern->trigger();
+    form->SaveAction->trigger();
     const QJsonArray vars = Dump(file).value("UserVariables").toArray();
     ASSERT_EQ(vars.size(), 2);
     EXPECT_EQ(vars[0].toObject().value("Name").toString(), "Kunde");
@@ -357,16 +357,16 @@ TEST_F(SheetWindow, SheetFilesThroughTheirDialogs) {
         EXPECT_TRUE(filter.contains("*.blt"));
         return save ? blt : blt + ".blt";
     };
-    form->Blattspeichernunter1->trigger();
+    form->SaveSheetAction->trigger();
     ASSERT_TRUE(QFileInfo::exists(blt + ".blt"));
     // Loaded after sheet 1: it becomes the second sheet.
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TBlattEinfuegenDlg&>(d);
-        dlg.RB_Nach->click();
-        dlg.SE_Blatt->setValue(1);
+        auto& dlg = dynamic_cast<TInsertSheetDlg&>(d);
+        dlg.AfterRadio->click();
+        dlg.SheetNumberSpin->setValue(1);
         dlg.accept();
     };
-    form->Blattladen1->trigger();
+    form->LoadSheetAction->trigger();
     EXPECT_EQ(Names(doc).join(','), "A,B,B,C");
     EXPECT_EQ(doc.CurrentIndex(), 1);
     doc.Modified = false;
@@ -381,8 +381,8 @@ TEST_F(SheetWindow, TabsClickAndDrag) {
     Name(doc, {"A", "B", "C"});
     doc.ShowSheet(0);
     doc.Modified = false;
-    form->TB_Eigenschaften->setChecked(false); // the tabs need the room of the docked panel
-    TSheetTabs* tabs = form->Panel_Tabs->TabSet;
+    form->PropertiesButton->setChecked(false); // the tabs need the room of the docked panel
+    TSheetTabs* tabs = form->TabStrip->Tabs;
     QApplication::processEvents();
     const QPoint onC = tabs->TabRect(2).center();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, onC);
@@ -418,15 +418,15 @@ TEST_F(SheetWindow, ButtonsAndKeysBesideTheTabs) {
     TDocument& doc = *form->Document;
     Name(doc, {"A"});
     // "+": an empty sheet appended, or a copy of any sheet.
-    Q_EMIT form->Popup_NeuesBlatt->aboutToShow();
-    QList<QAction*> items = form->Popup_NeuesBlatt->actions();
+    Q_EMIT form->NewSheetMenu->aboutToShow();
+    QList<QAction*> items = form->NewSheetMenu->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), "Leeres Blatt");
     EXPECT_EQ(items[1]->text(), "Kopie von");
     items[0]->trigger();
     EXPECT_EQ(Names(doc).join(','), "A,Neues Blatt");
-    Q_EMIT form->Popup_NeuesBlatt->aboutToShow();
-    QMenu* copies = form->Popup_NeuesBlatt->actions()[1]->menu();
+    Q_EMIT form->NewSheetMenu->aboutToShow();
+    QMenu* copies = form->NewSheetMenu->actions()[1]->menu();
     ASSERT_TRUE(copies);
     ASSERT_EQ(copies->actions().size(), 2);
     copies->actions()[0]->trigger();
@@ -434,11 +434,11 @@ TEST_F(SheetWindow, ButtonsAndKeysBesideTheTabs) {
     EXPECT_EQ(doc.CurrentIndex(), 2);
 
     // The go-to button lists the sheets; CTRL+TAB and CTRL+arrows walk through them.
-    Q_EMIT form->Popup_GotoPage->aboutToShow();
-    ASSERT_EQ(form->Popup_GotoPage->actions().size(), 3);
-    form->Popup_GotoPage->actions()[0]->trigger();
+    Q_EMIT form->GotoPageMenu->aboutToShow();
+    ASSERT_EQ(form->GotoPageMenu->actions().size(), 3);
+    form->GotoPageMenu->actions()[0]->trigger();
     EXPECT_EQ(doc.CurrentIndex(), 0);
-    TSheetView* view = form->ScrollBox_Editor;
+    TSheetView* view = form->SheetView;
     QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(doc.CurrentIndex(), 1);
     QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
@@ -449,15 +449,15 @@ TEST_F(SheetWindow, ButtonsAndKeysBesideTheTabs) {
     EXPECT_EQ(doc.CurrentIndex(), 1);
 
     // A right click on a tab offers the sheet commands.
-    TSheetTabs* tabs = form->Panel_Tabs->TabSet;
+    TSheetTabs* tabs = form->TabStrip->Tabs;
     QTest::mousePress(tabs, Qt::RightButton, {}, tabs->TabRect(0).center());
-    EXPECT_TRUE(form->Popup_Tab->isVisible());
+    EXPECT_TRUE(form->TabMenu->isVisible());
     QStringList captions;
-    for (QAction* a : form->Popup_Tab->actions())
+    for (QAction* a : form->TabMenu->actions())
         captions << a->text();
     EXPECT_EQ(captions.join('|'),
               "Eigenschaften...|Neues Blatt...|Blatt kopieren...|Blatt löschen...|Sortieren...");
-    form->Popup_Tab->hide();
+    form->TabMenu->hide();
     doc.Modified = false;
     form->close();
 }
@@ -466,7 +466,7 @@ TEST_F(SheetWindow, ButtonsAndKeysBesideTheTabs) {
 // held SPACE lends the zoom tool until it is released.
 TEST_F(SheetWindow, ToolKeysEscapeAndSpace) {
     auto form = Start();
-    TSheetView* view = form->ScrollBox_Editor;
+    TSheetView* view = form->SheetView;
     TEditor* sheet = form->CurrentEditor();
     ASSERT_TRUE(sheet);
     struct Case {
@@ -474,11 +474,11 @@ TEST_F(SheetWindow, ToolKeysEscapeAndSpace) {
         TToolMode mode;
         const char* button;
     } cases[] = {
-        {Qt::Key_L, TToolMode::Line, "TB_Polyline"},
-        {Qt::Key_R, TToolMode::Rectangle, "TB_Rect"},
-        {Qt::Key_K, TToolMode::Ellipse, "TB_Circle"},
-        {Qt::Key_Z, TToolMode::Zoom, "TB_Zoom"},
-        {Qt::Key_T, TToolMode::Text, "TB_Text"},
+        {Qt::Key_L, TToolMode::Line, "LineToolButton"},
+        {Qt::Key_R, TToolMode::Rectangle, "RectangleToolButton"},
+        {Qt::Key_K, TToolMode::Ellipse, "EllipseToolButton"},
+        {Qt::Key_Z, TToolMode::Zoom, "ZoomToolButton"},
+        {Qt::Key_T, TToolMode::Text, "TextToolButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -487,7 +487,7 @@ TEST_F(SheetWindow, ToolKeysEscapeAndSpace) {
         EXPECT_TRUE(form->findChild<QToolButton*>(c.button)->isChecked());
         QTest::keyClick(view, Qt::Key_Escape);
         EXPECT_EQ(sheet->Mode, TToolMode::Select);
-        EXPECT_TRUE(form->TB_Standard->isChecked());
+        EXPECT_TRUE(form->SelectToolButton->isChecked());
     }
     QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(sheet->Mode, TToolMode::Select) << "no tool with CTRL";
@@ -495,10 +495,10 @@ TEST_F(SheetWindow, ToolKeysEscapeAndSpace) {
     QTest::keyClick(view, Qt::Key_L);
     QTest::keyPress(view, Qt::Key_Space);
     EXPECT_EQ(sheet->Mode, TToolMode::Zoom);
-    EXPECT_TRUE(form->findChild<QToolButton*>("TB_Zoom")->isChecked());
+    EXPECT_TRUE(form->findChild<QToolButton*>("ZoomToolButton")->isChecked());
     QTest::keyRelease(view, Qt::Key_Space);
     EXPECT_EQ(sheet->Mode, TToolMode::Line);
-    EXPECT_TRUE(form->findChild<QToolButton*>("TB_Polyline")->isChecked());
+    EXPECT_TRUE(form->findChild<QToolButton*>("LineToolButton")->isChecked());
     form->close();
 }
 
@@ -506,7 +506,7 @@ TEST_F(SheetWindow, ToolKeysEscapeAndSpace) {
 // a click elsewhere on the button only chooses the tool.
 TEST_F(SheetWindow, ToolOptionMenusFromTheButtonCorner) {
     auto form = Start();
-    const bool rect = Settings().Tools.RectZentriert, circle = Settings().Tools.CircleZentriert;
+    const bool rect = Settings().Tools.RectFromCentre, circle = Settings().Tools.CircleFromCentre;
     const int kind = g_DrawingSettings.DimensionKind;
     struct Case {
         const char* button;
@@ -514,11 +514,11 @@ TEST_F(SheetWindow, ToolOptionMenusFromTheButtonCorner) {
         int item;
         std::function<bool()> took;
     } cases[] = {
-        {"TB_Rect", "Pop_Rectangle", 0,
-         [] { return Settings().Tools.RectZentriert && g_DrawingSettings.RectZentriert; }},
-        {"TB_Circle", "Pop_Circle", 1,
-         [] { return !Settings().Tools.CircleZentriert && !g_DrawingSettings.CircleZentriert; }},
-        {"TB_Bemassung", "Pop_Bemassung", 2, [] { return g_DrawingSettings.DimensionKind == 2; }},
+        {"RectangleToolButton", "RectangleOptionsMenu", 0,
+         [] { return Settings().Tools.RectFromCentre && g_DrawingSettings.RectFromCentre; }},
+        {"EllipseToolButton", "EllipseOptionsMenu", 1,
+         [] { return !Settings().Tools.CircleFromCentre && !g_DrawingSettings.CircleFromCentre; }},
+        {"DimensionToolButton", "DimensionOptionsMenu", 2, [] { return g_DrawingSettings.DimensionKind == 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -534,8 +534,8 @@ TEST_F(SheetWindow, ToolOptionMenusFromTheButtonCorner) {
         menu->hide();
         EXPECT_TRUE(c.took());
     }
-    Settings().Tools.RectZentriert = rect;
-    Settings().Tools.CircleZentriert = circle;
+    Settings().Tools.RectFromCentre = rect;
+    Settings().Tools.CircleFromCentre = circle;
     ShareToolSettings(Settings().Tools);
     g_DrawingSettings.DimensionKind = kind;
     form->close();
@@ -544,19 +544,19 @@ TEST_F(SheetWindow, ToolOptionMenusFromTheButtonCorner) {
 // The key hints show which modifier is held (green) and which one's snap is off (grey).
 TEST_F(SheetWindow, KeyHintsFollowTheModifiersAndTheSnaps) {
     auto form = Start();
-    const bool connectionSnap = Settings().Tools.AnschlussFang;
-    Settings().Tools.AnschlussFang = false;
+    const bool connectionSnap = Settings().Tools.ConnectionSnap;
+    Settings().Tools.ConnectionSnap = false;
     form->CurrentEditor()->RaiseKeyHints(TKeyHints{1, 1, 1});
     const QColor green(0x00, 0xFF, 0x00), grey(0xC0, 0xC0, 0xC0);
-    QTest::keyPress(form->ScrollBox_Editor, Qt::Key_Control);
-    EXPECT_EQ(form->L_Key_STRG->palette().color(QPalette::Window), green);
-    EXPECT_TRUE(form->L_KeyHint_STRG->font().bold());
-    EXPECT_EQ(form->L_Key_ALT->palette().color(QPalette::Window), grey) << "connection snap off";
-    EXPECT_NE(form->L_Key_SHIFT->palette().color(QPalette::Window), green);
-    QTest::keyRelease(form->ScrollBox_Editor, Qt::Key_Control);
-    EXPECT_NE(form->L_Key_STRG->palette().color(QPalette::Window), green);
-    EXPECT_FALSE(form->L_KeyHint_STRG->font().bold());
-    Settings().Tools.AnschlussFang = connectionSnap;
+    QTest::keyPress(form->SheetView, Qt::Key_Control);
+    EXPECT_EQ(form->CtrlKeyLabel->palette().color(QPalette::Window), green);
+    EXPECT_TRUE(form->CtrlHintLabel->font().bold());
+    EXPECT_EQ(form->AltKeyLabel->palette().color(QPalette::Window), grey) << "connection snap off";
+    EXPECT_NE(form->ShiftKeyLabel->palette().color(QPalette::Window), green);
+    QTest::keyRelease(form->SheetView, Qt::Key_Control);
+    EXPECT_NE(form->CtrlKeyLabel->palette().color(QPalette::Window), green);
+    EXPECT_FALSE(form->CtrlHintLabel->font().bold());
+    Settings().Tools.ConnectionSnap = connectionSnap;
     form->close();
 }
 
@@ -568,10 +568,10 @@ TEST_F(SheetWindow, PagesPanelReplacesTheTabs) {
     Name(doc, {"A", "B", "C"});
     doc.Sheet(1).SheetDescription = "Zweites";
     doc.Modified = false;
-    form->TB_Pages->click();
-    EXPECT_TRUE(form->P_Pages->isVisible());
-    EXPECT_FALSE(form->Panel_Tabs->isVisible());
-    QTableWidget* grid = form->PagesContent->SG_Pages;
+    form->PagesButton->click();
+    EXPECT_TRUE(form->PagesDock->isVisible());
+    EXPECT_FALSE(form->TabStrip->isVisible());
+    QTableWidget* grid = form->PagesContent->PagesTable;
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->item(1, 0)->text(), "2");
     EXPECT_EQ(grid->item(1, 1)->text(), "B");
@@ -583,24 +583,24 @@ TEST_F(SheetWindow, PagesPanelReplacesTheTabs) {
     EXPECT_TRUE(doc.Modified) << "every action of the panel counts as a change";
 
     // A new sheet after the selected row, and a copy of it placed last.
-    form->PagesContent->M_NeuHier->trigger();
+    form->PagesContent->PagesNewHereAction->trigger();
     EXPECT_EQ(Names(doc).join(','), "A,Neues Blatt,B,C");
-    form->PagesContent->M_KopieLetztes->trigger();
+    form->PagesContent->PagesCopyLastAction->trigger();
     EXPECT_EQ(Names(doc).join(','), "A,Neues Blatt,B,C,Kopie von Neues Blatt");
     EXPECT_EQ(grid->rowCount(), 5);
     EXPECT_EQ(grid->currentRow(), doc.CurrentIndex());
 
     // Free window and back.
-    form->findChild<QToolButton*>("SB_PagesFree")->click();
-    EXPECT_FALSE(form->P_Pages->isVisible());
+    form->findChild<QToolButton*>("PagesFloatButton")->click();
+    EXPECT_FALSE(form->PagesDock->isVisible());
     EXPECT_TRUE(form->PagesFree->isVisible());
     EXPECT_EQ(form->PagesContent->window(), form->PagesFree);
     form->PagesFree->close();
     EXPECT_EQ(form->PagesContent->window(), form.get());
-    form->TB_Pages->click();
-    form->TB_Pages->click();
-    EXPECT_FALSE(form->P_Pages->isVisible());
-    EXPECT_TRUE(form->Panel_Tabs->isVisible());
+    form->PagesButton->click();
+    form->PagesButton->click();
+    EXPECT_FALSE(form->PagesDock->isVisible());
+    EXPECT_TRUE(form->TabStrip->isVisible());
     doc.Modified = false;
     form->close();
 }
@@ -608,57 +608,57 @@ TEST_F(SheetWindow, PagesPanelReplacesTheTabs) {
 TEST_F(SheetWindow, StatusBarGridAndZoomDialogs) {
     auto form = Start();
     TEditor& sheet = *form->CurrentEditor();
-    EXPECT_EQ(form->L_Zoomfaktor->text(), ZoomLabelText(sheet.Zoom));
-    EXPECT_EQ(form->L_Raster->text(), "Raster: 1 mm");
-    EXPECT_EQ(form->L_Massstab->text(), "1:1");
+    EXPECT_EQ(form->ZoomFactorLabel->text(), ZoomLabelText(sheet.Zoom));
+    EXPECT_EQ(form->GridLabel->text(), "Raster: 1 mm");
+    EXPECT_EQ(form->ScaleLabel->text(), "1:1");
 
     // The pointer over the sheet: X and Y, and the markers of both rulers.
-    TSheetView* view = form->ScrollBox_Editor;
+    TSheetView* view = form->SheetView;
     QMouseEvent move(QEvent::MouseMove, QPointF(50, 40),
                      view->viewport()->mapToGlobal(QPointF(50, 40)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
     const TStatusTexts t = sheet.StatusAt(QPoint(50, 40));
-    EXPECT_EQ(form->L_KX->text(), t.X);
-    EXPECT_EQ(form->L_KY->text(), t.Y);
-    EXPECT_FALSE(form->L_DXCaption->isVisible());
+    EXPECT_EQ(form->CursorXLabel->text(), t.X);
+    EXPECT_EQ(form->CursorYLabel->text(), t.Y);
+    EXPECT_FALSE(form->DeltaXCaptionLabel->isVisible());
 
     // The grid menu at scale 2, then "..." with 2,5 mm.
     sheet.Scale = 2;
-    Q_EMIT form->Popup_Raster->aboutToShow();
+    Q_EMIT form->GridMenu->aboutToShow();
     QStringList captions;
-    for (QAction* a : form->Popup_Raster->actions())
+    for (QAction* a : form->GridMenu->actions())
         captions << a->text();
     EXPECT_EQ(captions.join('|'), "0,2 mm|0,4 mm|1 mm|2 mm|4 mm|5 mm|10 mm|20 mm|...");
-    EXPECT_TRUE(form->Popup_Raster->actions()[3]->isChecked());
+    EXPECT_TRUE(form->GridMenu->actions()[3]->isChecked());
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TWertEingabeDlg&>(d);
+        auto& dlg = dynamic_cast<TValueInputDlg&>(d);
         EXPECT_EQ(dlg.windowTitle(), "Raster...");
-        EXPECT_EQ(dlg.Edit1->text(), "1");
-        dlg.Edit1->setText("2,5");
-        dlg.B_OK->click();
+        EXPECT_EQ(dlg.ValueEdit->text(), "1");
+        dlg.ValueEdit->setText("2,5");
+        dlg.OkButton->click();
     };
-    form->Popup_Raster->actions().last()->trigger();
+    form->GridMenu->actions().last()->trigger();
     EXPECT_EQ(sheet.GridSize, 25);
-    EXPECT_EQ(form->L_Raster->text(), "Raster: 5 mm");
+    EXPECT_EQ(form->GridLabel->text(), "Raster: 5 mm");
 
     // The zoom dialog behind the zoom label: out of range first, then 3,33.
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TWertEingabeDlg&>(d);
+        auto& dlg = dynamic_cast<TValueInputDlg&>(d);
         EXPECT_EQ(dlg.windowTitle(), "Zoomfaktor:");
-        dlg.Edit1->setText("200");
-        dlg.B_OK->click();
+        dlg.ValueEdit->setText("200");
+        dlg.OkButton->click();
         EXPECT_TRUE(dlg.isVisible());
-        dlg.Edit1->setText("3,33");
-        dlg.B_OK->click();
+        dlg.ValueEdit->setText("3,33");
+        dlg.OkButton->click();
     };
     Prompt.Clear();
-    QTest::mouseClick(form->L_Zoomfaktor, Qt::LeftButton);
+    QTest::mouseClick(form->ZoomFactorLabel, Qt::LeftButton);
     EXPECT_FLOAT_EQ(sheet.Zoom, 1.0f);
     ASSERT_EQ(Prompt.History().size(), 1);
     EXPECT_EQ(Prompt.History()[0].Request.Text,
               "Der Wert muss zwischen folgenden Grenzen liegen: 0,17 ... 99,9");
-    EXPECT_EQ(form->L_Zoomfaktor->text(), "Zoom:  3,33");
+    EXPECT_EQ(form->ZoomFactorLabel->text(), "Zoom:  3,33");
     form->close();
 }
 
@@ -682,20 +682,20 @@ TEST_F(SheetWindow, OpenAsksFirstAndShowsTheFile) {
     };
     // Cancel at the question: no dialog, nothing opened.
     Prompt.Answer(TPromptResult::Cancel);
-    form->Oeffnen->trigger();
+    form->OpenAction->trigger();
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ(Prompt.History().back().Request.Text, "Änderungen speichern?");
     Prompt.Answer(TPromptResult::No);
-    form->Oeffnen->trigger();
+    form->OpenAction->trigger();
     EXPECT_TRUE(dialogShown);
     EXPECT_EQ(Prompt.History().size(), 2) << "asked once";
     ASSERT_EQ(form->Document->SheetCount(), 2);
-    EXPECT_EQ(form->Panel_Tabs->TabSet->Tab(1).Text, "  Zwei  ");
-    EXPECT_EQ(form->P_SheetArea->Sheet(), form->Document->CurrentSheet());
+    EXPECT_EQ(form->TabStrip->Tabs->Tab(1).Text, "  Zwei  ");
+    EXPECT_EQ(form->SheetArea->Sheet(), form->Document->CurrentSheet());
     EXPECT_EQ(form->windowTitle(), "Kavro 8.0 - [" + file + "]");
     // The recent-files entry opens it again.
     bool listed = false;
-    for (QAction* a : form->Datei1->actions())
+    for (QAction* a : form->FileMenu->actions())
         listed |= a->data().toString() == file;
     EXPECT_TRUE(listed);
     form->close();
@@ -704,23 +704,23 @@ TEST_F(SheetWindow, OpenAsksFirstAndShowsTheFile) {
 TEST_F(SheetWindow, ViewerShowsWithoutEditing) {
     SetViewerConfiguration(true);
     WriteSettingsFile(ViewerIni(), "[General]\nSprache=0\n");
-    TForm1 form;
+    TMainWindow form;
     form.show();
-    form.SplashTimerTimer();
-    EXPECT_FALSE(form.Blatt1->menuAction()->isVisible());
-    EXPECT_FALSE(form.Formblatt1->menuAction()->isVisible());
-    EXPECT_FALSE(form.Neu1->isVisible());
-    EXPECT_FALSE(form.Speichern->isVisible());
-    EXPECT_TRUE(form.Oeffnen->isVisible());
-    EXPECT_FALSE(form.Panel_Tabs->SB_NeuesBlatt->isVisible());
+    form.DeferredStartUp();
+    EXPECT_FALSE(form.SheetMenu->menuAction()->isVisible());
+    EXPECT_FALSE(form.FormSheetMenu->menuAction()->isVisible());
+    EXPECT_FALSE(form.NewAction->isVisible());
+    EXPECT_FALSE(form.SaveAction->isVisible());
+    EXPECT_TRUE(form.OpenAction->isVisible());
+    EXPECT_FALSE(form.TabStrip->NewSheetButton->isVisible());
     EXPECT_EQ(form.windowTitle(), "Kavro 8.0 - Viewer");
     ASSERT_TRUE(form.Document->CurrentSheet());
     EXPECT_EQ(form.CurrentEditor()->Mode, TToolMode::Zoom) << "the zoom tool";
     for (Qt::Key key : {Qt::Key_L, Qt::Key_R, Qt::Key_T, Qt::Key_P, Qt::Key_Escape}) {
-        QTest::keyClick(form.ScrollBox_Editor, key);
+        QTest::keyClick(form.SheetView, key);
         EXPECT_EQ(form.CurrentEditor()->Mode, TToolMode::Zoom) << "no drawing tool in the viewer";
     }
-    EXPECT_EQ(form.P_SheetArea->Sheet(), form.Document->CurrentSheet());
+    EXPECT_EQ(form.SheetArea->Sheet(), form.Document->CurrentSheet());
     form.close();
 }
 
@@ -740,9 +740,9 @@ TEST_F(SheetWindow, TheNodeMenuLeavesNoButtonHeld) {
     sheet.Selection().ShowAllHandles();
     const QPoint at = sheet.WorldToClientPoint(sheet.Selection().NodeHandles().HandlePoint(1));
     sheet.MouseDown(at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    ASSERT_TRUE(form->Knoten_Popup->isVisible());
+    ASSERT_TRUE(form->NodeMenu->isVisible());
     EXPECT_TRUE(sheet.MouseButtonHeld());
-    form->Knoten_Popup->hide();
+    form->NodeMenu->hide();
     EXPECT_FALSE(sheet.MouseButtonHeld());
     form->Document->Modified = false;
     form->close();
@@ -753,14 +753,14 @@ TEST_F(SheetWindow, TheNodeMenuLeavesNoButtonHeld) {
 TEST_F(SheetWindow, NodeMenuOffersAndRunsTheNodeCommands) {
     auto form = Start();
     TEditor& sheet = *form->CurrentEditor();
-    QMenu* menu = form->findChild<QMenu*>("Knoten_Popup");
-    ASSERT_EQ(menu, form->Knoten_Popup);
-    QAction* remove = form->KnotenEntfernen1;
-    QAction* split = form->LinieAuftrennen1;
-    QAction* join = form->LinienVerbinden1;
+    QMenu* menu = form->findChild<QMenu*>("NodeMenu");
+    ASSERT_EQ(menu, form->NodeMenu);
+    QAction* remove = form->DeleteNodeAction;
+    QAction* split = form->SplitLineAction;
+    QAction* join = form->JoinLinesAction;
     EXPECT_EQ(remove->text(), "Knoten entfernen");
-    EXPECT_EQ(form->KnotenAmRaster1->text(), "Knoten am Raster ausrichten");
-    EXPECT_EQ(form->AlleKnotenAmRaster1->text(), "Alle Knoten am Raster ausrichten");
+    EXPECT_EQ(form->NodeToGridAction->text(), "Knoten am Raster ausrichten");
+    EXPECT_EQ(form->AllNodesToGridAction->text(), "Alle Knoten am Raster ausrichten");
     EXPECT_EQ(split->text(), "Linie auftrennen");
     EXPECT_EQ(join->text(), "Linien verbinden");
 
@@ -808,7 +808,7 @@ TEST_F(SheetWindow, NodeMenuOffersAndRunsTheNodeCommands) {
         sheet.MouseUp(at, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
         ASSERT_TRUE(menu->isVisible());
         EXPECT_EQ(remove->isEnabled(), c.removeOn);
-        EXPECT_TRUE(form->KnotenAmRaster1->isEnabled());
+        EXPECT_TRUE(form->NodeToGridAction->isEnabled());
         EXPECT_EQ(split->isVisible(), c.lineItems);
         EXPECT_EQ(join->isVisible(), c.lineItems);
         if (c.lineItems) {
@@ -837,20 +837,20 @@ TEST_F(SheetWindow, NodeMenuOffersAndRunsTheNodeCommands) {
     form->close();
 }
 
-// TB_CheckAusserhalb shows while elements lie outside the sheet; its dialog deletes them, moves
+// CheckOutsideButton shows while elements lie outside the sheet; its dialog deletes them, moves
 // them back or leaves them.
 TEST_F(SheetWindow, ElementsOutsideTheSheetThroughTheirButtonAndDialog) {
     auto form = Start();
     TEditor& sheet = *form->CurrentEditor();
     const float w = float(sheet.SheetWidth) * 10;
     auto visible = [&] {
-        EXPECT_EQ(form->TB_CheckAusserhalbSeparator->isVisible(),
-                  form->TB_CheckAusserhalbAction->isVisible());
+        EXPECT_EQ(form->CheckOutsideSeparator->isVisible(),
+                  form->CheckOutsideButtonAction->isVisible());
         // The bar may put the button into its overflow menu: its action tells whether it shows.
-        return form->TB_CheckAusserhalbAction->isVisible();
+        return form->CheckOutsideButtonAction->isVisible();
     };
     EXPECT_FALSE(visible());
-    EXPECT_EQ(form->TB_CheckAusserhalb->toolTip(), "Elemente außerhalb");
+    EXPECT_EQ(form->CheckOutsideButton->toolTip(), "Elemente außerhalb");
 
     enum Answer { Delete, Move, Cancel };
     struct Case {
@@ -872,26 +872,26 @@ TEST_F(SheetWindow, ElementsOutsideTheSheetThroughTheirButtonAndDialog) {
         SCOPED_TRACE(c.name);
         sheet.Selection().DeselectAll(false);
         sheet.Elements.clear();
-        sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{100, 100, 400, 300}));
+        sheet.Elements.push_back(std::make_unique<TRectangle>(TRRect{100, 100, 400, 300}));
         for (int i = 0; i < c.outside; ++i)
-            sheet.Elements.push_back(std::make_unique<TRechteck>(
+            sheet.Elements.push_back(std::make_unique<TRectangle>(
                 TRRect{w + 100, 100.f + 500 * i, w + 400, 300.f + 500 * i}));
         // The host checks again whenever the selection changes.
         sheet.RaiseSelectionChanged();
         ASSERT_TRUE(visible());
         form->Document->Modified = false;
         form->DialogHook = [&](QDialog& d) {
-            auto& dlg = dynamic_cast<TElementeAusserhalbDlg&>(d);
-            EXPECT_EQ(dlg.L_Anzahl->text(), c.count);
-            EXPECT_EQ(dlg.L_Frage->text(), "Was soll mit diesen Elementen geschehen?");
-            EXPECT_EQ(dlg.B_Loeschen->text(), "Elemente löschen");
-            EXPECT_EQ(dlg.B_Verschieben->text(),
+            auto& dlg = dynamic_cast<TOutsideElementsDlg&>(d);
+            EXPECT_EQ(dlg.CountLabel->text(), c.count);
+            EXPECT_EQ(dlg.QuestionLabel->text(), "Was soll mit diesen Elementen geschehen?");
+            EXPECT_EQ(dlg.DeleteButton->text(), "Elemente löschen");
+            EXPECT_EQ(dlg.MoveInsideButton->text(),
                       "Elemente in den sichtbaren Blattbereich verschieben");
-            EXPECT_EQ(dlg.B_Abbrechen->text(), "Abbrechen");
-            QPushButton* buttons[] = {dlg.B_Loeschen, dlg.B_Verschieben, dlg.B_Abbrechen};
+            EXPECT_EQ(dlg.CancelButton->text(), "Abbrechen");
+            QPushButton* buttons[] = {dlg.DeleteButton, dlg.MoveInsideButton, dlg.CancelButton};
             buttons[c.answer]->click();
         };
-        form->TB_CheckAusserhalb->click();
+        form->CheckOutsideButton->click();
         EXPECT_EQ(int(sheet.Elements.size()), c.elements);
         EXPECT_EQ(visible(), c.stillShown);
         EXPECT_EQ(form->Document->Modified, c.answer != Cancel);
@@ -905,14 +905,14 @@ TEST_F(SheetWindow, ElementsOutsideTheSheetThroughTheirButtonAndDialog) {
 
     // A smaller sheet leaves an element outside: the button comes with the size change.
     sheet.Elements.clear();
-    sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{2500, 100, 2600, 300}));
+    sheet.Elements.push_back(std::make_unique<TRectangle>(TRRect{2500, 100, 2600, 300}));
     sheet.RaiseSelectionChanged();
     EXPECT_FALSE(visible());
-    form->Blatteinrichten1->trigger();
-    TSheetProperties values = form->EigenschaftenPanel->SheetValues();
+    form->SheetPropertiesAction->trigger();
+    TSheetProperties values = form->PropertiesPanel->SheetValues();
     values.Width = 210;
     values.Height = 297;
-    Q_EMIT form->EigenschaftenPanel->SheetPropertiesChanged(values);
+    Q_EMIT form->PropertiesPanel->SheetPropertiesChanged(values);
     ASSERT_EQ(sheet.SheetWidth, 210);
     EXPECT_TRUE(visible());
     form->close();
@@ -923,14 +923,14 @@ TEST_F(SheetWindow, ElementsOutsideTheSheetThroughTheirButtonAndDialog) {
 TEST_F(SheetWindow, DoubleClickOpensPropertiesOrPansAndAltEnterOpensProperties) {
     auto form = Start();
     TEditor& sheet = *form->CurrentEditor();
-    TSheetView* view = form->ScrollBox_Editor;
+    TSheetView* view = form->SheetView;
     QWidget* port = view->viewport();
     sheet.SetZoom(1);
     sheet.ScrollTo({200, 200});
     ASSERT_EQ(sheet.Scroll(), QPoint(200, 200));
-    sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{300, 300, 500, 400}));
+    sheet.Elements.push_back(std::make_unique<TRectangle>(TRRect{300, 300, 500, 400}));
     TElement& box = *sheet.Elements.back();
-    dynamic_cast<TRechteck&>(box).NoFill = false;
+    dynamic_cast<TRectangle&>(box).NoFill = false;
     ulong time = 100000;
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(at), QPointF(port->mapToGlobal(at)),
@@ -947,30 +947,30 @@ TEST_F(SheetWindow, DoubleClickOpensPropertiesOrPansAndAltEnterOpensProperties) 
         send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
         if (release) send(QEvent::MouseButtonRelease, at, Qt::NoButton);
     };
-    form->TB_Eigenschaften->setChecked(false);
-    ASSERT_FALSE(form->P_Eigenschaften->isVisible());
+    form->PropertiesButton->setChecked(false);
+    ASSERT_FALSE(form->PropertiesDock->isVisible());
 
     const QPoint onBox = sheet.WorldToClientPoint({400, 350});
     doubleClick(onBox, true);
-    EXPECT_TRUE(form->P_Eigenschaften->isVisible());
+    EXPECT_TRUE(form->PropertiesDock->isVisible());
     EXPECT_TRUE(box.Selected);
     EXPECT_EQ(sheet.Selection().Handles().Mode, THandleMode::Resize)
         << "the second press does not toggle the handles";
 
-    form->TB_Eigenschaften->click();
-    ASSERT_FALSE(form->P_Eigenschaften->isVisible());
+    form->PropertiesButton->click();
+    ASSERT_FALSE(form->PropertiesDock->isVisible());
     // Two single clicks further apart than the double-click time stay single clicks.
     send(QEvent::MouseButtonPress, onBox, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, onBox, Qt::NoButton);
     time += 5000;
     send(QEvent::MouseButtonPress, onBox, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, onBox, Qt::NoButton);
-    EXPECT_FALSE(form->P_Eigenschaften->isVisible());
+    EXPECT_FALSE(form->PropertiesDock->isVisible());
     EXPECT_EQ(sheet.Selection().Handles().Mode, THandleMode::Resize) << "toggled twice";
 
     // ALT+Enter shows the one selected element's properties.
     QTest::keyClick(view, Qt::Key_Return, Qt::AltModifier);
-    EXPECT_TRUE(form->P_Eigenschaften->isVisible());
+    EXPECT_TRUE(form->PropertiesDock->isVisible());
 
     const QPoint empty(40, 40);
     doubleClick(empty, false);
@@ -987,7 +987,7 @@ TEST_F(SheetWindow, DoubleClickOpensPropertiesOrPansAndAltEnterOpensProperties) 
 // Handles take the size of the screen the sheet is shown on, on every sheet shown.
 TEST_F(SheetWindow, HandlesTakeTheScreensScale) {
     auto form = Start();
-    const QScreen* screen = form->ScrollBox_Editor->screen();
+    const QScreen* screen = form->SheetView->screen();
     ASSERT_TRUE(screen);
     const double scale = screen->devicePixelRatio() * screen->logicalDotsPerInchX() / 96.0;
     TDocument& doc = *form->Document;

@@ -22,16 +22,16 @@ protected:
         g_SpecialShapes = saved;
         AppTest::TearDown();
     }
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>(QStringList{});
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>(QStringList{});
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
     // Opens the figure menu from the button's corner triangle.
-    static QMenu* OpenMenu(TForm1& form) {
-        auto* b = form.findChild<QToolButton*>("TB_Spezialform");
-        auto* menu = form.findChild<QMenu*>("Pop_Spezialformen");
+    static QMenu* OpenMenu(TMainWindow& form) {
+        auto* b = form.findChild<QToolButton*>("SpecialShapeToolButton");
+        auto* menu = form.findChild<QMenu*>("SpecialShapesMenu");
         if (!b || !menu) return nullptr;
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 2, b->height() - 2));
         return menu->isVisible() ? menu : nullptr;
@@ -47,15 +47,15 @@ TEST_F(SpecialShapeButton, MenuListsTheFiguresAndTakesFixedOnesDirectly) {
     SetInterfaceLanguage(LangGerman);
     auto form = Start();
     g_SpecialShapes.Kind = skPolygon;
-    auto* b = form->findChild<QToolButton*>("TB_Spezialform");
+    auto* b = form->findChild<QToolButton*>("SpecialShapeToolButton");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->toolTip(), QStringLiteral("Spezialformen"));
     // A click away from the corner only chooses the tool.
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 3, b->height() / 3));
-    EXPECT_FALSE(form->findChild<QMenu*>("Pop_Spezialformen")->isVisible());
+    EXPECT_FALSE(form->findChild<QMenu*>("SpecialShapesMenu")->isVisible());
     EXPECT_EQ(form->CurrentEditor()->Mode, TToolMode::SpecialShape);
     form->CurrentEditor()->SetMode(TToolMode::Select);
-    form->findChild<QToolButton*>("TB_Standard")->setChecked(true);
+    form->findChild<QToolButton*>("SelectToolButton")->setChecked(true);
 
     QMenu* menu = OpenMenu(*form);
     ASSERT_NE(menu, nullptr);
@@ -94,12 +94,12 @@ TEST_F(SpecialShapeButton, DialogItemsOpenTheirPageOkTakesThePageCancelReturnsTo
     int shownPage = -1;
     bool accept = true;
     form->DialogHook = [&](QDialog& d) {
-        auto* dlg = dynamic_cast<TVieleckDlg*>(&d);
+        auto* dlg = dynamic_cast<TSpecialShapeDlg*>(&d);
         ASSERT_NE(dlg, nullptr);
-        shownPage = dlg->PageControl->currentIndex();
+        shownPage = dlg->ShapeTabs->currentIndex();
         if (!accept) return;
-        dlg->SE_Ecken->setValue(6);
-        dlg->PageControl->setCurrentIndex(0); // switched to the polygon page
+        dlg->CornersSpin->setValue(6);
+        dlg->ShapeTabs->setCurrentIndex(0); // switched to the polygon page
         dlg->accept();
     };
     QMenu* menu = OpenMenu(*form);
@@ -119,7 +119,7 @@ TEST_F(SpecialShapeButton, DialogItemsOpenTheirPageOkTakesThePageCancelReturnsTo
     EXPECT_EQ(shownPage, 1);
     EXPECT_EQ(g_SpecialShapes.Kind, skPolygon) << "cancel keeps the figure chosen before";
     EXPECT_EQ(form->CurrentEditor()->Mode, TToolMode::Select);
-    EXPECT_TRUE(form->findChild<QToolButton*>("TB_Standard")->isChecked());
+    EXPECT_TRUE(form->findChild<QToolButton*>("SelectToolButton")->isChecked());
     form->close();
 }
 

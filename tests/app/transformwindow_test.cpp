@@ -19,10 +19,10 @@ namespace {
 
 class TransformWindow : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>(QStringList{});
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>(QStringList{});
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         return form;
     }
 };
@@ -30,25 +30,25 @@ protected:
 TEST_F(TransformWindow, ItemsKeysAndButtonsFollowTheSelectionAndActOnIt) {
     auto form = Start();
     TEditor& sheet = *form->CurrentEditor();
-    g_SheetViewSettings.RasterFang = true;
+    g_SheetViewSettings.GridSnap = true;
     sheet.GridSize = 10;
     auto owned = std::make_unique<TPolygon>(TRPointArray{{100, 100}, {200, 100}, {200, 160}});
     TPolygon& e = *owned;
     sheet.Elements.push_back(std::move(owned));
 
     QStringList captions;
-    for (QAction* a : form->Funktionen1->actions())
+    for (QAction* a : form->FunctionsMenu->actions())
         captions << a->text() + QLatin1Char('|') + a->shortcut().toString();
     for (const char* item : {"&Drehen...|", "Skalieren...|", "&Horizontal spiegeln|Ctrl+M",
                              "&Vertikal spiegeln|Ctrl+Alt+M"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(item))) << item;
-    ASSERT_NE(form->Rotieren3, nullptr);
-    EXPECT_EQ(form->Rotieren3->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-    EXPECT_FALSE(form->Funktionen1->actions().contains(form->Rotieren3)) << "hidden item";
+    ASSERT_NE(form->Rotate90Action, nullptr);
+    EXPECT_EQ(form->Rotate90Action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_FALSE(form->FunctionsMenu->actions().contains(form->Rotate90Action)) << "hidden item";
 
-    QAction* items[] = {form->Rotieren3, form->Rotieren1, form->Skalieren2,
-                        form->Horizontalspiegeln1, form->Vertikalspiegeln1};
-    QToolButton* buttons[] = {form->TB_Rotieren, form->TB_SpiegelnH, form->TB_SpiegelnV};
+    QAction* items[] = {form->Rotate90Action, form->RotateAction, form->ScaleAction,
+                        form->MirrorHorizontalAction, form->MirrorVerticalAction};
+    QToolButton* buttons[] = {form->RotateButton, form->MirrorHorizontalButton, form->MirrorVerticalButton};
     auto enabled = [&](bool on) {
         for (QAction* a : items)
             EXPECT_EQ(a->isEnabled(), on) << a->objectName().toStdString();
@@ -62,37 +62,37 @@ TEST_F(TransformWindow, ItemsKeysAndButtonsFollowTheSelectionAndActOnIt) {
     sheet.RaiseSelectionChanged();
     enabled(true);
 
-    // TB_Rotieren: a quarter turn about (150, 130), and its picture turns along.
-    const qint64 picture = form->TB_Rotieren->icon().cacheKey();
-    form->TB_Rotieren->click();
+    // RotateButton: a quarter turn about (150, 130), and its picture turns along.
+    const qint64 picture = form->RotateButton->icon().cacheKey();
+    form->RotateButton->click();
     EXPECT_NEAR(e.Points[0].X, 180, 0.01);
     EXPECT_NEAR(e.Points[0].Y, 80, 0.01);
-    EXPECT_NE(form->TB_Rotieren->icon().cacheKey(), picture);
+    EXPECT_NE(form->RotateButton->icon().cacheKey(), picture);
 
     // "Drehen..." with its caption, last value and limits: another quarter turn.
     form->DialogHook = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TWertEingabeDlg&>(d);
+        auto& dlg = dynamic_cast<TValueInputDlg&>(d);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Drehen um ... \u00B0"));
         EXPECT_EQ(dlg.Lower, -360);
         EXPECT_EQ(dlg.Upper, 360);
-        dlg.Edit1->setText("-90");
-        dlg.B_OK->click();
+        dlg.ValueEdit->setText("-90");
+        dlg.OkButton->click();
     };
-    form->Rotieren1->trigger();
+    form->RotateAction->trigger();
     EXPECT_NEAR(e.Points[0].X, 100, 0.01);
     EXPECT_NEAR(e.Points[0].Y, 100, 0.01);
 
     // Mirroring and the arrow keys through the sheet view.
-    form->Horizontalspiegeln1->trigger();
+    form->MirrorHorizontalAction->trigger();
     EXPECT_NEAR(e.Points[0].X, 200, 0.01);
-    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Down);
+    QTest::keyClick(form->SheetView, Qt::Key_Down);
     EXPECT_NEAR(e.Points[0].Y, 110, 0.01);
 
     // Nothing selected: the items go grey and the arrow keys scroll.
     sheet.Selection().DeselectAll(true);
     enabled(false);
     const QPoint scroll = sheet.Scroll();
-    QTest::keyClick(form->ScrollBox_Editor, Qt::Key_Down);
+    QTest::keyClick(form->SheetView, Qt::Key_Down);
     EXPECT_EQ(sheet.Scroll().y(), std::min(scroll.y() + 40, sheet.MaxScroll().y()));
     EXPECT_NEAR(e.Points[0].Y, 110, 0.01);
     form->close();
@@ -101,7 +101,7 @@ TEST_F(TransformWindow, ItemsKeysAndButtonsFollowTheSelectionAndActOnIt) {
 TEST_F(TransformWindow, AnArrowKeyRefusedAtTheSheetEdgeLeavesTheDocumentUnmodified) {
     auto form = Start();
     TEditor& sheet = *form->CurrentEditor();
-    g_SheetViewSettings.RasterFang = true;
+    g_SheetViewSettings.GridSnap = true;
     sheet.GridSize = 10;
     auto owned = std::make_unique<TPolygon>(TRPointArray{{0, 100}, {100, 100}, {100, 160}});
     TPolygon& e = *owned;
@@ -121,7 +121,7 @@ TEST_F(TransformWindow, AnArrowKeyRefusedAtTheSheetEdgeLeavesTheDocumentUnmodifi
         SCOPED_TRACE(c.name);
         form->Document->Modified = false;
         sheet.ClearUndo();
-        QTest::keyClick(form->ScrollBox_Editor, c.key);
+        QTest::keyClick(form->SheetView, c.key);
         EXPECT_EQ(form->Document->Modified, c.modified);
         EXPECT_EQ(sheet.HasUndoSteps(), c.modified);
         EXPECT_NEAR(e.Points[0].X, c.x, 0.01);

@@ -18,9 +18,9 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         SetInterfaceLanguage(LangGerman);
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TMainWindow>();
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         form->Document->CreateSheet(false);
         form->Document->ShowSheet(0);
         first = EditorOf(&form->Document->Sheet(0));
@@ -28,7 +28,7 @@ protected:
         first->SetZoom(1);
     }
     void TearDown() override {
-        form->Plan_Popup->hide();
+        form->ElementMenu->hide();
         form->Document->Modified = false;
         form.reset();
         AppTest::TearDown();
@@ -43,10 +43,10 @@ protected:
     // The element menu as a right click on the element's top left corner opens it.
     void OpenElementMenu(TElement& at) {
         const TRRect b = NormalizedRect(at.GetBounds());
-        form->ShowPlanPopup(*first, first->WorldToClientPoint({b.Left, b.Top}));
+        form->ShowElementMenu(*first, first->WorldToClientPoint({b.Left, b.Top}));
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TMainWindow> form;
     TEditor* first = nullptr;
     TEditor* second = nullptr;
 };

@@ -33,23 +33,23 @@
 
 class WindowTest : public AppTest {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TMainWindow> Start() {
+        auto form = std::make_unique<TMainWindow>();
         form->resize(1200, 800);
         form->show();
-        form->SplashTimerTimer();
+        form->DeferredStartUp();
         // Offscreen there is no window manager; the placement is the stored one.
         form->showNormal();
         form->resize(1200, 800);
         QCoreApplication::processEvents();
         return form;
     }
-    static QToolButton* Button(TForm1& form, const char* name) {
+    static QToolButton* Button(TMainWindow& form, const char* name) {
         return form.findChild<QToolButton*>(name);
     }
-    static void Key(TForm1& form, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    static void Key(TMainWindow& form, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                      : static_cast<QWidget*>(form.ScrollBox_Editor);
+                                                      : static_cast<QWidget*>(form.SheetView);
         QTest::keyClick(target, Qt::Key(key), mods);
         QCoreApplication::processEvents();
     }
@@ -173,21 +173,21 @@ TEST(Icons, EveryBundledIconIsSharpAtOneAndTwoTimes) {
 
 TEST_F(WindowTest, EveryButtonAndIconSlotHasAnIcon) {
     auto form = Start();
-    for (QToolBar* bar : {form->ToolBar1, form->ToolBar2, form->TB_Modus})
+    for (QToolBar* bar : {form->MainToolBar, form->PanelToolBar, form->ToolPalette})
         for (QToolButton* b : bar->findChildren<QToolButton*>()) {
             if (b->objectName().isEmpty()) continue; // the bars' own extension buttons
             EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
         }
-    for (const char* name : {"SB_EigenschaftenFree",
-                             "SB_EigenschaftenX", "SB_PagesFree", "SB_PagesX", "SB_NeuesBlatt",
-                             "SB_GotoPage", "SB_Nullpunkt"})
+    for (const char* name : {"PropertiesFloatButton",
+                             "PropertiesCloseButton", "PagesFloatButton", "PagesCloseButton", "NewSheetButton",
+                             "GotoPageButton", "OriginButton"})
         EXPECT_FALSE(Button(*form, name)->icon().isNull()) << name;
     for (const char* name :
-         {"Neu1", "Oeffnen", "Speichern", "Speichernunter", "Vollbild1", "Beenden1", "Undo",
-          "Redo", "Allesmarkieren1", "Loeschen1", "Nachvornestellen1", "Rotieren1",
-          "Horizontalspiegeln1", "Vertikalspiegeln1", "Gruppebilden1", "Gruppeauflsen1",
-          "Einfrben1", "Blatteinrichten1", "NeuesBlatt1", "Grundeinstellungen1", "Sprache1",
-          "Inhalt1", "ZoomBlatt1"}) {
+         {"NewAction", "OpenAction", "SaveAction", "SaveAsAction", "FullScreenAction", "ExitAction", "Undo",
+          "Redo", "SelectAllAction", "DeleteAction", "ToFrontAction", "RotateAction",
+          "MirrorHorizontalAction", "MirrorVerticalAction", "GroupAction", "UngroupAction",
+          "RecolourAction", "SheetPropertiesAction", "NewSheetAction", "GeneralSettingsAction", "LanguageAction",
+          "ManualAction", "ZoomSheetAction"}) {
         QAction* a = form->findChild<QAction*>(name);
         ASSERT_TRUE(a) << name;
         EXPECT_FALSE(a->icon().isNull()) << name;
@@ -196,35 +196,35 @@ TEST_F(WindowTest, EveryButtonAndIconSlotHasAnIcon) {
     for (QAction* a : form->menuBar()->actions())
         EXPECT_TRUE(a->icon().isNull()) << a->text().toStdString();
         // Rectangle and ellipse show where they are drawn from.
-    Settings().Tools.RectZentriert = false;
+    Settings().Tools.RectFromCentre = false;
     form->ApplyHotkeys();
-    const QImage corner = Button(*form, "TB_Rect")->icon().pixmap(24).toImage();
-    Settings().Tools.RectZentriert = true;
+    const QImage corner = Button(*form, "RectangleToolButton")->icon().pixmap(24).toImage();
+    Settings().Tools.RectFromCentre = true;
     form->ApplyHotkeys();
-    EXPECT_NE(Button(*form, "TB_Rect")->icon().pixmap(24).toImage(), corner);
+    EXPECT_NE(Button(*form, "RectangleToolButton")->icon().pixmap(24).toImage(), corner);
     form->close();
 }
 
 TEST_F(WindowTest, PlaceholdersOfMissingOperationsAreGone) {
     auto form = Start();
-    for (const char* name : {"TB_Update"})
+    for (const char* name : {"UpdateButton"})
         EXPECT_FALSE(Button(*form, name)) << name;
     form->close();
 }
 
 TEST_F(WindowTest, FullScreenViewHidesTheFrameAndSwallowsKeys) {
     auto form = Start();
-    ASSERT_TRUE(form->P_Eigenschaften->isVisible());
+    ASSERT_TRUE(form->PropertiesDock->isVisible());
     Key(*form, Qt::Key_L); // the line tool by its hotkey, to see that hotkeys are dead later
     ASSERT_TRUE(form->HotkeyButtons[hkLine]->isChecked());
 
-    form->Vollbild1->trigger();
+    form->FullScreenAction->trigger();
     ASSERT_TRUE(form->FullScreenView());
     for (QWidget* w : {static_cast<QWidget*>(form->menuBar()),
-                       static_cast<QWidget*>(form->ToolBar1),
-                       static_cast<QWidget*>(form->ToolBar2), form->P_Modus,
-                       static_cast<QWidget*>(form->statusBar()), form->P_Eigenschaften,
-                       static_cast<QWidget*>(form->Panel_Tabs)})
+                       static_cast<QWidget*>(form->MainToolBar),
+                       static_cast<QWidget*>(form->PanelToolBar), form->ToolPanel,
+                       static_cast<QWidget*>(form->statusBar()), form->PropertiesDock,
+                       static_cast<QWidget*>(form->TabStrip)})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_TRUE(form->HotkeyButtons[hkZoom]->isChecked()) << "the zoom tool is chosen";
 
@@ -239,21 +239,21 @@ TEST_F(WindowTest, FullScreenViewHidesTheFrameAndSwallowsKeys) {
     Key(*form, Qt::Key_Escape);
     EXPECT_FALSE(form->FullScreenView());
     for (QWidget* w : {static_cast<QWidget*>(form->menuBar()),
-                       static_cast<QWidget*>(form->ToolBar1), form->P_Modus,
-                       static_cast<QWidget*>(form->statusBar()), form->P_Eigenschaften,
-                       static_cast<QWidget*>(form->Panel_Tabs)})
+                       static_cast<QWidget*>(form->MainToolBar), form->ToolPanel,
+                       static_cast<QWidget*>(form->statusBar()), form->PropertiesDock,
+                       static_cast<QWidget*>(form->TabStrip)})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_TRUE(form->TB_Standard->isChecked()) << "back with the selection tool";
+    EXPECT_TRUE(form->SelectToolButton->isChecked()) << "back with the selection tool";
 
     // CTRL+F11 both ways; a sheet list docked before keeps the tabs hidden afterwards.
-    form->TB_Pages->setChecked(true);
+    form->PagesButton->setChecked(true);
     Key(*form, Qt::Key_F11, Qt::ControlModifier);
     EXPECT_TRUE(form->FullScreenView());
-    EXPECT_FALSE(form->P_Pages->isVisible());
+    EXPECT_FALSE(form->PagesDock->isVisible());
     Key(*form, Qt::Key_F11, Qt::ControlModifier);
     EXPECT_FALSE(form->FullScreenView());
-    EXPECT_TRUE(form->P_Pages->isVisible());
-    EXPECT_FALSE(form->Panel_Tabs->isVisible());
+    EXPECT_TRUE(form->PagesDock->isVisible());
+    EXPECT_FALSE(form->TabStrip->isVisible());
     form->close();
 }
 
@@ -261,11 +261,11 @@ TEST_F(WindowTest, DockedPanelsOpenAtTheirWidthAndNeverSqueezed) {
     WriteSettingsFile(MainIni(), "[Panels]\nEigenschaften_Width=160\nPages_Width=210\n");
     {
         auto form = Start();
-        QWidget* props = form->P_Eigenschaften;
+        QWidget* props = form->PropertiesDock;
         ASSERT_TRUE(props->isVisible());
         // A stored width too narrow for the contents gives way to them: no clipped captions,
         // no horizontal scroll bar.
-        auto* area = props->findChild<QScrollArea*>("PG_Eigenschaften");
+        auto* area = props->findChild<QScrollArea*>("CategoryScrollArea");
         ASSERT_TRUE(area);
         const int need = area->widget()->minimumSizeHint().width();
         EXPECT_GT(props->width(), 160);
@@ -274,30 +274,30 @@ TEST_F(WindowTest, DockedPanelsOpenAtTheirWidthAndNeverSqueezed) {
         const int opened = props->width();
 
         // The sheet list opens at its stored width (it used to open at none).
-        form->TB_Pages->setChecked(true);
+        form->PagesButton->setChecked(true);
         QCoreApplication::processEvents();
-        EXPECT_EQ(form->P_Pages->width(), 210);
-        EXPECT_FALSE(form->Panel_Tabs->isVisible());
+        EXPECT_EQ(form->PagesDock->width(), 210);
+        EXPECT_FALSE(form->TabStrip->isVisible());
 
         // Off and on again: the same widths.
-        form->TB_Eigenschaften->setChecked(false);
-        form->TB_Pages->setChecked(false);
-        EXPECT_TRUE(form->Panel_Tabs->isVisible());
-        form->TB_Pages->setChecked(true);
-        form->TB_Eigenschaften->setChecked(true);
+        form->PropertiesButton->setChecked(false);
+        form->PagesButton->setChecked(false);
+        EXPECT_TRUE(form->TabStrip->isVisible());
+        form->PagesButton->setChecked(true);
+        form->PropertiesButton->setChecked(true);
         QCoreApplication::processEvents();
         EXPECT_EQ(props->width(), opened);
-        EXPECT_EQ(form->P_Pages->width(), 210);
+        EXPECT_EQ(form->PagesDock->width(), 210);
 
         // A width the user dragged is kept.
         QList<int> sizes = form->SplitterPanels->sizes();
         sizes[0] -= 60;
-        sizes[form->SplitterPanels->indexOf(form->P_Pages)] += 60;
+        sizes[form->SplitterPanels->indexOf(form->PagesDock)] += 60;
         form->SplitterPanels->setSizes(sizes);
-        EXPECT_EQ(form->P_Pages->width(), 270);
-        form->TB_Pages->setChecked(false);
-        form->TB_Pages->setChecked(true);
-        EXPECT_EQ(form->P_Pages->width(), 270);
+        EXPECT_EQ(form->PagesDock->width(), 270);
+        form->PagesButton->setChecked(false);
+        form->PagesButton->setChecked(true);
+        EXPECT_EQ(form->PagesDock->width(), 270);
         form->close();
     }
     // Across a restart the unsqueezed width is what was stored.
@@ -325,7 +325,7 @@ TEST_F(WindowTest, HelpOpensTheManualPageOfTheInterfaceLanguage) {
         EXPECT_TRUE(QFileInfo(opened[0].toLocalFile()).isFile());
         EXPECT_TRUE(opened[0].toLocalFile().endsWith(QString(c.Folder) + "index.html"))
             << opened[0].toString().toStdString();
-        form->Inhalt1->trigger();
+        form->ManualAction->trigger();
         EXPECT_EQ(opened.size(), 2);
         // The options dialog's help button opens the page on the settings.
         Q_EMIT form->OptionsDlg->HelpRequested(1);
@@ -335,7 +335,7 @@ TEST_F(WindowTest, HelpOpensTheManualPageOfTheInterfaceLanguage) {
 
         // A browser that cannot be started is reported, not passed over.
         form->OpenUrlHook = [](const QUrl&) { return false; };
-        form->Inhalt1->trigger();
+        form->ManualAction->trigger();
         ASSERT_EQ(Prompt.History().size(), 1);
         EXPECT_TRUE(Prompt.Texts()[0].startsWith(GetMessage(5071)));
         Prompt.Clear();
@@ -355,9 +355,9 @@ TEST_F(WindowTest, InformationWindowShowsTheVersion) {
     for (const auto& c : cases) {
         WriteSettingsFile(Data() + "SPRACHE.INI", QString("[Sprache]\nSprache=%1\n").arg(c.Language));
         auto form = Start();
-        ASSERT_TRUE(form->Info1);
-        EXPECT_TRUE(form->Info1->isEnabled());
-        form->Info1->trigger();
+        ASSERT_TRUE(form->AboutAction);
+        EXPECT_TRUE(form->AboutAction->isEnabled());
+        form->AboutAction->trigger();
         ASSERT_EQ(Prompt.History().size(), 1) << c.Language;
         const QString text = Prompt.Texts()[0];
         EXPECT_TRUE(text.startsWith("Kavro\r")) << text.toStdString();
@@ -377,35 +377,35 @@ TEST_F(WindowTest, EditorLanguageChoiceIsWrittenForTheNextStart) {
     auto form = Start();
     // No file: the system language (German in the tests) is taken.
     EXPECT_EQ(form->Lifecycle().Language(), LangGerman);
-    ASSERT_TRUE(form->Sprache1->isVisible());
-    EXPECT_EQ(form->Sprache1->text(), "Sprache...");
-    EXPECT_EQ(form->Sprache1->parent(), form->Einstellungen1);
+    ASSERT_TRUE(form->LanguageAction->isVisible());
+    EXPECT_EQ(form->LanguageAction->text(), "Sprache...");
+    EXPECT_EQ(form->LanguageAction->parent(), form->SettingsMenu);
 
-    auto choose = [&](QRadioButton* TSpracheDlg::*button, bool accept) {
+    auto choose = [&](QRadioButton* TLanguageDlg::*button, bool accept) {
         form->DialogHook = [&, button, accept](QDialog& d) {
-            auto& dlg = static_cast<TSpracheDlg&>(d);
+            auto& dlg = static_cast<TLanguageDlg&>(d);
             EXPECT_EQ(dlg.windowTitle(), "Kavro");
             (dlg.*button)->setChecked(true);
             accept ? dlg.accept() : dlg.reject();
         };
-        form->Sprache1->trigger();
+        form->LanguageAction->trigger();
     };
-    choose(&TSpracheDlg::RB_Franzoesisch, false);
+    choose(&TLanguageDlg::FrenchRadio, false);
     EXPECT_FALSE(QFile::exists(file)) << "cancel writes nothing";
     EXPECT_TRUE(Prompt.History().isEmpty());
 
-    choose(&TSpracheDlg::RB_Franzoesisch, true);
+    choose(&TLanguageDlg::FrenchRadio, true);
     EXPECT_EQ(TMemIniFile(file).ReadInteger("Sprache", "Sprache", -1), LangFrench);
     ASSERT_EQ(Prompt.Texts(), QStringList{"The changing will take effect at the next start."});
-    EXPECT_EQ(form->Datei1->title(), "&Datei") << "window texts change at the next start";
+    EXPECT_EQ(form->FileMenu->title(), "&Datei") << "window texts change at the next start";
     Prompt.Clear();
-    choose(&TSpracheDlg::RB_Franzoesisch, true);
+    choose(&TLanguageDlg::FrenchRadio, true);
     EXPECT_TRUE(Prompt.History().isEmpty()) << "an unchanged choice says nothing";
     form->close();
     form.reset();
 
     auto next = Start();
-    EXPECT_EQ(next->Datei1->title(), "&Fichier");
+    EXPECT_EQ(next->FileMenu->title(), "&Fichier");
     next->close();
 }
 

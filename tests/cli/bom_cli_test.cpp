@@ -21,7 +21,7 @@
 namespace {
 
 void Put(TSheet& sheet, const QString& designator, const QString& value) {
-    auto c = std::make_unique<TBauteil>();
+    auto c = std::make_unique<TComponent>();
     auto line = std::make_unique<TPolyLine>(); // a component without a body is not stored
     line->Points = {{0, 0}, {20, 0}};
     c->Body->Add(std::move(line));

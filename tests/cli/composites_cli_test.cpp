@@ -42,8 +42,8 @@ std::unique_ptr<TText> Text(const QString& s, TRPoint at) {
     return t;
 }
 
-std::unique_ptr<TKontakt> Contact(const QString& s, const QString& name, TRPoint at) {
-    auto k = std::make_unique<TKontakt>();
+std::unique_ptr<TContactText> Contact(const QString& s, const QString& name, TRPoint at) {
+    auto k = std::make_unique<TContactText>();
     k->SetSourceText(s);
     k->ContactName = name;
     k->Measure();
@@ -51,13 +51,13 @@ std::unique_ptr<TKontakt> Contact(const QString& s, const QString& name, TRPoint
     return k;
 }
 
-std::unique_ptr<TBauteil> Component(const QString& designator, const QString& value, float x,
+std::unique_ptr<TComponent> Component(const QString& designator, const QString& value, float x,
                                     qint32 id) {
-    auto c = std::make_unique<TBauteil>();
+    auto c = std::make_unique<TComponent>();
     c->ComponentId = id;
-    auto inner = std::make_unique<TGruppe>();
+    auto inner = std::make_unique<TGroup>();
     inner->Add(Line({{x, 0}, {x + 40, 0}}));
-    inner->Add(std::make_unique<TRechteck>(TRRect{x + 40, -15, x + 100, 15}));
+    inner->Add(std::make_unique<TRectangle>(TRRect{x + 40, -15, x + 100, 15}));
     c->Body->Add(std::move(inner));
     c->Body->Add(Line({{x + 100, 0}, {x + 140, 0}}));
     c->Body->Add(Contact(QStringLiteral("1"), QStringLiteral("A1"), {x, 10}));
@@ -84,14 +84,14 @@ void Fill(TDocument& doc) {
 
     a.push_back(Line({{0, 300}, {1000, 300}}));
     a.push_back(Line({{500, 100}, {500, 500}}));
-    auto dot = std::make_unique<TLoetpunkt>(TRPoint{500, 300});
+    auto dot = std::make_unique<TJunctionDot>(TRPoint{500, 300});
     dot->SetAutomatic(true, 2);
     a.push_back(std::move(dot));
-    a.push_back(std::make_unique<TLoetpunkt>(TRPoint{0, 300}));
+    a.push_back(std::make_unique<TJunctionDot>(TRPoint{0, 300}));
     auto bezier = std::make_unique<TBezier>();
     bezier->Points = {{0, 600}, {100, 500}, {200, 700}, {300, 600}};
     a.push_back(std::move(bezier));
-    a.push_back(std::make_unique<TKreis>(TRRect{600, 600, 700, 680}));
+    a.push_back(std::make_unique<TEllipse>(TRRect{600, 600, 700, 680}));
     a.push_back(std::make_unique<TPolygon>(TRPointArray{{800, 600}, {900, 600}, {850, 700}}));
     a.push_back(Text(QStringLiteral("Blatt <PAGENO>"), {50, 50}));
     auto box = std::make_unique<TTextRect>();
@@ -99,17 +99,17 @@ void Fill(TDocument& doc) {
     box->SetRect({1100, 50, 1500, 200});
     a.push_back(std::move(box));
 
-    auto outer = std::make_unique<TGruppe>();
-    auto inner = std::make_unique<TGruppe>();
+    auto outer = std::make_unique<TGroup>();
+    auto inner = std::make_unique<TGroup>();
     inner->Add(Line({{1100, 600}, {1200, 650}}));
-    inner->Add(std::make_unique<TLoetpunkt>(TRPoint{1100, 600}));
+    inner->Add(std::make_unique<TJunctionDot>(TRPoint{1100, 600}));
     outer->Add(std::move(inner));
     outer->Add(Component(QStringLiteral("R9"), QStringLiteral("in a group"), 1200, 77));
     a.push_back(std::move(outer));
 
     auto coil = Component(QStringLiteral("K1"), QStringLiteral("24V"), 0, 100);
     coil->IsParent = true;
-    TBauteil* parent = coil.get();
+    TComponent* parent = coil.get();
     a.push_back(std::move(coil));
     auto child =
         Component(QStringLiteral("<PARENT_ID>"), QStringLiteral("/<PARENT_PAGENO>"), 300, 101);
@@ -135,23 +135,23 @@ void Fill(TDocument& doc) {
     a.push_back(std::move(picture));
 
     auto dim = [&](quint8 kind, TRPoint p, TRPoint q, double offset, TRPoint c = {}) {
-        auto d = std::make_unique<TBemassung>();
+        auto d = std::make_unique<TDimension>();
         d->Kind = kind;
         d->A = p;
         d->B = q;
         d->C = c;
         d->SetOffset(offset);
         d->UpdateValue(1);
-        TBemassung& ref = *d;
+        TDimension& ref = *d;
         a.push_back(std::move(d));
         return &ref;
     };
-    dim(TBemassung::bkStandard, {0, 900}, {500, 900}, 50)->TolUpper->SetSourceText("+0,1");
-    dim(TBemassung::bkRadial, {700, 900}, {760, 860}, 0);
-    TBemassung* diameter = dim(TBemassung::bkDiameter, {900, 900}, {1000, 900}, -40);
+    dim(TDimension::bkStandard, {0, 900}, {500, 900}, 50)->TolUpper->SetSourceText("+0,1");
+    dim(TDimension::bkRadial, {700, 900}, {760, 860}, 0);
+    TDimension* diameter = dim(TDimension::bkDiameter, {900, 900}, {1000, 900}, -40);
     diameter->ShowDiameter = true;
     diameter->Fix();
-    dim(TBemassung::bkAngle, {1300, 900}, {1200, 800}, 0, {1100, 900});
+    dim(TDimension::bkAngle, {1300, 900}, {1200, 800}, 0, {1100, 900});
 
     auto far = Component(QStringLiteral("<PARENT_ID>"), QStringLiteral("remote"), 0, 103);
     far->SetParent(parent);

@@ -107,7 +107,7 @@ TEST_F(CliDocuments, ConvertingTwiceGivesTheSameBytesAndTheSameDump) {
     TDocPlan old;
     old.Version = 79;
     old.Vars = {"Ort|Bonn"};
-    old.Sheets[0].Elements = TBytes().i32(0).u8(etLinie).raw(CommonHeader()).f32(0).f32(0).f32(5).f32(5);
+    old.Sheets[0].Elements = TBytes().i32(0).u8(etLine).raw(CommonHeader()).f32(0).f32(0).f32(5).f32(5);
     ASSERT_EQ(RunCli({"demo", Path("demo.kav8")}).code, 0);
     const QStringList sources = {MakeDocument("new.kav8"), Write("old.kav", DocumentFile(old)),
                                  Path("demo.kav8")};
@@ -306,10 +306,10 @@ TEST_F(CliDocuments, DumpIsTheToolkitsIndentedJson) {
             p->Points = {{0, y}, {100, y}};
             return p;
         };
-        auto inner = std::make_unique<TGruppe>();
+        auto inner = std::make_unique<TGroup>();
         inner->Add(line(1));
-        inner->Add(std::make_unique<TGruppe>());
-        auto outer = std::make_unique<TGruppe>();
+        inner->Add(std::make_unique<TGroup>());
+        auto outer = std::make_unique<TGroup>();
         outer->Add(std::move(inner));
         outer->Add(line(2));
         doc.Sheet(0).Elements.push_back(std::move(outer));

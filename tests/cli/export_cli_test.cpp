@@ -198,26 +198,26 @@ TEST_F(CliExport, DemoDocumentHoldsEveryDrawnElementType) {
     EXPECT_EQ(doc.Sheet(0).GridSize, 50);
     std::set<int> types;
     bool form = false, drawing = false;
-    std::vector<TBauteil*> components;
+    std::vector<TComponent*> components;
     for (int i = 0; i < 2; ++i)
         ForEachElementDeep({&doc.Sheet(i).Elements}, [&](TElement* e) {
             types.insert(e->TypeCode);
             (e->FormLayer ? form : drawing) = true;
-            if (e->TypeCode == etBauteil) components.push_back(static_cast<TBauteil*>(e));
+            if (e->TypeCode == etComponent) components.push_back(static_cast<TComponent*>(e));
         });
-    const std::set<int> want{etKreis,   etRechteck, etText,      etPolyLine,    etPolygon,
-                             etGruppe,  etBauteil,  etLoetpunkt, etPixelBitmap, etTextRect,
-                             etKontakt, etBezier,   etBemassung};
+    const std::set<int> want{etEllipse,   etRectangle, etText,      etPolyLine,    etPolygon,
+                             etGroup,  etComponent,  etJunctionDot, etPixelBitmap, etTextRect,
+                             etContactText, etBezier,   etDimension};
     EXPECT_TRUE(std::includes(types.begin(), types.end(), want.begin(), want.end()));
     EXPECT_TRUE(form && drawing) << "a title block on the form layer and the circuit";
     // The relay coil has its three contacts, one beside it and two on the second sheet, as
     // children linked when the file was read; they show its designator.
-    const auto coil = std::find_if(components.begin(), components.end(), [](TBauteil* c) {
+    const auto coil = std::find_if(components.begin(), components.end(), [](TComponent* c) {
         return c->ShownDesignator() == QStringLiteral("K1") && c->IsParent;
     });
     ASSERT_NE(coil, components.end());
     ASSERT_EQ((*coil)->Children.size(), 3u);
-    for (TBauteil* child : (*coil)->Children) {
+    for (TComponent* child : (*coil)->Children) {
         EXPECT_EQ(child->ParentId, (*coil)->ComponentId);
         EXPECT_EQ(child->ShownDesignator(), QStringLiteral("K1"));
         EXPECT_EQ(child->Contacts().size(), 2u);
@@ -226,8 +226,8 @@ TEST_F(CliExport, DemoDocumentHoldsEveryDrawnElementType) {
     // The third sheet holds the starter library's relays with their contacts as children.
     int relaysWithContacts = 0;
     for (const TElementPtr& e : doc.Sheet(2).Elements) {
-        ASSERT_EQ(e->TypeCode, etBauteil);
-        const auto& c = static_cast<const TBauteil&>(*e);
+        ASSERT_EQ(e->TypeCode, etComponent);
+        const auto& c = static_cast<const TComponent&>(*e);
         if (!c.Parent && !c.Children.empty()) ++relaysWithContacts;
         if (c.Parent) EXPECT_EQ(c.ShownDesignator(), c.Parent->ShownDesignator());
     }
@@ -390,7 +390,7 @@ TEST_F(CliExport, DxfOfLinksAndNestedComponentsReadsInACadLibrary) {
     text("=Ziel", {200, 400})->SetLinkTarget(target->Id);
     text("www.example.org", {200, 600});
     auto part = [](const QString& designator, TRPoint at) {
-        auto c = std::make_unique<TBauteil>();
+        auto c = std::make_unique<TComponent>();
         auto p = std::make_unique<TPolyLine>();
         p->ResetStyle();
         p->Points = {{0, 0}, {100, 0}, {100, 50}};

@@ -22,19 +22,19 @@ protected:
     QTemporaryDir dir;
     QString Path(const QString& name) const { return dir.filePath(name); }
 
-    static TBauteil& AddComponent(TSheet& sheet, const QString& designator, const QString& value) {
-        auto c = std::make_unique<TBauteil>();
+    static TComponent& AddComponent(TSheet& sheet, const QString& designator, const QString& value) {
+        auto c = std::make_unique<TComponent>();
         auto line = std::make_unique<TPolyLine>();
         line->Points = {{0, 0}, {100, 0}};
         c->Body->Add(std::move(line));
         c->DesignatorLabel->SetSourceText(designator);
         c->ValueLabel->SetSourceText(value);
-        TBauteil& ref = *c;
+        TComponent& ref = *c;
         sheet.Elements.push_back(std::move(c));
         return ref;
     }
     static void AddNumbered(TSheet& sheet, const QString& prefix, int n) {
-        TBauteil& c = AddComponent(sheet, {}, {});
+        TComponent& c = AddComponent(sheet, {}, {});
         c.AutoNum = true;
         c.Designator = prefix;
         c.SetDesignatorNumber(n);

@@ -57,7 +57,7 @@ protected:
         const TDimensionStyle saved = g_DimensionStyle;
         g_DimensionStyle.FontName = font.Name;
         g_DimensionStyle.FontHeight = 80;
-        auto d = std::make_unique<TBemassung>();
+        auto d = std::make_unique<TDimension>();
         g_DimensionStyle = saved;
         d->A = {1200, 1500};
         d->B = {2400, 1500};

@@ -28,14 +28,14 @@ TText& Text(TSheet& sheet, const QString& s) {
     return ref;
 }
 
-TBauteil& Part(TSheet& sheet, const QString& designator) {
-    auto c = std::make_unique<TBauteil>();
+TComponent& Part(TSheet& sheet, const QString& designator) {
+    auto c = std::make_unique<TComponent>();
     auto line = std::make_unique<TPolyLine>(); // a component without a body is not stored
     line->Points = {{0, 0}, {20, 0}};
     c->Body->Add(std::move(line));
     TText& d = *c->DesignatorLabel;
     d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
-    TBauteil& ref = *c;
+    TComponent& ref = *c;
     sheet.Elements.push_back(std::move(c));
     return ref;
 }
@@ -65,9 +65,9 @@ protected:
         Text(a, QStringLiteral("Handbuch")).ExternalLink = QStringLiteral("/doc/h.pdf");
         TText& lost = Text(a, QStringLiteral("verloren"));
         lost.SetLinkTarget(gone.Id);
-        TBauteil& k1 = Part(a, QStringLiteral("K1"));
+        TComponent& k1 = Part(a, QStringLiteral("K1"));
         k1.IsParent = true;
-        TBauteil& k2 = Part(a, QStringLiteral("K2"));
+        TComponent& k2 = Part(a, QStringLiteral("K2"));
         k2.IsParent = true;
         Part(b, QStringLiteral("K1.1")).SetParent(&k1);
         Part(b, QStringLiteral("K2.1")).SetParent(&k2);

@@ -127,7 +127,7 @@ TEST_F(CliOutputs, AStaleDimensionValueIsShownAsTheScreenShowsIt) {
         TDocument doc;
         TSheet& sheet = NewSheet(doc);
         sheet.Scale = c.scale;
-        auto d = std::make_unique<TBemassung>();
+        auto d = std::make_unique<TDimension>();
         d->A = {100, 300};
         d->B = {354, 300};
         d->ExtColor = d->DimColor = clBlack;
@@ -186,7 +186,7 @@ TEST_F(CliOutputs, AutomaticDotsHaveTheSizeAndColourThePngShows) {
         sheet.Elements.push_back(std::move(p));
     };
     auto dot = [&](TRPoint at, int sizeIndex) {
-        auto d = std::make_unique<TLoetpunkt>(at);
+        auto d = std::make_unique<TJunctionDot>(at);
         d->SetAutomatic(true, sizeIndex);
         d->SetDiameter(12);
         d->FillColor = kMagenta;

@@ -26,7 +26,7 @@ struct TPart {
 };
 
 void Put(TSheet& sheet, const TPart& p) {
-    auto c = std::make_unique<TBauteil>();
+    auto c = std::make_unique<TComponent>();
     auto line = std::make_unique<TPolyLine>();
     line->Points = {{p.X - 10, p.Y}, {p.X + 10, p.Y}};
     c->Body->Add(std::move(line));
@@ -45,7 +45,7 @@ void Put(TSheet& sheet, const TPart& p) {
 QStringList Shown(const TSheet& sheet) {
     QStringList out;
     for (const auto& e : sheet.Elements)
-        if (e->TypeCode == etBauteil) out << static_cast<const TBauteil&>(*e).ShownDesignator();
+        if (e->TypeCode == etComponent) out << static_cast<const TComponent&>(*e).ShownDesignator();
     return out;
 }
 

@@ -21,10 +21,10 @@
 namespace {
 
 // A component centred on (x, y) with contacts of the given texts there, put at the end of list.
-TBauteil& Put(TElementList& list, const QString& designator, const QString& value, float x, float y,
+TComponent& Put(TElementList& list, const QString& designator, const QString& value, float x, float y,
               const QStringList& contacts = {}) {
     list.push_back(BuildCentredComponent(designator, value, x, y, contacts));
-    return static_cast<TBauteil&>(*list.back());
+    return static_cast<TComponent&>(*list.back());
 }
 
 // Sheet 1 holds the relay K1 and, in a group, the relay K2. Sheet 3 holds a contact of K1 in
@@ -40,11 +40,11 @@ protected:
         TSheet& first = d.CreateSheet(false);
         d.CreateSheet(false);
         TSheet& third = d.CreateSheet(false);
-        TBauteil& k1 = Put(first.Elements, "K1", "24V", 300, 300, {"A1", "A2"});
+        TComponent& k1 = Put(first.Elements, "K1", "24V", 300, 300, {"A1", "A2"});
         k1.IsParent = true;
-        auto group = std::make_unique<TGruppe>();
+        auto group = std::make_unique<TGroup>();
         TElementList inGroup;
-        TBauteil& k2 = Put(inGroup, "K2", "", 2000, 1000);
+        TComponent& k2 = Put(inGroup, "K2", "", 2000, 1000);
         k2.IsParent = true;
         group->Add(inGroup.Take(0));
         first.Elements.push_back(std::move(group));

@@ -64,12 +64,12 @@ protected:
 TEST_F(BitmapExplorerWindow, EmptyDocument) {
     auto dlg = Open();
     EXPECT_EQ(dlg->windowTitle(), "Bitmap-Explorer");
-    EXPECT_EQ(dlg->TV->topLevelItemCount(), 0);
-    EXPECT_EQ(dlg->L_BitmapsWert->text(), "0");
-    EXPECT_EQ(dlg->L_SpeicherWert->text(), "0 Byte");
-    EXPECT_FALSE(dlg->B_ResampleSingle->isEnabled());
-    EXPECT_EQ(dlg->CB_Resample->currentText(), "300");
-    EXPECT_EQ(dlg->B_ResampleAll->text(), ">>  Auf alle Bitmaps anwenden");
+    EXPECT_EQ(dlg->BitmapTree->topLevelItemCount(), 0);
+    EXPECT_EQ(dlg->BitmapCountValueLabel->text(), "0");
+    EXPECT_EQ(dlg->MemoryValueLabel->text(), "0 Byte");
+    EXPECT_FALSE(dlg->ResampleSelectedButton->isEnabled());
+    EXPECT_EQ(dlg->ResampleCombo->currentText(), "300");
+    EXPECT_EQ(dlg->ResampleAllButton->text(), ">>  Auf alle Bitmaps anwenden");
     EXPECT_EQ(dlg->ReduceAll(), 0);
     EXPECT_EQ(prompts.Texts(),
               QStringList{"Keine Bitmaps mit höherer DPI als das Maximum vorhanden."});
@@ -78,36 +78,36 @@ TEST_F(BitmapExplorerWindow, EmptyDocument) {
 TEST_F(BitmapExplorerWindow, ListsBySheetAndFlat) {
     PutBoth();
     auto dlg = Open();
-    EXPECT_EQ(dlg->L_BitmapsWert->text(), "2");
-    EXPECT_EQ(dlg->L_SpeicherWert->text(), "2,06 MB");
-    ASSERT_EQ(dlg->TV->topLevelItemCount(), 2);
-    EXPECT_EQ(PictureItem(dlg->TV, 0)->text(0), "1: Plan");
-    EXPECT_EQ(PictureItem(dlg->TV, 1, 0)->text(0), "\u25CF 1,03 MB...... (x=300 dpi  y=100 dpi)");
-    EXPECT_TRUE(PictureItem(dlg->TV, 1)->isExpanded());
+    EXPECT_EQ(dlg->BitmapCountValueLabel->text(), "2");
+    EXPECT_EQ(dlg->MemoryValueLabel->text(), "2,06 MB");
+    ASSERT_EQ(dlg->BitmapTree->topLevelItemCount(), 2);
+    EXPECT_EQ(PictureItem(dlg->BitmapTree, 0)->text(0), "1: Plan");
+    EXPECT_EQ(PictureItem(dlg->BitmapTree, 1, 0)->text(0), "\u25CF 1,03 MB...... (x=300 dpi  y=100 dpi)");
+    EXPECT_TRUE(PictureItem(dlg->BitmapTree, 1)->isExpanded());
 
-    dlg->RB_SortDPI->click();
-    ASSERT_EQ(dlg->TV->topLevelItemCount(), 2);
-    EXPECT_EQ(PictureItem(dlg->TV, 0)->childCount(), 0);
+    dlg->SortByDpiRadio->click();
+    ASSERT_EQ(dlg->BitmapTree->topLevelItemCount(), 2);
+    EXPECT_EQ(PictureItem(dlg->BitmapTree, 0)->childCount(), 0);
     // 301 before 299, though both show as 300. A click shows the picture.
     dlg->show();
-    QTest::mouseClick(dlg->TV->viewport(), Qt::LeftButton, {},
-                      dlg->TV->visualItemRect(PictureItem(dlg->TV, 0)).center());
+    QTest::mouseClick(dlg->BitmapTree->viewport(), Qt::LeftButton, {},
+                      dlg->BitmapTree->visualItemRect(PictureItem(dlg->BitmapTree, 0)).center());
     EXPECT_EQ(shown, std::vector<TElement*>{over});
     // A press makes the item current first and selects it after: the button follows.
-    dlg->TV->clearSelection();
-    dlg->TV->setCurrentItem(nullptr);
-    const QModelIndex first = dlg->TV->model()->index(0, 0);
-    dlg->TV->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-    EXPECT_FALSE(dlg->B_ResampleSingle->isEnabled());
-    dlg->TV->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
-    EXPECT_TRUE(dlg->B_ResampleSingle->isEnabled());
+    dlg->BitmapTree->clearSelection();
+    dlg->BitmapTree->setCurrentItem(nullptr);
+    const QModelIndex first = dlg->BitmapTree->model()->index(0, 0);
+    dlg->BitmapTree->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    EXPECT_FALSE(dlg->ResampleSelectedButton->isEnabled());
+    dlg->BitmapTree->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+    EXPECT_TRUE(dlg->ResampleSelectedButton->isEnabled());
     ASSERT_EQ(dlg->ReduceSelected(), 1);
     EXPECT_EQ(over->Image().width(), 3600);
 
     // A sheet node is no picture.
-    dlg->RB_NoSort->click();
-    dlg->TV->setCurrentItem(PictureItem(dlg->TV, 0));
-    EXPECT_FALSE(dlg->B_ResampleSingle->isEnabled());
+    dlg->SortByPageRadio->click();
+    dlg->BitmapTree->setCurrentItem(PictureItem(dlg->BitmapTree, 0));
+    EXPECT_FALSE(dlg->ResampleSelectedButton->isEnabled());
 }
 
 TEST_F(BitmapExplorerWindow, ReducingAllReportsWhatItDid) {
@@ -121,7 +121,7 @@ TEST_F(BitmapExplorerWindow, ReducingAllReportsWhatItDid) {
     EXPECT_TRUE(doc.Sheet(1).HasUndoSteps());
     EXPECT_FALSE(doc.Sheet(0).HasUndoSteps());
     // A lower maximum reaches the other one too; then nothing is left above.
-    dlg->CB_Resample->setCurrentText("250");
+    dlg->ResampleCombo->setCurrentText("250");
     EXPECT_EQ(dlg->ReduceAll(), 2);
     EXPECT_EQ(dlg->ReduceAll(), 0);
     EXPECT_EQ(prompts.Texts(),
@@ -141,11 +141,11 @@ TEST_F(BitmapExplorerWindow, RefusesWhileTheDocumentMayNotChange) {
 TEST_F(BitmapExplorerWindow, APictureGoneSinceListingIsLeftAlone) {
     PutBoth();
     auto dlg = Open();
-    dlg->RB_SortMem->click();
-    dlg->TV->setCurrentItem(PictureItem(dlg->TV, 0)); // the 301 dpi picture, the larger one
+    dlg->SortByMemoryRadio->click();
+    dlg->BitmapTree->setCurrentItem(PictureItem(dlg->BitmapTree, 0)); // the 301 dpi picture, the larger one
     doc.Sheet(1).Elements.clear();
     EXPECT_EQ(dlg->ReduceSelected(), 0);
-    dlg->TV->itemClicked(PictureItem(dlg->TV, 0), 0);
+    dlg->BitmapTree->itemClicked(PictureItem(dlg->BitmapTree, 0), 0);
     EXPECT_TRUE(shown.empty());
 }
 

@@ -110,10 +110,10 @@ TEST_F(BitmapExplorer, ResolutionTexts) {
 TEST_F(BitmapExplorer, CollectsSheetsGroupsButNotComponentBodies) {
     TwoSheets();
     TPixelBitmap& a = Put(0, Picture(60, 60, 10, 10));
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     TPixelBitmap& inGroup = static_cast<TPixelBitmap&>(group->Add(Picture(70, 70, 10, 10)));
     doc.Sheet(0).Elements.push_back(std::move(group));
-    auto component = std::make_unique<TBauteil>();
+    auto component = std::make_unique<TComponent>();
     component->Body->Add(Picture(80, 80, 10, 10));
     doc.Sheet(1).Elements.push_back(std::move(component));
     TPixelBitmap& b = Put(1, Picture(90, 90, 10, 10));

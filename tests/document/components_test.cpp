@@ -25,20 +25,20 @@ std::unique_ptr<TDocument> Document(int sheets) {
 }
 
 // A component with a one-line body at x .. x + 100 and its two labels.
-TBauteil& AddComponent(TSheet& sheet, const QString& designator, const QString& value,
+TComponent& AddComponent(TSheet& sheet, const QString& designator, const QString& value,
                        float x = 0) {
-    auto c = std::make_unique<TBauteil>();
+    auto c = std::make_unique<TComponent>();
     auto line = std::make_unique<TPolyLine>();
     line->Points = {{x, 0}, {x + 100, 0}};
     c->Body->Add(std::move(line));
     c->DesignatorLabel->SetSourceText(designator);
     c->ValueLabel->SetSourceText(value);
-    TBauteil& ref = *c;
+    TComponent& ref = *c;
     sheet.Elements.push_back(std::move(c));
     return ref;
 }
 
-TText& AddBodyText(TBauteil& c, const QString& source) {
+TText& AddBodyText(TComponent& c, const QString& source) {
     auto t = std::make_unique<TText>();
     TText& ref = *t;
     c.Body->Add(std::move(t));
@@ -46,9 +46,9 @@ TText& AddBodyText(TBauteil& c, const QString& source) {
     return ref;
 }
 
-TKontakt& AddContact(TBauteil& c, const QString& text, const QString& name) {
-    auto k = std::make_unique<TKontakt>();
-    TKontakt& ref = *k;
+TContactText& AddContact(TComponent& c, const QString& text, const QString& name) {
+    auto k = std::make_unique<TContactText>();
+    TContactText& ref = *k;
     c.Body->Add(std::move(k));
     ref.SetSourceText(text);
     ref.ContactName = name;
@@ -67,10 +67,10 @@ QString Shown(TText& t) {
     return t.ShownText;
 }
 
-std::vector<TBauteil*> ComponentsOf(const TSheet& sheet) {
-    std::vector<TBauteil*> out;
+std::vector<TComponent*> ComponentsOf(const TSheet& sheet) {
+    std::vector<TComponent*> out;
     for (const TElementPtr& e : sheet.Elements)
-        if (e->TypeCode == etBauteil) out.push_back(static_cast<TBauteil*>(e.get()));
+        if (e->TypeCode == etComponent) out.push_back(static_cast<TComponent*>(e.get()));
     return out;
 }
 
@@ -83,16 +83,16 @@ protected:
 
 TEST_F(Components, ChildrenAreLinkedToTheirParentWhenADocumentIsRead) {
     auto doc = Document(2);
-    TBauteil& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), QStringLiteral("24V"));
+    TComponent& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), QStringLiteral("24V"));
     coil.IsParent = true;
     coil.ComponentId = 100;
-    TBauteil& first = AddComponent(doc->Sheet(1), QStringLiteral("K1.1"), {});
+    TComponent& first = AddComponent(doc->Sheet(1), QStringLiteral("K1.1"), {});
     AddContact(first, QStringLiteral("Motor"), QStringLiteral("13"));
     first.ParentId = 100;
     AddComponent(doc->Sheet(1), QStringLiteral("R1"), QStringLiteral("1k"));
     // The third child sits inside a group: the group's reader registers it too.
-    auto group = std::make_unique<TGruppe>();
-    auto inGroup = std::make_unique<TBauteil>();
+    auto group = std::make_unique<TGroup>();
+    auto inGroup = std::make_unique<TComponent>();
     inGroup->ParentId = 100;
     inGroup->DesignatorLabel->SetSourceText(QStringLiteral("K1.3"));
     auto stroke = std::make_unique<TPolyLine>();
@@ -100,17 +100,17 @@ TEST_F(Components, ChildrenAreLinkedToTheirParentWhenADocumentIsRead) {
     inGroup->Body->Add(std::move(stroke));
     group->Add(std::move(inGroup));
     doc->Sheet(1).Elements.push_back(std::move(group));
-    TBauteil& second = AddComponent(doc->Sheet(1), QStringLiteral("K1.2"), {});
+    TComponent& second = AddComponent(doc->Sheet(1), QStringLiteral("K1.2"), {});
     second.ParentId = 100;
 
     TDocument back;
     ASSERT_EQ(ReadDocumentData(back, Written(*doc), FileKind::Document).Outcome, TLoadOutcome::Ok);
     ASSERT_EQ(back.SheetCount(), 2);
-    TBauteil* p = ComponentsOf(back.Sheet(0)).at(0);
-    const std::vector<TBauteil*> on2 = ComponentsOf(back.Sheet(1));
+    TComponent* p = ComponentsOf(back.Sheet(0)).at(0);
+    const std::vector<TComponent*> on2 = ComponentsOf(back.Sheet(1));
     ASSERT_EQ(on2.size(), 3u);
     auto* grouped =
-        static_cast<TBauteil*>(&static_cast<TGruppe&>(*back.Sheet(1).Elements[2]).Child(0));
+        static_cast<TComponent*>(&static_cast<TGroup&>(*back.Sheet(1).Elements[2]).Child(0));
     EXPECT_EQ(p->ComponentId, 100);
     EXPECT_EQ(on2[0]->Parent, p);
     EXPECT_EQ(on2[1]->Parent, nullptr);
@@ -128,10 +128,10 @@ TEST_F(Components, ChildrenAreLinkedToTheirParentWhenADocumentIsRead) {
 TEST_F(Components, ASecondCopyOfASheetGetsIdentitiesOfItsOwn) {
     QTemporaryDir dir;
     auto doc = Document(1);
-    TBauteil& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), {});
+    TComponent& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), {});
     coil.ComponentId = 500;
     coil.IsParent = true;
-    TBauteil& contact = AddComponent(doc->Sheet(0), QStringLiteral("K1.1"), {}, 200);
+    TComponent& contact = AddComponent(doc->Sheet(0), QStringLiteral("K1.1"), {}, 200);
     contact.SetParent(&coil);
     const QString file = dir.filePath(QStringLiteral("relay.blt"));
     ASSERT_TRUE(SaveDocumentFile(*doc, file, FileKind::SheetFile));
@@ -141,8 +141,8 @@ TEST_F(Components, ASecondCopyOfASheetGetsIdentitiesOfItsOwn) {
     ASSERT_TRUE(LoadDocumentFile(target, file, FileKind::SheetFile));
     ASSERT_TRUE(LoadDocumentFile(target, file, FileKind::SheetFile));
     ASSERT_EQ(target.SheetCount(), 3);
-    const std::vector<TBauteil*> a = ComponentsOf(target.Sheet(1));
-    const std::vector<TBauteil*> b = ComponentsOf(target.Sheet(2));
+    const std::vector<TComponent*> a = ComponentsOf(target.Sheet(1));
+    const std::vector<TComponent*> b = ComponentsOf(target.Sheet(2));
     ASSERT_EQ(a.size(), 2u);
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(a[0]->ComponentId, 500) << "the first copy keeps its identity";
@@ -151,22 +151,22 @@ TEST_F(Components, ASecondCopyOfASheetGetsIdentitiesOfItsOwn) {
     EXPECT_EQ(b[1]->ParentId, b[0]->ComponentId) << "its child follows";
     EXPECT_EQ(a[1]->Parent, a[0]);
     EXPECT_EQ(b[1]->Parent, b[0]);
-    EXPECT_EQ(a[0]->Children, std::vector<TBauteil*>{a[1]});
-    EXPECT_EQ(b[0]->Children, std::vector<TBauteil*>{b[1]});
+    EXPECT_EQ(a[0]->Children, std::vector<TComponent*>{a[1]});
+    EXPECT_EQ(b[0]->Children, std::vector<TComponent*>{b[1]});
 }
 
 TEST_F(Components, ComponentPlaceholders) {
     auto doc = Document(5);
     TSheet& s2 = doc->Sheet(1);
-    TBauteil& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), QStringLiteral("24V"));
+    TComponent& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), QStringLiteral("24V"));
     coil.IsParent = true;
     coil.ExtraText = {QStringLiteral("Finder"), {}, {}, QStringLiteral("Lager 4")};
     AddContact(coil, QStringLiteral("A1-A2"), QStringLiteral("A1"));
     AddContact(coil, QStringLiteral("11-14"), QStringLiteral("11"));
-    TBauteil& child = AddComponent(s2, QStringLiteral("K1.1"), QStringLiteral("<PARENT_VALUE>"));
+    TComponent& child = AddComponent(s2, QStringLiteral("K1.1"), QStringLiteral("<PARENT_VALUE>"));
     child.ExtraText[1] = QStringLiteral("zwei");
     child.SetParent(&coil);
-    TBauteil& lone = AddComponent(s2, QStringLiteral("R1"), QStringLiteral("4k7"), 400);
+    TComponent& lone = AddComponent(s2, QStringLiteral("R1"), QStringLiteral("4k7"), 400);
     TText& outside = [&]() -> TText& {
         auto t = std::make_unique<TText>();
         TText& ref = *t;
@@ -176,7 +176,7 @@ TEST_F(Components, ComponentPlaceholders) {
 
     struct Case {
         const char* name;
-        TBauteil* component; // none: a text outside every component
+        TComponent* component; // none: a text outside every component
         const char* source;
         const char* expected;
     } cases[] = {
@@ -232,7 +232,7 @@ TEST_F(Components, ZoneGridPositions) {
         sheet.ZoneGrid.FirstColumn = c.firstColumn;
         sheet.ZoneGrid.FirstRow = c.firstRow;
         sheet.ZoneGrid.Columns = c.columns;
-        TBauteil& comp = AddComponent(sheet, QStringLiteral("X"), {}, c.x - 50);
+        TComponent& comp = AddComponent(sheet, QStringLiteral("X"), {}, c.x - 50);
         comp.Body->MoveBy({0, c.y});
         // A label: a text in the body would move the body's centre.
         TText& t = *comp.ValueLabel;
@@ -243,11 +243,11 @@ TEST_F(Components, ZoneGridPositions) {
 
 TEST_F(Components, ChildLettersAndChildSheets) {
     auto doc = Document(5);
-    TBauteil& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), {});
+    TComponent& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), {});
     coil.IsParent = true;
-    std::vector<TBauteil*> children;
+    std::vector<TComponent*> children;
     for (int i = 0; i < 27; ++i) {
-        TBauteil& c = AddComponent(doc->Sheet(0), QStringLiteral("K1.%1").arg(i + 1), {});
+        TComponent& c = AddComponent(doc->Sheet(0), QStringLiteral("K1.%1").arg(i + 1), {});
         c.SetParent(&coil);
         children.push_back(&c);
     }
@@ -255,9 +255,9 @@ TEST_F(Components, ChildLettersAndChildSheets) {
     EXPECT_EQ(Shown(letter), QStringLiteral("27:Aa"));
 
     auto doc2 = Document(5);
-    TBauteil& p = AddComponent(doc2->Sheet(0), QStringLiteral("K2"), {});
+    TComponent& p = AddComponent(doc2->Sheet(0), QStringLiteral("K2"), {});
     for (int sheet : {4, 1, 4}) {
-        TBauteil& c = AddComponent(doc2->Sheet(sheet), QStringLiteral("K2.x"), {});
+        TComponent& c = AddComponent(doc2->Sheet(sheet), QStringLiteral("K2.x"), {});
         c.SetParent(&p);
     }
     TText& pages = AddBodyText(p, QStringLiteral("<CHILD_PAGENO>"));
@@ -266,11 +266,11 @@ TEST_F(Components, ChildLettersAndChildSheets) {
 
 TEST_F(Components, ParentLabelChangesReachTheChildren) {
     auto doc = Document(1);
-    TBauteil& coil = AddComponent(doc->Sheet(0), QStringLiteral("K"), {});
+    TComponent& coil = AddComponent(doc->Sheet(0), QStringLiteral("K"), {});
     coil.IsParent = true;
     coil.AutoNum = true;
     coil.Designator = QStringLiteral("K");
-    TBauteil& child = AddComponent(doc->Sheet(0), QStringLiteral("<PARENT_ID>.1"), {});
+    TComponent& child = AddComponent(doc->Sheet(0), QStringLiteral("<PARENT_ID>.1"), {});
     child.SetParent(&coil);
     coil.SetDesignatorNumber(3);
     EXPECT_EQ(child.ShownDesignator(), QStringLiteral("K3.1"));
@@ -282,9 +282,9 @@ TEST_F(Components, LabelsOfAChainReadChildFirstShowTheirParents) {
     // Grandchild, child and parent stand in reverse order: each label is refreshed only after
     // the one it shows.
     auto doc = Document(1);
-    TBauteil& grandchild = AddComponent(doc->Sheet(0), QStringLiteral("<PARENT_ID>/a"), {});
-    TBauteil& child = AddComponent(doc->Sheet(0), QStringLiteral("<PARENT_ID>.1"), {});
-    TBauteil& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), {});
+    TComponent& grandchild = AddComponent(doc->Sheet(0), QStringLiteral("<PARENT_ID>/a"), {});
+    TComponent& child = AddComponent(doc->Sheet(0), QStringLiteral("<PARENT_ID>.1"), {});
+    TComponent& coil = AddComponent(doc->Sheet(0), QStringLiteral("K1"), {});
     coil.IsParent = true;
     coil.ComponentId = 100;
     child.IsParent = true;
@@ -298,7 +298,7 @@ TEST_F(Components, LabelsOfAChainReadChildFirstShowTheirParents) {
 
     TDocument back;
     ASSERT_EQ(ReadDocumentData(back, Written(*doc), FileKind::Document).Outcome, TLoadOutcome::Ok);
-    const std::vector<TBauteil*> read = ComponentsOf(back.Sheet(0));
+    const std::vector<TComponent*> read = ComponentsOf(back.Sheet(0));
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[0]->Parent, read[1]);
     EXPECT_EQ(read[1]->Parent, read[2]);

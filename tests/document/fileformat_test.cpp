@@ -710,7 +710,7 @@ TEST_F(FileFormat, EmptyComponentsAreDroppedWithoutCountingAsAChange) {
     ASSERT_TRUE(LoadDocumentFile(doc, Write("e.kav8", DocumentFile(plan)), FileKind::Document));
     const auto& list = doc.Sheet(0).Elements;
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[2]->TypeCode, etBauteil);
+    EXPECT_EQ(list[2]->TypeCode, etComponent);
     EXPECT_EQ(dynamic_cast<TTestComponent*>(list[2].get())->Parent, nullptr);
     EXPECT_FALSE(doc.Modified);
     EXPECT_FALSE(doc.HasChanges());

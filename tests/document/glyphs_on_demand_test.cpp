@@ -36,14 +36,14 @@ QByteArray DocumentWithTexts(const QString& tag) {
     box->SetRect({0, 300, 900, 500});
     box->LayoutLines();
     sheet.Elements.push_back(std::move(box));
-    TBauteil* parent = nullptr;
+    TComponent* parent = nullptr;
     for (int i = 0; i < 2; ++i) {
-        auto c = std::make_unique<TBauteil>();
+        auto c = std::make_unique<TComponent>();
         c->ComponentId = i + 1;
         auto line = std::make_unique<TPolyLine>();
         line->Points = {{float(i * 300), 600}, {float(i * 300 + 100), 600}};
         c->Body->Add(std::move(line));
-        auto k = std::make_unique<TKontakt>();
+        auto k = std::make_unique<TContactText>();
         k->SetSourceText(QStringLiteral("A%1 %2").arg(i + 1).arg(tag));
         k->ContactName = QStringLiteral("A%1").arg(i + 1);
         c->Body->Add(std::move(k));
@@ -92,7 +92,7 @@ TEST(GlyphsOnDemand, ReadingAndInspectingBuildNoOutlineDrawingBuildsEachTextOnce
     EXPECT_EQ(GlyphRunOutlinesBuilt(), before) << "reading or inspecting built outlines";
 
     // The child's label was linked to its parent while reading.
-    const auto& child = static_cast<const TBauteil&>(*doc.Sheet(0).Elements.back());
+    const auto& child = static_cast<const TComponent&>(*doc.Sheet(0).Elements.back());
     EXPECT_EQ(child.DesignatorLabel->ShownText, QStringLiteral("Kq7"));
 
     DrawSheet(doc.Sheet(0));

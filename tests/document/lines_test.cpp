@@ -24,7 +24,7 @@ QByteArray PolyLineEntryV55(const QList<TRPoint>& points) {
 // the two-colour fields.
 QByteArray EllipseEntryV79(int points) {
     TBytes b;
-    b.u8(etKreis).raw(CommonHeader()).i32(points - 1);
+    b.u8(etEllipse).raw(CommonHeader()).i32(points - 1);
     for (int i = 0; i < points; ++i) b.f32(float(i)).f32(float(i * i));
     return b.f32(0).f32(0).f32(0).f32(2).u8(0).i32(0xFF).i32(0);
 }
@@ -44,7 +44,7 @@ QByteArray PolyLineEntryV79(int points) {
 }
 
 QByteArray LegacyLineEntry(TRPoint a, TRPoint b) {
-    return TBytes().u8(etLinie).raw(CommonHeader(true)).f32(a.X).f32(a.Y).f32(b.X).f32(b.Y);
+    return TBytes().u8(etLine).raw(CommonHeader(true)).f32(a.X).f32(a.Y).f32(b.X).f32(b.Y);
 }
 
 } // namespace
@@ -110,7 +110,7 @@ TEST_F(DocumentLines, OldFilesAreCleanedUpWhileRead) {
     ASSERT_TRUE(LoadDocumentFile(shaped, Write("shapes.kav", DocumentFile(shapes)), FileKind::Document));
     std::vector<int> codes;
     for (const auto& e : shaped.Sheet(0).Elements) codes.push_back(e->TypeCode);
-    EXPECT_EQ(codes, (std::vector<int>{etPolygon, kTestShapeCode, etKreis, etPolyLine}));
+    EXPECT_EQ(codes, (std::vector<int>{etPolygon, kTestShapeCode, etEllipse, etPolyLine}));
 
     // Inside a component's body the same rules hold.
     TDocPlan nested;

@@ -56,13 +56,13 @@ TEST(Owners, TheDemoDocumentThroughReadingCopyingAndMovingSheets) {
 TEST(Owners, TheCheckNamesWhatIsOutOfPlace) {
     TDocument doc;
     doc.CreateSheet(false);
-    auto outer = std::make_unique<TGruppe>();
-    TGruppe& group = *outer;
-    TElement& part = group.Add(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
+    auto outer = std::make_unique<TGroup>();
+    TGroup& group = *outer;
+    TElement& part = group.Add(std::make_unique<TRectangle>(TRRect{0, 0, 10, 10}));
     doc.Sheet(0).Elements.push_back(std::move(outer));
     EXPECT_EQ(CheckOwners(doc), QString());
 
-    TGruppe stranger;
+    TGroup stranger;
     AdoptPart(stranger, part); // what a path that moved it without telling would leave
     EXPECT_TRUE(CheckOwners(doc).contains(QStringLiteral("wrong owner element")));
     AdoptPart(group, part);

@@ -44,7 +44,7 @@ QString shown(TText& t) {
 
 // Components of the tests (code 7) with real texts in their bodies.
 TElementPtr componentsOnly(quint8 code) {
-    return code == etBauteil ? std::make_unique<TTestComponent>() : nullptr;
+    return code == etComponent ? std::make_unique<TTestComponent>() : nullptr;
 }
 
 TTestComponent& addComponent(TSheet& sheet, qint32 id, qint32 parent = 0) {
@@ -236,7 +236,7 @@ TEST(Placeholders, TextsOutsideEveryDocumentTakeTheLatestDocumentsValues) {
     TText loose;
     TElementList clip; // as pasted elements wait in a list of their own
     TText& inClip = static_cast<TText&>(*clip.emplace_back(std::make_unique<TText>()));
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     TText& inGroup = static_cast<TText&>(group->Add(std::make_unique<TText>()));
     clip.push_back(std::move(group));
     TSheet page; // a library page
@@ -389,9 +389,9 @@ TEST(Placeholders, TextsFollowTheirSheetThroughMovesAndReusedAddresses) {
 // them are found where a walk of the sheets finds them.
 TEST(Placeholders, NestedListsAreFollowedAsAWalkWould) {
     auto doc = document(4);
-    auto outer = std::make_unique<TGruppe>();
-    TGruppe& group = *outer;
-    TGruppe& inner = static_cast<TGruppe&>(group.Add(std::make_unique<TGruppe>()));
+    auto outer = std::make_unique<TGroup>();
+    TGroup& group = *outer;
+    TGroup& inner = static_cast<TGroup&>(group.Add(std::make_unique<TGroup>()));
     doc->Sheet(1).Elements.push_back(std::move(outer));
     TTestComponent& component = addComponent(doc->Sheet(2), 1);
     std::vector<TText*> texts;
@@ -444,8 +444,8 @@ TEST(Placeholders, NestedListsAreFollowedAsAWalkWould) {
 // address sanitizer a look into a freed group fails).
 TEST(Placeholders, TextsOfFreedGroupsAreFoundAgain) {
     auto doc = document(2);
-    auto outer = std::make_unique<TGruppe>();
-    TGruppe& inner = static_cast<TGruppe&>(outer->Add(std::make_unique<TGruppe>()));
+    auto outer = std::make_unique<TGroup>();
+    TGroup& inner = static_cast<TGroup&>(outer->Add(std::make_unique<TGroup>()));
     TText& text = static_cast<TText&>(inner.Add(std::make_unique<TText>()));
     doc->Sheet(1).Elements.push_back(std::move(outer));
     text.SetSourceText(QStringLiteral("<PAGENO>"));

@@ -28,7 +28,7 @@ bool TTestShape::DumpTypeFields(QJsonObject& out) const {
     return true;
 }
 
-TTestComponent::TTestComponent() : TTestShape(etBauteil) {}
+TTestComponent::TTestComponent() : TTestShape(etComponent) {}
 
 void TTestComponent::SaveToStream(TStreamWriter& s) const {
     s.WriteI32(ComponentId);
@@ -76,7 +76,7 @@ void TTestText::LoadFromStream(TStreamReader& s) {
 TElementPtr TestElementFactory(quint8 code) {
     switch (code) {
     case kTestShapeCode: return std::make_unique<TTestShape>();
-    case etBauteil: return std::make_unique<TTestComponent>();
+    case etComponent: return std::make_unique<TTestComponent>();
     case etText: return std::make_unique<TTestText>();
     default: return nullptr;
     }

@@ -88,36 +88,36 @@ TEST(TextConstantsDialog, OkSortsDropsEmptiesAndWritesCancelKeepsTheList) {
     ConstantsGuard guard;
     QTemporaryDir dir;
     TextConstants() = {QStringLiteral("b"), QString(), QStringLiteral("A")};
-    TTextKonstantenDlg dlg;
+    TTextConstantsDlg dlg;
     dlg.FileName = dir.filePath(QStringLiteral("USERTEXT.DAT"));
     dlg.Prepare();
-    auto* grid = dlg.findChild<QTableWidget*>(QStringLiteral("SG1"));
+    auto* grid = dlg.findChild<QTableWidget*>(QStringLiteral("Grid"));
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("A"));
     EXPECT_EQ(dlg.windowTitle(), GetMessage(5350));
 
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_NeueZeile")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("NewRowButton")), Qt::LeftButton);
     EXPECT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->currentRow(), 2);
     setCell(grid, 2, 0, QStringLiteral("c"));
     grid->setCurrentCell(0, 0);
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_ZeileLoeschen")),
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("DeleteRowButton")),
                       Qt::LeftButton);
     EXPECT_EQ(grid->rowCount(), 2);
 
     dlg.show();
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_Abbrechen")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(TextConstants(), (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
     EXPECT_FALSE(QFile::exists(dlg.FileName));
 
     dlg.Prepare();
     setCell(grid, 0, 0, QStringLiteral("  "));
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_NeueZeile")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("NewRowButton")), Qt::LeftButton);
     setCell(grid, 2, 0, QStringLiteral("a2"));
     dlg.show();
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_OK")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     const QStringList expected{QStringLiteral("a2"), QStringLiteral("b")};
     EXPECT_EQ(TextConstants(), expected);
@@ -127,7 +127,7 @@ TEST(TextConstantsDialog, OkSortsDropsEmptiesAndWritesCancelKeepsTheList) {
 
     // The last row stays: deleting it empties it.
     dlg.SetRows({{QStringLiteral("only")}});
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_ZeileLoeschen")),
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("DeleteRowButton")),
                       Qt::LeftButton);
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_TRUE(dlg.Constants().isEmpty());
@@ -139,16 +139,16 @@ TEST(TextInputDialog, InsertsAtTheCursorWithoutTouchingTheClipboard) {
     TScopedPrompts scope(prompts);
     QApplication::clipboard()->setText(QStringLiteral("the user's own clipboard"));
 
-    TTextEingabeDlg dlg;
+    TTextInputDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), GetMessage(6700));
-    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("E_Text"));
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("TextEdit"));
     ASSERT_TRUE(edit);
     dlg.SetText(QStringLiteral("Blatt XX von"));
     edit->setSelection(6, 2); // "XX"
 
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_FesteVariable")),
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("FixedVariableButton")),
                       Qt::LeftButton);
-    auto* fixed = dlg.findChild<QMenu*>(QStringLiteral("Popup_FesteVariablen"));
+    auto* fixed = dlg.findChild<QMenu*>(QStringLiteral("FixedVariablesMenu"));
     ASSERT_TRUE(fixed);
     int separators = 0;
     for (QAction* a : fixed->actions())
@@ -162,7 +162,7 @@ TEST(TextInputDialog, InsertsAtTheCursorWithoutTouchingTheClipboard) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("the user's own clipboard"));
 
     // User variables: a message when there are none, else a menu of their names in brackets.
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_AnwenderVariable")),
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("UserVariableButton")),
                       Qt::LeftButton);
     ASSERT_EQ(prompts.History().size(), 1);
     EXPECT_EQ(prompts.History()[0].Request.Text, GetMessage(6708));
@@ -174,13 +174,13 @@ TEST(TextInputDialog, InsertsAtTheCursorWithoutTouchingTheClipboard) {
         defined = true;
         return true;
     };
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_AnwenderVariablenDefinieren")),
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("DefineUserVariablesButton")),
                       Qt::LeftButton);
     EXPECT_TRUE(defined);
     edit->end(false);
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_AnwenderVariable")),
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("UserVariableButton")),
                       Qt::LeftButton);
-    auto* vars = dlg.findChild<QMenu*>(QStringLiteral("Popup_AnwenderVariablen"));
+    auto* vars = dlg.findChild<QMenu*>(QStringLiteral("UserVariablesMenu"));
     ASSERT_EQ(vars->actions().size(), 1) << "empty names are not offered";
     vars->actions()[0]->trigger();
     vars->close();
@@ -188,15 +188,15 @@ TEST(TextInputDialog, InsertsAtTheCursorWithoutTouchingTheClipboard) {
 
     // Text constants, "&" shown as itself.
     TextConstants().clear();
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_Textkonstante")),
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("TextConstantButton")),
                       Qt::LeftButton);
     ASSERT_EQ(prompts.History().size(), 2);
     EXPECT_EQ(prompts.History()[1].Request.Text, GetMessage(6707));
     TextConstants() = {QStringLiteral("R&D")};
     edit->home(false);
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_Textkonstante")),
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("TextConstantButton")),
                       Qt::LeftButton);
-    auto* consts = dlg.findChild<QMenu*>(QStringLiteral("Popup_Textkonstanten"));
+    auto* consts = dlg.findChild<QMenu*>(QStringLiteral("TextConstantsMenu"));
     ASSERT_EQ(consts->actions().size(), 1);
     consts->actions()[0]->trigger();
     consts->close();
@@ -204,14 +204,14 @@ TEST(TextInputDialog, InsertsAtTheCursorWithoutTouchingTheClipboard) {
 
     // A special character from the picker.
     dlg.ChooseSpecialCharacter = [](QWidget*) { return QStringLiteral("Ω"); };
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_Sonderzeichen")),
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("SpecialCharacterButton")),
                       Qt::LeftButton);
     EXPECT_TRUE(dlg.Text().startsWith(QStringLiteral("R&DΩ")));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("the user's own clipboard"));
 
     // Context help goes to the main window.
     int help = 0;
-    QObject::connect(&dlg, &TTextEingabeDlg::HelpRequested, [&help] { ++help; });
+    QObject::connect(&dlg, &TTextInputDlg::HelpRequested, [&help] { ++help; });
     dlg.show();
     QTest::keyClick(&dlg, Qt::Key_F1);
     EXPECT_EQ(help, 1);
@@ -228,7 +228,7 @@ TEST(TextInputDialog, DesignatorEntriesFollowTheLanguage) {
     const int saved = InterfaceLanguage();
     for (const Case& c : cases) {
         SetInterfaceLanguage(c.language);
-        const QList<QStringList> groups = TTextEingabeDlg::FixedVariableGroups();
+        const QList<QStringList> groups = TTextInputDlg::FixedVariableGroups();
         ASSERT_EQ(groups.size(), 6);
         EXPECT_EQ(groups[4].value(0), QLatin1String(c.designator));
         EXPECT_EQ(groups[4].value(1), QLatin1String(c.value));
@@ -261,16 +261,16 @@ TEST(UserVariablesDialog, DuplicateNamesBlockOkAndOkExpandsTheTextsAgain) {
     t.SetSourceText(QStringLiteral("<anlage>/<Kunde>"));
     EXPECT_EQ(t.ShownText, QStringLiteral("A1/<Kunde>"));
 
-    TAnwenderVariablenDlg dlg(doc);
+    TUserVariablesDlg dlg(doc);
     dlg.Prepare();
-    auto* grid = dlg.findChild<QTableWidget*>(QStringLiteral("SG1"));
+    auto* grid = dlg.findChild<QTableWidget*>(QStringLiteral("Grid"));
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->rowCount(), 2) << "empty names are dropped on opening";
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Anlage"));
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), GetMessage(5366));
 
     dlg.show();
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_NeueZeile")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("NewRowButton")), Qt::LeftButton);
     setCell(grid, 2, 0, QStringLiteral(" ANLAGE "));
     setCell(grid, 2, 1, QStringLiteral("A2"));
     grid->setCurrentCell(0, 1); // leaving the row checks the names
@@ -283,15 +283,15 @@ TEST(UserVariablesDialog, DuplicateNamesBlockOkAndOkExpandsTheTextsAgain) {
     EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("ANLAGE")) << "names are trimmed";
 
     const qsizetype shownBefore = prompts.History().size();
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_OK")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible()) << "duplicates keep the dialog open";
     EXPECT_GT(prompts.History().size(), shownBefore);
 
     setCell(grid, 2, 0, QStringLiteral("Kunde"));
     setCell(grid, 2, 1, QStringLiteral("ACME"));
     int changed = 0;
-    QObject::connect(&dlg, &TAnwenderVariablenDlg::VariablesChanged, [&changed] { ++changed; });
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_OK")), Qt::LeftButton);
+    QObject::connect(&dlg, &TUserVariablesDlg::VariablesChanged, [&changed] { ++changed; });
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(changed, 1);
     EXPECT_TRUE(doc.Modified);
@@ -303,11 +303,11 @@ TEST(UserVariablesDialog, DuplicateNamesBlockOkAndOkExpandsTheTextsAgain) {
     dlg.Prepare();
     dlg.show();
     setCell(grid, 0, 1, QStringLiteral("changed"));
-    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("B_Abbrechen")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
     EXPECT_EQ(doc.UserVariables[0].Value, QStringLiteral("A1"));
 
     // The text input dialog offers the document's variables.
-    TTextEingabeDlg input;
+    TTextInputDlg input;
     input.UseDocument(doc);
     EXPECT_EQ(
         input.UserVariableNames(),

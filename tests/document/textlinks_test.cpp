@@ -26,9 +26,9 @@ protected:
         (into ? *into : doc.Sheet(sheet).Elements).push_back(std::move(t));
         return ref;
     }
-    TGruppe& group(int sheet) {
-        auto g = std::make_unique<TGruppe>();
-        TGruppe& ref = *g;
+    TGroup& group(int sheet) {
+        auto g = std::make_unique<TGroup>();
+        TGroup& ref = *g;
         doc.Sheet(sheet).Elements.push_back(std::move(g));
         return ref;
     }
@@ -80,7 +80,7 @@ TEST_F(TextLinks, LinksResolveToTargetsExternalLinksOrNothing) {
 }
 
 TEST_F(TextLinks, TargetsAndLinkingTextsAreFoundInsideGroups) {
-    TGruppe& g = group(1);
+    TGroup& g = group(1);
     TText& target = text(1, "Ziel", &g.Children);
     target.SetLinkTargetReleased(true);
     TText& fromFirst = text(0, "a");
@@ -107,7 +107,7 @@ TEST_F(TextLinks, TargetsAndLinkingTextsAreFoundInsideGroups) {
 
 TEST_F(TextLinks, FirstSelectedTextLooksIntoGroups) {
     TElementList& list = doc.Sheet(0).Elements;
-    TGruppe& g = group(0);
+    TGroup& g = group(0);
     TText& inner = text(0, "innen", &g.Children);
     TText& outer = text(0, "aussen");
     EXPECT_EQ(FirstSelectedText(list), nullptr);

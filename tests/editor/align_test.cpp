@@ -22,9 +22,9 @@ TEST_F(Aligning, ToTheGridMovesTheAnchorToTheNearestGridPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        g_SheetViewSettings.RasterFang = c.gridSnap;
+        g_SheetViewSettings.GridSnap = c.gridSnap;
         sheet.SetKeyState(c.keys);
-        auto& dot = add("dot", std::make_unique<TLoetpunkt>(TRPoint{12, 17}));
+        auto& dot = add("dot", std::make_unique<TJunctionDot>(TRPoint{12, 17}));
         dot.SetSelected(true);
         undo->Steps = 0;
         EXPECT_TRUE(AlignToGrid(sheet));
@@ -38,10 +38,10 @@ TEST_F(Aligning, ToTheGridMovesTheAnchorToTheNearestGridPoint) {
 }
 
 TEST_F(Aligning, ComponentsAlignTheirAnchorWithItsOffset) {
-    auto c = std::make_unique<TBauteil>();
-    c->Body->Add(std::make_unique<TRechteck>(TRRect{3, 3, 43, 23}));
+    auto c = std::make_unique<TComponent>();
+    c->Body->Add(std::make_unique<TRectangle>(TRRect{3, 3, 43, 23}));
     c->AnchorOffset = {2, -1};
-    TBauteil& k = add("K", std::move(c));
+    TComponent& k = add("K", std::move(c));
     k.SetSelected(true);
     ASSERT_TRUE(AlignToGrid(sheet));
     // Anchor (3, 3) + offset (2, -1) = (5, 2) goes to (0, 0): a half grid step rounds to even.
@@ -66,8 +66,8 @@ TEST_F(Aligning, KindsMoveEachBoundsToTheUnion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         reset();
-        TRechteck& a = box("A", {0, 0, 100, 50});
-        TRechteck& b = box("B", {200, 100, 260, 300});
+        TRectangle& a = box("A", {0, 0, 100, 50});
+        TRectangle& b = box("B", {200, 100, 260, 300});
         select({&a, &b});
         undo->Steps = 0;
         selectionEvents = 0;
@@ -86,13 +86,13 @@ TEST_F(Aligning, DistributingSpacesTheCentresBetweenFirstAndLast) {
     for (bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal);
         reset();
-        auto at = [&](const char* n, float c) -> TRechteck& {
+        auto at = [&](const char* n, float c) -> TRectangle& {
             return horizontal ? box(n, {c - 5, 0, c + 5, 10}) : box(n, {0, c - 5, 10, c + 5});
         };
         // List order is not centre order.
-        TRechteck& last = at("C", 100);
-        TRechteck& first = at("A", 0);
-        TRechteck& middle = at("B", 10);
+        TRectangle& last = at("C", 100);
+        TRectangle& first = at("A", 0);
+        TRectangle& middle = at("B", 10);
         select({&first, &middle, &last});
         EXPECT_TRUE(DistributeSelection(sheet, horizontal ? TAlignKind::DistributeHorizontal
                                                           : TAlignKind::DistributeVertical));
@@ -105,8 +105,8 @@ TEST_F(Aligning, DistributingSpacesTheCentresBetweenFirstAndLast) {
 }
 
 TEST_F(Aligning, TooFewElementsAreRefused) {
-    TRechteck& a = box("A", {0, 0, 10, 10});
-    TRechteck& b = box("B", {50, 50, 60, 60});
+    TRectangle& a = box("A", {0, 0, 10, 10});
+    TRectangle& b = box("B", {50, 50, 60, 60});
     a.SetSelected(true);
     EXPECT_FALSE(AlignSelection(sheet, TAlignKind::Top));
     b.SetSelected(true);

@@ -62,8 +62,8 @@ TEST_F(Arranging, FrontAndBackKeepOthersInPlaceAndReverseTheSelection) {
 
 TEST_F(Arranging, OnlyTopLevelElementsMoveAndAHeldButtonRefuses) {
     box("A", {0, 0, 10, 10});
-    TGruppe& g = group("G");
-    TRechteck& inner = box("X", {0, 0, 10, 10}, &g.Children);
+    TGroup& g = group("G");
+    TRectangle& inner = box("X", {0, 0, 10, 10}, &g.Children);
     box("Y", {0, 0, 10, 10}, &g.Children);
     box("B", {0, 0, 10, 10});
     inner.SetSelected(true);
@@ -100,7 +100,7 @@ TEST_F(Arranging, GroupOnTheFormSheetTakesItsLayer) {
     sheet.FormSheetEditing = true;
     select({&named("F1"), &named("F2")});
     ASSERT_TRUE(GroupSelection(sheet));
-    ASSERT_EQ(sheet.Elements.front()->TypeCode, etGruppe);
+    ASSERT_EQ(sheet.Elements.front()->TypeCode, etGroup);
     EXPECT_TRUE(sheet.Elements.front()->FormLayer);
 }
 
@@ -117,12 +117,12 @@ TEST_F(Arranging, OneElementAndALabelStandInMakeNoGroup) {
 
 TEST_F(Arranging, UngroupOpensSelectedTopLevelGroupsOnly) {
     box("A", {0, 0, 10, 10});
-    TGruppe& g = group("G");
+    TGroup& g = group("G");
     box("B", {0, 0, 10, 10}, &g.Children);
-    TGruppe& h = group("H", &g.Children);
+    TGroup& h = group("H", &g.Children);
     box("C", {0, 0, 10, 10}, &h.Children);
     box("D", {0, 0, 10, 10});
-    TGruppe& k = group("K");
+    TGroup& k = group("K");
     box("E", {0, 0, 10, 10}, &k.Children);
     box("F", {0, 0, 10, 10}, &k.Children);
     select({&g, &k});

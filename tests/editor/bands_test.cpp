@@ -40,7 +40,7 @@ void fill(TEditor& sheet, int count) {
         const float x = uni(-50, w), y = uni(-50, h);
         switch (pick(6)) {
         case 0: {
-            auto e = std::make_unique<TRechteck>(TRRect{x, y, x + uni(20, 300), y + uni(20, 300)});
+            auto e = std::make_unique<TRectangle>(TRRect{x, y, x + uni(20, 300), y + uni(20, 300)});
             e->LineWidth = 1 + pick(5);
             e->NoFill = pick(2) == 0;
             e->FillStyle = quint8(pick(2) ? 0 : 2 + pick(6));
@@ -51,7 +51,7 @@ void fill(TEditor& sheet, int count) {
         }
         case 1: {
             const float d = uni(5, 200);
-            auto e = std::make_unique<TKreis>(TRRect{x, y, x + d, y + d});
+            auto e = std::make_unique<TEllipse>(TRRect{x, y, x + d, y + d});
             e->LineWidth = 1 + pick(4);
             sheet.Elements.push_back(std::move(e));
             break;
@@ -169,7 +169,7 @@ protected:
 
 TEST_F(Bands, DenseLineWorkComesOutAsInOnePass) {
     struct Case {
-        bool d2d;
+        bool smooth;
         float zoom;
         QPoint scroll;
         QSize client;
@@ -190,18 +190,18 @@ TEST_F(Bands, DenseLineWorkComesOutAsInOnePass) {
     sheet.SheetWidth = 150;
     sheet.SheetHeight = 100;
     sheet.ZoneGridVisible = true;
-    g_SheetViewSettings.Kontrast = 2;
+    g_SheetViewSettings.GridContrast = 2;
     fill(sheet, 400);
     for (size_t i = 0; i < sheet.Elements.size(); i += 7)
         sheet.Elements[i]->SetSelected(true);
     for (const Case& c : cases) {
-        g_RenderSettings.UseD2D = c.d2d;
+        g_RenderSettings.Smooth = c.smooth;
         sheet.SetClientSize(c.client, c.client);
         sheet.SetZoom(c.zoom);
         sheet.ScrollTo(c.scroll);
         const QRect clip = c.clip.isEmpty() ? QRect(QPoint(0, 0), c.client) : c.clip;
         expectBandsEqualOnePass(sheet, clip,
-                                "zoom " + std::to_string(c.zoom) + (c.d2d ? " antialiased" : "") +
+                                "zoom " + std::to_string(c.zoom) + (c.smooth ? " antialiased" : "") +
                                     ", ratio " + std::to_string(c.dpr),
                                 c.dpr);
     }
@@ -212,7 +212,7 @@ TEST_F(Bands, DenseLineWorkComesOutAsInOnePass) {
 TEST_F(Bands, LayersAndModesComeOutAsInOnePass) {
     struct Case {
         const char* what;
-        bool d2d, gridOverForm, formEditing, building;
+        bool smooth, gridOverForm, formEditing, building;
         bool lineGrid = false;
         float zoom = 0.47f;
     } cases[] = {
@@ -232,21 +232,21 @@ TEST_F(Bands, LayersAndModesComeOutAsInOnePass) {
     TEditor sheet;
     sheet.SheetWidth = 150;
     sheet.SheetHeight = 100;
-    g_SheetViewSettings.Kontrast = 3;
+    g_SheetViewSettings.GridContrast = 3;
     fill(sheet, 300);
     for (size_t i = 0; i < sheet.Elements.size(); i += 3)
         sheet.Elements[i]->FormLayer = true;
     // The last element, the one a tool builds, crosses every band.
-    auto last = std::make_unique<TRechteck>(TRRect{10, 10, 1400, 950});
+    auto last = std::make_unique<TRectangle>(TRRect{10, 10, 1400, 950});
     last->LineWidth = 9;
     sheet.Elements.push_back(std::move(last));
     sheet.SetClientSize(QSize(700, 500), QSize(700, 500));
     for (const Case& c : cases) {
         sheet.SetZoom(c.zoom);
         sheet.ScrollTo(QPoint(13, 7));
-        g_SheetViewSettings.Punktraster = !c.lineGrid;
-        g_RenderSettings.UseD2D = c.d2d;
-        g_SheetViewSettings.GridOverBK = c.gridOverForm;
+        g_SheetViewSettings.DotGrid = !c.lineGrid;
+        g_RenderSettings.Smooth = c.smooth;
+        g_SheetViewSettings.GridOverFormSheet = c.gridOverForm;
         sheet.FormSheetEditing = c.formEditing;
         sheet.ElementUnderConstruction = c.building;
         expectBandsEqualOnePass(sheet, QRect(0, 0, 700, 500), c.what);
@@ -262,15 +262,15 @@ TEST_F(Bands, EveryElementTypeComesOutAsInOnePass) {
         auto& sheet = dynamic_cast<TEditor&>(doc.Sheet(s));
         for (size_t i = 0; i < sheet.Elements.size(); i += 3)
             sheet.Elements[i]->SetSelected(true);
-        for (bool d2d : {true, false})
+        for (bool smooth : {true, false})
             for (float zoom : {0.37f, 1.3f}) {
-                g_RenderSettings.UseD2D = d2d;
+                g_RenderSettings.Smooth = smooth;
                 sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
                 sheet.SetZoom(zoom);
                 sheet.ScrollTo(QPoint(50, 40));
                 expectBandsEqualOnePass(sheet, QRect(0, 0, 800, 600),
                                         "sheet " + std::to_string(s) + ", zoom " +
-                                            std::to_string(zoom) + (d2d ? " antialiased" : ""));
+                                            std::to_string(zoom) + (smooth ? " antialiased" : ""));
             }
     }
 }
@@ -289,11 +289,11 @@ TEST_F(Bands, TheViewShowsTheOnePassPicture) {
         const QImage expected = onePass(sheet, QRect(QPoint(0, 0), sheet.ClientSize()));
         EXPECT_TRUE(shown == expected) << step << ": " << firstDifference(shown, expected);
     };
-    for (bool d2d : {true, false}) {
-        g_RenderSettings.UseD2D = d2d;
+    for (bool smooth : {true, false}) {
+        g_RenderSettings.Smooth = smooth;
         const int full = view.FullRenders();
-        sheet.SetZoom(1.1f + (d2d ? 0.2f : 0.f));
-        shownEqualsPainted(d2d ? "zoomed, antialiased" : "zoomed, plain");
+        sheet.SetZoom(1.1f + (smooth ? 0.2f : 0.f));
+        shownEqualsPainted(smooth ? "zoomed, antialiased" : "zoomed, plain");
         EXPECT_GT(view.FullRenders(), full);
         const int partial = view.PartialRenders();
         sheet.ScrollTo(sheet.Scroll() + QPoint(23, 31));

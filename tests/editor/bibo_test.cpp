@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(BiboLayout, FitScaleIsCappedRoundedAndFloored) {
+TEST(LibraryViewLayout, FitScaleIsCappedRoundedAndFloored) {
     struct Case {
         const char* name;
         TRRect box;
@@ -37,7 +37,7 @@ TEST(BiboLayout, FitScaleIsCappedRoundedAndFloored) {
     }
 }
 
-TEST(BiboLayout, ThreeColumnsWithSevenEntries) {
+TEST(LibraryViewLayout, ThreeColumnsWithSevenEntries) {
     const std::vector<TRRect> boxes(7, TRRect{0, 0, 10, 10});
     const int h = 18;
     const auto cells = LayoutTiles(boxes, 190, 3, h);
@@ -53,7 +53,7 @@ TEST(BiboLayout, ThreeColumnsWithSevenEntries) {
     }
 }
 
-TEST(BiboLayout, OneColumnStacksByEntryHeight) {
+TEST(LibraryViewLayout, OneColumnStacksByEntryHeight) {
     const std::vector<TRRect> boxes{{0, 0, 100, 50}, {0, 0, 10, 200}};
     const auto cells = LayoutTiles(boxes, 120, 1, 10);
     ASSERT_EQ(cells.size(), 2u);
@@ -63,7 +63,7 @@ TEST(BiboLayout, OneColumnStacksByEntryHeight) {
     EXPECT_EQ(cells[1], QRect(QPoint(0, 82), QPoint(119, 212)));
 }
 
-TEST(BiboLayout, CaptionsEndInDotsThreeShortOfWhatFits) {
+TEST(LibraryViewLayout, CaptionsEndInDotsThreeShortOfWhatFits) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(9);
     const QFontMetrics fm(font);
@@ -74,12 +74,12 @@ TEST(BiboLayout, CaptionsEndInDotsThreeShortOfWhatFits) {
     EXPECT_EQ(TruncateCaption("Fuse", fm, 1000), "Fuse");
 }
 
-class Bibo : public ::testing::Test {
+class LibraryView : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     TScriptedPrompt prompts;
     TScopedPrompts scope{prompts};
-    TBibo view;
+    TLibraryView view;
 
     void SetUp() override {
         SetInterfaceLanguage(LangEnglish);
@@ -91,22 +91,22 @@ protected:
     }
     void TearDown() override { SetInterfaceLanguage(LangGerman); }
 
-    TBauteil& add(const QString& prefix) {
-        TBauteil& c = AddComponent(view, MakeComponent(prefix, 0, 0, 40, 60));
+    TComponent& add(const QString& prefix) {
+        TComponent& c = AddComponent(view, MakeComponent(prefix, 0, 0, 40, 60));
         view.Library.PageEdited();
         view.Layout();
         return c;
     }
     QStringList order() {
         QStringList out;
-        for (TBauteil* e : view.Entries())
+        for (TComponent* e : view.Entries())
             out << e->Designator;
         return out;
     }
     int storedCount() { return ReadPageSummary(view.Library.CurrentFile, LangEnglish).Count; }
 };
 
-TEST_F(Bibo, ColumnsStayBetweenOneAndTen) {
+TEST_F(LibraryView, ColumnsStayBetweenOneAndTen) {
     struct Step {
         int columns, delta, widthChange, after;
     } steps[] = {{10, +1, 0, 10}, {1, -1, 0, 1}, {2, +1, 95, 3}, {3, -1, -63, 2}};
@@ -117,7 +117,7 @@ TEST_F(Bibo, ColumnsStayBetweenOneAndTen) {
     }
 }
 
-TEST_F(Bibo, GridLinesLieUnderEveryRow) {
+TEST_F(LibraryView, GridLinesLieUnderEveryRow) {
     for (int i = 0; i < 7; ++i)
         add("R");
     view.Columns = 3;
@@ -131,7 +131,7 @@ TEST_F(Bibo, GridLinesLieUnderEveryRow) {
     const int rh = view.Cells()[3].top();
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(image.pixel(30, row * rh), qRgb(0, 0, 0)) << row;
-    EXPECT_EQ(image.pixel(100, 3 * rh - 5), QColor(bibo_colors::Background).rgb());
+    EXPECT_EQ(image.pixel(100, 3 * rh - 5), QColor(library_colors::Background).rgb());
     // The entries are drawn inside their tiles.
     int dark = 0;
     for (int y = 1; y < rh - 1; ++y)
@@ -140,11 +140,11 @@ TEST_F(Bibo, GridLinesLieUnderEveryRow) {
     EXPECT_GT(dark, 20);
 }
 
-TEST_F(Bibo, ReorderDeleteAndCopyAreSaved) {
+TEST_F(LibraryView, ReorderDeleteAndCopyAreSaved) {
     add("A");
     add("B");
-    TBauteil& parent = add("C");
-    TBauteil& child = AddComponent(view, MakeComponent("c", 100, 0, 10, 10, false));
+    TComponent& parent = add("C");
+    TComponent& child = AddComponent(view, MakeComponent("c", 100, 0, 10, 10, false));
     child.SetParent(&parent);
     view.Library.PageEdited();
     view.Layout();
@@ -174,7 +174,7 @@ TEST_F(Bibo, ReorderDeleteAndCopyAreSaved) {
     EXPECT_EQ(order(), QStringList({"A", "B", "C"}));
 }
 
-TEST_F(Bibo, NewEntryIsABoxComponentMarkedForEditing) {
+TEST_F(LibraryView, NewEntryIsABoxComponentMarkedForEditing) {
     add("A");
     const int index = view.NewEntry();
     ASSERT_EQ(index, 1);
@@ -186,8 +186,8 @@ TEST_F(Bibo, NewEntryIsABoxComponentMarkedForEditing) {
     EXPECT_FALSE(view.HasUndoSteps());
 }
 
-TEST_F(Bibo, PointerFindsTilesAndTheChildrenCorner) {
-    TBauteil& parent = add("K");
+TEST_F(LibraryView, PointerFindsTilesAndTheChildrenCorner) {
+    TComponent& parent = add("K");
     add("F");
     AddComponent(view, MakeComponent("k", 100, 0, 10, 10, false)).SetParent(&parent);
     view.Columns = 2;

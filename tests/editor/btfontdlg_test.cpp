@@ -13,16 +13,16 @@
 
 namespace {
 
-TEST(BTFontDlg, NeverOffersVerticalFonts) {
-    const QStringList usable = TBTFontDlg::UsableFamilies(
+TEST(LabelFontsDlg, NeverOffersVerticalFonts) {
+    const QStringList usable = TLabelFontsDlg::UsableFamilies(
         {QStringLiteral("@Liberation Sans"), QStringLiteral("Liberation Sans"), QString(),
          QStringLiteral("@DejaVu Sans")});
     EXPECT_EQ(usable, QStringList{QStringLiteral("Liberation Sans")});
 
     SetInterfaceLanguage(LangGerman);
-    TBTFontDlg dlg;
+    TLabelFontsDlg dlg;
     dlg.show(); // the lists are filled when the dialog is first shown
-    for (const char* name : {"CB_Bez_Font", "CB_Wert_Font", "CB_Kontakt_Font"}) {
+    for (const char* name : {"DesignatorFontCombo", "ValueFontCombo", "ContactFontCombo"}) {
         auto* box = dlg.findChild<QComboBox*>(QString::fromLatin1(name));
         ASSERT_NE(box, nullptr) << name;
         ASSERT_GT(box->count(), 0);
@@ -32,9 +32,9 @@ TEST(BTFontDlg, NeverOffersVerticalFonts) {
     }
 }
 
-TEST(BTFontDlg, FontsComeOutAsEnteredAndThePreviewFollows) {
+TEST(LabelFontsDlg, FontsComeOutAsEnteredAndThePreviewFollows) {
     SetInterfaceLanguage(LangGerman);
-    TBTFontDlg dlg;
+    TLabelFontsDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Bauteilbeschriftung"));
     TLabelFonts in;
     in.Designator = {QStringLiteral("Liberation Sans"), fsBold, 0x0000FF, 24};
@@ -49,25 +49,25 @@ TEST(BTFontDlg, FontsComeOutAsEnteredAndThePreviewFollows) {
     EXPECT_EQ(out.Contact.Name, QStringLiteral("Fehlt Ganz"));
     EXPECT_EQ(out.Contact.Color, 0x00FF00);
 
-    const float before = NormalizedRect(dlg.P_Vorschau->Label(0).GetBounds()).Height();
-    dlg.findChild<QSpinBox*>(QStringLiteral("SE_Bez_mmHoehe"))->setValue(48);
-    dlg.Kontakt.Italic->setChecked(true);
+    const float before = NormalizedRect(dlg.Preview->Label(0).GetBounds()).Height();
+    dlg.findChild<QSpinBox*>(QStringLiteral("DesignatorHeightSpin"))->setValue(48);
+    dlg.ContactGroup.Italic->setChecked(true);
     dlg.ColorHook = [](qint32) { return -5; }; // a negative colour is black
-    dlg.findChild<QPushButton*>(QStringLiteral("P_Wert_Farbe"))->click();
+    dlg.findChild<QPushButton*>(QStringLiteral("ValueColorButton"))->click();
     out = dlg.Fonts();
     EXPECT_EQ(out.Designator.Height, 48);
     EXPECT_TRUE(out.Contact.Italic());
     EXPECT_EQ(out.Value.Color, 0);
-    EXPECT_EQ(dlg.P_Vorschau->Label(0).Font.Height, 48);
-    EXPECT_NEAR(NormalizedRect(dlg.P_Vorschau->Label(0).GetBounds()).Height(), before * 2,
+    EXPECT_EQ(dlg.Preview->Label(0).Font.Height, 48);
+    EXPECT_NEAR(NormalizedRect(dlg.Preview->Label(0).GetBounds()).Height(), before * 2,
                 before * 0.2);
-    EXPECT_TRUE(dlg.P_Vorschau->Label(2).Font.Italic());
-    EXPECT_TRUE(dlg.P_Vorschau->Label(3).Font.Italic());
+    EXPECT_TRUE(dlg.Preview->Label(2).Font.Italic());
+    EXPECT_TRUE(dlg.Preview->Label(3).Font.Italic());
 }
 
-TEST(BTFontDlg, SelectedComponentsChooseTheScope) {
+TEST(LabelFontsDlg, SelectedComponentsChooseTheScope) {
     SetInterfaceLanguage(LangGerman);
-    TBTFontDlg dlg;
+    TLabelFontsDlg dlg;
     const TLabelFonts fonts;
     struct Case {
         bool selected;
@@ -76,11 +76,11 @@ TEST(BTFontDlg, SelectedComponentsChooseTheScope) {
     } cases[] = {{true, true, TLabelScope::Selected}, {false, false, TLabelScope::Sheet}};
     for (const Case& cs : cases) {
         dlg.Prepare(fonts, cs.selected, false);
-        EXPECT_EQ(dlg.RB_Markierte->isEnabled(), cs.markedEnabled);
-        EXPECT_FALSE(dlg.RB_Bibo->isEnabled());
+        EXPECT_EQ(dlg.SelectedRadio->isEnabled(), cs.markedEnabled);
+        EXPECT_FALSE(dlg.LibraryPageRadio->isEnabled());
         EXPECT_EQ(dlg.Scope(), cs.scope);
     }
-    dlg.RB_Alles->setChecked(true);
+    dlg.WholeProjectRadio->setChecked(true);
     EXPECT_EQ(dlg.Scope(), TLabelScope::All);
 }
 

@@ -27,9 +27,9 @@
 
 namespace {
 
-std::unique_ptr<TBauteil> component(const QString& prefix, qint32 number, TRRect body) {
-    auto c = std::make_unique<TBauteil>();
-    c->Body->Add(std::make_unique<TRechteck>(body));
+std::unique_ptr<TComponent> component(const QString& prefix, qint32 number, TRRect body) {
+    auto c = std::make_unique<TComponent>();
+    c->Body->Add(std::make_unique<TRectangle>(body));
     c->AutoNum = true;
     c->Designator = prefix;
     c->SetDesignatorNumber(number);
@@ -69,9 +69,9 @@ protected:
         PendingPaste().reset();
     }
 
-    TRechteck& box(TRRect r) {
-        sheet.Elements.push_back(std::make_unique<TRechteck>(r));
-        return static_cast<TRechteck&>(*sheet.Elements.back());
+    TRectangle& box(TRRect r) {
+        sheet.Elements.push_back(std::make_unique<TRectangle>(r));
+        return static_cast<TRectangle&>(*sheet.Elements.back());
     }
     TPlacingTool* placing() { return dynamic_cast<TPlacingTool*>(sheet.ModeTool()); }
     template <class T> std::vector<T*> all() {
@@ -89,9 +89,9 @@ TEST_F(Pasting, CopyPutsTheSelectedRecordsOnTheClipboard) {
     EXPECT_FALSE(board.Private.has_value());
 
     // An element inside an unselected group travels alone and comes back at top level.
-    auto g = std::make_unique<TGruppe>();
-    g->Add(std::make_unique<TRechteck>(TRRect{200, 200, 300, 300}));
-    g->Add(std::make_unique<TRechteck>(TRRect{400, 400, 500, 500}));
+    auto g = std::make_unique<TGroup>();
+    g->Add(std::make_unique<TRectangle>(TRRect{200, 200, 300, 300}));
+    g->Add(std::make_unique<TRectangle>(TRRect{400, 400, 500, 500}));
     TElement& inner = *g->Children.front();
     sheet.Elements.push_back(std::move(g));
     sheet.Selection().SetSelected(inner, true);
@@ -99,7 +99,7 @@ TEST_F(Pasting, CopyPutsTheSelectedRecordsOnTheClipboard) {
     ASSERT_TRUE(board.Private.has_value());
     TStreamReader r(*board.Private);
     EXPECT_EQ(r.ReadI32(), 0); // one element
-    EXPECT_EQ(r.ReadU8(), etRechteck);
+    EXPECT_EQ(r.ReadU8(), etRectangle);
     // Other programs get the drawing too.
     EXPECT_TRUE(board.Svg.startsWith("<?xml"));
     EXPECT_TRUE(board.Svg.contains("<svg"));
@@ -108,7 +108,7 @@ TEST_F(Pasting, CopyPutsTheSelectedRecordsOnTheClipboard) {
     ASSERT_TRUE(PasteElements(sheet, QPoint(500, 400)));
     EXPECT_EQ(sheet.Mode, TToolMode::Placing);
     ASSERT_EQ(sheet.Elements.size(), 3u);
-    EXPECT_EQ(sheet.Elements.back()->TypeCode, etRechteck);
+    EXPECT_EQ(sheet.Elements.back()->TypeCode, etRectangle);
     sheet.MouseDown(QPoint(500, 400), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     sheet.MouseUp(QPoint(500, 400), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(sheet.Mode, TToolMode::Select);
@@ -211,14 +211,14 @@ TEST_F(Pasting, EmptyTextIsNothingAndLongTextIsCutToItsBeginning) {
 
 TEST_F(Pasting, PastedComponentsAreRenumberedAndGetNewIdentities) {
     // The sheet already has R12; the clipboard brings R5 and its child, copied from this sheet.
-    TBauteil& r12 = static_cast<TBauteil&>(
+    TComponent& r12 = static_cast<TComponent&>(
         *sheet.Elements.emplace_back(component(QStringLiteral("R"), 12, {0, 0, 50, 50})));
     auto parent = component(QStringLiteral("R"), 5, {100, 100, 150, 150});
     auto child = component(QStringLiteral("K"), 1, {200, 100, 250, 150});
     child->AutoNum = false;
     child->SetParent(parent.get());
-    TBauteil& p = static_cast<TBauteil&>(*sheet.Elements.emplace_back(std::move(parent)));
-    TBauteil& c = static_cast<TBauteil&>(*sheet.Elements.emplace_back(std::move(child)));
+    TComponent& p = static_cast<TComponent&>(*sheet.Elements.emplace_back(std::move(parent)));
+    TComponent& c = static_cast<TComponent&>(*sheet.Elements.emplace_back(std::move(child)));
     sheet.Selection().SetSelected(p, true);
     sheet.Selection().SetSelected(c, true);
     ASSERT_TRUE(CopySelection(sheet));
@@ -226,8 +226,8 @@ TEST_F(Pasting, PastedComponentsAreRenumberedAndGetNewIdentities) {
 
     ASSERT_TRUE(PasteElements(sheet, QPoint(400, 400)));
     ASSERT_EQ(sheet.Elements.size(), 5u);
-    auto& np = static_cast<TBauteil&>(*sheet.Elements[3]);
-    auto& nc = static_cast<TBauteil&>(*sheet.Elements[4]);
+    auto& np = static_cast<TComponent&>(*sheet.Elements[3]);
+    auto& nc = static_cast<TComponent&>(*sheet.Elements[4]);
     EXPECT_EQ(np.DesignatorNumber, 13);
     EXPECT_EQ(np.ShownDesignator(), QStringLiteral("R13"));
     EXPECT_EQ(r12.DesignatorNumber, 12);
@@ -297,7 +297,7 @@ TEST_F(Pasting, SpaceWhilePlacingKeepsThePastedElementsOnThePointer) {
 
 TEST_F(Pasting, ZoomWhilePlacingKeepsTheElementsUnderThePointer) {
     const TSheetViewSettings saved = g_SheetViewSettings;
-    g_SheetViewSettings.RasterFang = false;
+    g_SheetViewSettings.GridSnap = false;
     box({0, 0, 100, 100});
     sheet.Selection().SelectAll();
     ASSERT_TRUE(CopySelection(sheet));
@@ -385,9 +385,9 @@ TEST_F(Pasting, ADamagedPrivateBlockPastesNothing) {
 
 TEST_F(Pasting, PendingElementComesBeforeTheClipboard) {
     board.PlainText = QStringLiteral("abc");
-    PendingPaste() = std::make_unique<TRechteck>(TRRect{0, 0, 10, 10});
+    PendingPaste() = std::make_unique<TRectangle>(TRRect{0, 0, 10, 10});
     ASSERT_TRUE(PasteElements(sheet, QPoint(300, 300)));
-    EXPECT_EQ(sheet.Elements.back()->TypeCode, etRechteck);
+    EXPECT_EQ(sheet.Elements.back()->TypeCode, etRectangle);
     EXPECT_FALSE(PendingPaste());
     sheet.FinishTool();
     // Then the clipboard again, and an image when there is nothing else.
@@ -399,7 +399,7 @@ TEST_F(Pasting, PendingElementComesBeforeTheClipboard) {
 }
 
 TEST_F(Pasting, PictureSizeFollowsTheResolution) {
-    TRechteck& r = box({100, 100, 354, 227});
+    TRectangle& r = box({100, 100, 354, 227});
     r.SetSelected(true);
     // The selection box counts the line width: shrink the rectangle to a 254 x 127 box.
     const TRRect b0 = SelectionBounds(std::vector<TElement*>{&r}, false);

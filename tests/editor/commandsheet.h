@@ -80,11 +80,11 @@ public: // case tables build through the fixture
         (list ? *list : sheet.Elements).push_back(std::move(e));
         return r;
     }
-    TRechteck& box(std::string name, TRRect r, TElementList* list = nullptr) {
-        return add(std::move(name), std::make_unique<TRechteck>(r), list);
+    TRectangle& box(std::string name, TRRect r, TElementList* list = nullptr) {
+        return add(std::move(name), std::make_unique<TRectangle>(r), list);
     }
-    TGruppe& group(std::string name, TElementList* list = nullptr) {
-        return add(std::move(name), std::make_unique<TGruppe>(), list);
+    TGroup& group(std::string name, TElementList* list = nullptr) {
+        return add(std::move(name), std::make_unique<TGroup>(), list);
     }
     TPolyLine& line(std::string name, TRPointArray pts, TElementList* list = nullptr) {
         auto e = std::make_unique<TPolyLine>();
@@ -108,7 +108,7 @@ public: // case tables build through the fixture
             if (!out.empty()) out += ' ';
             auto it = names.find(e.get());
             out += it == names.end() ? "?" : it->second;
-            if (auto* g = dynamic_cast<const TGruppe*>(e.get()))
+            if (auto* g = dynamic_cast<const TGroup*>(e.get()))
                 out += "(" + order(&g->Children) + ")";
         }
         return out;

@@ -62,10 +62,10 @@ protected:
     TEditor& editorSheet() { return *EditorOf(session.Sheet()); }
 
     // A relay on the first sheet with designator, value and two contacts.
-    TBauteil& relay() {
-        std::unique_ptr<TBauteil> c =
+    TComponent& relay() {
+        std::unique_ptr<TComponent> c =
             BuildComponent(13, QStringLiteral("K1"), QStringLiteral("24V"), {"11", "14"});
-        TBauteil& ref = *c;
+        TComponent& ref = *c;
         first->Elements.push_back(std::move(c));
         return ref;
     }
@@ -88,7 +88,7 @@ TEST_F(ComponentEditing, TheAnchorLandsOnAGridPointAboutTenMillimetresIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSheet sheet;
-        std::unique_ptr<TBauteil> k = BuildComponent(13, QStringLiteral("K1"));
+        std::unique_ptr<TComponent> k = BuildComponent(13, QStringLiteral("K1"));
         k->DesignatorVisible = false;
         k->EditGrid = c.grid;
         k->AnchorOffset = c.anchorOffset;
@@ -123,7 +123,7 @@ TEST_F(ComponentEditing, MarkersAndContactNamesFollowTheInterfaceLanguage) {
         SCOPED_TRACE(c.designator);
         SetInterfaceLanguage(c.language);
         TEditor sheet;
-        std::unique_ptr<TBauteil> k =
+        std::unique_ptr<TComponent> k =
             BuildComponent(13, QStringLiteral("K1"), QStringLiteral("24V"), {"11", "14"});
         FillComponentEditor(sheet, *k);
         const std::vector<TText*> m = markers(sheet);
@@ -131,11 +131,11 @@ TEST_F(ComponentEditing, MarkersAndContactNamesFollowTheInterfaceLanguage) {
         EXPECT_EQ(m[0]->SourceText, QString::fromUtf8(c.designator));
         EXPECT_EQ(m[1]->SourceText, QString::fromUtf8(c.value));
         // Contacts show their names while edited.
-        for (TKontakt* contact : FindContacts(sheet.Elements)) {
+        for (TContactText* contact : FindContacts(sheet.Elements)) {
             EXPECT_TRUE(contact->ShowNames);
             EXPECT_EQ(contact->SourceText, contact->ContactName);
         }
-        TKontakt& placed = PlaceContact(sheet, {200, 200});
+        TContactText& placed = PlaceContact(sheet, {200, 200});
         EXPECT_EQ(placed.ContactName, QString::fromUtf8(c.third));
         EXPECT_EQ(placed.SourceText, QString::fromUtf8(c.third));
         EXPECT_EQ(placed.CurrentContactText(), QStringLiteral("2"));
@@ -150,20 +150,20 @@ TEST_F(ComponentEditing, MarkersAndContactNamesFollowTheInterfaceLanguage) {
 TEST_F(ComponentEditing, APlacedContactNeverTakesANameInUse) {
     SetInterfaceLanguage(LangEnglish);
     TEditor sheet;
-    std::unique_ptr<TBauteil> k =
+    std::unique_ptr<TComponent> k =
         BuildComponent(13, QStringLiteral("K1"), QStringLiteral("24V"), {"11", "14"});
     FillComponentEditor(sheet, *k);
-    TKontakt* c2 = &PlaceContact(sheet, {200, 200});
+    TContactText* c2 = &PlaceContact(sheet, {200, 200});
     EXPECT_EQ(PlaceContact(sheet, {300, 200}).ContactName, QStringLiteral("C3"));
     sheet.Elements.EraseIf([&](const TElementPtr& e) { return e.get() == c2; });
-    TKontakt& next = PlaceContact(sheet, {400, 200});
+    TContactText& next = PlaceContact(sheet, {400, 200});
     EXPECT_EQ(next.ContactName, QStringLiteral("C4"));
     EXPECT_EQ(next.CurrentContactText(), QStringLiteral("4"));
 }
 
 // A component whose body is empty from the start (labels only) survives an untouched save.
 TEST_F(ComponentEditing, AnUntouchedEmptyBodyIsNotDeleted) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     k.Body->Children.clear();
     ASSERT_TRUE(session.Open(k, false));
     const TComponentEditorSession::TSaved saved = session.Save();
@@ -172,7 +172,7 @@ TEST_F(ComponentEditing, AnUntouchedEmptyBodyIsNotDeleted) {
 }
 
 TEST_F(ComponentEditing, SavingWithoutAChangeLeavesTheComponentBitForBit) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     k.AnchorOffset = {4, 3}; // not on the component's grid
     const QByteArray before = recordOf(k);
     const bool modified = doc.Modified;
@@ -190,7 +190,7 @@ TEST_F(ComponentEditing, SavingWithoutAChangeLeavesTheComponentBitForBit) {
 }
 
 TEST_F(ComponentEditing, ADrawnLineAndAContactComeBackAsOneUndoStep) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     ASSERT_TRUE(session.Open(k, false));
     TEditor& ed = editorSheet();
     const TRPoint offset = ed.Editing.Offset;
@@ -207,11 +207,11 @@ TEST_F(ComponentEditing, ADrawnLineAndAContactComeBackAsOneUndoStep) {
     const auto& drawn = static_cast<const TPolyLine&>(k.Body->Child(3));
     EXPECT_NEAR(drawn.Points[0].X, 100 - offset.X, 1e-3);
     EXPECT_NEAR(drawn.Points[0].Y, 300 - offset.Y, 1e-3);
-    std::vector<TKontakt*> contacts = k.Contacts();
+    std::vector<TContactText*> contacts = k.Contacts();
     ASSERT_EQ(contacts.size(), 3u);
     EXPECT_EQ(contacts[2]->ContactName, QStringLiteral("C2"));
     EXPECT_EQ(contacts[2]->SourceText, QStringLiteral("2"));
-    for (TKontakt* c : contacts)
+    for (TContactText* c : contacts)
         EXPECT_FALSE(c->ShowNames);
     EXPECT_NEAR(boxWidth(*contacts[2]), widthOf(*contacts[2], QStringLiteral("2")), 0.01);
     // The original line is back where it was.
@@ -221,20 +221,20 @@ TEST_F(ComponentEditing, ADrawnLineAndAContactComeBackAsOneUndoStep) {
     EXPECT_TRUE(doc.Modified);
 
     ASSERT_TRUE(first->Undo());
-    TBauteil* restored = nullptr;
+    TComponent* restored = nullptr;
     for (const TElementPtr& e : first->Elements)
-        if (e->TypeCode == etBauteil) restored = static_cast<TBauteil*>(e.get());
+        if (e->TypeCode == etComponent) restored = static_cast<TComponent*>(e.get());
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->Body->ChildCount(), 3);
     EXPECT_FALSE(first->HasUndoSteps());
 }
 
 TEST_F(ComponentEditing, LabelsNamingTheParentAreExpandedAgainAfterSaving) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     k.IsParent = true;
-    std::unique_ptr<TBauteil> made =
+    std::unique_ptr<TComponent> made =
         BuildComponent(300, QStringLiteral("<PARENT_ID>"), QStringLiteral("/<PARENT_PAGENO>"));
-    TBauteil& child = *made;
+    TComponent& child = *made;
     first->Elements.push_back(std::move(made));
     child.SetParent(&k);
     child.RefreshLabels();
@@ -248,7 +248,7 @@ TEST_F(ComponentEditing, LabelsNamingTheParentAreExpandedAgainAfterSaving) {
 }
 
 TEST_F(ComponentEditing, MarkersMoveTheLabelsAndAMissingMarkerLeavesItsLabel) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     const QByteArray valueBefore = recordOf(*k.ValueLabel);
     const TRPoint designatorAt = k.DesignatorLabel->Corners[0];
     ASSERT_TRUE(session.Open(k, false));
@@ -267,7 +267,7 @@ TEST_F(ComponentEditing, MarkersMoveTheLabelsAndAMissingMarkerLeavesItsLabel) {
 }
 
 TEST_F(ComponentEditing, AnchorAndGridAreWrittenBack) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     k.EditGrid = 10;
     ASSERT_TRUE(session.Open(k, false));
     TEditor& ed = editorSheet();
@@ -287,10 +287,10 @@ TEST_F(ComponentEditing, EmptyingTheSheetDeletesTheComponent) {
     for (const Case& c : {Case{"on the sheet", false}, Case{"inside a group", true}}) {
         SCOPED_TRACE(c.name);
         first->Elements.clear();
-        std::unique_ptr<TBauteil> made = BuildComponent(13, QStringLiteral("K1"));
-        TBauteil& k = *made;
+        std::unique_ptr<TComponent> made = BuildComponent(13, QStringLiteral("K1"));
+        TComponent& k = *made;
         if (c.inGroup) {
-            auto group = std::make_unique<TGruppe>();
+            auto group = std::make_unique<TGroup>();
             group->Add(std::move(made));
             auto other = std::make_unique<TPolyLine>();
             other->Points = {{0, 0}, {10, 0}};
@@ -316,7 +316,7 @@ TEST_F(ComponentEditing, EmptyingTheSheetDeletesTheComponent) {
 
 TEST_F(ComponentEditing, ALibraryEntryIsLeftToItsPage) {
     // Not on any sheet: the page decides what becomes of it.
-    std::unique_ptr<TBauteil> entry = BuildComponent(13, QStringLiteral("K1"));
+    std::unique_ptr<TComponent> entry = BuildComponent(13, QStringLiteral("K1"));
     ASSERT_TRUE(session.Open(*entry, true));
     EXPECT_TRUE(session.LibraryMode());
     EXPECT_EQ(session.Holder(), nullptr);
@@ -331,7 +331,7 @@ TEST_F(ComponentEditing, ALibraryEntryIsLeftToItsPage) {
 }
 
 TEST_F(ComponentEditing, OpeningWhileOpenIsRefused) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     ASSERT_TRUE(session.Open(k, false));
     TSheet* sheet = session.Sheet();
     EXPECT_FALSE(session.Open(k, false));
@@ -343,7 +343,7 @@ TEST_F(ComponentEditing, OpeningWhileOpenIsRefused) {
 }
 
 TEST_F(ComponentEditing, DiscardingLeavesEverythingAsItWas) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     const QByteArray before = recordOf(k);
     doc.ShowSheet(1);
     doc.Modified = false;
@@ -361,14 +361,14 @@ TEST_F(ComponentEditing, DiscardingLeavesEverythingAsItWas) {
 }
 
 TEST_F(ComponentEditing, UndoOnTheEditorSheetKeepsMarkersAndContactNames) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     ASSERT_TRUE(session.Open(k, false));
     TEditor& ed = editorSheet();
     ed.RecordUndo();
     markers(ed)[0]->MoveBy({10, 0});
     ASSERT_TRUE(ed.Undo());
     EXPECT_EQ(markers(ed).size(), 2u);
-    for (TKontakt* c : FindContacts(ed.Elements))
+    for (TContactText* c : FindContacts(ed.Elements))
         EXPECT_EQ(c->SourceText, c->ContactName);
     // What undo rebuilt still goes back as the labels.
     const QByteArray value = recordOf(*k.ValueLabel);
@@ -378,7 +378,7 @@ TEST_F(ComponentEditing, UndoOnTheEditorSheetKeepsMarkersAndContactNames) {
 }
 
 TEST_F(ComponentEditing, TheAnchorIsDraggedFromGridPointToGridPoint) {
-    TBauteil& k = relay();
+    TComponent& k = relay();
     ASSERT_TRUE(session.Open(k, false));
     TEditor& ed = editorSheet();
     ed.SetMode(TToolMode::Select);
@@ -416,7 +416,7 @@ TEST_F(ComponentEditing, ANewGridOffersToPutTheAnchorOnIt) {
         TScopedPrompts scoped(prompt);
         prompt.Answer(c.answer);
         TEditor sheet;
-        std::unique_ptr<TBauteil> k = BuildComponent(13, QStringLiteral("K1"));
+        std::unique_ptr<TComponent> k = BuildComponent(13, QStringLiteral("K1"));
         k->DesignatorVisible = false;
         FillComponentEditor(sheet, *k); // anchor at (100, 100) on the grid of 10
         const TRPoint line = static_cast<const TPolyLine&>(*sheet.Elements.front()).Points[0];

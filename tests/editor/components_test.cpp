@@ -12,13 +12,13 @@ namespace {
 using Components = SheetCommands;
 
 TEST_F(Components, MadeComponentHoldsTheSelectionWithLabelsAbove) {
-    g_TextSettings.TextWert = {QStringLiteral("Courier"), 30, true, false, 0x0000FF};
-    g_TextSettings.TextBez = {QStringLiteral("Times"), 20, false, true, 0x00FF00};
-    TRechteck& a = box("A", {100, 200, 200, 300});
+    g_TextSettings.TextValue = {QStringLiteral("Courier"), 30, true, false, 0x0000FF};
+    g_TextSettings.TextDesignator = {QStringLiteral("Times"), 20, false, true, 0x00FF00};
+    TRectangle& a = box("A", {100, 200, 200, 300});
     box("B", {500, 500, 600, 600});
-    TRechteck& c = box("C", {150, 250, 400, 350});
+    TRectangle& c = box("C", {150, 250, 400, 350});
     select({&a, &c});
-    TBauteil* made = MakeComponent(sheet);
+    TComponent* made = MakeComponent(sheet);
     ASSERT_NE(made, nullptr);
     names[made] = "K";
     EXPECT_EQ(order(), "B K");
@@ -44,7 +44,7 @@ TEST_F(Components, MadeComponentHoldsTheSelectionWithLabelsAbove) {
 }
 
 TEST_F(Components, NothingToTakeMakesNoComponent) {
-    TGruppe& g = group("G");
+    TGroup& g = group("G");
     box("A", {0, 0, 10, 10}, &g.Children).SetSelected(true); // not top level
     box("B", {0, 0, 10, 10}, &g.Children);
     EXPECT_EQ(MakeComponent(sheet), nullptr);
@@ -53,11 +53,11 @@ TEST_F(Components, NothingToTakeMakesNoComponent) {
 }
 
 TEST_F(Components, MadeOnTheFormSheetItIsAFormSheetElement) {
-    TRechteck& a = box("A", {0, 0, 10, 10});
+    TRectangle& a = box("A", {0, 0, 10, 10});
     a.SetFormLayer(true);
     a.SetSelected(true);
     sheet.FormSheetEditing = true;
-    TBauteil* made = MakeComponent(sheet);
+    TComponent* made = MakeComponent(sheet);
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->FormLayer);
     EXPECT_TRUE(made->DesignatorLabel->FormLayer);
@@ -72,25 +72,25 @@ TEST_F(Components, MadeComponentGetsAnIdentityNoOtherComponentHas) {
         sheet.Elements.clear();
         TDocument doc;
         doc.CreateSheet(false);
-        TBauteil* o = nullptr;
+        TComponent* o = nullptr;
         if (otherSheet) {
-            auto other = std::make_unique<TBauteil>();
+            auto other = std::make_unique<TComponent>();
             o = other.get();
             doc.Sheet(0).Elements.push_back(std::move(other));
             sheet.Document = &doc;
         } else {
-            o = &add("O", std::make_unique<TBauteil>());
+            o = &add("O", std::make_unique<TComponent>());
         }
         SeedIdentities(4711);
         qint32 next;
         {
-            TBauteil probe;
+            TComponent probe;
             next = probe.ComponentId;
         }
         SeedIdentities(4711);
         o->ComponentId = next;
         box("A", {0, 0, 10, 10}).SetSelected(true);
-        TBauteil* made = MakeComponent(sheet);
+        TComponent* made = MakeComponent(sheet);
         sheet.Document = nullptr;
         ASSERT_NE(made, nullptr);
         EXPECT_NE(made->ComponentId, next);
@@ -99,10 +99,10 @@ TEST_F(Components, MadeComponentGetsAnIdentityNoOtherComponentHas) {
 }
 
 // A component with the given body boxes.
-std::unique_ptr<TBauteil> component(std::initializer_list<TRRect> boxes) {
-    auto c = std::make_unique<TBauteil>();
+std::unique_ptr<TComponent> component(std::initializer_list<TRRect> boxes) {
+    auto c = std::make_unique<TComponent>();
     for (const TRRect& r : boxes)
-        c->Body->Add(std::make_unique<TRechteck>(r));
+        c->Body->Add(std::make_unique<TRectangle>(r));
     return c;
 }
 
@@ -120,7 +120,7 @@ TEST_F(Components, DissolvedBodiesGoToTheEndOfTheHoldingList) {
          "A X Y"},
         {"inside a group with others",
          [](Components& t) {
-             TGruppe& g = t.group("G");
+             TGroup& g = t.group("G");
              t.add("K", component({{0, 0, 5, 5}, {10, 10, 20, 20}}), &g.Children).SetSelected(true);
              t.box("Z", {0, 0, 10, 10}, &g.Children);
          },
@@ -128,7 +128,7 @@ TEST_F(Components, DissolvedBodiesGoToTheEndOfTheHoldingList) {
         {"alone in a group with a one-element body",
          [](Components& t) {
              t.box("A", {0, 0, 10, 10});
-             TGruppe& g = t.group("G");
+             TGroup& g = t.group("G");
              t.add("K", component({{0, 0, 5, 5}}), &g.Children).SetSelected(true);
              t.box("B", {0, 0, 10, 10});
          },
@@ -140,7 +140,7 @@ TEST_F(Components, DissolvedBodiesGoToTheEndOfTheHoldingList) {
         c.build(*this);
         // Name the body elements before they come out.
         ForEachElementDeep({&sheet.Elements}, [&](TElement* e) {
-            if (auto* k = dynamic_cast<TBauteil*>(e))
+            if (auto* k = dynamic_cast<TComponent*>(e))
                 for (int i = 0; i < k->Body->ChildCount(); ++i)
                     names[&k->Body->Child(i)] = i == 0 ? "X" : "Y";
         });
@@ -154,12 +154,12 @@ TEST_F(Components, DissolvedBodiesGoToTheEndOfTheHoldingList) {
 }
 
 TEST_F(Components, DissolvingKeepsParentAndChildLinksValid) {
-    TBauteil& p = add("P", component({{0, 0, 10, 10}}));
+    TComponent& p = add("P", component({{0, 0, 10, 10}}));
     auto child = component({{100, 100, 110, 110}});
-    auto contact = std::make_unique<TKontakt>();
-    TKontakt& k = *contact;
+    auto contact = std::make_unique<TContactText>();
+    TContactText& k = *contact;
     child->Body->Add(std::move(contact));
-    TBauteil& c = add("C", std::move(child));
+    TComponent& c = add("C", std::move(child));
     p.IsParent = true;
     c.SetParent(&p);
     ASSERT_EQ(k.ParentComponent(), &p);
@@ -172,7 +172,7 @@ TEST_F(Components, DissolvingKeepsParentAndChildLinksValid) {
     EXPECT_EQ(k.ParentComponent(), nullptr);
 
     // The parent goes: a remaining child keeps no reference to it.
-    TBauteil& c2 = add("C2", component({{200, 200, 210, 210}}));
+    TComponent& c2 = add("C2", component({{200, 200, 210, 210}}));
     c2.SetParent(&p);
     sheet.Selection().DeselectAll(false);
     p.SetSelected(true);

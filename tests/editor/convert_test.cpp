@@ -94,14 +94,14 @@ TEST_F(Converting, RectanglesGiveCornersChamfersOrFlattenedRoundings) {
         qint32 style;
         size_t minPoints, maxPoints;
     } cases[] = {
-        {"sharp below 3", 2.9f, TRechteck::csRounded, 4, 4},
-        {"chamfered", 20, TRechteck::csChamfered, 8, 8},
-        {"rounded", 20, TRechteck::csRounded, 12, 400},
+        {"sharp below 3", 2.9f, TRectangle::csRounded, 4, 4},
+        {"chamfered", 20, TRectangle::csChamfered, 8, 8},
+        {"rounded", 20, TRectangle::csRounded, 12, 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        TRechteck& r = box("R", {0, 0, 100, 60});
+        TRectangle& r = box("R", {0, 0, 100, 60});
         r.Rounding = c.rounding;
         r.CornerStyle = c.style;
         r.UpdateRoundGrip();
@@ -141,19 +141,19 @@ TEST_F(Converting, EllipsesFollowTheirDrawnArc) {
         TConvertKind kind;
         int extra; // points after the arc list
     } cases[] = {
-        {"full to polygon", true, TKreis::asArc, TConvertKind::ToPolygon, 0},
-        {"pie to polygon adds the centre", false, TKreis::asPie, TConvertKind::ToPolygon, 1},
-        {"chord to polygon", false, TKreis::asChord, TConvertKind::ToPolygon, 0},
-        {"full to line closes", true, TKreis::asArc, TConvertKind::ToLine, 1},
-        {"open arc to line stays open", false, TKreis::asArc, TConvertKind::ToLine, 0},
-        {"chord to line returns to the start", false, TKreis::asChord, TConvertKind::ToLine, 1},
-        {"pie to line goes through the centre", false, TKreis::asPie, TConvertKind::ToLine, 2},
+        {"full to polygon", true, TEllipse::asArc, TConvertKind::ToPolygon, 0},
+        {"pie to polygon adds the centre", false, TEllipse::asPie, TConvertKind::ToPolygon, 1},
+        {"chord to polygon", false, TEllipse::asChord, TConvertKind::ToPolygon, 0},
+        {"full to line closes", true, TEllipse::asArc, TConvertKind::ToLine, 1},
+        {"open arc to line stays open", false, TEllipse::asArc, TConvertKind::ToLine, 0},
+        {"chord to line returns to the start", false, TEllipse::asChord, TConvertKind::ToLine, 1},
+        {"pie to line goes through the centre", false, TEllipse::asPie, TConvertKind::ToLine, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        auto e = std::make_unique<TKreis>(TRRect{0, 0, 100, 60});
-        TKreis& k = *e;
+        auto e = std::make_unique<TEllipse>(TRRect{0, 0, 100, 60});
+        TEllipse& k = *e;
         k.ShapePenStyle = 4;
         k.ArcStyle = c.arcStyle;
         if (!c.full) {
@@ -208,11 +208,11 @@ TEST_F(Converting, BezierCurvesFlattenKeepingTheirEnds) {
 }
 
 TEST_F(Converting, ElementsInsideGroupsAreReplacedAtTheirPlace) {
-    TGruppe& g = group("G");
+    TGroup& g = group("G");
     box("A", {0, 0, 10, 10}, &g.Children);
     box("R", {20, 0, 30, 10}, &g.Children).SetSelected(true);
     line("L", {{0, 0}, {5, 5}}, &g.Children);
-    TRechteck& top = box("T", {50, 50, 60, 60});
+    TRectangle& top = box("T", {50, 50, 60, 60});
     ASSERT_TRUE(ConvertSelection(sheet, TConvertKind::ToPolygon));
     ASSERT_EQ(g.ChildCount(), 3);
     EXPECT_EQ(g.Child(1).TypeCode, etPolygon);
@@ -225,7 +225,7 @@ TEST_F(Converting, NothingConvertibleRecordsNothing) {
     box("R", {0, 0, 10, 10}).SetSelected(true);
     EXPECT_FALSE(ConvertSelection(sheet, TConvertKind::ToLine));
     EXPECT_EQ(undo->Steps, 0);
-    EXPECT_EQ(sheet.Elements.front()->TypeCode, etRechteck);
+    EXPECT_EQ(sheet.Elements.front()->TypeCode, etRectangle);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ TEST_F(Deleting, NestedRemovalLeavesNoEmptyOrSingleGroups) {
          "A C"},
         {"group left with two keeps its place",
          [](Deleting& t) {
-             TGruppe& g = t.group("G");
+             TGroup& g = t.group("G");
              t.box("A", {0, 0, 10, 10}, &g.Children).SetSelected(true);
              t.box("B", {0, 0, 10, 10}, &g.Children);
              t.box("C", {0, 0, 10, 10}, &g.Children);
@@ -34,7 +34,7 @@ TEST_F(Deleting, NestedRemovalLeavesNoEmptyOrSingleGroups) {
          "G(B C) D"},
         {"group left with one is replaced by it at the end",
          [](Deleting& t) {
-             TGruppe& g = t.group("G");
+             TGroup& g = t.group("G");
              t.box("A", {0, 0, 10, 10}, &g.Children).SetSelected(true);
              t.box("B", {0, 0, 10, 10}, &g.Children);
              t.box("D", {0, 0, 10, 10});
@@ -43,25 +43,25 @@ TEST_F(Deleting, NestedRemovalLeavesNoEmptyOrSingleGroups) {
         {"emptied groups go up the chain",
          [](Deleting& t) {
              t.box("X", {0, 0, 10, 10});
-             TGruppe& g = t.group("G");
-             TGruppe& h = t.group("H", &g.Children);
+             TGroup& g = t.group("G");
+             TGroup& h = t.group("H", &g.Children);
              t.box("B", {0, 0, 10, 10}, &h.Children).SetSelected(true);
              t.box("Y", {0, 0, 10, 10});
          },
          "X Y"},
         {"inner group emptied, outer left with one",
          [](Deleting& t) {
-             TGruppe& g = t.group("G");
+             TGroup& g = t.group("G");
              t.box("A", {0, 0, 10, 10}, &g.Children);
-             TGruppe& h = t.group("H", &g.Children);
+             TGroup& h = t.group("H", &g.Children);
              t.box("B", {0, 0, 10, 10}, &h.Children).SetSelected(true);
              t.box("Y", {0, 0, 10, 10});
          },
          "Y A"},
         {"one left inside an enclosing group goes to that group's end",
          [](Deleting& t) {
-             TGruppe& g = t.group("G");
-             TGruppe& h = t.group("H", &g.Children);
+             TGroup& g = t.group("G");
+             TGroup& h = t.group("H", &g.Children);
              t.box("A", {0, 0, 10, 10}, &h.Children).SetSelected(true);
              t.box("B", {0, 0, 10, 10}, &h.Children);
              t.box("C", {0, 0, 10, 10}, &g.Children);
@@ -69,7 +69,7 @@ TEST_F(Deleting, NestedRemovalLeavesNoEmptyOrSingleGroups) {
          "G(C B)"},
         {"both members of a group",
          [](Deleting& t) {
-             TGruppe& g = t.group("G");
+             TGroup& g = t.group("G");
              t.box("A", {0, 0, 10, 10}, &g.Children).SetSelected(true);
              t.box("B", {0, 0, 10, 10}, &g.Children).SetSelected(true);
              t.box("C", {0, 0, 10, 10});
@@ -124,17 +124,17 @@ TEST_F(Deleting, HandlesGoAndOnlyTheChangedPlacesAreRepainted) {
 }
 
 TEST_F(Deleting, RelatedComponentsAreRepaintedAndKeepValidLinks) {
-    auto parent = std::make_unique<TBauteil>();
-    auto child = std::make_unique<TBauteil>();
+    auto parent = std::make_unique<TComponent>();
+    auto child = std::make_unique<TComponent>();
     parent->IsParent = true;
-    parent->Body->Add(std::make_unique<TRechteck>(TRRect{100, 100, 150, 150}));
-    child->Body->Add(std::make_unique<TRechteck>(TRRect{600, 600, 650, 650}));
-    auto contact = std::make_unique<TKontakt>();
-    TKontakt& k = *contact;
+    parent->Body->Add(std::make_unique<TRectangle>(TRRect{100, 100, 150, 150}));
+    child->Body->Add(std::make_unique<TRectangle>(TRRect{600, 600, 650, 650}));
+    auto contact = std::make_unique<TContactText>();
+    TContactText& k = *contact;
     child->Body->Add(std::move(contact));
     child->SetParent(parent.get());
-    TBauteil& p = add("P", std::move(parent));
-    TBauteil& c = add("K", std::move(child));
+    TComponent& p = add("P", std::move(parent));
+    TComponent& c = add("K", std::move(child));
     ASSERT_EQ(k.ParentComponent(), &p);
     const qint32 parentId = p.ComponentId;
     p.SetSelected(true);
@@ -147,9 +147,9 @@ TEST_F(Deleting, RelatedComponentsAreRepaintedAndKeepValidLinks) {
     EXPECT_EQ(c.ParentId, parentId); // the stored link stays
 
     // Deleting the child of a parent takes it out of the parent's list.
-    auto parent2 = std::make_unique<TBauteil>();
-    parent2->Body->Add(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
-    TBauteil& p2 = add("P2", std::move(parent2));
+    auto parent2 = std::make_unique<TComponent>();
+    parent2->Body->Add(std::make_unique<TRectangle>(TRRect{0, 0, 10, 10}));
+    TComponent& p2 = add("P2", std::move(parent2));
     c.SetParent(&p2);
     sheet.Selection().DeselectAll(false);
     c.SetSelected(true);

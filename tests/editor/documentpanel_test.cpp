@@ -30,7 +30,7 @@ namespace {
 
 class DocumentPanel : public ::testing::Test, protected TTwoSheetDocument {
 protected:
-    TEigenschaftenPanel panel;
+    TPropertiesPanel panel;
 
     void SetUp() override {
         SetInterfaceLanguage(LangGerman);
@@ -78,13 +78,13 @@ TEST_F(DocumentPanel, ATextChoosesReleasedTargetsAndShowsWhoLinksToIt) {
     TText& link = text(*first, "siehe");
     TText& source = text(*first, "Quelle");
     show(*second, {&target});
-    ASSERT_TRUE(visible("CP_TextVerlinkung"));
-    EXPECT_EQ(panel.CP_TextVerlinkung->Caption(), QStringLiteral("Text-Verlinkung  -  [1]"));
-    EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), QStringLiteral("Nicht verlinkt"));
+    ASSERT_TRUE(visible("TextLinksCategory"));
+    EXPECT_EQ(panel.TextLinksCategory->Caption(), QStringLiteral("Text-Verlinkung  -  [1]"));
+    EXPECT_EQ(find<QLineEdit>("TargetEdit")->text(), QStringLiteral("Nicht verlinkt"));
     // No other text is released: there is nothing to choose.
-    EXPECT_FALSE(find<QPushButton>("B_ZielAuswaehlen")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("ChooseTargetButton")->isEnabled());
     // Releasing makes it a target; the button then takes the release back.
-    auto* release = find<QPushButton>("B_LinkFreigeben");
+    auto* release = find<QPushButton>("ReleaseButton");
     EXPECT_EQ(release->text(), QStringLiteral("Als Ziel freigeben"));
     release->click();
     EXPECT_TRUE(target.LinkTargetReleased);
@@ -93,22 +93,22 @@ TEST_F(DocumentPanel, ATextChoosesReleasedTargetsAndShowsWhoLinksToIt) {
     // The choice offers the released texts of every sheet, never the text itself.
     other.SetLinkTargetReleased(true);
     show(*first, {&link, &source});
-    find<QPushButton>("B_ZielAuswaehlen")->click();
-    QMenu* menu = find<QMenu>("Popup_LinkZiele");
+    find<QPushButton>("ChooseTargetButton")->click();
+    QMenu* menu = find<QMenu>("TargetsMenu");
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), onSheet("Motor", 1));
     menu->actions()[0]->trigger();
     menu->close();
     EXPECT_EQ(link.LinkTarget, target.Id);
     EXPECT_EQ(source.LinkTarget, target.Id);
-    EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), onSheet("Motor", 1));
+    EXPECT_EQ(find<QLineEdit>("TargetEdit")->text(), onSheet("Motor", 1));
 
     // The target lists both; a double click asks to show the linking text.
     show(*second, {&target});
-    auto* users = find<QListWidget>("LB_LinkQuellen");
+    auto* users = find<QListWidget>("SourcesList");
     ASSERT_EQ(users->count(), 2);
     EXPECT_EQ(users->item(1)->text(), onSheet("Quelle", 0));
-    QSignalSpy shown(&panel, &TEigenschaftenPanel::ElementShowRequested);
+    QSignalSpy shown(&panel, &TPropertiesPanel::ElementShowRequested);
     Q_EMIT users->itemDoubleClicked(users->item(1));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][0].value<TElement*>(), &source);
@@ -116,10 +116,10 @@ TEST_F(DocumentPanel, ATextChoosesReleasedTargetsAndShowsWhoLinksToIt) {
     // A target no longer released leaves the link dangling.
     release->click();
     show(*first, {&link});
-    EXPECT_EQ(find<QLineEdit>("E_LinkZiel")->text(), QStringLiteral("Link nicht gefunden"));
-    find<QPushButton>("B_ZielEntfernen")->click();
+    EXPECT_EQ(find<QLineEdit>("TargetEdit")->text(), QStringLiteral("Link nicht gefunden"));
+    find<QPushButton>("RemoveTargetButton")->click();
     EXPECT_TRUE(IsNullGuid(link.LinkTarget));
-    EXPECT_FALSE(find<QPushButton>("B_ZielEntfernen")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("RemoveTargetButton")->isEnabled());
     // Choosing a target and removing one: one undo step each.
     EXPECT_EQ(undoSteps(*first), 2);
 }
@@ -143,8 +143,8 @@ TEST_F(DocumentPanel, ADoubleClickOnTheLinkTargetAsksToShowIt) {
         target.SetLinkTargetReleased(c.released);
         link.SetLinkTarget(c.linked ? target.Id : TGuid{});
         show(*first, {&link});
-        QSignalSpy shown(&panel, &TEigenschaftenPanel::ElementShowRequested);
-        QLineEdit* field = find<QLineEdit>("E_LinkZiel");
+        QSignalSpy shown(&panel, &TPropertiesPanel::ElementShowRequested);
+        QLineEdit* field = find<QLineEdit>("TargetEdit");
         QTest::mouseDClick(field, Qt::LeftButton);
         ASSERT_EQ(shown.size(), c.shown ? 1 : 0);
         if (c.shown) EXPECT_EQ(shown[0][0].value<TElement*>(), c.shown);
@@ -159,41 +159,41 @@ TEST_F(DocumentPanel, ExternalLinkAndDirectionReachEveryTextAsOneStep) {
     b.ReverseDirection = true;
     show(*first, {&a, &b});
     // Differing values: the first text's link shows, the direction box is grey.
-    EXPECT_EQ(find<QLineEdit>("E_ExternerLink")->text(), QString());
-    EXPECT_EQ(find<QCheckBox>("CB_TextRichtungUmkehren")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(find<QLineEdit>("ExternalLinkEdit")->text(), QString());
+    EXPECT_EQ(find<QCheckBox>("ReverseTextCheck")->checkState(), Qt::PartiallyChecked);
 
     panel.LinkFileChooser = [](const QString&) { return QStringLiteral("/tmp/plan.pdf"); };
-    find<QPushButton>("B_LinkDatei")->click();
+    find<QPushButton>("LinkFileButton")->click();
     EXPECT_EQ(a.ExternalLink, QStringLiteral("/tmp/plan.pdf"));
     EXPECT_EQ(b.ExternalLink, QStringLiteral("/tmp/plan.pdf"));
-    EXPECT_EQ(find<QLineEdit>("E_ExternerLink")->text(), QStringLiteral("/tmp/plan.pdf"));
+    EXPECT_EQ(find<QLineEdit>("ExternalLinkEdit")->text(), QStringLiteral("/tmp/plan.pdf"));
     // Cancelling the file dialog changes nothing.
     panel.LinkFileChooser = [](const QString&) { return QString(); };
-    find<QPushButton>("B_LinkDatei")->click();
+    find<QPushButton>("LinkFileButton")->click();
     EXPECT_EQ(a.ExternalLink, QStringLiteral("/tmp/plan.pdf"));
 
-    find<QCheckBox>("CB_TextRichtungUmkehren")->click();
+    find<QCheckBox>("ReverseTextCheck")->click();
     EXPECT_TRUE(a.ReverseDirection);
     EXPECT_TRUE(b.ReverseDirection);
     EXPECT_EQ(undoSteps(*first), 1);
 }
 
 TEST_F(DocumentPanel, ContactsOfTheOneComponentAreEditedInItsTable) {
-    TBauteil& relay = PlaceComponent(*first, 0, "K1", false, {"A1", "A2"});
-    TBauteil& plain = PlaceComponent(*first, 100, "R1");
+    TComponent& relay = PlaceComponent(*first, 0, "K1", false, {"A1", "A2"});
+    TComponent& plain = PlaceComponent(*first, 100, "R1");
     show(*first, {&plain});
-    EXPECT_FALSE(visible("CP_BauteilKontakte"));
+    EXPECT_FALSE(visible("ComponentContactsCategory"));
     show(*first, {&relay, &plain});
-    EXPECT_FALSE(visible("CP_BauteilKontakte"));
+    EXPECT_FALSE(visible("ComponentContactsCategory"));
 
     show(*first, {&relay});
-    ASSERT_TRUE(visible("CP_BauteilKontakte"));
-    auto* table = find<QTableWidget>("VE_Kontakte");
+    ASSERT_TRUE(visible("ComponentContactsCategory"));
+    auto* table = find<QTableWidget>("ContactTable");
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("A2"));
     table->item(1, 0)->setText(QStringLiteral("B2"));
     table->item(1, 1)->setText(QStringLiteral("Spule"));
-    const std::vector<TKontakt*> contacts = relay.Contacts();
+    const std::vector<TContactText*> contacts = relay.Contacts();
     EXPECT_EQ(contacts[1]->ContactName, QStringLiteral("B2"));
     EXPECT_EQ(contacts[0]->ContactName, QStringLiteral("A1"));
     EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("Spule"));
@@ -202,19 +202,19 @@ TEST_F(DocumentPanel, ContactsOfTheOneComponentAreEditedInItsTable) {
 }
 
 TEST_F(DocumentPanel, ParentLinkStatusAndChildren) {
-    TBauteil& coil = PlaceComponent(*second, 0, "K1", true, {"13", "23"});
-    TBauteil& contact = PlaceComponent(*first, 0, "S1");
-    TBauteil& lamp = PlaceComponent(*first, 100, "H1");
+    TComponent& coil = PlaceComponent(*second, 0, "K1", true, {"13", "23"});
+    TComponent& contact = PlaceComponent(*first, 0, "S1");
+    TComponent& lamp = PlaceComponent(*first, 100, "H1");
     show(*first, {&contact, &lamp});
-    ASSERT_TRUE(visible("CP_ParentChild"));
-    auto* children = find<QListWidget>("LB_Children");
+    ASSERT_TRUE(visible("ParentChildCategory"));
+    auto* children = find<QListWidget>("ChildList");
     ASSERT_EQ(children->count(), 1);
     EXPECT_EQ(children->item(0)->text(), QStringLiteral("Keine Children definiert"));
-    EXPECT_FALSE(find<QPushButton>("B_ParentEntfernen")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("RemoveParentButton")->isEnabled());
 
     // The parents of every sheet; the contact chosen goes into the designators.
-    find<QPushButton>("B_ParentVerknuepfen")->click();
-    QMenu* menu = find<QMenu>("Popup_Parents");
+    find<QPushButton>("LinkParentButton")->click();
+    QMenu* menu = find<QMenu>("ParentMenu");
     ASSERT_EQ(menu->actions().size(), 1);
     QMenu* sheetMenu = menu->actions()[0]->menu();
     ASSERT_TRUE(sheetMenu);
@@ -226,30 +226,30 @@ TEST_F(DocumentPanel, ParentLinkStatusAndChildren) {
     EXPECT_EQ(contact.Parent, &coil);
     EXPECT_EQ(lamp.Parent, &coil);
     EXPECT_EQ(contact.Designator, QStringLiteral("<PARENT_ID>.<PARENT_CONTACT_2>"));
-    EXPECT_TRUE(find<QLabel>("L_ParentStatus")->text().startsWith(QStringLiteral("Parent: ")));
-    EXPECT_TRUE(find<QPushButton>("B_ParentEntfernen")->isEnabled());
+    EXPECT_TRUE(find<QLabel>("ParentStatusLabel")->text().startsWith(QStringLiteral("Parent: ")));
+    EXPECT_TRUE(find<QPushButton>("RemoveParentButton")->isEnabled());
     // A child cannot become a parent.
-    EXPECT_FALSE(find<QPushButton>("B_ParentStatusSetzen")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("SetParentStatusButton")->isEnabled());
 
     // The parent lists its children; it keeps its status while it has any.
     show(*second, {&coil});
     ASSERT_EQ(children->count(), 2);
     EXPECT_TRUE(children->item(0)->text().contains(doc.SheetCaption(0)));
-    QSignalSpy shown(&panel, &TEigenschaftenPanel::ElementShowRequested);
+    QSignalSpy shown(&panel, &TPropertiesPanel::ElementShowRequested);
     Q_EMIT children->itemDoubleClicked(children->item(1));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][0].value<TElement*>(), &lamp);
-    EXPECT_FALSE(find<QPushButton>("B_ParentStatusEntfernen")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("RemoveParentStatusButton")->isEnabled());
 
     show(*first, {&contact, &lamp});
-    find<QPushButton>("B_ParentEntfernen")->click();
+    find<QPushButton>("RemoveParentButton")->click();
     EXPECT_EQ(contact.Parent, nullptr);
     EXPECT_EQ(lamp.Parent, nullptr);
-    find<QPushButton>("B_ParentStatusSetzen")->click();
+    find<QPushButton>("SetParentStatusButton")->click();
     EXPECT_TRUE(contact.IsParent);
     EXPECT_TRUE(lamp.IsParent);
     show(*second, {&coil});
-    find<QPushButton>("B_ParentStatusEntfernen")->click();
+    find<QPushButton>("RemoveParentStatusButton")->click();
     EXPECT_FALSE(coil.IsParent);
 }
 

@@ -45,7 +45,7 @@ namespace {
 class ElementPanel : public ::testing::Test {
 protected:
     TEditor sheet;
-    TEigenschaftenPanel panel;
+    TPropertiesPanel panel;
 
     void SetUp() override {
         SetInterfaceLanguage(LangGerman);
@@ -57,8 +57,8 @@ protected:
         sheet.Elements.push_back(std::move(e));
         return raw;
     }
-    TRechteck* rect(float l, float t, float r, float b) {
-        return add(std::make_unique<TRechteck>(TRRect{l, t, r, b}));
+    TRectangle* rect(float l, float t, float r, float b) {
+        return add(std::make_unique<TRectangle>(TRRect{l, t, r, b}));
     }
     TPolyLine* line(TRPointArray pts, int width = 2) {
         auto e = std::make_unique<TPolyLine>();
@@ -101,45 +101,45 @@ TEST_F(ElementPanel, CategoriesAndCountsFollowTheSelection) {
     rect(0, 0, 100, 100);
     line({{0, 0}, {100, 0}});
     selectAll();
-    EXPECT_TRUE(visible("CP_Position"));
-    EXPECT_TRUE(visible("CP_Umriss"));
-    EXPECT_FALSE(visible("CP_Fuellung"));
-    EXPECT_FALSE(visible("CP_Rechteck"));
-    EXPECT_FALSE(visible("CP_Blatt"));
-    EXPECT_EQ(panel.CP_Umriss->Caption(), QStringLiteral("Umriss - [2]"));
+    EXPECT_TRUE(visible("PositionCategory"));
+    EXPECT_TRUE(visible("OutlineCategory"));
+    EXPECT_FALSE(visible("FillCategory"));
+    EXPECT_FALSE(visible("RectangleCategory"));
+    EXPECT_FALSE(visible("SheetCategory"));
+    EXPECT_EQ(panel.OutlineCategory->Caption(), QStringLiteral("Umriss - [2]"));
     // The type list: the total first, then one line per type.
-    ASSERT_TRUE(panel.LB_Multi->isVisibleTo(&panel));
-    ASSERT_EQ(panel.LB_Multi->count(), 3);
-    EXPECT_EQ(panel.LB_Multi->item(0)->text(), QStringLiteral("Elemente insgesamt: 2"));
-    EXPECT_EQ(panel.LB_Multi->item(1)->text(), QStringLiteral("1 Linie"));
-    EXPECT_EQ(panel.LB_Multi->item(2)->text(), QStringLiteral("1 Rechteck"));
+    ASSERT_TRUE(panel.TypeList->isVisibleTo(&panel));
+    ASSERT_EQ(panel.TypeList->count(), 3);
+    EXPECT_EQ(panel.TypeList->item(0)->text(), QStringLiteral("Elemente insgesamt: 2"));
+    EXPECT_EQ(panel.TypeList->item(1)->text(), QStringLiteral("1 Linie"));
+    EXPECT_EQ(panel.TypeList->item(2)->text(), QStringLiteral("1 Rechteck"));
 
     // Choosing the line narrows the edited list to it: the line categories show.
-    panel.LB_Multi->item(1)->setSelected(true);
-    EXPECT_TRUE(visible("CP_Linienenden"));
-    EXPECT_EQ(panel.CP_Umriss->Caption(), QStringLiteral("Linie - [1]"));
+    panel.TypeList->item(1)->setSelected(true);
+    EXPECT_TRUE(visible("LineEndsCategory"));
+    EXPECT_EQ(panel.OutlineCategory->Caption(), QStringLiteral("Linie - [1]"));
     EXPECT_EQ(panel.Editing().Edited().size(), 1u);
-    EXPECT_EQ(panel.CP_Umriss->L_Linienlaenge->text(), QStringLiteral("10,00"));
-    EXPECT_EQ(panel.CP_Umriss->L_KnotenAnz->text(), QStringLiteral("2"));
+    EXPECT_EQ(panel.OutlineCategory->LineLengthLabel->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(panel.OutlineCategory->NodeCountLabel->text(), QStringLiteral("2"));
     // The rectangle alone has no length to show.
-    panel.LB_Multi->clearSelection();
-    panel.LB_Multi->item(2)->setSelected(true);
-    EXPECT_TRUE(visible("CP_Rechteck"));
-    EXPECT_FALSE(panel.CP_Umriss->L_Linienlaenge->isVisibleTo(&panel));
+    panel.TypeList->clearSelection();
+    panel.TypeList->item(2)->setSelected(true);
+    EXPECT_TRUE(visible("RectangleCategory"));
+    EXPECT_FALSE(panel.OutlineCategory->LineLengthLabel->isVisibleTo(&panel));
     // Only the total again: both.
-    panel.LB_Multi->clearSelection();
-    panel.LB_Multi->item(0)->setSelected(true);
+    panel.TypeList->clearSelection();
+    panel.TypeList->item(0)->setSelected(true);
     EXPECT_EQ(panel.Editing().Edited().size(), 2u);
 
     // Nothing selected: the element categories go.
     sheet.Selection().DeselectAll(false);
     show();
-    EXPECT_FALSE(visible("CP_Position"));
-    EXPECT_FALSE(panel.LB_Multi->isVisibleTo(&panel));
+    EXPECT_FALSE(visible("PositionCategory"));
+    EXPECT_FALSE(panel.TypeList->isVisibleTo(&panel));
 }
 
 TEST_F(ElementPanel, AGroupOfPolygonsCountsItsMembers) {
-    auto g = std::make_unique<TGruppe>();
+    auto g = std::make_unique<TGroup>();
     for (int i = 0; i < 3; ++i) {
         auto p = std::make_unique<TPolygon>();
         p->Points = {{0, 0}, {100, 0}, {50, float(50 + i)}};
@@ -147,17 +147,17 @@ TEST_F(ElementPanel, AGroupOfPolygonsCountsItsMembers) {
     }
     add(std::move(g));
     selectAll();
-    EXPECT_TRUE(visible("CP_Fuellung"));
-    EXPECT_EQ(panel.CP_Fuellung->Caption(), QStringLiteral("Füllung - [3]"));
+    EXPECT_TRUE(visible("FillCategory"));
+    EXPECT_EQ(panel.FillCategory->Caption(), QStringLiteral("Füllung - [3]"));
     // One type only: no type list.
-    EXPECT_FALSE(panel.LB_Multi->isVisibleTo(&panel));
+    EXPECT_FALSE(panel.TypeList->isVisibleTo(&panel));
 }
 
 TEST_F(ElementPanel, DifferingWidthsShowTheFirstAndTakeTheTypedOneAsOneStep) {
     TPolyLine* a = line({{0, 0}, {100, 0}}, 3);
     TPolyLine* b = line({{0, 50}, {100, 50}}, 5);
     selectAll();
-    QSpinBox* width = find<QSpinBox>("SE_Breite");
+    QSpinBox* width = find<QSpinBox>("LineWidthSpin");
     EXPECT_EQ(width->value(), 3);
     EXPECT_TRUE(width->property("mixed").toBool());
     EXPECT_EQ(width->toolTip(), GetMessage(8320));
@@ -166,7 +166,7 @@ TEST_F(ElementPanel, DifferingWidthsShowTheFirstAndTakeTheTypedOneAsOneStep) {
     EXPECT_EQ(b->LineWidth, 7);
     EXPECT_FALSE(width->property("mixed").toBool());
     // A second change in the same filling is part of the same step.
-    panel.CP_Umriss->CB_LineInner->click();
+    panel.OutlineCategory->InnerStripeCheck->click();
     EXPECT_TRUE(a->InnerStripe && b->InnerStripe);
     EXPECT_EQ(undoSteps(), 1);
     const auto* l0 = static_cast<const TPolyLine*>(sheet.Elements[0].get());
@@ -175,10 +175,10 @@ TEST_F(ElementPanel, DifferingWidthsShowTheFirstAndTakeTheTypedOneAsOneStep) {
 }
 
 TEST_F(ElementPanel, LeavingAMixedFieldUntouchedChangesNothing) {
-    TRechteck* a = rect(0, 0, 200, 100);
-    TRechteck* b = rect(300, 0, 600, 100);
+    TRectangle* a = rect(0, 0, 200, 100);
+    TRectangle* b = rect(300, 0, 600, 100);
     selectAll();
-    QLineEdit* w = find<QLineEdit>("E_RectWidth");
+    QLineEdit* w = find<QLineEdit>("RectWidthField");
     EXPECT_EQ(w->text(), QStringLiteral("20,00"));
     EXPECT_TRUE(w->property("mixed").toBool());
     QTest::keyClick(w, Qt::Key_Return);
@@ -189,15 +189,15 @@ TEST_F(ElementPanel, LeavingAMixedFieldUntouchedChangesNothing) {
 }
 
 TEST_F(ElementPanel, PositionByReferenceAloneOrAsGroup) {
-    TRechteck* a = rect(300, 300, 500, 400);
-    TRechteck* b = rect(600, 200, 700, 800);
+    TRectangle* a = rect(300, 300, 500, 400);
+    TRectangle* b = rect(600, 200, 700, 800);
     selectAll();
-    QLineEdit* x = find<QLineEdit>("E_PosX");
-    QLineEdit* y = find<QLineEdit>("E_PosY");
+    QLineEdit* x = find<QLineEdit>("PositionXField");
+    QLineEdit* y = find<QLineEdit>("PositionYField");
     // The first element's top-left.
     EXPECT_EQ(x->text(), QStringLiteral("30,00"));
     EXPECT_EQ(y->text(), QStringLiteral("30,00"));
-    find<QCheckBox>("CB_Pos_AlsGruppe")->click();
+    find<QCheckBox>("PositionAsGroupCheck")->click();
     EXPECT_EQ(y->text(), QStringLiteral("20,00")); // the union's top
     type(x, QStringLiteral("10"));
     EXPECT_FLOAT_EQ(GeometricBounds(*a).Left, 100);
@@ -210,18 +210,18 @@ TEST_F(ElementPanel, PositionByReferenceAloneOrAsGroup) {
     EXPECT_FLOAT_EQ(GeometricBounds(*b).Top, 0);
     EXPECT_EQ(y->text(), QStringLiteral("0,00"));
     // The centre of each element alone.
-    find<QCheckBox>("CB_Pos_AlsGruppe")->click();
-    find<QComboBox>("CB_Pos_Referenz")->setCurrentIndex(4);
-    Q_EMIT find<QComboBox>("CB_Pos_Referenz")->activated(4);
+    find<QCheckBox>("PositionAsGroupCheck")->click();
+    find<QComboBox>("PositionReferenceCombo")->setCurrentIndex(4);
+    Q_EMIT find<QComboBox>("PositionReferenceCombo")->activated(4);
     type(x, QStringLiteral("50"));
     EXPECT_FLOAT_EQ((GeometricBounds(*a).Left + GeometricBounds(*a).Right) / 2, 500);
     EXPECT_FLOAT_EQ((GeometricBounds(*b).Left + GeometricBounds(*b).Right) / 2, 500);
 }
 
 TEST_F(ElementPanel, EscRestoresTheShownValueAndChangesNothing) {
-    TRechteck* a = rect(300, 300, 500, 400);
+    TRectangle* a = rect(300, 300, 500, 400);
     selectAll();
-    QLineEdit* x = find<QLineEdit>("E_PosX");
+    QLineEdit* x = find<QLineEdit>("PositionXField");
     x->setFocus();
     x->selectAll();
     QTest::keyClicks(x, QStringLiteral("55"));
@@ -236,9 +236,9 @@ TEST_F(ElementPanel, EscRestoresTheShownValueAndChangesNothing) {
 
 TEST_F(ElementPanel, LengthsAreShownInTheSheetsScale) {
     sheet.Scale = 2;
-    TRechteck* r = rect(0, 0, 200, 100); // 20 mm wide
+    TRectangle* r = rect(0, 0, 200, 100); // 20 mm wide
     selectAll();
-    QLineEdit* width = find<QLineEdit>("E_RectWidth");
+    QLineEdit* width = find<QLineEdit>("RectWidthField");
     EXPECT_EQ(width->text(), QStringLiteral("40,00"));
     type(width, QStringLiteral("60"));
     EXPECT_NEAR(r->Width(), 300, 0.01);
@@ -252,38 +252,38 @@ TEST_F(ElementPanel, LengthsAreShownInTheSheetsScale) {
 }
 
 TEST_F(ElementPanel, NoFillClearsNoLineOnTheSameShape) {
-    TRechteck* r = rect(0, 0, 100, 100);
+    TRectangle* r = rect(0, 0, 100, 100);
     r->NoLine = true;
     r->NoFill = false;
     selectAll();
-    QCheckBox* noFill = find<QCheckBox>("CB_NoFill");
+    QCheckBox* noFill = find<QCheckBox>("NoFillCheck");
     EXPECT_FALSE(noFill->isChecked());
     noFill->click();
     EXPECT_TRUE(r->NoFill);
     EXPECT_FALSE(r->NoLine);
-    EXPECT_FALSE(find<QCheckBox>("CB_NoLine")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("NoLineCheck")->isChecked());
 }
 
 TEST_F(ElementPanel, DifferingChecksAndStylesShowNoValue) {
-    TRechteck* a = rect(0, 0, 100, 100);
-    TRechteck* b = rect(200, 0, 300, 100);
+    TRectangle* a = rect(0, 0, 100, 100);
+    TRectangle* b = rect(200, 0, 300, 100);
     a->NoFill = false;
     b->NoFill = true;
     a->FillStyle = 0;
     b->FillStyle = 5;
     a->LineColor = 0x0000FF;
     selectAll();
-    QCheckBox* noFill = find<QCheckBox>("CB_NoFill");
+    QCheckBox* noFill = find<QCheckBox>("NoFillCheck");
     EXPECT_EQ(noFill->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(find<QComboBox>("CB_FillStyle")->currentIndex(), -1);
-    auto* colour = find<TColorSwatch>("P_Farbe");
+    EXPECT_EQ(find<QComboBox>("FillStyleCombo")->currentIndex(), -1);
+    auto* colour = find<TColorSwatch>("LineColorSwatch");
     EXPECT_TRUE(colour->Mixed());
     EXPECT_EQ(colour->text(), QStringLiteral("?"));
     // A click on the grey box sets it for both.
     noFill->click();
     EXPECT_TRUE(a->NoFill && b->NoFill);
     // The list's second entry is the stored style 5.
-    QComboBox* style = find<QComboBox>("CB_FillStyle");
+    QComboBox* style = find<QComboBox>("FillStyleCombo");
     style->setCurrentIndex(1);
     Q_EMIT style->activated(1);
     EXPECT_EQ(a->FillStyle, 5);
@@ -295,7 +295,7 @@ TEST_F(ElementPanel, DifferingChecksAndStylesShowNoValue) {
 TEST_F(ElementPanel, TheSameSelectionKeepsWhatIsTyped) {
     rect(0, 0, 100, 100);
     selectAll();
-    QLineEdit* x = find<QLineEdit>("E_PosX");
+    QLineEdit* x = find<QLineEdit>("PositionXField");
     x->setText(QStringLiteral("77"));
     show();
     EXPECT_EQ(x->text(), QStringLiteral("77"));
@@ -311,16 +311,16 @@ TEST_F(ElementPanel, ASubstitutedFaceIsNamedAndKept) {
     t->Font.Name = QStringLiteral("ISOCPEUR");
     TText* text = add(std::move(t));
     selectAll();
-    EXPECT_TRUE(visible("CP_Schriftart"));
-    EXPECT_TRUE(visible("CP_Text"));
-    QComboBox* font = find<QComboBox>("CB_Font");
+    EXPECT_TRUE(visible("FontCategory"));
+    EXPECT_TRUE(visible("TextCategory"));
+    QComboBox* font = find<QComboBox>("FontCombo");
     EXPECT_EQ(font->currentText(), ShownFontName(QStringLiteral("ISOCPEUR")));
     EXPECT_NE(font->currentText(), QStringLiteral("ISOCPEUR"));
-    find<QCheckBox>("CB_Bold")->click();
+    find<QCheckBox>("BoldCheck")->click();
     EXPECT_TRUE(text->Font.Bold());
     EXPECT_EQ(text->Font.Name, QStringLiteral("ISOCPEUR"));
     // The text itself.
-    type(find<QLineEdit>("E_Text"), QStringLiteral("K1"));
+    type(find<QLineEdit>("TextEdit"), QStringLiteral("K1"));
     EXPECT_EQ(text->SourceText, QStringLiteral("K1"));
 }
 
@@ -336,56 +336,56 @@ TEST_F(ElementPanel, TheExtendedTextInputEditsTheTextAsOneStep) {
         value += QStringLiteral(" [Bez]");
         return accept;
     };
-    auto* more = find<QToolButton>("SB_TextEx");
+    auto* more = find<QToolButton>("TextMoreButton");
     more->click(); // Cancel
     EXPECT_EQ(offered, QStringLiteral("Motor"));
     EXPECT_EQ(text->SourceText, QStringLiteral("Motor"));
     accept = true;
     more->click();
     EXPECT_EQ(text->SourceText, QStringLiteral("Motor [Bez]"));
-    EXPECT_EQ(find<QLineEdit>("E_Text")->text(), QStringLiteral("Motor [Bez]"));
+    EXPECT_EQ(find<QLineEdit>("TextEdit")->text(), QStringLiteral("Motor [Bez]"));
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(static_cast<TText&>(*sheet.Elements.front()).SourceText, QStringLiteral("Motor"));
 }
 
 TEST_F(ElementPanel, ContactsShowNameAndText) {
-    auto k = std::make_unique<TKontakt>();
+    auto k = std::make_unique<TContactText>();
     k->ContactName = QStringLiteral("S1");
-    TKontakt* contact = add(std::move(k));
+    TContactText* contact = add(std::move(k));
     selectAll();
-    EXPECT_TRUE(visible("CP_Kontakt"));
-    EXPECT_EQ(panel.CP_Kontakt->Caption(), QStringLiteral("Bauteil-Kontakt - [1]"));
-    EXPECT_EQ(find<QLineEdit>("E_KontaktName")->text(), QStringLiteral("S1"));
-    type(find<QLineEdit>("E_KontaktText"), QStringLiteral("13-14"));
+    EXPECT_TRUE(visible("ContactCategory"));
+    EXPECT_EQ(panel.ContactCategory->Caption(), QStringLiteral("Bauteil-Kontakt - [1]"));
+    EXPECT_EQ(find<QLineEdit>("ContactNameEdit")->text(), QStringLiteral("S1"));
+    type(find<QLineEdit>("ContactTextEdit"), QStringLiteral("13-14"));
     EXPECT_EQ(contact->SourceText, QStringLiteral("13-14"));
     EXPECT_EQ(undoSteps(), 1);
 }
 
 TEST_F(ElementPanel, DimensionsShowTheirValueAndTakePrefixAndFixedValue) {
-    auto d = std::make_unique<TBemassung>();
+    auto d = std::make_unique<TDimension>();
     d->A = {0, 0};
     d->B = {200, 0};
     d->SetOffset(50);
-    TBemassung* dim = add(std::move(d));
+    TDimension* dim = add(std::move(d));
     selectAll();
-    EXPECT_TRUE(visible("CP_Bemassung"));
-    EXPECT_TRUE(visible("CP_Schriftart"));
-    EXPECT_EQ(find<QLabel>("L_BemWert")->text(), QStringLiteral("20"));
-    type(find<QLineEdit>("E_Prefix"), QStringLiteral("L="));
+    EXPECT_TRUE(visible("DimensionCategory"));
+    EXPECT_TRUE(visible("FontCategory"));
+    EXPECT_EQ(find<QLabel>("DimensionValueLabel")->text(), QStringLiteral("20"));
+    type(find<QLineEdit>("DimensionPrefixEdit"), QStringLiteral("L="));
     EXPECT_EQ(dim->ValueLabel->SourceText, QStringLiteral("L=20"));
     // A fixed value shows instead of the measured one, which the panel still names.
-    type(find<QLineEdit>("E_BemFixed"), QStringLiteral("x"));
-    find<QCheckBox>("CB_BemAuto")->click();
+    type(find<QLineEdit>("DimensionFixedValueEdit"), QStringLiteral("x"));
+    find<QCheckBox>("DimensionAutoCheck")->click();
     EXPECT_FALSE(dim->AutoValue);
     EXPECT_EQ(dim->ValueLabel->SourceText, QStringLiteral("L=x"));
-    EXPECT_EQ(find<QLabel>("L_BemWert")->text(), QStringLiteral("20"));
+    EXPECT_EQ(find<QLabel>("DimensionValueLabel")->text(), QStringLiteral("20"));
     EXPECT_EQ(undoSteps(), 1);
 }
 
 TEST_F(ElementPanel, TheAngleOfTheLineBeingDrawnShowsUntilItEnds) {
     const TDrawingSettings saved = g_DrawingSettings;
     g_DrawingSettings = TDrawingSettings();
-    g_DrawingSettings.WinkelFang = false;
+    g_DrawingSettings.AngleSnap = false;
     sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
     sheet.SetZoom(1);
     sheet.OnDrawingAngle = [this](TEditor&, std::optional<double> a) { panel.ShowDrawingAngle(a); };
@@ -393,46 +393,46 @@ TEST_F(ElementPanel, TheAngleOfTheLineBeingDrawnShowsUntilItEnds) {
     TSheetDriver d{sheet};
     d.Click({100, 300});
     d.Move({200, 200}); // up and to the right on the screen
-    EXPECT_TRUE(panel.L_Winkel->isVisibleTo(&panel));
-    EXPECT_EQ(panel.L_Winkel->text(), QString::fromUtf8("Winkel: 45,0°"));
+    EXPECT_TRUE(panel.AngleLabel->isVisibleTo(&panel));
+    EXPECT_EQ(panel.AngleLabel->text(), QString::fromUtf8("Winkel: 45,0°"));
     d.Click({200, 200});
     d.Move({100, 200});
-    EXPECT_EQ(panel.L_Winkel->text(), QString::fromUtf8("Winkel: 180,0°"));
+    EXPECT_EQ(panel.AngleLabel->text(), QString::fromUtf8("Winkel: 180,0°"));
     d.RightClick();
-    EXPECT_FALSE(panel.L_Winkel->isVisibleTo(&panel));
+    EXPECT_FALSE(panel.AngleLabel->isVisibleTo(&panel));
     g_DrawingSettings = saved;
 }
 
 TEST_F(ElementPanel, APresetChangesWithoutUndoAndSaysSo) {
     TPolyLine preset;
-    QSignalSpy changed(&panel, &TEigenschaftenPanel::PresetChanged);
+    QSignalSpy changed(&panel, &TPropertiesPanel::PresetChanged);
     panel.ShowPreset(&preset, QStringLiteral("Linie"));
-    EXPECT_TRUE(panel.P_Defaultwerte->isVisibleTo(&panel));
-    EXPECT_EQ(panel.P_Defaultwerte->text(),
+    EXPECT_TRUE(panel.PresetBanner->isVisibleTo(&panel));
+    EXPECT_EQ(panel.PresetBanner->text(),
               QStringLiteral("LINIE\n- Voreinstellungen für neue Elemente -"));
-    EXPECT_FALSE(visible("CP_Position"));
-    EXPECT_TRUE(visible("CP_Linienenden"));
-    EXPECT_FALSE(panel.CP_Umriss->L_KnotenAnz->isVisibleTo(&panel));
-    type(find<QSpinBox>("SE_Breite"), QStringLiteral("9"));
+    EXPECT_FALSE(visible("PositionCategory"));
+    EXPECT_TRUE(visible("LineEndsCategory"));
+    EXPECT_FALSE(panel.OutlineCategory->NodeCountLabel->isVisibleTo(&panel));
+    type(find<QSpinBox>("LineWidthSpin"), QStringLiteral("9"));
     EXPECT_EQ(preset.LineWidth, 9);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(undoSteps(), 0);
 }
 
 TEST_F(ElementPanel, ClipsAreLeftAlone) {
-    auto clip = std::make_unique<TBauteil>();
+    auto clip = std::make_unique<TComponent>();
     clip->FixedSymbol = true;
     add(std::move(clip));
     selectAll();
     // Something is selected, so the sheet's categories stay hidden as well.
     for (TPropertyCategory* c : panel.ElementCategories())
         EXPECT_FALSE(c->isVisibleTo(&panel)) << c->objectName().toStdString();
-    EXPECT_FALSE(visible("CP_Blatt"));
+    EXPECT_FALSE(visible("SheetCategory"));
     rect(0, 0, 100, 100);
     selectAll();
-    EXPECT_TRUE(visible("CP_Rechteck"));
-    EXPECT_FALSE(visible("CP_Bauteil"));
-    EXPECT_FALSE(panel.LB_Multi->isVisibleTo(&panel));
+    EXPECT_TRUE(visible("RectangleCategory"));
+    EXPECT_FALSE(visible("ComponentCategory"));
+    EXPECT_FALSE(panel.TypeList->isVisibleTo(&panel));
     EXPECT_EQ(panel.Editing().Edited().size(), 1u);
 }
 
@@ -443,17 +443,17 @@ TEST_F(ElementPanel, CtrlInsertInATextFieldInsertsAPickedCharacterInTheTextsType
     t->SetSourceText(QStringLiteral("ab"));
     t->Font.Name = QStringLiteral("DejaVu Serif");
     TText* text = add(std::move(t));
-    auto k = std::make_unique<TKontakt>();
+    auto k = std::make_unique<TContactText>();
     k->ContactName = QStringLiteral("11");
     k->SetSourceText(QStringLiteral("ab"));
-    TKontakt* contact = add(std::move(k));
+    TContactText* contact = add(std::move(k));
     struct Case {
         TElement* element;
         const char* field;
         std::function<QString()> stored;
     } cases[] = {
-        {text, "E_Text", [&] { return text->SourceText; }},
-        {contact, "E_KontaktText", [&] { return ContactTextOf(*contact); }},
+        {text, "TextEdit", [&] { return text->SourceText; }},
+        {contact, "ContactTextEdit", [&] { return ContactTextOf(*contact); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -470,17 +470,17 @@ TEST_F(ElementPanel, CtrlInsertInATextFieldInsertsAPickedCharacterInTheTextsType
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(c.stored(), QStringLiteral("a!b"));
     }
-    EXPECT_EQ(find<QLineEdit>("E_Text")->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(find<QLineEdit>("TextEdit")->font().family(), QStringLiteral("DejaVu Serif"));
 }
 
 TEST_F(ElementPanel, TheContactTextDialogEditsThePlainTextAsOneStep) {
     TUnicodeDlg picker;
     panel.SetCharacterPicker(&picker);
-    auto k = std::make_unique<TKontakt>();
+    auto k = std::make_unique<TContactText>();
     k->ContactName = QStringLiteral("11");
     k->SetSourceText(QStringLiteral("13-14"));
     k->Font.Name = QStringLiteral("DejaVu Serif");
-    TKontakt* contact = add(std::move(k));
+    TContactText* contact = add(std::move(k));
     selectAll();
     struct Case {
         const char* name;
@@ -498,20 +498,20 @@ TEST_F(ElementPanel, TheContactTextDialogEditsThePlainTextAsOneStep) {
         QString offered, face;
         bool pickable = false;
         QTimer::singleShot(0, &panel, [&] {
-            auto* dlg = qobject_cast<TKontaktTextDlg*>(QApplication::activeModalWidget());
+            auto* dlg = qobject_cast<TContactTextDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
             offered = dlg->Text();
-            face = dlg->Memo_KontaktText->font().family();
-            pickable = dlg->B_Sonderzeichen->isVisibleTo(dlg);
-            dlg->Memo_KontaktText->setPlainText(c.typed);
-            (c.ok ? dlg->B_OK : dlg->B_Abbrechen)->click();
+            face = dlg->ContactTextMemo->font().family();
+            pickable = dlg->SpecialCharacterButton->isVisibleTo(dlg);
+            dlg->ContactTextMemo->setPlainText(c.typed);
+            (c.ok ? dlg->OkButton : dlg->CancelButton)->click();
         });
-        find<QToolButton>("SB_KontaktTextEx")->click();
+        find<QToolButton>("ContactTextMoreButton")->click();
         EXPECT_EQ(offered, QStringLiteral("13-14"));
         EXPECT_EQ(face, QStringLiteral("DejaVu Serif"));
         EXPECT_TRUE(pickable);
         EXPECT_EQ(ContactTextOf(*contact), c.stored);
-        EXPECT_EQ(find<QLineEdit>("E_KontaktText")->text(), c.stored);
+        EXPECT_EQ(find<QLineEdit>("ContactTextEdit")->text(), c.stored);
         EXPECT_EQ(undoSteps(), c.steps);
     }
 }
@@ -526,7 +526,7 @@ TEST_F(ElementPanel, OkOnAnUnchangedTextKeepsMixedTexts) {
         return t;
     };
     auto contact = [](const char* source) {
-        auto k = std::make_unique<TKontakt>();
+        auto k = std::make_unique<TContactText>();
         k->SetSourceText(QString::fromLatin1(source));
         return k;
     };
@@ -535,8 +535,8 @@ TEST_F(ElementPanel, OkOnAnUnchangedTextKeepsMixedTexts) {
         bool contacts;
         const char* button;
     } cases[] = {
-        {"extended text input", false, "SB_TextEx"},
-        {"contact text dialog", true, "SB_KontaktTextEx"},
+        {"extended text input", false, "TextMoreButton"},
+        {"contact text dialog", true, "ContactTextMoreButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -546,9 +546,9 @@ TEST_F(ElementPanel, OkOnAnUnchangedTextKeepsMixedTexts) {
         selectAll();
         if (c.contacts)
             QTimer::singleShot(0, &panel, [] {
-                auto* dlg = qobject_cast<TKontaktTextDlg*>(QApplication::activeModalWidget());
+                auto* dlg = qobject_cast<TContactTextDlg*>(QApplication::activeModalWidget());
                 ASSERT_NE(dlg, nullptr);
-                dlg->B_OK->click();
+                dlg->OkButton->click();
             });
         find<QToolButton>(c.button)->click();
         EXPECT_NE(a->SourceText, b->SourceText);
@@ -556,9 +556,9 @@ TEST_F(ElementPanel, OkOnAnUnchangedTextKeepsMixedTexts) {
     }
 }
 
-TEST(KontaktTextDlg, KeepsOneLineOfAtMost254Characters) {
+TEST(ContactTextDlg, KeepsOneLineOfAtMost254Characters) {
     SetInterfaceLanguage(LangGerman);
-    TKontaktTextDlg dlg;
+    TContactTextDlg dlg;
     const QString long300(300, QLatin1Char('x'));
     const struct {
         const char* name;
@@ -574,10 +574,10 @@ TEST(KontaktTextDlg, KeepsOneLineOfAtMost254Characters) {
         SCOPED_TRACE(c.name);
         dlg.SetText(c.typed);
         EXPECT_EQ(dlg.Text(), c.kept);
-        EXPECT_EQ(dlg.L_Laenge->text(), QStringLiteral("%1 / 254").arg(c.kept.size()));
+        EXPECT_EQ(dlg.TextLengthLabel->text(), QStringLiteral("%1 / 254").arg(c.kept.size()));
     }
     // Without a picker the character button would do nothing, so it is not there.
-    EXPECT_FALSE(dlg.B_Sonderzeichen->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.SpecialCharacterButton->isVisibleTo(&dlg));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Kontakttext"));
 
     // ENTER confirms instead of breaking the line; CTRL+Insert picks a character.
@@ -586,40 +586,40 @@ TEST(KontaktTextDlg, KeepsOneLineOfAtMost254Characters) {
     dlg.SetText(QStringLiteral("ab"));
     dlg.show();
     dlg.activateWindow();
-    QTextCursor cursor = dlg.Memo_KontaktText->textCursor();
+    QTextCursor cursor = dlg.ContactTextMemo->textCursor();
     cursor.setPosition(1);
-    dlg.Memo_KontaktText->setTextCursor(cursor);
+    dlg.ContactTextMemo->setTextCursor(cursor);
     QTimer::singleShot(0, &picker, [&] { picker.ChooseGridCell(0, 1); });
-    QTest::keyClick(dlg.Memo_KontaktText, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(dlg.ContactTextMemo, Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(dlg.Text(), QStringLiteral("a!b"));
-    QTest::keyClick(dlg.Memo_KontaktText, Qt::Key_Return);
+    QTest::keyClick(dlg.ContactTextMemo, Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.Text(), QStringLiteral("a!b"));
 }
 
 TEST_F(ElementPanel, LibraryEntriesAreEditedWithoutUndoAndSaySo) {
-    TBauteil first, second;
+    TComponent first, second;
     second.FixedSymbol = true; // a clip is an entry too
-    for (TBauteil* c : {&first, &second})
+    for (TComponent* c : {&first, &second})
         SetComponentValue(*c, QStringLiteral("4k7"));
     SetComponentValue(first, QStringLiteral("10k"));
     rect(0, 0, 100, 100);
     selectAll(); // the sheet's selection before
-    QSignalSpy changed(&panel, &TEigenschaftenPanel::LibraryElementsChanged);
-    QSignalSpy sheetChanged(&panel, &TEigenschaftenPanel::ElementsChanged);
+    QSignalSpy changed(&panel, &TPropertiesPanel::LibraryElementsChanged);
+    QSignalSpy sheetChanged(&panel, &TPropertiesPanel::ElementsChanged);
     panel.ShowLibraryElements([&] { return std::vector<TElement*>{&first, &second}; });
     EXPECT_TRUE(panel.ShowsLibrary());
-    EXPECT_TRUE(panel.P_Defaultwerte->isVisibleTo(&panel));
-    EXPECT_EQ(panel.P_Defaultwerte->text(), QStringLiteral("Bibliotheks-Element"));
+    EXPECT_TRUE(panel.PresetBanner->isVisibleTo(&panel));
+    EXPECT_EQ(panel.PresetBanner->text(), QStringLiteral("Bibliotheks-Element"));
     const std::pair<const char*, bool> categories[] = {
-        {"CP_Position", false}, {"CP_ParentChild", false}, {"CP_Rechteck", false},
-        {"CP_Blatt", false},    {"CP_Bauteil", true},      {"CP_BiboName", true},
+        {"PositionCategory", false}, {"ParentChildCategory", false}, {"RectangleCategory", false},
+        {"SheetCategory", false},    {"ComponentCategory", true},      {"LibraryCaptionCategory", true},
     };
     for (auto [name, shown] : categories)
         EXPECT_EQ(visible(name), shown) << name;
-    EXPECT_EQ(panel.CP_Bauteil->Caption(), QStringLiteral("Bauteil - [2]"));
+    EXPECT_EQ(panel.ComponentCategory->Caption(), QStringLiteral("Bauteil - [2]"));
     // Differing values show the first; typing sets both.
-    auto* value = find<QLineEdit>("E_BtWert");
+    auto* value = find<QLineEdit>("ComponentValueEdit");
     EXPECT_EQ(value->text(), QStringLiteral("10k"));
     EXPECT_TRUE(value->property("mixed").toBool());
     type(value, QStringLiteral("22k"));
@@ -632,8 +632,8 @@ TEST_F(ElementPanel, LibraryEntriesAreEditedWithoutUndoAndSaySo) {
     // The sheet's selection shown again leaves library mode.
     show();
     EXPECT_FALSE(panel.ShowsLibrary());
-    EXPECT_FALSE(panel.P_Defaultwerte->isVisibleTo(&panel));
-    EXPECT_TRUE(visible("CP_Rechteck"));
+    EXPECT_FALSE(panel.PresetBanner->isVisibleTo(&panel));
+    EXPECT_TRUE(visible("RectangleCategory"));
 }
 
 TEST_F(ElementPanel, TheLibraryCaptionIsThePartOfTheInterfaceLanguage) {
@@ -650,10 +650,10 @@ TEST_F(ElementPanel, TheLibraryCaptionIsThePartOfTheInterfaceLanguage) {
     SetInterfaceLanguage(LangEnglish);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TBauteil entry;
+        TComponent entry;
         entry.LibraryCaption = c.stored;
         panel.ShowLibraryElements([&] { return std::vector<TElement*>{&entry}; });
-        auto* field = find<QLineEdit>("E_BiboName");
+        auto* field = find<QLineEdit>("CaptionEdit");
         EXPECT_EQ(field->text(), c.shown);
         type(field, QStringLiteral("Neu"));
         EXPECT_EQ(entry.LibraryCaption, c.after);
@@ -670,7 +670,7 @@ TEST_F(ElementPanel, CaptionsInEachLanguage) {
     for (auto [language, caption] : cases) {
         SetInterfaceLanguage(language);
         panel.Translate();
-        EXPECT_EQ(panel.CP_Fuellung->Caption(), QString::fromUtf8(caption));
+        EXPECT_EQ(panel.FillCategory->Caption(), QString::fromUtf8(caption));
     }
 }
 
@@ -721,24 +721,24 @@ protected:
 TEST_F(PicturePanel, ShowsTheFiguresOfTheFirstAndMarksDifferingOnes) {
     picture(100, 80, 254, 254);
     selectAll();
-    ASSERT_TRUE(visible("CP_Bild"));
-    EXPECT_EQ(panel.CP_Bild->Caption(), QStringLiteral("Bild - [1]"));
-    EXPECT_EQ(find<QLabel>("L_BildGroesse")->text(), QStringLiteral("100 \u00D7 80 Pixel"));
-    EXPECT_EQ(find<QLabel>("L_BildFarbtiefe")->text(), QStringLiteral("24 Bit"));
-    EXPECT_EQ(find<QLabel>("L_BildAufloesung")->text(), QStringLiteral("100 \u00D7 80 dpi"));
-    EXPECT_FALSE(find<QLabel>("L_BildGroesse")->property("mixed").toBool());
+    ASSERT_TRUE(visible("PictureCategory"));
+    EXPECT_EQ(panel.PictureCategory->Caption(), QStringLiteral("Bild - [1]"));
+    EXPECT_EQ(find<QLabel>("PictureSizeLabel")->text(), QStringLiteral("100 \u00D7 80 Pixel"));
+    EXPECT_EQ(find<QLabel>("PictureColorDepthLabel")->text(), QStringLiteral("24 Bit"));
+    EXPECT_EQ(find<QLabel>("PictureResolutionLabel")->text(), QStringLiteral("100 \u00D7 80 dpi"));
+    EXPECT_FALSE(find<QLabel>("PictureSizeLabel")->property("mixed").toBool());
     // The explorer lists a document's pictures: a sheet of none has no button for it.
-    EXPECT_TRUE(find<QPushButton>("B_BitmapExplorer")->isHidden());
+    EXPECT_TRUE(find<QPushButton>("BitmapExplorerButton")->isHidden());
 
     picture(50, 50, 254, 254);
     selectAll();
-    EXPECT_EQ(panel.CP_Bild->Caption(), QStringLiteral("Bild - [2]"));
-    EXPECT_EQ(find<QLabel>("L_BildGroesse")->text(), QStringLiteral("100 \u00D7 80 Pixel"));
-    EXPECT_TRUE(find<QLabel>("L_BildGroesse")->property("mixed").toBool());
+    EXPECT_EQ(panel.PictureCategory->Caption(), QStringLiteral("Bild - [2]"));
+    EXPECT_EQ(find<QLabel>("PictureSizeLabel")->text(), QStringLiteral("100 \u00D7 80 Pixel"));
+    EXPECT_TRUE(find<QLabel>("PictureSizeLabel")->property("mixed").toBool());
     // A picture with anything else selected has no picture category.
     rect(0, 0, 10, 10);
     selectAll();
-    EXPECT_FALSE(visible("CP_Bild"));
+    EXPECT_FALSE(visible("PictureCategory"));
 }
 
 TEST_F(PicturePanel, CommandsReachEverySelectedPictureOneUndoStepPerPress) {
@@ -746,24 +746,24 @@ TEST_F(PicturePanel, CommandsReachEverySelectedPictureOneUndoStepPerPress) {
     picture(60, 60, 100, 100);
     selectAll();
     const qint32 id0 = at(0)->ImageId;
-    find<QPushButton>("B_BildReduzieren")->click();
+    find<QPushButton>("ReducePictureButton")->click();
     EXPECT_EQ(at(0)->Image().size(), QSize(71, 57));
     EXPECT_EQ(at(1)->Image().size(), QSize(42, 42));
     EXPECT_NE(at(0)->ImageId, id0);
-    EXPECT_EQ(find<QLabel>("L_BildGroesse")->text(), QStringLiteral("71 \u00D7 57 Pixel"));
+    EXPECT_EQ(find<QLabel>("PictureSizeLabel")->text(), QStringLiteral("71 \u00D7 57 Pixel"));
 
-    find<QPushButton>("B_BildRotieren")->click();
+    find<QPushButton>("RotatePictureButton")->click();
     EXPECT_EQ(at(0)->Image().size(), QSize(57, 71));
     // The corners turn with the pixels: the picture is 200 wide and 400 high now.
     EXPECT_NEAR(at(0)->GetBounds().Width(), 200, 1);
     EXPECT_NEAR(at(0)->GetBounds().Height(), 400, 1);
 
-    find<QPushButton>("B_BildAufhellen")->click();
+    find<QPushButton>("BrightenPictureButton")->click();
     EXPECT_EQ(QColor(at(0)->Image().pixel(5, 5)), QColor(105, 155, 205));
 
     // Normalising fits the corners to the pixels' aspect (the longer side is kept).
     at(1)->Corners = {TRPoint{0, 0}, TRPoint{300, 0}, TRPoint{300, 100}, TRPoint{0, 100}};
-    find<QPushButton>("B_BildNormalisieren")->click();
+    find<QPushButton>("NormalizePictureButton")->click();
     EXPECT_NEAR(at(1)->GetBounds().Width(), 100, 1);
     EXPECT_NEAR(at(1)->GetBounds().Height(), 100, 1);
     EXPECT_EQ(undoSteps(), 4);
@@ -773,11 +773,11 @@ TEST_F(PicturePanel, CommandsReachEverySelectedPictureOneUndoStepPerPress) {
 TEST_F(PicturePanel, SmallPicturesCannotBeReduced) {
     picture(40, 40, 100, 100);
     selectAll();
-    EXPECT_FALSE(find<QPushButton>("B_BildReduzieren")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("ReducePictureButton")->isEnabled());
     picture(200, 200, 100, 100);
     selectAll();
-    EXPECT_TRUE(find<QPushButton>("B_BildReduzieren")->isEnabled());
-    find<QPushButton>("B_BildReduzieren")->click();
+    EXPECT_TRUE(find<QPushButton>("ReducePictureButton")->isEnabled());
+    find<QPushButton>("ReducePictureButton")->click();
     EXPECT_EQ(at(0)->Image().size(), QSize(40, 40));
     EXPECT_EQ(at(1)->Image().size(), QSize(141, 141));
 }

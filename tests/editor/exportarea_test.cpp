@@ -10,8 +10,8 @@
 
 namespace {
 
-std::unique_ptr<TRechteck> box(float l, float t, float r, float b) {
-    auto e = std::make_unique<TRechteck>(TRRect{l, t, r, b});
+std::unique_ptr<TRectangle> box(float l, float t, float r, float b) {
+    auto e = std::make_unique<TRectangle>(TRRect{l, t, r, b});
     e->LineWidth = 0;
     return e;
 }
@@ -21,7 +21,7 @@ TEST(ExportAreas, SelectedMembersOfUnselectedGroupsAreExported) {
     sheet.SheetWidth = 210;
     sheet.SheetHeight = 297;
     TElement* loose = sheet.Elements.emplace_back(box(100, 100, 200, 200)).get();
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     TElement* inner = &group->Add(box(500, 500, 600, 700));
     group->Add(box(800, 800, 900, 900));
     TElement* g = sheet.Elements.emplace_back(std::move(group)).get();

@@ -51,9 +51,9 @@ TEST(FormSheetGeneration, AnswersToTheQuestionAndTheirUndoSteps) {
     };
     for (const auto& c : cases) {
         TEditor sheet;
-        sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{500, 500, 900, 800}));
+        sheet.Elements.push_back(std::make_unique<TRectangle>(TRRect{500, 500, 900, 800}));
         if (c.OldForm) {
-            auto old = std::make_unique<TRechteck>(TRRect{10, 10, 2960, 2090});
+            auto old = std::make_unique<TRectangle>(TRRect{10, 10, 2960, 2090});
             old->SetFormLayer(true);
             sheet.Selection().SetSelected(*old, true);
             sheet.Elements.insert(sheet.Elements.begin(), std::move(old));

@@ -15,17 +15,17 @@
 
 namespace {
 
-std::vector<TBauteil*> components(const TSheet& sheet) {
-    std::vector<TBauteil*> out;
+std::vector<TComponent*> components(const TSheet& sheet) {
+    std::vector<TComponent*> out;
     for (const auto& e : sheet.Elements)
-        if (e->TypeCode == etBauteil) out.push_back(static_cast<TBauteil*>(e.get()));
+        if (e->TypeCode == etComponent) out.push_back(static_cast<TComponent*>(e.get()));
     return out;
 }
 
 // A library entry (with children) in the drag buffer's form.
-QByteArray entryBuffer(TSheet& page, TBauteil& entry) {
+QByteArray entryBuffer(TSheet& page, TComponent& entry) {
     std::vector<const TElement*> list{&entry};
-    for (TBauteil* c : entry.Children)
+    for (TComponent* c : entry.Children)
         list.push_back(c);
     (void)page;
     return WriteElementBuffer(list);
@@ -57,12 +57,12 @@ protected:
 
     QByteArray single(const QString& prefix, bool autoNum = true) {
         page.Elements.clear();
-        TBauteil& c = AddComponent(page, MakeComponent(prefix, 3, 7, 40, 60, autoNum));
+        TComponent& c = AddComponent(page, MakeComponent(prefix, 3, 7, 40, 60, autoNum));
         return entryBuffer(page, c);
     }
 
     // The last component on the sheet after placing; none when none is left.
-    TBauteil* place(const QByteArray& buffer, TRPoint at = {500, 500}) {
+    TComponent* place(const QByteArray& buffer, TRPoint at = {500, 500}) {
         EXPECT_TRUE(BeginInsert(sheet, buffer));
         MoveInsert(sheet, at);
         EXPECT_TRUE(DropInsert(sheet));
@@ -93,7 +93,7 @@ TEST_F(LibraryInsert, NumbersFollowTheHighestOnTheSheet) {
             if (n >= 0) e->SetDesignatorNumber(n);
             AddComponent(sheet, std::move(e));
         }
-        TBauteil* placed = place(single(c.prefix));
+        TComponent* placed = place(single(c.prefix));
         ASSERT_NE(placed, nullptr);
         EXPECT_EQ(placed->ShownDesignator(), c.expected);
     }
@@ -108,9 +108,9 @@ TEST_F(LibraryInsert, SuccessiveEntriesCountOnPerPrefix) {
 }
 
 TEST_F(LibraryInsert, ChildrenGoInARowRightOfTheParent) {
-    TBauteil& coil = AddComponent(page, MakeComponent("K", 0, 0, 40, 60));
-    TBauteil& a = AddComponent(page, MakeComponent("K", 0, 200, 20, 40, false));
-    TBauteil& b = AddComponent(page, MakeComponent("K", 300, 300, 20, 40, false));
+    TComponent& coil = AddComponent(page, MakeComponent("K", 0, 0, 40, 60));
+    TComponent& a = AddComponent(page, MakeComponent("K", 0, 200, 20, 40, false));
+    TComponent& b = AddComponent(page, MakeComponent("K", 300, 300, 20, 40, false));
     a.SetParent(&coil);
     b.SetParent(&coil);
     const QByteArray buffer = entryBuffer(page, coil);
@@ -122,7 +122,7 @@ TEST_F(LibraryInsert, ChildrenGoInARowRightOfTheParent) {
         ASSERT_TRUE(BeginInsert(sheet, buffer));
         const auto placed = components(sheet);
         ASSERT_EQ(placed.size(), 3u);
-        TBauteil& p = *placed[0];
+        TComponent& p = *placed[0];
         ASSERT_EQ(p.Children.size(), 2u);
         const TRRect pb = p.GetBounds(), ab = p.Children[0]->GetBounds(),
                      bb = p.Children[1]->GetBounds();
@@ -131,7 +131,7 @@ TEST_F(LibraryInsert, ChildrenGoInARowRightOfTheParent) {
         EXPECT_NEAR(bb.Left - ab.Right, gap, grid / 2.0);
         EXPECT_NEAR(ab.Top, pb.Top, grid / 2.0);
         EXPECT_NEAR(bb.Top, pb.Top, grid / 2.0);
-        for (TBauteil* c : placed) {
+        for (TComponent* c : placed) {
             const TRPoint g = c->GetGridAnchor();
             EXPECT_FLOAT_EQ(std::fmod(g.X, float(grid)), 0.f);
             EXPECT_FLOAT_EQ(std::fmod(g.Y, float(grid)), 0.f);
@@ -144,20 +144,20 @@ TEST_F(LibraryInsert, ChildrenGoInARowRightOfTheParent) {
 
 TEST_F(LibraryInsert, ClipLeavesOnlyItsElements) {
     auto clip = MakeComponent("", 0, 0, 40, 40);
-    clip->Body->Add(std::make_unique<TRechteck>(TRRect{50, 0, 60, 10}));
+    clip->Body->Add(std::make_unique<TRectangle>(TRRect{50, 0, 60, 10}));
     clip->FixedSymbol = true;
-    TBauteil& c = AddComponent(page, std::move(clip));
+    TComponent& c = AddComponent(page, std::move(clip));
     EXPECT_EQ(place(entryBuffer(page, c)), nullptr);
     ASSERT_EQ(sheet.Elements.size(), 2u);
     for (const auto& e : sheet.Elements)
-        EXPECT_EQ(e->TypeCode, etRechteck);
+        EXPECT_EQ(e->TypeCode, etRectangle);
     EXPECT_EQ(undo->Steps.size(), 1u);
     EXPECT_EQ(undo->Steps[0], 0u); // the state before the insertion
 }
 
 TEST_F(LibraryInsert, ValueQuestionForEntriesThatAsk) {
     page.Elements.clear();
-    TBauteil& c = AddComponent(page, MakeComponent("R"));
+    TComponent& c = AddComponent(page, MakeComponent("R"));
     c.ValueLabel->SetSourceText("1k");
     c.AskOnInsert = true;
     QString askedCaption, askedValue;
@@ -189,7 +189,7 @@ TEST_F(LibraryInsert, MovingKeepsTheEntryOnTheSheet) {
     sheet.SheetWidth = 100; // 1000 x 800 units
     sheet.SheetHeight = 80;
     ASSERT_TRUE(BeginInsert(sheet, single("R")));
-    TBauteil& c = *components(sheet).back();
+    TComponent& c = *components(sheet).back();
     MoveInsert(sheet, {-400, 5000});
     const TRRect b = c.GetBounds();
     EXPECT_GE(b.Left, -10.f);

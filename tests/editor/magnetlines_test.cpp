@@ -42,9 +42,9 @@ protected:
         g_SheetViewSettings = savedView;
         g_MagnetLineSwitches = savedSwitches;
     }
-    TRechteck& box(TRRect r) {
-        sheet.Elements.push_back(std::make_unique<TRechteck>(r));
-        return static_cast<TRechteck&>(*sheet.Elements.back());
+    TRectangle& box(TRRect r) {
+        sheet.Elements.push_back(std::make_unique<TRectangle>(r));
+        return static_cast<TRectangle&>(*sheet.Elements.back());
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(MagnetLines, CaptureDistanceIsOneGridStepWhenThatIsWider) {
     } cases[] = {{1, true, 20}, {3, true, 30}, {3, false, 20}, {2, true, 20}, {2.6f, true, 26}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
-        g_SheetViewSettings.RasterFang = c.gridSnap;
+        g_SheetViewSettings.GridSnap = c.gridSnap;
         sheet.SetZoom(c.zoom);
         EXPECT_EQ(MagnetCaptureDistance(sheet), c.expected);
     }
@@ -96,9 +96,9 @@ TEST_F(MagnetLines, SnapTakesTheLastCapturingLine) {
 }
 
 TEST_F(MagnetLines, AMovedSelectionSnapsToALineUnlessCtrlIsHeld) {
-    g_SheetViewSettings.RasterFang = false;
+    g_SheetViewSettings.GridSnap = false;
     sheet.MagnetLinesV = {300};
-    TRechteck& r = box({100, 100, 200, 200});
+    TRectangle& r = box({100, 100, 200, 200});
     auto right = [&r] { return SelectionBounds(std::vector<TElement*>{&r}, true).Right; };
     // Pressed on its border and moved by 90: the right edge lands on the line, 10 further.
     drive.Drag({100, 150}, {190, 150});
@@ -109,8 +109,8 @@ TEST_F(MagnetLines, AMovedSelectionSnapsToALineUnlessCtrlIsHeld) {
 
 TEST_F(MagnetLines, ADraggedNodeSnapsWithItsOwnPoint) {
     const TDrawingSettings saved = g_DrawingSettings;
-    g_DrawingSettings.AnschlussFang = false;
-    g_DrawingSettings.WinkelFang = false;
+    g_DrawingSettings.ConnectionSnap = false;
+    g_DrawingSettings.AngleSnap = false;
     auto line = std::make_unique<TPolyLine>();
     line->Points = {{100, 100}, {300, 100}, {300, 300}};
     TPolyLine& l = *line;
@@ -127,8 +127,8 @@ TEST_F(MagnetLines, ADraggedNodeSnapsWithItsOwnPoint) {
 
 TEST_F(MagnetLines, CurveAndDimensionNodesSnapToo) {
     const TDrawingSettings saved = g_DrawingSettings;
-    g_DrawingSettings.AnschlussFang = false;
-    g_DrawingSettings.WinkelFang = false;
+    g_DrawingSettings.ConnectionSnap = false;
+    g_DrawingSettings.AngleSnap = false;
     sheet.MagnetLinesV = {340};
     sheet.MagnetLinesH = {150};
     struct Case {
@@ -146,14 +146,14 @@ TEST_F(MagnetLines, CurveAndDimensionNodesSnapToo) {
          [](const TElement& e) { return static_cast<const TBezier&>(e).Points.back(); }},
         {"dimension",
          [this] {
-             auto d = std::make_unique<TBemassung>();
+             auto d = std::make_unique<TDimension>();
              d->A = {300, 100};
              d->B = {100, 400};
              d->SetOffset(-20);
              sheet.Elements.push_back(std::move(d));
              return sheet.Elements.back().get();
          },
-         [](const TElement& e) { return static_cast<const TBemassung&>(e).A; }},
+         [](const TElement& e) { return static_cast<const TDimension&>(e).A; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +171,7 @@ TEST_F(MagnetLines, CurveAndDimensionNodesSnapToo) {
 }
 
 TEST_F(MagnetLines, ALineDraggedOffTheSheetGoes) {
-    g_SheetViewSettings.RasterFang = false;
+    g_SheetViewSettings.GridSnap = false;
     const float w = float(sheet.SheetWidth) * 10;
     sheet.SetClientSize(QSize(4000, 800), QSize(4000, 800));
     struct Case {
@@ -203,7 +203,7 @@ TEST_F(MagnetLines, ALineDraggedOffTheSheetGoes) {
 }
 
 TEST_F(MagnetLines, ACrossingDragOffTheSheetDeletesOnlyTheLineThatLeft) {
-    g_SheetViewSettings.RasterFang = false;
+    g_SheetViewSettings.GridSnap = false;
     sheet.SetClientSize(QSize(4000, 800), QSize(4000, 800));
     const float w = float(sheet.SheetWidth) * 10;
     sheet.MagnetLinesV = {700, 400};
@@ -233,7 +233,7 @@ TEST_F(MagnetLines, SnappedDragAndNoStepWithoutMovement) {
 }
 
 TEST_F(MagnetLines, RulerDragCreatesALineThatStaysOnlyOverTheSheet) {
-    g_SheetViewSettings.RasterFang = false;
+    g_SheetViewSettings.GridSnap = false;
     {
         TRulerLineDrag drag(true); // the top ruler: a horizontal line
         drag.Move(sheet, QPoint(100, 210));
@@ -269,7 +269,7 @@ TEST_F(MagnetLines, RulerDragCreatesALineThatStaysOnlyOverTheSheet) {
 }
 
 TEST_F(MagnetLines, RulerDragWhoseLineWentEndsWithoutWriting) {
-    g_SheetViewSettings.RasterFang = false;
+    g_SheetViewSettings.GridSnap = false;
     TRulerLineDrag drag(true);
     drag.Move(sheet, QPoint(100, 210));
     ASSERT_EQ(sheet.MagnetLinesH.size(), 1u);

@@ -34,13 +34,13 @@ protected:
         sheet.Paint(p, clip);
         return img;
     }
-    TRechteck& AddFilled(TRRect r, qint32 fill, bool formLayer) {
-        auto e = std::make_unique<TRechteck>(r);
+    TRectangle& AddFilled(TRRect r, qint32 fill, bool formLayer) {
+        auto e = std::make_unique<TRectangle>(r);
         e->NoLine = true;
         e->NoFill = false;
         e->FillColor = fill;
         e->FormLayer = formLayer;
-        TRechteck& ref = *e;
+        TRectangle& ref = *e;
         sheet.Elements.push_back(std::move(e));
         return ref;
     }
@@ -65,12 +65,12 @@ TEST_F(SheetPaint, BackgroundAndDotGrid) {
     EXPECT_EQ(img.pixel(52, 50), rgbOf(0x80, 0x80, 0x80));
     EXPECT_EQ(img.pixel(50, 48), rgbOf(0x80, 0x80, 0x80));
     EXPECT_EQ(img.pixel(53, 50), rgbOf(0xFF, 0xFF, 0xFA));
-    g_SheetViewSettings.BKWhite = true;
-    g_SheetViewSettings.Kontrast = 3;
+    g_SheetViewSettings.WhiteBackground = true;
+    g_SheetViewSettings.GridContrast = 3;
     const QImage white = Render();
     EXPECT_EQ(white.pixel(5, 5), rgbOf(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(white.pixel(10, 10), rgbOf(0, 0, 0));
-    g_SheetViewSettings.Kontrast = 0;
+    g_SheetViewSettings.GridContrast = 0;
     EXPECT_EQ(Render().pixel(10, 10), rgbOf(0xFF, 0xFF, 0xFF));
 }
 
@@ -86,7 +86,7 @@ TEST_F(SheetPaint, LayerAndGridOrder) {
     AddFilled({0, 0, 200, 200}, clRed, true);
     struct Case {
         const char* name;
-        bool d2d, gridOver;
+        bool smooth, gridOver;
         QRgb atGridDot;
     } cases[] = {
         {"grid over the form sheet", true, true, rgbOf(0x80, 0x80, 0x80)},
@@ -94,13 +94,13 @@ TEST_F(SheetPaint, LayerAndGridOrder) {
         {"the plain renderer draws the grid above always", false, false, rgbOf(0x80, 0x80, 0x80)},
     };
     for (const Case& c : cases) {
-        g_RenderSettings.UseD2D = c.d2d;
-        g_SheetViewSettings.GridOverBK = c.gridOver;
+        g_RenderSettings.Smooth = c.smooth;
+        g_SheetViewSettings.GridOverFormSheet = c.gridOver;
         EXPECT_EQ(Render().pixel(30, 30), c.atGridDot) << c.name;
     }
     // Ordinary elements lie above the grid and the form sheet.
-    g_RenderSettings.UseD2D = true;
-    g_SheetViewSettings.GridOverBK = true;
+    g_RenderSettings.Smooth = true;
+    g_SheetViewSettings.GridOverFormSheet = true;
     AddFilled({0, 0, 100, 100}, 0x00FF00, false);
     EXPECT_EQ(Render().pixel(30, 30), rgbOf(0, 0xFF, 0));
 }
@@ -144,7 +144,7 @@ TEST_F(SheetPaint, TheElementDraggedOutBelongsToTheTool) {
 }
 
 TEST_F(SheetPaint, FormSheetEditingShowsOnlyTheFormLayer) {
-    g_RenderSettings.UseD2D = true;
+    g_RenderSettings.Smooth = true;
     TCountingBox& form = AddBox({10, 10, 50, 50});
     form.FormLayer = true;
     TCountingBox& plain = AddBox({60, 10, 90, 50});
@@ -153,7 +153,7 @@ TEST_F(SheetPaint, FormSheetEditingShowsOnlyTheFormLayer) {
     EXPECT_EQ(form.Draws, 1);
     EXPECT_EQ(plain.Draws, 0);
     EXPECT_EQ(img.pixel(5, 5), rgbOf(0xE4, 0xE4, 0xE4));
-    g_RenderSettings.UseD2D = false;
+    g_RenderSettings.Smooth = false;
     EXPECT_EQ(Render().pixel(5, 5), rgbOf(0xFF, 0xEE, 0xEE));
 }
 
@@ -163,7 +163,7 @@ TEST_F(SheetPaint, EditingModesBelongToTheirSheet) {
     TEditor other;
     other.SetClientSize(QSize(400, 300), QSize(400, 300));
     other.SetZoom(1);
-    auto box = std::make_unique<TRechteck>(TRRect{10, 10, 50, 50});
+    auto box = std::make_unique<TRectangle>(TRRect{10, 10, 50, 50});
     box->NoLine = true;
     box->NoFill = false;
     box->FillColor = 0x0000FF;
@@ -182,7 +182,7 @@ TEST_F(SheetPaint, EditingModesBelongToTheirSheet) {
 }
 
 TEST_F(SheetPaint, ZoneGridAndMagnetLines) {
-    g_SheetViewSettings.Kontrast = 0;
+    g_SheetViewSettings.GridContrast = 0;
     sheet.ZoneGridVisible = true;
     QImage img = Render();
     EXPECT_EQ(img.pixel(100, 150), rgbOf(0, 0xFF, 0xFF)) << "left edge of the zone grid";
@@ -195,7 +195,7 @@ TEST_F(SheetPaint, ZoneGridAndMagnetLines) {
     EXPECT_EQ(img.pixel(100, 150), rgbOf(0, 0xFF, 0xFF));
     sheet.ZoneGridVisible = false;
 
-    g_RenderSettings.UseD2D = false;
+    g_RenderSettings.Smooth = false;
     sheet.MagnetLinesV = {200};
     img = Render();
     EXPECT_EQ(img.pixel(200, 1), rgbOf(0, 0, 0xFF)) << "dashed blue, starting with a dash";
@@ -205,8 +205,8 @@ TEST_F(SheetPaint, ZoneGridAndMagnetLines) {
 }
 
 TEST_F(SheetPaint, TheCrosshairIsOverlayOnly) {
-    g_SheetViewSettings.Kontrast = 0;
-    g_RenderSettings.UseD2D = false;
+    g_SheetViewSettings.GridContrast = 0;
+    g_RenderSettings.Smooth = false;
     sheet.SetCrosshair(TRPoint{100, 100});
     QImage img = Render();
     EXPECT_EQ(img.pixel(100, 20), rgbOf(0xFF, 0xFF, 0xFA));

@@ -26,9 +26,9 @@ protected:
             s->SetZoom(1);
         }
     }
-    TBauteil& add(TEditor& sheet, std::unique_ptr<TBauteil> c, bool parent = false) {
+    TComponent& add(TEditor& sheet, std::unique_ptr<TComponent> c, bool parent = false) {
         c->IsParent = parent;
-        TBauteil& ref = *c;
+        TComponent& ref = *c;
         sheet.Elements.push_back(std::move(c));
         return ref;
     }
@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(ParentLinks, ChildTakesTheParentAndTheContactInItsDesignator) {
-    TBauteil& relay = add(*first, BuildComponent(0, "K1", "24V", {"11", "21", "31"}), true);
+    TComponent& relay = add(*first, BuildComponent(0, "K1", "24V", {"11", "21", "31"}), true);
     struct Case {
         const char* name;
         int contact;
@@ -56,7 +56,7 @@ TEST_F(ParentLinks, ChildTakesTheParentAndTheContactInItsDesignator) {
         auto made = BuildComponent(200, "S", "", {});
         made->AutoNum = true;
         made->SetDesignatorNumber(4);
-        TBauteil& child = add(*first, std::move(made));
+        TComponent& child = add(*first, std::move(made));
         select(*first, {&child});
         first->ClearUndo();
         ASSERT_TRUE(AssignParent(*first, &relay, cs.contact));
@@ -72,16 +72,16 @@ TEST_F(ParentLinks, ChildTakesTheParentAndTheContactInItsDesignator) {
 }
 
 TEST_F(ParentLinks, SelectedParentIsNotGivenAParentAndTheRestIs) {
-    TBauteil& relay = add(*first, BuildComponent(0, "K1", ""), true);
-    TBauteil& other = add(*first, BuildComponent(100, "K2", ""), true);
-    TBauteil& lamp = add(*first, BuildComponent(200, "H1", ""));
+    TComponent& relay = add(*first, BuildComponent(0, "K1", ""), true);
+    TComponent& other = add(*first, BuildComponent(100, "K2", ""), true);
+    TComponent& lamp = add(*first, BuildComponent(200, "H1", ""));
     select(*first, {&other, &lamp});
-    ASSERT_EQ(ParentCandidates(*first), std::vector<TBauteil*>{&lamp});
+    ASSERT_EQ(ParentCandidates(*first), std::vector<TComponent*>{&lamp});
     ASSERT_TRUE(AssignParent(*first, &relay, 0));
     EXPECT_EQ(other.Parent, nullptr);
     EXPECT_EQ(other.DesignatorLabel->SourceText, "K2");
     EXPECT_EQ(lamp.Parent, &relay);
-    EXPECT_EQ(relay.Children, std::vector<TBauteil*>{&lamp});
+    EXPECT_EQ(relay.Children, std::vector<TComponent*>{&lamp});
 
     // Only parents selected: nothing to do, and no undo step.
     first->ClearUndo();
@@ -91,18 +91,18 @@ TEST_F(ParentLinks, SelectedParentIsNotGivenAParentAndTheRestIs) {
 }
 
 TEST_F(ParentLinks, RemovingAndMovingToAnotherParentLeaveTheOldParent) {
-    TBauteil& k1 = add(*first, BuildComponent(0, "K1", ""), true);
-    TBauteil& k2 = add(*second, BuildComponent(0, "K2", ""), true);
-    TBauteil& a = add(*first, BuildComponent(100, "S1", ""));
-    TBauteil& b = add(*first, BuildComponent(200, "S2", ""));
+    TComponent& k1 = add(*first, BuildComponent(0, "K1", ""), true);
+    TComponent& k2 = add(*second, BuildComponent(0, "K2", ""), true);
+    TComponent& a = add(*first, BuildComponent(100, "S1", ""));
+    TComponent& b = add(*first, BuildComponent(200, "S2", ""));
     select(*first, {&a, &b});
     ASSERT_TRUE(AssignParent(*first, &k1, 0));
     ASSERT_EQ(k1.Children.size(), 2u);
 
     select(*first, {&a});
     ASSERT_TRUE(AssignParent(*first, &k2, 1));
-    EXPECT_EQ(k1.Children, std::vector<TBauteil*>{&b});
-    EXPECT_EQ(k2.Children, std::vector<TBauteil*>{&a});
+    EXPECT_EQ(k1.Children, std::vector<TComponent*>{&b});
+    EXPECT_EQ(k2.Children, std::vector<TComponent*>{&a});
     EXPECT_EQ(a.ParentId, k2.ComponentId);
 
     first->ClearUndo();
@@ -118,20 +118,20 @@ TEST_F(ParentLinks, RemovingAndMovingToAnotherParentLeaveTheOldParent) {
     // The one step brings both links back.
     ASSERT_TRUE(first->Undo());
     EXPECT_FALSE(first->HasUndoSteps());
-    const auto* a2 = static_cast<TBauteil*>(first->Elements[1].get());
-    const auto* b2 = static_cast<TBauteil*>(first->Elements[2].get());
+    const auto* a2 = static_cast<TComponent*>(first->Elements[1].get());
+    const auto* b2 = static_cast<TComponent*>(first->Elements[2].get());
     EXPECT_EQ(a2->Parent, &k2);
-    EXPECT_EQ(b2->Parent, static_cast<TBauteil*>(first->Elements[0].get()));
+    EXPECT_EQ(b2->Parent, static_cast<TComponent*>(first->Elements[0].get()));
 }
 
 TEST_F(ParentLinks, ParentsByPageSortedWithTheirContacts) {
     add(*first, BuildComponent(0, "K3", ""), true);
     add(*first, BuildComponent(100, "K1", "24V", {"13", "14"}), true);
-    TBauteil& nested = add(*first, BuildComponent(200, "K2", ""), true);
-    TBauteil& top = add(*first, BuildComponent(300, "K9", ""), true);
+    TComponent& nested = add(*first, BuildComponent(200, "K2", ""), true);
+    TComponent& top = add(*first, BuildComponent(300, "K9", ""), true);
     nested.SetParent(&top); // a parent with a parent is offered nowhere
     add(*first, BuildComponent(400, "S1", ""));
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     auto inGroup = BuildComponent(0, "A1", "");
     inGroup->IsParent = true;
     group->Add(std::move(inGroup));
@@ -153,12 +153,12 @@ TEST_F(ParentLinks, ParentsByPageSortedWithTheirContacts) {
 }
 
 TEST_F(ParentLinks, ChildrenOnOtherSheetsNameTheirSheet) {
-    TBauteil& relay = add(*first, BuildComponent(0, "K1", ""), true);
-    TBauteil& here = add(*first, BuildComponent(100, "S1", "Not-Aus"));
-    TBauteil& hidden = add(*first, BuildComponent(200, "S2", "Ein"));
+    TComponent& relay = add(*first, BuildComponent(0, "K1", ""), true);
+    TComponent& here = add(*first, BuildComponent(100, "S1", "Not-Aus"));
+    TComponent& hidden = add(*first, BuildComponent(200, "S2", "Ein"));
     hidden.ValueVisible = false;
-    TBauteil& there = add(*second, BuildComponent(300, "S3", ""));
-    for (TBauteil* c : {&here, &hidden, &there})
+    TComponent& there = add(*second, BuildComponent(300, "S3", ""));
+    for (TComponent* c : {&here, &hidden, &there})
         c->SetParent(&relay);
 
     const std::vector<TChildEntry> entries = ChildEntries(doc, relay, 0);
@@ -171,10 +171,10 @@ TEST_F(ParentLinks, ChildrenOnOtherSheetsNameTheirSheet) {
 }
 
 TEST_F(ParentLinks, RevealingAnElementOnAnotherSheetShowsItThere) {
-    TBauteil& relay = add(*first, BuildComponent(0, "K1", ""), true);
+    TComponent& relay = add(*first, BuildComponent(0, "K1", ""), true);
     select(*first, {&relay});
     // Far outside the 400 x 300 pixels the second sheet shows at its top left.
-    TBauteil& far = add(*second, BuildComponent(2500, "S9", ""));
+    TComponent& far = add(*second, BuildComponent(2500, "S9", ""));
     first->SetZoom(0.5f);
     second->SetZoom(2);
 
@@ -187,7 +187,7 @@ TEST_F(ParentLinks, RevealingAnElementOnAnotherSheetShowsItThere) {
     const QPoint centre = second->WorldToClient({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2});
     EXPECT_TRUE(QRect(second->Scroll(), second->ClientSize()).contains(centre));
 
-    TBauteil stray; // in no sheet
+    TComponent stray; // in no sheet
     EXPECT_FALSE(RevealElement(doc, stray));
 }
 

@@ -25,9 +25,9 @@ namespace {
 using C = TPropCategory;
 
 TEST(PropertyCategories, VisibleForTheEditedTypes) {
-    const quint16 rect = TypeBit(etRechteck), line = TypeBit(etPolyLine), poly = TypeBit(etPolygon),
-                  text = TypeBit(etText), comp = TypeBit(etBauteil), box = TypeBit(etTextRect),
-                  bez = TypeBit(etBezier);
+    const quint16 rect = TypeBit(etRectangle), line = TypeBit(etPolyLine), poly = TypeBit(etPolygon),
+                  text = TypeBit(etText), comp = TypeBit(etComponent), box = TypeBit(etTextRect),
+                  designator = TypeBit(etBezier);
     struct TCase {
         const char* Name;
         TPropContext Context;
@@ -37,7 +37,7 @@ TEST(PropertyCategories, VisibleForTheEditedTypes) {
         {"rectangle and line", {rect | line}, {C::Position, C::Outline}},
         {"rectangle", {rect}, {C::Position, C::Outline, C::Fill, C::Rectangle}},
         {"polygons", {poly}, {C::Position, C::Outline, C::Fill}},
-        {"line and Bezier", {line | bez}, {C::Position, C::Outline, C::LineEnds}},
+        {"line and Bezier", {line | designator}, {C::Position, C::Outline, C::LineEnds}},
         {"text", {text}, {C::Position, C::Font, C::Text, C::TextLinks}},
         {"text preset", {text, true}, {C::Font}},
         {"text tool's preset", {text, true, false, false, true, false, true}, {C::Font, C::Text}},
@@ -63,8 +63,8 @@ TEST(PropertyCategories, VisibleForTheEditedTypes) {
     }
 }
 
-std::unique_ptr<TRechteck> box(float l, float t, float r, float b) {
-    return std::make_unique<TRechteck>(TRRect{l, t, r, b});
+std::unique_ptr<TRectangle> box(float l, float t, float r, float b) {
+    return std::make_unique<TRectangle>(TRRect{l, t, r, b});
 }
 
 std::unique_ptr<TPolyLine> line(TRPointArray pts, int width = 2) {
@@ -101,17 +101,17 @@ protected:
 };
 
 TEST_F(PropertyEditing, GroupsOpenIntoTheirSelectedMembersComponentsStay) {
-    auto outer = std::make_unique<TGruppe>();
-    auto inner = std::make_unique<TGruppe>();
+    auto outer = std::make_unique<TGroup>();
+    auto inner = std::make_unique<TGroup>();
     TPolygon* p1 = static_cast<TPolygon*>(&inner->Add(std::make_unique<TPolygon>()));
     TPolygon* p2 = static_cast<TPolygon*>(&inner->Add(std::make_unique<TPolygon>()));
     outer->Add(std::move(inner));
     TPolygon* p3 = static_cast<TPolygon*>(&outer->Add(std::make_unique<TPolygon>()));
-    TGruppe* g = add(std::move(outer));
-    TBauteil* c = add(std::make_unique<TBauteil>());
+    TGroup* g = add(std::move(outer));
+    TComponent* c = add(std::make_unique<TComponent>());
     selectAll();
     EXPECT_EQ(edit.Edited(), (std::vector<TElement*>{p1, p2, p3, c}));
-    EXPECT_EQ(edit.Mask(), TypeBit(etPolygon) | TypeBit(etBauteil));
+    EXPECT_EQ(edit.Mask(), TypeBit(etPolygon) | TypeBit(etComponent));
     EXPECT_EQ(CountOfTypes(edit.Edited(), kFillTypes), 3);
 
     // A member taken out of the selection stays out; the group itself stays selected.
@@ -120,15 +120,15 @@ TEST_F(PropertyEditing, GroupsOpenIntoTheirSelectedMembersComponentsStay) {
 }
 
 TEST_F(PropertyEditing, ClipsAreLeftOutOfTheEditedList) {
-    auto inGroup = std::make_unique<TGruppe>();
-    auto nested = std::make_unique<TBauteil>();
+    auto inGroup = std::make_unique<TGroup>();
+    auto nested = std::make_unique<TComponent>();
     nested->FixedSymbol = true;
     inGroup->Add(std::move(nested));
     TPolygon* p = static_cast<TPolygon*>(&inGroup->Add(std::make_unique<TPolygon>()));
     add(std::move(inGroup));
-    TBauteil* clip = add(std::make_unique<TBauteil>());
+    TComponent* clip = add(std::make_unique<TComponent>());
     clip->FixedSymbol = true;
-    TBauteil* c = add(std::make_unique<TBauteil>());
+    TComponent* c = add(std::make_unique<TComponent>());
     selectAll();
     EXPECT_EQ(edit.Edited(), (std::vector<TElement*>{p, c}));
     EXPECT_TRUE(EditedList({clip}).empty());
@@ -144,7 +144,7 @@ TEST_F(PropertyEditing, DifferingValuesShowTheFirstAsMixed) {
     EXPECT_EQ(both.Value, 3);
     EXPECT_TRUE(both.Mixed);
     EXPECT_EQ(both.Count, 2);
-    const TShown<qint32> rect = Gather<qint32>(edit.Edited(), TypeBit(etRechteck), width);
+    const TShown<qint32> rect = Gather<qint32>(edit.Edited(), TypeBit(etRectangle), width);
     EXPECT_FALSE(rect.Mixed);
     EXPECT_EQ(rect.Count, 1);
 }
@@ -179,7 +179,7 @@ TEST_F(PropertyEditing, AValueReachesEveryFittingElementAsOneUndoStepPerFilling)
 }
 
 TEST_F(PropertyEditing, NoLineAndNoFillNeverBothSet) {
-    TRechteck* r = add(box(0, 0, 100, 100));
+    TRectangle* r = add(box(0, 0, 100, 100));
     r->NoLine = true;
     r->NoFill = false;
     selectAll();
@@ -194,8 +194,8 @@ TEST_F(PropertyEditing, NoLineAndNoFillNeverBothSet) {
 }
 
 TEST_F(PropertyEditing, PositionMovesEachOrTheWholeGroup) {
-    TRechteck* a = add(box(300, 300, 500, 400));
-    TRechteck* b = add(box(600, 200, 700, 800));
+    TRectangle* a = add(box(300, 300, 500, 400));
+    TRectangle* b = add(box(600, 200, 700, 800));
     selectAll();
     // Group, top-left: the common left edge comes to 10 mm, both move alike.
     EXPECT_EQ(edit.MoveTo(true, WorldLength(10, 1), TPosReference::TopLeft, true), 2);
@@ -244,7 +244,7 @@ TEST(PropertyFields, FillStylesInTheListsOrder) {
 }
 
 TEST(PropertyFields, ShapeSizesAndCentres) {
-    TRechteck r(TRRect{0, 0, 200, 100});
+    TRectangle r(TRRect{0, 0, 200, 100});
     r.SetWidth(WorldLength(40, 2)); // 40 mm shown at scale 2
     EXPECT_NEAR(r.Width(), 200, 0.01);
     SetShapeCenter(r, true, 500);
@@ -252,7 +252,7 @@ TEST(PropertyFields, ShapeSizesAndCentres) {
     EXPECT_NEAR(ShapeCenter(r).X, 500, 0.01);
     EXPECT_NEAR(ShapeCenter(r).Y, -50, 0.01);
 
-    TKreis k(TRRect{0, 0, 200, 100});
+    TEllipse k(TRRect{0, 0, 200, 100});
     EXPECT_NEAR(EllipseDiameter(k, true), 200, 0.5);
     EXPECT_NEAR(EllipseDiameter(k, false), 100, 0.5);
     SetEllipseDiameter(k, false, 300);
@@ -282,7 +282,7 @@ TEST(PropertyFields, TextFormatOfTextsAndBoxes) {
 
 TEST(PropertyFields, ComponentDesignatorIsTheLabelOrWithNumberingItsPrefix) {
     SetInterfaceLanguage(LangGerman);
-    TBauteil c;
+    TComponent c;
     c.DesignatorLabel->SetSourceText(QStringLiteral("K1"));
     EXPECT_EQ(ComponentDesignatorOf(c), QStringLiteral("K1"));
     SetComponentDesignator(c, QStringLiteral("K7"));
@@ -300,7 +300,7 @@ TEST(PropertyFields, ComponentDesignatorIsTheLabelOrWithNumberingItsPrefix) {
 
 TEST(PropertyFields, ContactNameAndTextWhicheverIsLaidOut) {
     SetInterfaceLanguage(LangGerman);
-    TKontakt k;
+    TContactText k;
     SetContactText(k, QStringLiteral("13-14"));
     SetContactName(k, QStringLiteral("S1"));
     EXPECT_EQ(k.SourceText, QStringLiteral("13-14"));

@@ -33,8 +33,8 @@ public:
     void SetPointer(QPoint) override {}
 };
 
-std::unique_ptr<TRechteck> box(float l, float t, float r, float b) {
-    auto e = std::make_unique<TRechteck>(TRRect{l, t, r, b});
+std::unique_ptr<TRectangle> box(float l, float t, float r, float b) {
+    auto e = std::make_unique<TRectangle>(TRRect{l, t, r, b});
     e->NoFill = false;
     return e;
 }
@@ -80,8 +80,8 @@ protected:
         (list ? *list : sheet.Elements).push_back(std::move(e));
         return r;
     }
-    TGruppe& group(std::string name, TElementList* list = nullptr) {
-        return add(std::move(name), std::make_unique<TGruppe>(), list);
+    TGroup& group(std::string name, TElementList* list = nullptr) {
+        return add(std::move(name), std::make_unique<TGroup>(), list);
     }
     std::string nameOf(const TElement* e) const { return e ? names.at(e) : "none"; }
     std::set<std::string> selected() const {
@@ -117,11 +117,11 @@ protected:
         Selecting::SetUp();
         add("A", box(100, 100, 300, 300));
         add("B", box(200, 200, 400, 400));
-        add("dot", std::make_unique<TLoetpunkt>(TRPoint{500, 150}));
+        add("dot", std::make_unique<TJunctionDot>(TRPoint{500, 150}));
         add("line", line({{450, 150}, {600, 150}}));
-        TGruppe& g = group("G");
+        TGroup& g = group("G");
         add("C", box(100, 450, 200, 550), &g.Children);
-        TGruppe& inner = group("G2", &g.Children);
+        TGroup& inner = group("G2", &g.Children);
         add("D", box(250, 450, 350, 550), &inner.Children);
         TElement& e = add("E", box(600, 400, 700, 500));
         e.SetFormLayer(true);
@@ -171,7 +171,7 @@ TEST_F(Selecting, HitTestOnALargeSheetAgreesWithTheWalk) {
             add("line", line({{x, y}, {x + rnd(200), y + rnd(100)}, {x + rnd(50), y}}));
             break;
         case 2:
-            add("dot", std::make_unique<TLoetpunkt>(TRPoint{x, y}));
+            add("dot", std::make_unique<TJunctionDot>(TRPoint{x, y}));
             break;
         default: {
             // A big element lies over many cells of the index.
@@ -179,7 +179,7 @@ TEST_F(Selecting, HitTestOnALargeSheetAgreesWithTheWalk) {
                 add("big", box(x - 400, y - 300, x + 400, y + 300));
                 break;
             }
-            TGruppe& g = group("group");
+            TGroup& g = group("group");
             add("member", box(x, y, x + 20, y + 20), &g.Children);
             add("member", line({{x, y + 30}, {x + 40, y + 30}}), &g.Children);
         }
@@ -433,7 +433,7 @@ TEST(NodeHandles, InsertionHandlesSitBetweenNodesAndNodesWin) {
     TPolygon g({{100, 300}, {200, 300}, {200, 400}});
     TPolyLine close;
     close.Points = {{100, 500}, {104, 500}};
-    TRechteck r(TRRect{0, 0, 10, 10});
+    TRectangle r(TRRect{0, 0, 10, 10});
     struct Case {
         const char* name;
         TElement* e;
@@ -1021,7 +1021,7 @@ TEST_F(Selecting, AlignNodesSnapsLikeTheGrid) {
         SCOPED_TRACE(c.name);
         sheet.Elements.clear();
         TPolyLine& l = add("l", line({{12, 3}, {18, 27}, {33, 47}}));
-        g_SheetViewSettings.RasterFang = c.snapOn;
+        g_SheetViewSettings.GridSnap = c.snapOn;
         sheet.SetKeyState(c.keys);
         EXPECT_TRUE(c.all ? AlignAllNodesToGrid(sheet, l) : AlignNodeToGrid(sheet, l, 1));
         EXPECT_EQ(l.Points, c.expected);

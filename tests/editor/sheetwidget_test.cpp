@@ -167,12 +167,12 @@ TEST_F(SheetWidget, OverlaysAndScrollsReuseTheRenderedBackground) {
 }
 
 TEST_F(SheetWidget, ScrolledPictureEqualsAFreshOne) {
-    g_SheetViewSettings.Kontrast = 3;
+    g_SheetViewSettings.GridContrast = 3;
     sheet.GridSize = 50;
     sheet.MagnetLinesV = {400};
     sheet.MagnetLinesH = {250};
     // A smoothed circle across the edges of the strips.
-    auto circle = std::make_unique<TKreis>(TRRect{380, 180, 520, 320});
+    auto circle = std::make_unique<TEllipse>(TRRect{380, 180, 520, 320});
     circle->NoFill = false;
     circle->FillColor = 0x00C0FF;
     circle->LineWidth = 7;
@@ -192,8 +192,8 @@ TEST_F(SheetWidget, ScrolledPictureEqualsAFreshOne) {
 
 TEST_F(SheetWidget, RulersShowTheSheetAndTheMarker) {
     TRuler ruler(Qt::Horizontal);
-    EXPECT_EQ(ruler.objectName(), "PB_Horz");
-    EXPECT_EQ(TRuler(Qt::Vertical).objectName(), "PB_Vert");
+    EXPECT_EQ(ruler.objectName(), "HorizontalRuler");
+    EXPECT_EQ(TRuler(Qt::Vertical).objectName(), "VerticalRuler");
     ruler.resize(600, TRuler::kThickness);
     sheet.SetClientSize(QSize(600, 400), QSize(600, 400));
     sheet.SetZoom(1);
@@ -215,15 +215,15 @@ TEST_F(SheetWidget, OriginMenuAndDrag) {
     area.show();
     sheet.SetZoom(1);
     QStringList captions;
-    for (QAction* a : area.Popup_KoordinatenUrsprung->actions())
+    for (QAction* a : area.OriginMenu->actions())
         captions << a->text();
     EXPECT_EQ(captions.join('/'), "Oben-Links/Unten-Links/Oben-Rechts/Unten-Rechts");
-    area.Popup_KoordinatenUrsprung->actions()[1]->trigger();
+    area.OriginMenu->actions()[1]->trigger();
     EXPECT_EQ(sheet.Origin, (TRPoint{0, 2100}));
 
     // Press on the origin button, move onto the sheet, release there.
-    QToolButton* button = area.SB_Nullpunkt;
-    TSheetView* view = area.ScrollBox_Editor;
+    QToolButton* button = area.OriginButton;
+    TSheetView* view = area.SheetView;
     const QPoint target = view->viewport()->mapToGlobal(QPoint(203, 148));
     auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
         QMouseEvent e(type, QPointF(button->mapFromGlobal(global)), QPointF(global), Qt::LeftButton,
@@ -249,10 +249,10 @@ TEST_F(SheetWidget, RulerLineDragHoldsTheSheetUntilItEnds) {
     area.SetSheet(&sheet);
     area.show();
     sheet.SetZoom(1);
-    const QPoint over = area.ScrollBox_Editor->viewport()->mapToGlobal(QPoint(200, 150));
+    const QPoint over = area.SheetView->viewport()->mapToGlobal(QPoint(200, 150));
     auto pull = [&] {
-        Q_EMIT area.PB_Horz->Pressed(area.PB_Horz->mapToGlobal(QPoint(50, 5)), Qt::LeftButton);
-        Q_EMIT area.PB_Horz->Dragged(over);
+        Q_EMIT area.HorizontalRuler->Pressed(area.HorizontalRuler->mapToGlobal(QPoint(50, 5)), Qt::LeftButton);
+        Q_EMIT area.HorizontalRuler->Dragged(over);
     };
     pull();
     ASSERT_EQ(sheet.MagnetLinesH.size(), 1u);
@@ -267,15 +267,15 @@ TEST_F(SheetWidget, RulerLineDragHoldsTheSheetUntilItEnds) {
     EXPECT_FALSE(area.RulerDragging());
     EXPECT_FALSE(sheet.MouseButtonHeld());
     EXPECT_TRUE(sheet.MagnetLinesH.empty());
-    Q_EMIT area.PB_Horz->Dragged(over);
-    Q_EMIT area.PB_Horz->Released(over, Qt::LeftButton);
+    Q_EMIT area.HorizontalRuler->Dragged(over);
+    Q_EMIT area.HorizontalRuler->Released(over, Qt::LeftButton);
     EXPECT_TRUE(other.MagnetLinesH.empty());
     EXPECT_FALSE(other.MouseButtonHeld());
 
     // A release ends the hold; no drag starts beneath an element being built.
     area.SetSheet(&sheet);
     pull();
-    Q_EMIT area.PB_Horz->Released(over, Qt::LeftButton);
+    Q_EMIT area.HorizontalRuler->Released(over, Qt::LeftButton);
     EXPECT_FALSE(sheet.MouseButtonHeld());
     EXPECT_EQ(sheet.MagnetLinesH.size(), 1u);
     sheet.ElementUnderConstruction = true;
@@ -317,8 +317,8 @@ TEST_F(SheetWidget, AutoScrollGoesOnWhileThePointerStaysAtTheEdge) {
     area.SetSheet(&sheet);
     area.show();
     sheet.SetZoom(1);
-    QToolButton* button = area.SB_Nullpunkt;
-    TSheetView* view = area.ScrollBox_Editor;
+    QToolButton* button = area.OriginButton;
+    TSheetView* view = area.SheetView;
     auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
         QMouseEvent e(type, QPointF(button->mapFromGlobal(global)), QPointF(global), Qt::LeftButton,
                       buttons, Qt::NoModifier);
@@ -344,12 +344,12 @@ TEST_F(SheetWidget, AutoScrollGoesOnWhileThePointerStaysAtTheEdge) {
 TEST_F(SheetWidget, FormSheetBar) {
     TSheetArea area;
     area.show();
-    EXPECT_FALSE(area.Panel_Formblatt->isVisible());
+    EXPECT_FALSE(area.FormSheetBar->isVisible());
     area.ShowFormSheetBar(true);
-    EXPECT_TRUE(area.Panel_Formblatt->isVisible());
-    EXPECT_EQ(area.L_Formblatt->text(), "Formblatt bearbeiten");
+    EXPECT_TRUE(area.FormSheetBar->isVisible());
+    EXPECT_EQ(area.FormSheetLabel->text(), "Formblatt bearbeiten");
     QSignalSpy closed(&area, &TSheetArea::FormSheetBarClosed);
-    area.B_FormblattBeenden->click();
+    area.FinishFormSheetButton->click();
     EXPECT_EQ(closed.count(), 1);
 }
 
@@ -360,12 +360,12 @@ TEST_F(SheetWidget, FormSheetBar) {
 // colour, and a change of them re-renders the whole view, not only the rectangle invalidated.
 TEST_F(SheetWidget, TheScreenShowsWhatElementsTakeFromTheirSheet) {
     sheet.Scale = 2;
-    auto dim = std::make_unique<TBemassung>();
+    auto dim = std::make_unique<TDimension>();
     dim->A = {100, 250};
     dim->B = {354, 250};
     dim->SetOffset(-20);
     dim->ValueLabel->SetSourceText(QStringLiteral("?"));
-    TBemassung& d = *dim;
+    TDimension& d = *dim;
     sheet.Elements.push_back(std::move(dim));
     for (int i = 0; i < 2; ++i) {
         auto w = std::make_unique<TPolyLine>();
@@ -376,10 +376,10 @@ TEST_F(SheetWidget, TheScreenShowsWhatElementsTakeFromTheirSheet) {
         sheet.Elements.push_back(std::move(w));
     }
     auto& later = static_cast<TPolyLine&>(*sheet.Elements.back());
-    auto dot = std::make_unique<TLoetpunkt>(TRPoint{200, 100});
+    auto dot = std::make_unique<TJunctionDot>(TRPoint{200, 100});
     dot->SetAutomatic(true, 2);
     dot->FillColor = 0xFF00FF;
-    TLoetpunkt& j = *dot;
+    TJunctionDot& j = *dot;
     sheet.Elements.push_back(std::move(dot));
 
     TSheetView view;

@@ -130,7 +130,7 @@ TEST(SpecialShapes, FiguresTakeTheAreaPreset) {
         }
     }
     TElementPtr brace = CreateSpecialShape(Shape(skCurlyBrace), style);
-    auto& g = static_cast<TGruppe&>(*brace);
+    auto& g = static_cast<TGroup&>(*brace);
     ASSERT_EQ(g.ChildCount(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(g.Child(i).TypeCode, etBezier);
@@ -199,19 +199,19 @@ TEST(SpecialShapes, GridLinesAndCellNames) {
         });
     };
     TElementPtr e = Fitted(grid(true, false), 0, 0, 300, 200);
-    auto& g = static_cast<TGruppe&>(*e);
+    auto& g = static_cast<TGroup&>(*e);
     ASSERT_EQ(g.ChildCount(), 4);
     ExpectPoints(static_cast<TPolyLine&>(g.Child(0)).Points,
                  {{0, 0}, {300, 0}, {300, 200}, {0, 200}, {0, 0}});
     ExpectPoints(static_cast<TPolyLine&>(g.Child(1)).Points, {{100, 0}, {100, 200}});
     ExpectPoints(static_cast<TPolyLine&>(g.Child(2)).Points, {{200, 0}, {200, 200}});
     ExpectPoints(static_cast<TPolyLine&>(g.Child(3)).Points, {{0, 100}, {300, 100}});
-    EXPECT_EQ(Fitted(grid(false, false), 0, 0, 300, 200)->TypeCode, etGruppe);
-    EXPECT_EQ(static_cast<TGruppe&>(*Fitted(grid(false, false), 0, 0, 300, 200)).ChildCount(), 3);
+    EXPECT_EQ(Fitted(grid(false, false), 0, 0, 300, 200)->TypeCode, etGroup);
+    EXPECT_EQ(static_cast<TGroup&>(*Fitted(grid(false, false), 0, 0, 300, 200)).ChildCount(), 3);
 
     // Texts, dragged from the lower right to the upper left: placed from the smaller corner.
     TElementPtr t = Fitted(grid(true, true), 300, 200, 0, 0);
-    auto& tg = static_cast<TGruppe&>(*t);
+    auto& tg = static_cast<TGroup&>(*t);
     ASSERT_EQ(tg.ChildCount(), 4 + 6);
     const char* names[] = {"A1", "A2", "B1", "B2", "C1", "C2"};
     for (int k = 0; k < 6; ++k) {
@@ -231,9 +231,9 @@ TEST(SpecialShapes, GridLinesAndCellNames) {
                                          s.GridTextHeight = 50;
                                      }),
                                0, 0, 30, 301);
-    EXPECT_EQ(static_cast<TText&>(static_cast<TGruppe&>(*small).Child(5)).Font.Height, 5);
+    EXPECT_EQ(static_cast<TText&>(static_cast<TGroup&>(*small).Child(5)).Font.Height, 5);
     TElementPtr tiny = Fitted(Shape(skGrid, [](auto& s) { s.GridTexts = true; }), 0, 0, 0, 0);
-    EXPECT_EQ(static_cast<TText&>(static_cast<TGruppe&>(*tiny).Child(5)).Font.Height, 1);
+    EXPECT_EQ(static_cast<TText&>(static_cast<TGroup&>(*tiny).Child(5)).Font.Height, 1);
 }
 
 TEST(SpecialShapes, GridColumnLetters) {
@@ -249,7 +249,7 @@ TEST(SpecialShapes, GridColumnLetters) {
                                                     s.GridTexts = true;
                                                 }),
                                           TShapeStyle{});
-    auto& g = static_cast<TGruppe&>(*wide);
+    auto& g = static_cast<TGroup&>(*wide);
     ASSERT_EQ(g.ChildCount(), 1 + 49 + 50);
     EXPECT_EQ(static_cast<TText&>(g.Child(g.ChildCount() - 1)).SourceText, QStringLiteral("AX1"));
 }
@@ -439,7 +439,7 @@ TEST(SpecialShapes, ParallelogramSlantsWithTheDrag) {
 
 TEST(SpecialShapes, CurlyBraceHasItsTipAtTheMiddleOfTheLeftEdge) {
     TElementPtr e = Fitted(Shape(skCurlyBrace), 0, 0, 20, 140);
-    auto& g = static_cast<TGruppe&>(*e);
+    auto& g = static_cast<TGroup&>(*e);
     ExpectPoints(static_cast<TBezier&>(g.Child(0)).Points, {{20, 0}, {0, 0}, {20, 60}, {0, 70}});
     ExpectPoints(static_cast<TBezier&>(g.Child(1)).Points,
                  {{0, 70}, {20, 80}, {0, 140}, {20, 140}});
@@ -453,8 +453,8 @@ TEST(SpecialShapes, FittingAnElementMadeForOtherSettingsLeavesItAlone) {
     EXPECT_EQ(PointsOf(*e).size(), 3u);
     TElementPtr grid = CreateSpecialShape(Shape(skGrid), TShapeStyle{});
     FitSpecialShape(*grid, Shape(skGrid, [](auto& s) { s.GridTexts = true; }), 0, 0, 100, 100);
-    for (int i = 0; i < static_cast<TGruppe&>(*grid).ChildCount(); ++i)
-        for (TRPoint p : PointsOf(static_cast<TGruppe&>(*grid).Child(i)))
+    for (int i = 0; i < static_cast<TGroup&>(*grid).ChildCount(); ++i)
+        for (TRPoint p : PointsOf(static_cast<TGroup&>(*grid).Child(i)))
             ExpectPoint(p, {0, 0});
 }
 

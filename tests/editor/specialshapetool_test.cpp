@@ -38,7 +38,7 @@ protected:
         g_DrawingSettings = TDrawingSettings();
         g_SpecialShapes = TSpecialShapeSettings();
         // One pixel per world unit, no grid snap: client points are world points.
-        g_SheetViewSettings.RasterFang = false;
+        g_SheetViewSettings.GridSnap = false;
         sheet.SetClientSize(QSize(800, 600), QSize(800, 600));
         sheet.SetZoom(1);
         auto history = std::make_unique<TCountingUndo>();
@@ -101,7 +101,7 @@ TEST_F(SpecialShapeTool, DraggedFigureIsCommittedWithThePresetAndSelected) {
     g_SpecialShapes.GridTexts = true;
     d.Drag({200, 200}, {500, 400});
     ASSERT_EQ(sheet.Elements.size(), 3u);
-    auto* grid = dynamic_cast<TGruppe*>(sheet.Elements.back().get());
+    auto* grid = dynamic_cast<TGroup*>(sheet.Elements.back().get());
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->ChildCount(), 1 + 2 + 2 + 9);
     EXPECT_EQ(static_cast<TText&>(grid->Child(5)).SourceText, QStringLiteral("A1"));

@@ -13,52 +13,52 @@
 
 namespace {
 
-TEST(StrichstaerkeDlg, StartsFixedAtTwoWithThePercentageDisabled) {
+TEST(PenWidthDlg, StartsFixedAtTwoWithThePercentageDisabled) {
     SetInterfaceLanguage(LangGerman);
-    TStrichstaerkeDlg d;
+    TPenWidthDlg d;
     d.show();
-    EXPECT_TRUE(d.RB_Fest->isChecked());
-    EXPECT_EQ(d.SE_Breite->value(), 2);
-    EXPECT_TRUE(d.SE_Breite->isEnabled());
-    EXPECT_EQ(d.SE_Prozent->value(), 100);
-    EXPECT_FALSE(d.SE_Prozent->isEnabled());
-    EXPECT_EQ(d.SE_Prozent->minimum(), 5);
-    EXPECT_EQ(d.SE_Prozent->maximum(), 1000);
-    d.RB_Prozent->click();
-    EXPECT_FALSE(d.SE_Breite->isEnabled());
-    EXPECT_TRUE(d.SE_Prozent->isEnabled());
-    d.SE_Prozent->setValue(2000);
-    EXPECT_EQ(d.SE_Prozent->value(), 1000);
-    d.SE_Prozent->setValue(1);
-    EXPECT_EQ(d.SE_Prozent->value(), 5);
+    EXPECT_TRUE(d.FixedRadio->isChecked());
+    EXPECT_EQ(d.WidthSpin->value(), 2);
+    EXPECT_TRUE(d.WidthSpin->isEnabled());
+    EXPECT_EQ(d.PercentSpin->value(), 100);
+    EXPECT_FALSE(d.PercentSpin->isEnabled());
+    EXPECT_EQ(d.PercentSpin->minimum(), 5);
+    EXPECT_EQ(d.PercentSpin->maximum(), 1000);
+    d.PercentRadio->click();
+    EXPECT_FALSE(d.WidthSpin->isEnabled());
+    EXPECT_TRUE(d.PercentSpin->isEnabled());
+    d.PercentSpin->setValue(2000);
+    EXPECT_EQ(d.PercentSpin->value(), 1000);
+    d.PercentSpin->setValue(1);
+    EXPECT_EQ(d.PercentSpin->value(), 5);
 }
 
-TEST(StrichstaerkeDlg, OkKeepsTheChoiceCancelDropsTheEdits) {
+TEST(PenWidthDlg, OkKeepsTheChoiceCancelDropsTheEdits) {
     SetInterfaceLanguage(LangGerman);
-    TStrichstaerkeDlg d;
+    TPenWidthDlg d;
     d.show();
-    d.RB_Prozent->click();
-    d.SE_Prozent->setValue(50);
-    d.B_OK->click();
+    d.PercentRadio->click();
+    d.PercentSpin->setValue(50);
+    d.OkButton->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_FALSE(d.Values.Fixed);
     EXPECT_EQ(d.Values.Percent, 50);
 
     d.show();
-    EXPECT_TRUE(d.RB_Prozent->isChecked());
-    EXPECT_EQ(d.SE_Prozent->value(), 50);
-    d.RB_Fest->click();
-    d.SE_Breite->setValue(9);
-    d.B_Abbrechen->click();
+    EXPECT_TRUE(d.PercentRadio->isChecked());
+    EXPECT_EQ(d.PercentSpin->value(), 50);
+    d.FixedRadio->click();
+    d.WidthSpin->setValue(9);
+    d.CancelButton->click();
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_FALSE(d.Values.Fixed);
 
     d.show();
-    EXPECT_TRUE(d.RB_Prozent->isChecked());
-    EXPECT_EQ(d.SE_Breite->value(), 2);
+    EXPECT_TRUE(d.PercentRadio->isChecked());
+    EXPECT_EQ(d.WidthSpin->value(), 2);
 }
 
-TEST(StrichstaerkeDlg, TextsInEachLanguage) {
+TEST(PenWidthDlg, TextsInEachLanguage) {
     struct Case {
         TLanguage lang;
         const char *caption, *group, *fixed, *percent, *cancel;
@@ -70,16 +70,16 @@ TEST(StrichstaerkeDlg, TextsInEachLanguage) {
         {LangFrench, "Régler ligne", "Nouvelle largeur", "Régler à valeur fixe",
          "Réglez pourcentage", "Annuler"},
     };
-    TStrichstaerkeDlg d;
+    TPenWidthDlg d;
     for (const Case& c : cases) {
         SetInterfaceLanguage(c.lang);
         d.Translate();
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(d.GB_Breite->title(), QString::fromUtf8(c.group));
-        EXPECT_EQ(d.RB_Fest->text(), QString::fromUtf8(c.fixed));
-        EXPECT_EQ(d.RB_Prozent->text(), QString::fromUtf8(c.percent));
-        EXPECT_EQ(d.B_Abbrechen->text(), QString::fromUtf8(c.cancel));
-        EXPECT_EQ(d.L_Zehntelmm->text(), QStringLiteral("[1/10 mm]"));
+        EXPECT_EQ(d.WidthGroup->title(), QString::fromUtf8(c.group));
+        EXPECT_EQ(d.FixedRadio->text(), QString::fromUtf8(c.fixed));
+        EXPECT_EQ(d.PercentRadio->text(), QString::fromUtf8(c.percent));
+        EXPECT_EQ(d.CancelButton->text(), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(d.WidthUnitLabel->text(), QStringLiteral("[1/10 mm]"));
     }
     SetInterfaceLanguage(LangGerman);
 }

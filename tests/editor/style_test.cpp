@@ -14,20 +14,20 @@ namespace {
 using Styling = SheetCommands;
 
 TEST_F(Styling, LineWidthsChangeForShapesAndLinesDownIntoGroupsAndComponents) {
-    TRechteck& rect = box("R", {0, 0, 10, 10});
+    TRectangle& rect = box("R", {0, 0, 10, 10});
     TPolyLine& ln = line("L", {{0, 0}, {10, 0}});
     auto poly = std::make_unique<TPolygon>(TRPointArray{{0, 0}, {10, 0}, {5, 5}});
     TPolygon& pg = add("P", std::move(poly));
-    TGruppe& g = group("G");
-    auto ellipse = std::make_unique<TKreis>(TRRect{0, 0, 20, 20});
-    TKreis& k = add("K", std::move(ellipse), &g.Children);
-    auto comp = std::make_unique<TBauteil>();
+    TGroup& g = group("G");
+    auto ellipse = std::make_unique<TEllipse>(TRRect{0, 0, 20, 20});
+    TEllipse& k = add("K", std::move(ellipse), &g.Children);
+    auto comp = std::make_unique<TComponent>();
     auto curve = std::make_unique<TBezier>();
     curve->Points = {{0, 0}, {5, 5}, {10, 5}, {15, 0}};
     TBezier& bz = *curve;
     comp->Body->Add(std::move(curve));
-    TBauteil& c = add("C", std::move(comp));
-    TRechteck& untouched = box("U", {0, 0, 10, 10});
+    TComponent& c = add("C", std::move(comp));
+    TRectangle& untouched = box("U", {0, 0, 10, 10});
     auto text = std::make_unique<TText>();
     TText& t = add("T", std::move(text));
     rect.LineWidth = 3;
@@ -75,7 +75,7 @@ TEST_F(Styling, RecolourGivesTheSelectionTheColour) {
     TPolyLine& ln = line("L", {{0, 0}, {10, 0}});
     auto text = std::make_unique<TText>();
     TText& t = add("T", std::move(text));
-    TRechteck& other = box("O", {500, 500, 600, 600});
+    TRectangle& other = box("O", {500, 500, 600, 600});
     select({&ln, &t});
     port.Invalid.clear();
     EXPECT_TRUE(RecolourSelection(sheet, 0x0000FF));
@@ -101,19 +101,19 @@ TEST_F(Styling, RecolourGivesTheSelectionTheColour) {
 
 TEST_F(Styling, LabelFontsReachComponentsInGroupsAndBodies) {
     auto make = [](const QString& designator, const QString& value) {
-        auto c = std::make_unique<TBauteil>();
-        c->Body->Add(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
-        auto k = std::make_unique<TKontakt>();
+        auto c = std::make_unique<TComponent>();
+        c->Body->Add(std::make_unique<TRectangle>(TRRect{0, 0, 10, 10}));
+        auto k = std::make_unique<TContactText>();
         k->SetSourceText(QStringLiteral("13"));
         c->Body->Add(std::move(k));
         c->DesignatorLabel->SetSourceText(designator);
         c->ValueLabel->SetSourceText(value);
         return c;
     };
-    TBauteil& a = add("A", make(QStringLiteral("R1"), QStringLiteral("<PAGE>")));
-    TGruppe& g = group("G");
-    TBauteil& b = add("B", make(QStringLiteral("R2"), QStringLiteral("4k7")), &g.Children);
-    TBauteil& inner = add("I", make(QStringLiteral("K1"), QString()));
+    TComponent& a = add("A", make(QStringLiteral("R1"), QStringLiteral("<PAGE>")));
+    TGroup& g = group("G");
+    TComponent& b = add("B", make(QStringLiteral("R2"), QStringLiteral("4k7")), &g.Children);
+    TComponent& inner = add("I", make(QStringLiteral("K1"), QString()));
     b.Body->Add(sheet.Elements.TakeBack());
     TLabelFonts fonts;
     fonts.Designator = {QStringLiteral("Times"), fsBold, 0xFF0000, 35};
@@ -123,7 +123,7 @@ TEST_F(Styling, LabelFontsReachComponentsInGroupsAndBodies) {
     g.SetSelected(true);
     ASSERT_TRUE(SetLabelFonts(sheet, fonts, true));
     EXPECT_EQ(undo->Steps, 1);
-    for (TBauteil* c : {&b, &inner}) {
+    for (TComponent* c : {&b, &inner}) {
         EXPECT_EQ(c->DesignatorLabel->Font, fonts.Designator);
         EXPECT_EQ(c->ValueLabel->Font, fonts.Value);
         EXPECT_EQ(c->Contacts().front()->Font, fonts.Contact);

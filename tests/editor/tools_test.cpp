@@ -91,8 +91,8 @@ TRRect Extent(const TRPoint* p, size_t n) {
 
 // The geometric rectangle a drag-created element was fitted into.
 TRRect Shape(const TElement& e) {
-    if (auto* r = dynamic_cast<const TRechteck*>(&e)) return Extent(r->Corners.data(), 4);
-    if (auto* k = dynamic_cast<const TKreis*>(&e))
+    if (auto* r = dynamic_cast<const TRectangle*>(&e)) return Extent(r->Corners.data(), 4);
+    if (auto* k = dynamic_cast<const TEllipse*>(&e))
         return Extent(k->Outline.data(), k->Outline.size());
     if (auto* t = dynamic_cast<const TTextRect*>(&e)) return Extent(t->Corners.data(), 4);
     return {};
@@ -224,7 +224,7 @@ TEST_F(DrawTools, DraggedShapesFollowShiftCentreAndDiscardRules) {
         SCOPED_TRACE(c.Name);
         sheet.Elements.clear();
         undo->Steps.clear();
-        g_DrawingSettings.RectZentriert = g_DrawingSettings.CircleZentriert = c.Centred;
+        g_DrawingSettings.RectFromCentre = g_DrawingSettings.CircleFromCentre = c.Centred;
         sheet.SetMode(c.Mode);
         d.Move(c.From, c.Keys);
         d.Press(c.From, c.Keys);
@@ -268,7 +268,7 @@ TEST_F(DrawTools, OverlayPaintsEveryStageOfAnElementUnderConstruction) {
         QPainter p(&image);
         sheet.PaintOverlay(p);
     };
-    for (int kind = TBemassung::bkStandard; kind <= TBemassung::bkAngle; ++kind)
+    for (int kind = TDimension::bkStandard; kind <= TDimension::bkAngle; ++kind)
         for (TToolMode mode : {TToolMode::Line, TToolMode::Polygon, TToolMode::Bezier,
                                TToolMode::Dimension, TToolMode::Freehand, TToolMode::Ellipse,
                                TToolMode::TextBox, TToolMode::Text, TToolMode::Measure}) {
@@ -436,7 +436,7 @@ TEST_F(DrawTools, FreehandCrosshairIsUnsnapped) {
 // Moving with connection snap and rubber bands
 
 struct MoveFixture {
-    TLoetpunkt* Dot;
+    TJunctionDot* Dot;
     TPolyLine* Wire;
     TBezier* Curve;
     TPolyLine* Away;
@@ -450,7 +450,7 @@ TEST_F(DrawTools, PrepareMoveFindsAttachedPointsWhenRubberBanding) {
         return raw;
     };
     MoveFixture f;
-    f.Dot = add(std::make_unique<TLoetpunkt>(TRPoint{100, 100}));
+    f.Dot = add(std::make_unique<TJunctionDot>(TRPoint{100, 100}));
     f.Wire = add(std::make_unique<TPolyLine>());
     f.Wire->Points = {{200, 100}, {100.5f, 99.5f}, {100, 300}};
     f.Curve = add(std::make_unique<TBezier>());
@@ -484,8 +484,8 @@ TEST_F(DrawTools, PrepareMoveFindsAttachedPointsWhenRubberBanding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        g_DrawingSettings.Gummiband = c.Rubber;
-        g_DrawingSettings.AnschlussFang = c.Snap;
+        g_DrawingSettings.RubberBand = c.Rubber;
+        g_DrawingSettings.ConnectionSnap = c.Snap;
         const TMovePlan plan = PrepareMove(sheet, c.Moved, c.Placing, false);
         EXPECT_EQ(plan.Points.size(), c.Points);
         EXPECT_EQ(plan.RubberPoints, c.RubberPoints);
@@ -494,7 +494,7 @@ TEST_F(DrawTools, PrepareMoveFindsAttachedPointsWhenRubberBanding) {
 }
 
 TEST_F(DrawTools, MoveOffsetSnapsTheFirstMovedPointThatMeetsAConnection) {
-    auto dot = std::make_unique<TLoetpunkt>(TRPoint{100, 100});
+    auto dot = std::make_unique<TJunctionDot>(TRPoint{100, 100});
     TElement* moved = dot.get();
     sheet.Elements.push_back(std::move(dot));
     AddLine({205, 103}, {300, 103});
@@ -517,7 +517,7 @@ TEST_F(DrawTools, MoveOffsetSnapsTheFirstMovedPointThatMeetsAConnection) {
     sheet.SetKeyState(Qt::AltModifier);
     EXPECT_FALSE(SnapMoveToConnection(sheet, plan, d));
     sheet.SetKeyState(Qt::NoModifier);
-    g_DrawingSettings.AnschlussFang = false;
+    g_DrawingSettings.ConnectionSnap = false;
     EXPECT_FALSE(SnapMoveToConnection(sheet, plan, d));
     EXPECT_EQ(d, (TRPoint{100, 0}));
 }
@@ -525,7 +525,7 @@ TEST_F(DrawTools, MoveOffsetSnapsTheFirstMovedPointThatMeetsAConnection) {
 TEST_F(DrawTools, MoveSnapAsksOnlyElementsNearTheMovedPoints) {
     // Far out the capture distance of a line end (8 pixels) exceeds the 100 units searched.
     sheet.SetZoom(0.05f);
-    auto dot = std::make_unique<TLoetpunkt>(TRPoint{100, 100});
+    auto dot = std::make_unique<TJunctionDot>(TRPoint{100, 100});
     TElement* moved = dot.get();
     sheet.Elements.push_back(std::move(dot));
     AddLine({320, 100}, {400, 100});
@@ -577,7 +577,7 @@ TEST_F(DrawTools, AngleSnapCodesAndGrid) {
         EXPECT_NEAR(p.Y, c.Want.Y, 0.01);
     }
     sheet.SetKeyState(Qt::NoModifier);
-    g_DrawingSettings.WinkelFang = false;
+    g_DrawingSettings.AngleSnap = false;
     TRPoint p{103, 3};
     EXPECT_EQ(SnapAngle(sheet, p, &origin, nullptr, nullptr), asNone);
 }
@@ -743,10 +743,10 @@ TEST_F(DrawTools, DimensionKindsNeedTheirClicks) {
     struct Case {
         int Kind;
         int Clicks;
-    } cases[] = {{TBemassung::bkStandard, 3},
-                 {TBemassung::bkRadial, 2},
-                 {TBemassung::bkDiameter, 2},
-                 {TBemassung::bkAngle, 3}};
+    } cases[] = {{TDimension::bkStandard, 3},
+                 {TDimension::bkRadial, 2},
+                 {TDimension::bkDiameter, 2},
+                 {TDimension::bkAngle, 3}};
     const TRPoint at[] = {{100, 100}, {300, 100}, {200, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Kind);
@@ -759,23 +759,23 @@ TEST_F(DrawTools, DimensionKindsNeedTheirClicks) {
             EXPECT_EQ(sheet.ElementUnderConstruction, i + 1 < c.Clicks) << "after click " << i;
         }
         ASSERT_EQ(sheet.Elements.size(), 1u);
-        const auto& dim = Last<TBemassung>();
+        const auto& dim = Last<TDimension>();
         EXPECT_EQ(dim.Kind, c.Kind);
-        EXPECT_EQ(dim.ShowDiameter, c.Kind == TBemassung::bkDiameter);
+        EXPECT_EQ(dim.ShowDiameter, c.Kind == TDimension::bkDiameter);
         EXPECT_EQ(dim.B, (TRPoint{300, 100}));
-        if (c.Kind == TBemassung::bkAngle) {
+        if (c.Kind == TDimension::bkAngle) {
             EXPECT_EQ(dim.Suffix, QStringLiteral("°"));
             EXPECT_EQ(dim.C, (TRPoint{100, 100}));
             EXPECT_EQ(dim.A, (TRPoint{200, 50}));
         } else {
             EXPECT_EQ(dim.A, (TRPoint{100, 100}));
         }
-        if (c.Kind == TBemassung::bkStandard) EXPECT_NEAR(std::fabs(dim.Offset), 50, 0.01);
+        if (c.Kind == TDimension::bkStandard) EXPECT_NEAR(std::fabs(dim.Offset), 50, 0.01);
         EXPECT_EQ(undo->Steps, std::vector<size_t>{0});
     }
     // An unfinished dimension is dropped.
     sheet.Elements.clear();
-    g_DrawingSettings.DimensionKind = TBemassung::bkStandard;
+    g_DrawingSettings.DimensionKind = TDimension::bkStandard;
     sheet.SetMode(TToolMode::Dimension);
     d.Click({100, 100});
     d.Click({300, 100});
@@ -792,8 +792,8 @@ TEST_F(DrawTools, JunctionDotsAndTextsArePlacedAtTheCrosshair) {
     d.Click({101, 99});
     d.Click({203, 198});
     ASSERT_EQ(sheet.Elements.size(), 2u);
-    EXPECT_EQ(dynamic_cast<TLoetpunkt&>(*sheet.Elements[0]).Position, (TRPoint{100, 100}));
-    EXPECT_EQ(dynamic_cast<TLoetpunkt&>(*sheet.Elements[1]).Position, (TRPoint{200, 200}));
+    EXPECT_EQ(dynamic_cast<TJunctionDot&>(*sheet.Elements[0]).Position, (TRPoint{100, 100}));
+    EXPECT_EQ(dynamic_cast<TJunctionDot&>(*sheet.Elements[1]).Position, (TRPoint{200, 200}));
     EXPECT_EQ(undo->Steps, (std::vector<size_t>{0, 1}));
 
     sheet.Elements.clear();

@@ -88,9 +88,9 @@ protected:
     void SetUp() override {
         SetInterfaceLanguage(LangGerman);
         g_SheetViewSettings = TSheetViewSettings();
-        g_SheetViewSettings.RasterFang = true;
+        g_SheetViewSettings.GridSnap = true;
         g_DrawingSettings = TDrawingSettings();
-        g_DrawingSettings.AnschlussFang = false;
+        g_DrawingSettings.ConnectionSnap = false;
         auto h = std::make_unique<TCountingHistory>();
         history = h.get();
         sheet.SetUndoHistory(std::move(h));
@@ -169,7 +169,7 @@ TEST_F(Transforming, RotationTurnsAboutTheBoxCentreOnTheGridUnlessCtrlIsHeld) {
         clear();
         *history = TCountingHistory();
         selectionEvents = refreshed = 0;
-        g_SheetViewSettings.RasterFang = c.gridSnap;
+        g_SheetViewSettings.GridSnap = c.gridSnap;
         // Line widths widen the box evenly: its centre is (12.3, 7.8).
         auto& line = add(std::make_unique<TPolyLine>());
         line.Points = {{2.3f, 2.8f}, {22.3f, 12.8f}};
@@ -378,7 +378,7 @@ TEST_F(Transforming, RotateHandleSnapsToTheRotationStepOrToTenthsWithCtrl) {
         clear();
         *history = TCountingHistory();
         outsideChecks = 0;
-        g_DrawingSettings.DrehWinkelFang = c.step;
+        g_DrawingSettings.RotationSnapStep = c.step;
         // Box centre (150, 130) lies on the grid: the pivot.
         auto& e = add(polygon(100, 100, 200, 160));
         select(e);
@@ -480,7 +480,7 @@ TEST_F(Transforming, MoveSnapsAConnectionPointOntoAnotherElsewhereTheGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear();
-        g_DrawingSettings.AnschlussFang = c.connectionSnap;
+        g_DrawingSettings.ConnectionSnap = c.connectionSnap;
         auto& moved = add(std::make_unique<TPolyLine>());
         moved.Points = {{100, 100}, {200, 100}};
         auto& other = add(std::make_unique<TPolyLine>());
@@ -642,7 +642,7 @@ TEST_F(Transforming, ArrowKeysNudgeByTheGridRefuseAtTheEdgeAndScrollWithoutSelec
         SCOPED_TRACE(c.name);
         clear();
         *history = TCountingHistory();
-        g_SheetViewSettings.RasterFang = c.gridSnap;
+        g_SheetViewSettings.GridSnap = c.gridSnap;
         auto& e = add(polygon(0, 500, 100, 600));
         // The box (with its widening) ends 5 units before the sheet's right edge.
         e.MoveBy({right - 5 - SelectionBounds({&e}, false).Right, 0});
@@ -669,7 +669,7 @@ TEST_F(Transforming, ArrowKeysNudgeByTheGridRefuseAtTheEdgeAndScrollWithoutSelec
 }
 
 TEST_F(Transforming, NudgeDragsRubberBandLinesAlongAndMergesTheirPoints) {
-    g_DrawingSettings.Gummiband = true;
+    g_DrawingSettings.RubberBand = true;
     auto& e = add(polygon(100, 100, 200, 200));
     auto& attached = add(std::make_unique<TPolyLine>());
     attached.Points = {{50, 100}, {90, 100}, {100, 100}};
@@ -681,7 +681,7 @@ TEST_F(Transforming, NudgeDragsRubberBandLinesAlongAndMergesTheirPoints) {
 }
 
 TEST_F(Transforming, AttachedLinesFollowAMovedSelectionAtTheRelease) {
-    g_DrawingSettings.Gummiband = true;
+    g_DrawingSettings.RubberBand = true;
     auto& e = add(polygon(100, 100, 200, 200));
     auto& attached = add(std::make_unique<TPolyLine>());
     attached.Points = {{0, 100}, {100, 100}};
@@ -703,7 +703,7 @@ TEST_F(Transforming, TextsTurnAloneOrKeepTheirOrientationInAGroup) {
     struct Case {
         const char* name;
         bool grouped;
-        bool texteDrehen;
+        bool rotateTexts;
         bool turns;
     } cases[] = {
         {"single text, texts keep orientation", false, false, true},
@@ -713,11 +713,11 @@ TEST_F(Transforming, TextsTurnAloneOrKeepTheirOrientationInAGroup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear();
-        g_TextSettings.TexteDrehen = c.texteDrehen;
+        g_TextSettings.RotateTexts = c.rotateTexts;
         TText* t = nullptr;
         TElement* selected = nullptr;
         if (c.grouped) {
-            auto group = std::make_unique<TGruppe>();
+            auto group = std::make_unique<TGroup>();
             t = &static_cast<TText&>(group->Add(text(QStringLiteral("K1"), {200, 200})));
             group->Add(polygon(100, 100, 150, 150));
             selected = &add(std::move(group));
@@ -806,14 +806,14 @@ TEST_F(Transforming, ComponentTextsAreDraggedAlone) {
         SCOPED_TRACE(c.name);
         clear();
         *history = TCountingHistory();
-        g_DrawingSettings.MoveBezWertmitALT = c.onlyWithAlt;
-        auto made = std::make_unique<TBauteil>();
+        g_DrawingSettings.MoveLabelsOnlyWithAlt = c.onlyWithAlt;
+        auto made = std::make_unique<TComponent>();
         made->Body->Add(polygon(100, 200, 200, 300));
         TText& label = *made->DesignatorLabel;
         label.Font.Name = QStringLiteral("Arial");
         label.SetTextAndFormat(QStringLiteral("K1"), label.Font, taLeft, 40);
         label.PlaceAt({100, 100});
-        TBauteil& part = add(std::move(made));
+        TComponent& part = add(std::move(made));
         sheet.Invalidate();
         const TRRect before = NormalizedRect(label.GetBounds());
         const QPoint on = sheet.WorldToClientPoint(

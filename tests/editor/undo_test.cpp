@@ -29,8 +29,8 @@ public:
     std::unique_ptr<TSheet> MakeSheet() override { return std::make_unique<TEditor>(); }
 };
 
-std::unique_ptr<TRechteck> box(float l, float t, float r, float b) {
-    return std::make_unique<TRechteck>(TRRect{l, t, r, b});
+std::unique_ptr<TRectangle> box(float l, float t, float r, float b) {
+    return std::make_unique<TRectangle>(TRRect{l, t, r, b});
 }
 
 // The element list as the history writes it, for comparing sheets.
@@ -42,19 +42,19 @@ QByteArray listBytes(const TElementList& list) {
     return out;
 }
 
-TBauteil& addComponent(TSheet& sheet, float x) {
-    auto c = std::make_unique<TBauteil>();
+TComponent& addComponent(TSheet& sheet, float x) {
+    auto c = std::make_unique<TComponent>();
     auto line = std::make_unique<TPolyLine>();
     line->Points = {{x, 0}, {x + 100, 0}};
     c->Body->Add(std::move(line));
-    TBauteil& ref = *c;
+    TComponent& ref = *c;
     sheet.Elements.push_back(std::move(c));
     return ref;
 }
 
-TBauteil* firstComponent(TSheet& sheet) {
+TComponent* firstComponent(TSheet& sheet) {
     for (const TElementPtr& e : sheet.Elements)
-        if (auto* c = dynamic_cast<TBauteil*>(e.get())) return c;
+        if (auto* c = dynamic_cast<TComponent*>(e.get())) return c;
     return nullptr;
 }
 
@@ -152,7 +152,7 @@ TEST_F(Undoing, ReadingDropsWhatTheLoaderDrops) {
     sheet->Elements.clear();
     ASSERT_TRUE(sheet->Undo());
     ASSERT_EQ(sheet->Elements.size(), 1u);
-    EXPECT_EQ(sheet->Elements[0]->TypeCode, etRechteck);
+    EXPECT_EQ(sheet->Elements[0]->TypeCode, etRectangle);
 }
 
 TEST_F(Undoing, KeepsThirtyOneStepsAndMarksTheDocumentWhenOneIsDropped) {
@@ -301,7 +301,7 @@ TEST_F(Undoing, DrawingToolsRecordOneStepPerCommittedElement) {
 
     ASSERT_TRUE(sheet->Undo());
     ASSERT_EQ(sheet->Elements.size(), 1u);
-    EXPECT_EQ(sheet->Elements[0]->TypeCode, etRechteck);
+    EXPECT_EQ(sheet->Elements[0]->TypeCode, etRectangle);
     ASSERT_TRUE(sheet->Undo());
     EXPECT_TRUE(sheet->Elements.empty());
 }
@@ -341,20 +341,20 @@ TEST_F(Undoing, RefusedWhileAnInteractionHoldsTheElements) {
 
 TEST_F(Undoing, ComponentLinksAcrossSheetsHoldAfterUndo) {
     TSheet& other = doc.Sheet(1);
-    TBauteil& parent = addComponent(*sheet, 0);
+    TComponent& parent = addComponent(*sheet, 0);
     parent.IsParent = true;
-    TBauteil& child = addComponent(other, 200);
+    TComponent& child = addComponent(other, 200);
     child.SetParent(&parent);
-    ASSERT_EQ(parent.Children, std::vector<TBauteil*>{&child});
+    ASSERT_EQ(parent.Children, std::vector<TComponent*>{&child});
 
     // The parent's sheet goes back a step: the child on the other sheet follows the new parent.
     sheet->RecordUndo();
     sheet->Elements.push_back(box(0, 0, 10, 10));
     ASSERT_TRUE(sheet->Undo());
-    TBauteil* newParent = firstComponent(*sheet);
+    TComponent* newParent = firstComponent(*sheet);
     ASSERT_NE(newParent, nullptr);
     EXPECT_EQ(child.Parent, newParent);
-    EXPECT_EQ(newParent->Children, std::vector<TBauteil*>{&child});
+    EXPECT_EQ(newParent->Children, std::vector<TComponent*>{&child});
 
     // The child's sheet goes back a step: the parent lists the new child only.
     TEditor* otherEditor = EditorOf(&other);
@@ -362,10 +362,10 @@ TEST_F(Undoing, ComponentLinksAcrossSheetsHoldAfterUndo) {
     otherEditor->RecordUndo();
     otherEditor->Elements.push_back(box(0, 0, 10, 10));
     ASSERT_TRUE(otherEditor->Undo());
-    TBauteil* newChild = firstComponent(other);
+    TComponent* newChild = firstComponent(other);
     ASSERT_NE(newChild, nullptr);
     EXPECT_EQ(newChild->Parent, newParent);
-    EXPECT_EQ(newParent->Children, std::vector<TBauteil*>{newChild});
+    EXPECT_EQ(newParent->Children, std::vector<TComponent*>{newChild});
 }
 
 TEST_F(Undoing, PlainSheetKeepsNoHistory) {

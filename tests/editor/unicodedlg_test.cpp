@@ -26,11 +26,11 @@ TEST(UnicodeDlg, GridListsTheFontsCharactersTwentyARow) {
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
     EXPECT_EQ(codes.front(), 0x20);
     EXPECT_FALSE(codes.contains(0x7F));
-    EXPECT_EQ(dlg.SG1->columnCount(), 20);
-    EXPECT_EQ(dlg.SG1->rowCount(), int(codes.size()) / 20 + 1);
+    EXPECT_EQ(dlg.CharacterGrid->columnCount(), 20);
+    EXPECT_EQ(dlg.CharacterGrid->rowCount(), int(codes.size()) / 20 + 1);
     // Cell 45 holds the 46th character.
-    EXPECT_EQ(dlg.SG1->item(2, 5)->data(Qt::UserRole).toInt(), codes[45]);
-    EXPECT_EQ(dlg.SG1->item(2, 5)->text(), QString(QChar(codes[45])));
+    EXPECT_EQ(dlg.CharacterGrid->item(2, 5)->data(Qt::UserRole).toInt(), codes[45]);
+    EXPECT_EQ(dlg.CharacterGrid->item(2, 5)->text(), QString(QChar(codes[45])));
 }
 
 TEST(UnicodeDlg, GreekButtonPutsAlphaInTheTopRow) {
@@ -41,13 +41,13 @@ TEST(UnicodeDlg, GreekButtonPutsAlphaInTheTopRow) {
     dlg.Prepare(QStringLiteral("Liberation Sans"));
     const int row = dlg.RowOf(0x0391);
     ASSERT_GT(row, 0);
-    EXPECT_EQ(dlg.Button1->text(), QStringLiteral("Griechisch"));
-    dlg.Button1->click();
-    EXPECT_EQ(dlg.SG1->rowAt(0), row);
+    EXPECT_EQ(dlg.GreekButton->text(), QStringLiteral("Griechisch"));
+    dlg.GreekButton->click();
+    EXPECT_EQ(dlg.CharacterGrid->rowAt(0), row);
     // A code point the font lacks moves nothing.
-    dlg.SG1->scrollToTop();
+    dlg.CharacterGrid->scrollToTop();
     dlg.JumpTo(0x4E00);
-    EXPECT_EQ(dlg.SG1->rowAt(0), 0);
+    EXPECT_EQ(dlg.CharacterGrid->rowAt(0), 0);
 }
 
 TEST(UnicodeDlg, RecentCharactersKeepTwentyMostRecentFirst) {
@@ -77,8 +77,8 @@ TEST(UnicodeDlg, RecentCharactersKeepTwentyMostRecentFirst) {
     EXPECT_EQ(stored.front(), 0x30);
     EXPECT_EQ(stored.back(), 0x41);
     EXPECT_FALSE(stored.contains(0x42));
-    EXPECT_EQ(dlg.SG2->item(0, 0)->text(), QStringLiteral("0"));
-    EXPECT_EQ(dlg.SG2->item(0, 19)->text(), QStringLiteral("A"));
+    EXPECT_EQ(dlg.RecentGrid->item(0, 0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg.RecentGrid->item(0, 19)->text(), QStringLiteral("A"));
 }
 
 TEST(UnicodeDlg, RecentCharacterTheFontLacksIsRefused) {

@@ -227,17 +227,17 @@ TEST_F(SheetView, SnapToGridFollowsTheOrigin) {
     EXPECT_EQ(sheet.SnapDelta({14, -16}), (TRPoint{14, -16}));
     sheet.SetKeyState(Qt::NoModifier);
     EXPECT_EQ(sheet.SnapDelta({14, -16}), (TRPoint{10, -20}));
-    g_SheetViewSettings.RasterFang = false;
+    g_SheetViewSettings.GridSnap = false;
     EXPECT_EQ(sheet.SnapToGrid({14, 16}), (TRPoint{14, 16}));
     EXPECT_EQ(sheet.SnapDelta({14, -16}), (TRPoint{14, -16}));
 }
 
 TEST_F(SheetView, SetGridMakesAnInvisibleGridVisible) {
-    g_SheetViewSettings.Kontrast = 0;
+    g_SheetViewSettings.GridContrast = 0;
     const int before = port.Invalidations;
     sheet.SetGrid(25);
     EXPECT_EQ(sheet.GridSize, 25);
-    EXPECT_EQ(g_SheetViewSettings.Kontrast, 1);
+    EXPECT_EQ(g_SheetViewSettings.GridContrast, 1);
     EXPECT_GT(port.Invalidations, before);
     sheet.SetGrid(0);
     EXPECT_EQ(sheet.GridSize, 25) << "a pitch below 1 is refused";
@@ -376,7 +376,7 @@ TEST(GridPlan, PitchBelowEightPixelsIsNotDrawn) {
     ASSERT_FALSE(plan.Xs.empty());
     EXPECT_EQ(plan.Xs.front().Pixel, 0);
     EXPECT_EQ(plan.Xs.back().Pixel, 808);
-    in.Kontrast = 0;
+    in.GridContrast = 0;
     EXPECT_FALSE(BuildGridPlan(in).Draw);
 }
 
@@ -388,7 +388,7 @@ TEST(GridPlan, MajorMarksCountFromTheOrigin) {
     in.Scroll = QPoint(0, 0);
     in.Visible = QRect(0, 0, 200, 100);
     in.Canvas = QSize(2970, 2100);
-    in.Markierung = 2; // every 5th
+    in.GridMarks = 2; // every 5th
     const TGridPlan plan = BuildGridPlan(in);
     ASSERT_TRUE(plan.Draw);
     std::vector<int> majors;
@@ -397,7 +397,7 @@ TEST(GridPlan, MajorMarksCountFromTheOrigin) {
     EXPECT_EQ(majors, (std::vector<int>{0, 50, 100, 150, 200}));
     EXPECT_EQ(plan.MajorArm, 2);
     EXPECT_EQ(plan.MinorArm, 0);
-    in.Markierung = 0;
+    in.GridMarks = 0;
     for (const TGridLine& l : BuildGridPlan(in).Xs)
         EXPECT_FALSE(l.Major);
     // Scrolled: pixels are client pixels and only the visible part is visited.

@@ -23,17 +23,17 @@ std::unique_ptr<TPolyLine> Line(std::initializer_list<TRPoint> pts) {
     return p;
 }
 
-std::unique_ptr<TKontakt> Contact(const QString& text, const QString& name) {
-    auto k = std::make_unique<TKontakt>();
+std::unique_ptr<TContactText> Contact(const QString& text, const QString& name) {
+    auto k = std::make_unique<TContactText>();
     k->SetSourceText(text);
     k->ContactName = name;
     return k;
 }
 
 // A resistor-like symbol: a box of lines from (0, 0) to (100, 40) with labels above it.
-std::unique_ptr<TBauteil> Resistor(const QString& designator = QStringLiteral("R1"),
+std::unique_ptr<TComponent> Resistor(const QString& designator = QStringLiteral("R1"),
                                    const QString& value = QStringLiteral("4k7")) {
-    auto c = std::make_unique<TBauteil>();
+    auto c = std::make_unique<TComponent>();
     c->Body->Add(Line({{0, 20}, {20, 20}, {20, 0}, {80, 0}, {80, 40}, {20, 40}, {20, 20}}));
     c->Body->Add(Line({{80, 20}, {100, 20}}));
     c->DesignatorLabel->SetSourceText(designator);
@@ -137,8 +137,8 @@ QImage Render(TElement& e, int w = 200, int h = 200, TRPoint shift = {50, 100},
 }
 } // namespace
 
-TEST(Bauteil, NewComponentHasEmptyPartsAndAnIdentity) {
-    TBauteil c;
+TEST(Component, NewComponentHasEmptyPartsAndAnIdentity) {
+    TComponent c;
     EXPECT_EQ(c.Body->ChildCount(), 0);
     EXPECT_TRUE(c.DesignatorLabel->IsDesignator);
     EXPECT_TRUE(c.ValueLabel->IsValue);
@@ -157,7 +157,7 @@ TEST(Bauteil, NewComponentHasEmptyPartsAndAnIdentity) {
         ASSERT_GE(DrawComponentId(), 1) << "0 would read as no parent";
 }
 
-TEST(Bauteil, AutomaticNumberingWritesTheDesignator) {
+TEST(Component, AutomaticNumberingWritesTheDesignator) {
     auto c = Resistor(QStringLiteral("old"));
     c->AutoNum = true;
     c->Designator = QStringLiteral("R");
@@ -174,7 +174,7 @@ TEST(Bauteil, AutomaticNumberingWritesTheDesignator) {
     EXPECT_EQ(c->DesignatorNumber, 8);
 }
 
-TEST(Bauteil, HiddenDesignatorIsNeitherDrawnNorHitButStored) {
+TEST(Component, HiddenDesignatorIsNeitherDrawnNorHitButStored) {
     auto c = Resistor(QStringLiteral("R99"));
     const TView view;
     const TRRect label = c->DesignatorLabel->GetBounds();
@@ -190,12 +190,12 @@ TEST(Bauteil, HiddenDesignatorIsNeitherDrawnNorHitButStored) {
     EXPECT_FALSE(c->HitRect(view, view.HitRectOf(label), false));
     EXPECT_EQ(Inked(Render(*c), area), 0);
     EXPECT_GT(c->GetBounds().Top, before.Top) << "bounds leave the hidden label out";
-    std::unique_ptr<TBauteil> back = LoadRecord<TBauteil>(SaveRecord(*c));
+    std::unique_ptr<TComponent> back = LoadRecord<TComponent>(SaveRecord(*c));
     EXPECT_EQ(back->DesignatorLabel->SourceText, QStringLiteral("R99"));
     EXPECT_FALSE(back->DesignatorVisible);
 }
 
-TEST(Bauteil, RecordRoundTripsWithEveryField) {
+TEST(Component, RecordRoundTripsWithEveryField) {
     auto c = Resistor();
     c->AutoNum = true;
     c->Designator = QStringLiteral("R");
@@ -213,7 +213,7 @@ TEST(Bauteil, RecordRoundTripsWithEveryField) {
     c->ParentId = 42;
     c->Body->Add(Contact(QStringLiteral("Motor"), QStringLiteral("13")));
     const QByteArray saved = SaveRecord(*c);
-    std::unique_ptr<TBauteil> back = LoadRecord<TBauteil>(saved);
+    std::unique_ptr<TComponent> back = LoadRecord<TComponent>(saved);
     EXPECT_EQ(SaveRecord(*back).toHex(), saved.toHex());
     EXPECT_EQ(back->ShownDesignator(), QStringLiteral("R5"));
     EXPECT_EQ(back->LibraryCaption, c->LibraryCaption);
@@ -233,11 +233,11 @@ TEST(Bauteil, RecordRoundTripsWithEveryField) {
 
     // The component takes the designator label's layer.
     c->DesignatorLabel->SetFormLayer(true);
-    EXPECT_TRUE(LoadRecord<TBauteil>(SaveRecord(*c))->FormLayer);
-    EXPECT_TRUE(LoadRecord<TBauteil>(SaveRecord(*c))->Body->Child(0).FormLayer);
+    EXPECT_TRUE(LoadRecord<TComponent>(SaveRecord(*c))->FormLayer);
+    EXPECT_TRUE(LoadRecord<TComponent>(SaveRecord(*c))->Body->Child(0).FormLayer);
 }
 
-TEST(Bauteil, OlderRecordsReadByTheirRules) {
+TEST(Component, OlderRecordsReadByTheirRules) {
     struct Case {
         const char* name;
         int version;
@@ -247,10 +247,10 @@ TEST(Bauteil, OlderRecordsReadByTheirRules) {
         {"79: identities and one extra text", 79, false},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<TBauteil> a =
-            LoadRecord<TBauteil>(OldComponent(c.version, 123, 77), c.version);
-        std::unique_ptr<TBauteil> b =
-            LoadRecord<TBauteil>(OldComponent(c.version, 123, 77), c.version);
+        std::unique_ptr<TComponent> a =
+            LoadRecord<TComponent>(OldComponent(c.version, 123, 77), c.version);
+        std::unique_ptr<TComponent> b =
+            LoadRecord<TComponent>(OldComponent(c.version, 123, 77), c.version);
         EXPECT_EQ(a->ShownDesignator(), QStringLiteral("K1")) << c.name;
         EXPECT_EQ(a->ShownValue(), QStringLiteral("24V")) << c.name;
         EXPECT_EQ(a->Designator, QStringLiteral("K")) << c.name;
@@ -274,10 +274,10 @@ TEST(Bauteil, OlderRecordsReadByTheirRules) {
     }
     // A stored identity of 0 would make its children parentless: it is renewed.
     QByteArray zero = OldComponent(79, 0, 0);
-    EXPECT_GE(LoadRecord<TBauteil>(zero, 79)->ComponentId, 1);
+    EXPECT_GE(LoadRecord<TComponent>(zero, 79)->ComponentId, 1);
 }
 
-TEST(Bauteil, OldAnchorsAreMeasuredFromTheBodysTopLeft) {
+TEST(Component, OldAnchorsAreMeasuredFromTheBodysTopLeft) {
     // Body reference points (10, 20) and (5, 30): the body's reference point stays (10, 20),
     // its top-left-most point is (5, 20). A version 59 record with an anchor of (3.4, 7.6):
     const QByteArray v59 = Bytes([&](TStreamWriter& w) {
@@ -316,12 +316,12 @@ TEST(Bauteil, OldAnchorsAreMeasuredFromTheBodysTopLeft) {
         w.WriteBool(true);
         CountedShort(w, {});
     });
-    std::unique_ptr<TBauteil> back = LoadRecord<TBauteil>(v59, 59);
+    std::unique_ptr<TComponent> back = LoadRecord<TComponent>(v59, 59);
     EXPECT_EQ(back->GetRefPoint(), (TRPoint{10, 20}));
     EXPECT_EQ(back->AnchorOffset, (TRPoint{-2, 8})) << "(3, 8) less (10 - 5, 20 - 20)";
 }
 
-TEST(Bauteil, SnapsToLineEndsUnlessTheSymbolIsFixed) {
+TEST(Component, SnapsToLineEndsUnlessTheSymbolIsFixed) {
     struct Case {
         const char* name;
         bool fixed;
@@ -343,13 +343,13 @@ TEST(Bauteil, SnapsToLineEndsUnlessTheSymbolIsFixed) {
     }
 }
 
-TEST(Bauteil, ParentLinksStayValidWhicheverSideGoesFirst) {
+TEST(Component, ParentLinksStayValidWhicheverSideGoesFirst) {
     auto coil = Resistor(QStringLiteral("K1"));
     coil->IsParent = true;
     auto contact = Resistor(QStringLiteral("K1.1"));
-    auto nested = std::make_unique<TGruppe>();
+    auto nested = std::make_unique<TGroup>();
     nested->Add(Contact(QStringLiteral("Motor"), QStringLiteral("13")));
-    TKontakt* k = static_cast<TKontakt*>(&nested->Child(0));
+    TContactText* k = static_cast<TContactText*>(&nested->Child(0));
     contact->Body->Add(std::move(nested));
 
     contact->SetParent(coil.get());
@@ -391,13 +391,13 @@ TEST(Bauteil, ParentLinksStayValidWhicheverSideGoesFirst) {
     holder->Body->Add(Contact(QStringLiteral("x"), QStringLiteral("11")));
     holder->SetParent(relay.get());
     TElementPtr loose = holder->Body->Children.TakeBack();
-    auto* looseContact = static_cast<TKontakt*>(loose.get());
+    auto* looseContact = static_cast<TContactText*>(loose.get());
     EXPECT_EQ(looseContact->ParentComponent(), relay.get());
     relay.reset();
     EXPECT_EQ(looseContact->ParentComponent(), nullptr);
 }
 
-TEST(Bauteil, OperationsReachBodyAndLabels) {
+TEST(Component, OperationsReachBodyAndLabels) {
     auto c = Resistor();
     const TRPoint d0 = c->DesignatorLabel->Corners[0];
     c->MoveBy({10, 5});
@@ -419,7 +419,7 @@ TEST(Bauteil, OperationsReachBodyAndLabels) {
     EXPECT_EQ(parts[1], c->DesignatorLabel.get());
 
     // Bounds: an empty body gives way to the labels; empty labels count for nothing.
-    TBauteil empty;
+    TComponent empty;
     empty.DesignatorLabel->SetSourceText(QStringLiteral("X1"));
     empty.DesignatorLabel->PlaceAt({500, 500});
     EXPECT_EQ(empty.GetBounds(), empty.DesignatorLabel->GetBounds());
@@ -433,7 +433,7 @@ TEST(Bauteil, OperationsReachBodyAndLabels) {
     EXPECT_TRUE(all.SvgLines.first().startsWith(QStringLiteral("<polyline")));
 }
 
-TEST(Bauteil, GridCrossShowsWhileNodesAreEdited) {
+TEST(Component, GridCrossShowsWhileNodesAreEdited) {
     struct Case {
         const char* name;
         bool nodeEditing, fixed, inGroup;
@@ -457,7 +457,7 @@ TEST(Bauteil, GridCrossShowsWhileNodesAreEdited) {
     }
 }
 
-TEST(Bauteil, DumpShowsBodyLabelsAndLinks) {
+TEST(Component, DumpShowsBodyLabelsAndLinks) {
     auto coil = Resistor(QStringLiteral("K1"));
     auto child = Resistor(QStringLiteral("K1.1"));
     child->SetParent(coil.get());
@@ -472,7 +472,7 @@ TEST(Bauteil, DumpShowsBodyLabelsAndLinks) {
               child->ComponentId);
 }
 
-TEST(Kontakt, SavedWhileNamesShowStoresTheContactText) {
+TEST(ContactText, SavedWhileNamesShowStoresTheContactText) {
     auto k = Contact(QStringLiteral("Motor"), QStringLiteral("13"));
     EXPECT_EQ(k->Font.Height, 18);
     k->ShowNames = true;
@@ -481,7 +481,7 @@ TEST(Kontakt, SavedWhileNamesShowStoresTheContactText) {
     EXPECT_EQ(k->CurrentContactText(), QStringLiteral("Motor"));
     const QByteArray saved = SaveRecord(*k);
     EXPECT_EQ(k->SourceText, QStringLiteral("13")) << "and stays shown after saving";
-    std::unique_ptr<TKontakt> back = LoadRecord<TKontakt>(saved);
+    std::unique_ptr<TContactText> back = LoadRecord<TContactText>(saved);
     EXPECT_EQ(back->SourceText, QStringLiteral("Motor"));
     EXPECT_EQ(back->ContactText, QStringLiteral("Motor"));
     EXPECT_EQ(back->ContactName, QStringLiteral("13"));
@@ -496,17 +496,17 @@ TEST(Kontakt, SavedWhileNamesShowStoresTheContactText) {
         OldText(w, 75, QStringLiteral("Licht"), false);
         CountedShort(w, QStringLiteral("21"));
     });
-    std::unique_ptr<TKontakt> k75 = LoadRecord<TKontakt>(old, 75);
+    std::unique_ptr<TContactText> k75 = LoadRecord<TContactText>(old, 75);
     EXPECT_EQ(k75->ContactName, QStringLiteral("21"));
     EXPECT_EQ(k75->ContactText, QStringLiteral("Licht"));
 }
 
-TEST(Kontakt, FoundDepthFirstThroughGroupsOnly) {
+TEST(ContactText, FoundDepthFirstThroughGroupsOnly) {
     TElementList list;
     list.push_back(Contact(QStringLiteral("a"), QStringLiteral("1")));
-    auto g = std::make_unique<TGruppe>();
+    auto g = std::make_unique<TGroup>();
     g->Add(Contact(QStringLiteral("b"), QStringLiteral("2")));
-    auto inner = std::make_unique<TGruppe>();
+    auto inner = std::make_unique<TGroup>();
     inner->Add(Contact(QStringLiteral("c"), QStringLiteral("3")));
     g->Add(std::move(inner));
     list.push_back(std::move(g));
@@ -515,7 +515,7 @@ TEST(Kontakt, FoundDepthFirstThroughGroupsOnly) {
     list.push_back(std::move(comp));
     list.push_back(Contact(QStringLiteral("d"), QStringLiteral("4")));
     QStringList found;
-    for (TKontakt* k : FindContacts(list))
+    for (TContactText* k : FindContacts(list))
         found << k->SourceText;
     EXPECT_EQ(found, (QStringList{"a", "b", "c", "d"}));
 }

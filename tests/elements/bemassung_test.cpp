@@ -15,9 +15,9 @@
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-std::unique_ptr<TBemassung> Dim(TRPoint a, TRPoint b, double offset = 0,
-                                quint8 kind = TBemassung::bkStandard) {
-    auto d = std::make_unique<TBemassung>();
+std::unique_ptr<TDimension> Dim(TRPoint a, TRPoint b, double offset = 0,
+                                quint8 kind = TDimension::bkStandard) {
+    auto d = std::make_unique<TDimension>();
     d->Kind = kind;
     d->A = a;
     d->B = b;
@@ -36,7 +36,7 @@ private:
     QLocale m_saved;
 };
 
-QString Label(const TBemassung& d) {
+QString Label(const TDimension& d) {
     return d.ValueLabel->SourceText;
 }
 
@@ -46,7 +46,7 @@ qint32 At(const QImage& img, int x, int y) {
 }
 } // namespace
 
-TEST(Bemassung, ValueTexts) {
+TEST(Dimension, ValueTexts) {
     struct Case {
         const char* name;
         float length;
@@ -78,13 +78,13 @@ TEST(Bemassung, ValueTexts) {
     }
 }
 
-TEST(Bemassung, AngleValueCountsFromAToB) {
+TEST(Dimension, AngleValueCountsFromAToB) {
     // A lies 30 degrees counter-clockwise of B around C.
     const TRPoint c{0, 0};
     const TRPoint b{100, 0};
     const TRPoint a{float(100 * std::cos(kPi / 6)), float(-100 * std::sin(kPi / 6))};
-    auto d = std::make_unique<TBemassung>();
-    d->Kind = TBemassung::bkAngle;
+    auto d = std::make_unique<TDimension>();
+    d->Kind = TDimension::bkAngle;
     d->A = a;
     d->B = b;
     d->C = c;
@@ -97,7 +97,7 @@ TEST(Bemassung, AngleValueCountsFromAToB) {
     EXPECT_EQ(Label(*d), QStringLiteral("30")) << "angles ignore the drawing scale";
 }
 
-TEST(Bemassung, PrefixSuffixAndDiameterSign) {
+TEST(Dimension, PrefixSuffixAndDiameterSign) {
     auto d = Dim({0, 0}, {254, 0});
     d->ShowDiameter = true;
     d->Prefix = QStringLiteral("M");
@@ -111,7 +111,7 @@ TEST(Bemassung, PrefixSuffixAndDiameterSign) {
     EXPECT_EQ(Label(*d), QStringLiteral("\u00D8M20 H7mm"));
 }
 
-TEST(Bemassung, LabelSitsAboveTheLineAndReadsLeftToRight) {
+TEST(Dimension, LabelSitsAboveTheLineAndReadsLeftToRight) {
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "from B to A" : "from A to B");
         auto d = reversed ? Dim({500, 0}, {0, 0}) : Dim({0, 0}, {500, 0});
@@ -126,7 +126,7 @@ TEST(Bemassung, LabelSitsAboveTheLineAndReadsLeftToRight) {
     }
 }
 
-TEST(Bemassung, ExtensionLinesEndBeyondTheDimensionLine) {
+TEST(Dimension, ExtensionLinesEndBeyondTheDimensionLine) {
     struct Case {
         const char* name;
         double offset;
@@ -138,7 +138,7 @@ TEST(Bemassung, ExtensionLinesEndBeyondTheDimensionLine) {
     };
     for (const Case& c : cases) {
         auto d = Dim({0, 0}, {500, 0}, c.offset);
-        const TBemassung::TGeometry& g = d->Geometry();
+        const TDimension::TGeometry& g = d->Geometry();
         ExpectNear(g.Ext1[0], {0, 0}, 1e-4, c.name);
         ExpectNear(g.Ext1[1], {0, c.extEnd}, 1e-4, c.name);
         ExpectNear(g.Ext2[1], {500, c.extEnd}, 1e-4, c.name);
@@ -149,10 +149,10 @@ TEST(Bemassung, ExtensionLinesEndBeyondTheDimensionLine) {
     }
 }
 
-TEST(Bemassung, ArrowsPointInwardsOrFromOutside) {
+TEST(Dimension, ArrowsPointInwardsOrFromOutside) {
     // Fits: arrows inside, their backs towards the middle, spread by the arrow angle.
     auto wide = Dim({0, 0}, {500, 0});
-    const TBemassung::TGeometry& g = wide->Geometry();
+    const TDimension::TGeometry& g = wide->Geometry();
     ASSERT_EQ(g.Arrows.size(), 2u);
     ExpectNear(g.Arrows[0][0], {0, 0}, 1e-4, "first tip at D1");
     EXPECT_NEAR(g.Arrows[0][1].X, 30 * std::cos(7.5 * kPi / 180), 1e-3);
@@ -165,7 +165,7 @@ TEST(Bemassung, ArrowsPointInwardsOrFromOutside) {
 
     // Too short for arrows and text: tips stay, bodies outside, the text beyond D1.
     auto narrow = Dim({0, 0}, {10, 0});
-    const TBemassung::TGeometry& n = narrow->Geometry();
+    const TDimension::TGeometry& n = narrow->Geometry();
     EXPECT_FALSE(n.DimensionFits);
     EXPECT_FALSE(n.TextFits);
     const double W = narrow->ValueLabel->GetSize().width();
@@ -179,13 +179,13 @@ TEST(Bemassung, ArrowsPointInwardsOrFromOutside) {
     EXPECT_NEAR(narrow->ValueLabel->Corners[1].X, -(60 + J) + W, 1e-3);
 
     // Radial dimensions have one arrow, at D2, and never count as too short.
-    auto radial = Dim({0, 0}, {30, 0}, 0, TBemassung::bkRadial);
+    auto radial = Dim({0, 0}, {30, 0}, 0, TDimension::bkRadial);
     ASSERT_EQ(radial->Geometry().Arrows.size(), 1u);
     ExpectNear(radial->Geometry().Arrows[0][0], {30, 0}, 1e-4, "radial tip");
     EXPECT_TRUE(radial->Geometry().DimensionFits);
 }
 
-TEST(Bemassung, TolerancesStandBesideTheValue) {
+TEST(Dimension, TolerancesStandBesideTheValue) {
     auto d = Dim({0, 0}, {800, 0});
     d->TolUpper->SetSourceText(QStringLiteral("+0,1"));
     d->TolLower->SetSourceText(QStringLiteral("-0,2"));
@@ -203,15 +203,15 @@ TEST(Bemassung, TolerancesStandBesideTheValue) {
     EXPECT_NEAR(v[0].X, 400 - (d->ValueLabel->GetSize().width() + lt) / 2, 1e-3);
 }
 
-TEST(Bemassung, AngleLayout) {
-    auto d = std::make_unique<TBemassung>();
-    d->Kind = TBemassung::bkAngle;
+TEST(Dimension, AngleLayout) {
+    auto d = std::make_unique<TDimension>();
+    d->Kind = TDimension::bkAngle;
     d->C = {0, 0};
     d->A = {200, 0};
     d->B = {0, -200}; // 90 degrees counter-clockwise
     d->UpdateValue(1);
     d->Layout();
-    const TBemassung::TGeometry& g = d->Geometry();
+    const TDimension::TGeometry& g = d->Geometry();
     EXPECT_EQ(Label(*d), QStringLiteral("90"));
     ExpectNear(g.Ext1[1], {180, 0}, 1e-3, "towards C, 20 long");
     ExpectNear(g.Ext2[1], {0, -180}, 1e-3, "towards C, 20 long");
@@ -225,13 +225,13 @@ TEST(Bemassung, AngleLayout) {
     EXPECT_NEAR(AngleOf(TRPoint{0, 0}, mid) * 180 / kPi, 45, 8);
 
     // A small angle puts the arrows outside, on the arc extended beyond its ends.
-    auto small = std::make_unique<TBemassung>();
-    small->Kind = TBemassung::bkAngle;
+    auto small = std::make_unique<TDimension>();
+    small->Kind = TDimension::bkAngle;
     small->C = {0, 0};
     small->A = {200, 0};
     small->B = {float(200 * std::cos(0.2)), float(-200 * std::sin(0.2))};
     small->Layout();
-    const TBemassung::TGeometry& s = small->Geometry();
+    const TDimension::TGeometry& s = small->Geometry();
     EXPECT_FALSE(s.DimensionFits);
     EXPECT_GT(s.Line.front().Y, 0) << "the arc goes on below A's direction";
     ExpectNear(s.Arrows[0][0], {180, 0}, 1e-2, "tip at the end of the measured arc");
@@ -241,7 +241,7 @@ TEST(Bemassung, AngleLayout) {
             << "arrows sit on the arc";
 }
 
-TEST(Bemassung, FixFreezesTheValue) {
+TEST(Dimension, FixFreezesTheValue) {
     auto d = Dim({0, 0}, {254, 0});
     d->Fix();
     EXPECT_FALSE(d->AutoValue);
@@ -258,8 +258,8 @@ TEST(Bemassung, FixFreezesTheValue) {
     // The sheet command: selected dimensions and those in selected groups at any depth.
     TElementList list;
     list.push_back(Dim({0, 0}, {100, 0}));
-    auto outer = std::make_unique<TGruppe>();
-    auto inner = std::make_unique<TGruppe>();
+    auto outer = std::make_unique<TGroup>();
+    auto inner = std::make_unique<TGroup>();
     inner->Add(Dim({0, 0}, {200, 0}));
     outer->Add(std::move(inner));
     list.push_back(std::move(outer));
@@ -267,17 +267,17 @@ TEST(Bemassung, FixFreezesTheValue) {
     list[0]->SetSelected(true);
     list[1]->SetSelected(true);
     EXPECT_EQ(ApplyDimensionFix(list, true), 2);
-    auto* deep = static_cast<TBemassung*>(
-        &static_cast<TGruppe&>(static_cast<TGruppe&>(*list[1]).Child(0)).Child(0));
-    EXPECT_FALSE(static_cast<TBemassung&>(*list[0]).AutoValue);
+    auto* deep = static_cast<TDimension*>(
+        &static_cast<TGroup&>(static_cast<TGroup&>(*list[1]).Child(0)).Child(0));
+    EXPECT_FALSE(static_cast<TDimension&>(*list[0]).AutoValue);
     EXPECT_FALSE(deep->AutoValue);
     EXPECT_EQ(deep->FixedValue, QStringLiteral("20"));
-    EXPECT_TRUE(static_cast<TBemassung&>(*list[2]).AutoValue) << "not selected";
+    EXPECT_TRUE(static_cast<TDimension&>(*list[2]).AutoValue) << "not selected";
     EXPECT_EQ(ApplyDimensionFix(list, false), 2);
     EXPECT_TRUE(deep->AutoValue);
 }
 
-TEST(Bemassung, TransformsKeepTheLineOnItsSide) {
+TEST(Dimension, TransformsKeepTheLineOnItsSide) {
     auto d = Dim({0, 0}, {500, 0}, 50);
     d->MirrorX({250, 0});
     ExpectNear(d->Geometry().D1, {500, -50}, 1e-3, "mirrored, still above");
@@ -303,7 +303,7 @@ TEST(Bemassung, TransformsKeepTheLineOnItsSide) {
     EXPECT_NEAR(adj->Offset, 80, 1e-4);
 }
 
-TEST(Bemassung, RecordRoundTripsAndKeepsItsLayout) {
+TEST(Dimension, RecordRoundTripsAndKeepsItsLayout) {
     auto d = Dim({10, 20}, {410.5f, 120}, -35.25);
     d->Prefix = QStringLiteral("L=");
     d->Suffix = QStringLiteral(" mm");
@@ -318,7 +318,7 @@ TEST(Bemassung, RecordRoundTripsAndKeepsItsLayout) {
     d->C = {1, 2};
     d->UpdateValue(1);
     const QByteArray saved = SaveRecord(*d);
-    std::unique_ptr<TBemassung> back = LoadRecord<TBemassung>(saved);
+    std::unique_ptr<TDimension> back = LoadRecord<TDimension>(saved);
     EXPECT_EQ(SaveRecord(*back).toHex(), saved.toHex());
     EXPECT_EQ(back->LastValue, d->LastValue) << "the number shown last, from the stored label";
     EXPECT_EQ(back->ValueLabel->Corners, d->ValueLabel->Corners);
@@ -334,7 +334,7 @@ TEST(Bemassung, RecordRoundTripsAndKeepsItsLayout) {
     });
     EXPECT_EQ(saved.right(tail.size()).toHex(), tail.toHex());
     // A record cut short is a load error.
-    TBemassung cut;
+    TDimension cut;
     TStreamReader r(saved.left(saved.size() - 2));
     EXPECT_THROW(cut.LoadFromStream(r), LoadError);
 
@@ -344,7 +344,7 @@ TEST(Bemassung, RecordRoundTripsAndKeepsItsLayout) {
               QStringLiteral("TText"));
 }
 
-TEST(Bemassung, DrawsInItsColoursAndInTheSelectionColour) {
+TEST(Dimension, DrawsInItsColoursAndInTheSelectionColour) {
     auto d = Dim({20, 100}, {180, 100}, 30);
     d->LineWidth = 3;
     d->ExtColor = 0x00FF00;

@@ -25,8 +25,8 @@ std::unique_ptr<TPolyLine> Wire(TRPoint a, TRPoint b, int width, qint32 color) {
 }
 
 // A dimension over 254 units whose label still shows a value of some other time.
-std::unique_ptr<TBemassung> StaleDimension() {
-    auto d = std::make_unique<TBemassung>();
+std::unique_ptr<TDimension> StaleDimension() {
+    auto d = std::make_unique<TDimension>();
     d->A = {100, 300};
     d->B = {354, 300};
     d->SetOffset(-40);
@@ -39,18 +39,18 @@ std::unique_ptr<TBemassung> StaleDimension() {
 // they cross, and a group holding a stale dimension.
 struct TSheetFixture {
     TElementList list;
-    TLoetpunkt* dot = nullptr;
-    TBemassung* dim = nullptr;
+    TJunctionDot* dot = nullptr;
+    TDimension* dim = nullptr;
     TSheetFixture() {
         list.push_back(Wire({0, 100}, {400, 100}, 3, 0x0000FF));
         list.push_back(Wire({200, 0}, {200, 200}, 6, 0x00FF00));
-        auto d = std::make_unique<TLoetpunkt>(TRPoint{200, 100});
+        auto d = std::make_unique<TJunctionDot>(TRPoint{200, 100});
         d->SetAutomatic(true, 2);
         d->SetDiameter(12);
         d->FillColor = 0xFF00FF;
         dot = d.get();
         list.push_back(std::move(d));
-        auto group = std::make_unique<TGruppe>();
+        auto group = std::make_unique<TGroup>();
         auto stale = StaleDimension();
         dim = stale.get();
         group->Add(std::move(stale));
@@ -107,9 +107,9 @@ TEST(DerivedValues, DotsAreSizedTheSameAtEveryZoom) {
     TElementList list;
     list.push_back(Wire({0, 100}, {400, 100}, 0, 0x0000FF));
     list.push_back(Wire({0, 103}, {400, 103}, 0, 0x00FF00));
-    auto d = std::make_unique<TLoetpunkt>(TRPoint{200, 100});
+    auto d = std::make_unique<TJunctionDot>(TRPoint{200, 100});
     d->SetAutomatic(true, 0);
-    TLoetpunkt& dot = *d;
+    TJunctionDot& dot = *d;
     list.push_back(std::move(d));
     UpdateDerivedValues(list, 1);
     EXPECT_EQ(dot.FillColor, 0x0000FF);

@@ -68,9 +68,9 @@ TEST(ElementHeader, ReadingRules) {
         quint8 pen;
         qint32 fill;
     } cases[] = {
-        {"invisible ellipse made visible", etKreis, header(true, true, 9, 0x0000FF, 2, 0x00FF00),
+        {"invisible ellipse made visible", etEllipse, header(true, true, 9, 0x0000FF, 2, 0x00FF00),
          false, 0, 0, 0, 0x00FF00},
-        {"invisible rectangle made visible", etRechteck, header(true, true, 9, 5, 2, 1), false, 0,
+        {"invisible rectangle made visible", etRectangle, header(true, true, 9, 5, 2, 1), false, 0,
          0, 0, 1},
         {"polyline keeps its flags", etPolyLine, header(true, true, 9, 0x0000FF, 2, 7), true, 9,
          0x0000FF, 2, 7},
@@ -87,13 +87,13 @@ TEST(ElementHeader, ReadingRules) {
         EXPECT_EQ(e.PenStyle, c.pen) << c.name;
         EXPECT_EQ(e.FillColor, c.fill) << c.name;
     }
-    HeaderOnly cut(etKreis);
+    HeaderOnly cut(etEllipse);
     TStreamReader r(header(false, false, 1, 1, 1, 1).left(20));
     EXPECT_THROW(cut.LoadFromStream(r), LoadError);
 }
 
 TEST(ElementHeader, SetColorSparesWhite) {
-    HeaderOnly e(etRechteck);
+    HeaderOnly e(etRectangle);
     e.LineColor = clBlack;
     e.FillColor = clWhite;
     e.SetColor(0x0000FF);

@@ -24,14 +24,14 @@ std::unique_ptr<TPolyLine> Line(std::initializer_list<TRPoint> pts, int width = 
     return p;
 }
 
-std::unique_ptr<TLoetpunkt> Dot(TRPoint at) {
-    auto d = std::make_unique<TLoetpunkt>(at);
+std::unique_ptr<TJunctionDot> Dot(TRPoint at) {
+    auto d = std::make_unique<TJunctionDot>(at);
     d->ResetStyle();
     return d;
 }
 
-std::unique_ptr<TGruppe> Group(TElementList children) {
-    auto g = std::make_unique<TGruppe>();
+std::unique_ptr<TGroup> Group(TElementList children) {
+    auto g = std::make_unique<TGroup>();
     g->Children.Append(std::move(children));
     return g;
 }
@@ -53,28 +53,28 @@ public:
 };
 } // namespace
 
-TEST(Gruppe, ReadingAppliesTheListRulesToTheChildren) {
+TEST(Group, ReadingAppliesTheListRulesToTheChildren) {
     const QByteArray bytes = Bytes([](TStreamWriter& w) {
         w.WriteI32(2); // three children
         WriteElement(w, *Line({{0, 0}, {10, 0}}));
         WriteElement(w, *Line({{5, 5}})); // a one-point line is dropped
         WriteElement(w, *Dot({7, 8}));
     });
-    std::unique_ptr<TGruppe> g = LoadRecord<TGruppe>(bytes);
+    std::unique_ptr<TGroup> g = LoadRecord<TGroup>(bytes);
     ASSERT_EQ(g->ChildCount(), 2);
     EXPECT_EQ(g->Child(0).TypeCode, etPolyLine);
-    EXPECT_EQ(g->Child(1).TypeCode, etLoetpunkt);
+    EXPECT_EQ(g->Child(1).TypeCode, etJunctionDot);
     EXPECT_EQ(g->Child(1).GetRefPoint(), (TRPoint{7, 8}));
 
     // An empty list is stored as -1 and nothing else.
-    EXPECT_EQ(SaveRecord(TGruppe()).toHex(), QByteArray("ffffffff"));
+    EXPECT_EQ(SaveRecord(TGroup()).toHex(), QByteArray("ffffffff"));
     // A child that cannot be read makes the group unreadable.
-    TGruppe broken;
+    TGroup broken;
     TStreamReader r(bytes.left(bytes.size() - 3));
     EXPECT_THROW(broken.LoadFromStream(r), LoadError);
 }
 
-TEST(Gruppe, TheLastChildDecidesTheLayer) {
+TEST(Group, TheLastChildDecidesTheLayer) {
     struct Case {
         const char* name;
         bool a, b, c;
@@ -96,14 +96,14 @@ TEST(Gruppe, TheLastChildDecidesTheLayer) {
             WriteElement(w, *l2);
             WriteElement(w, *l3);
         });
-        std::unique_ptr<TGruppe> g = LoadRecord<TGruppe>(bytes);
+        std::unique_ptr<TGroup> g = LoadRecord<TGroup>(bytes);
         EXPECT_EQ(g->FormLayer, c.c) << c.name;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(g->Child(i).FormLayer, c.c) << c.name << ", child " << i;
     }
 }
 
-TEST(Gruppe, SnapsToTheNearestChildResult) {
+TEST(Group, SnapsToTheNearestChildResult) {
     // Both dots would take the point; the second one is nearer.
     auto g = Group(List(Dot({0, 0}), Dot({6, 0}), Line({{100, 100}, {200, 100}})));
     const TView view;
@@ -118,7 +118,7 @@ TEST(Gruppe, SnapsToTheNearestChildResult) {
     EXPECT_EQ(pts.size(), 4u); // two dots and two line vertices
 }
 
-TEST(Gruppe, ReferencePointIsTheTopLeftMostChild) {
+TEST(Group, ReferencePointIsTheTopLeftMostChild) {
     struct Case {
         const char* name;
         std::vector<TRPoint> refs;
@@ -133,15 +133,15 @@ TEST(Gruppe, ReferencePointIsTheTopLeftMostChild) {
         {"rounded: equal y does not replace", {{10, 10}, {9, 10.4f}}, {10, 10}},
     };
     for (const Case& c : cases) {
-        TGruppe g;
+        TGroup g;
         for (TRPoint p : c.refs)
             g.Add(Dot(p));
         EXPECT_EQ(g.GetRefPoint(), c.expected) << c.name;
     }
 }
 
-TEST(Gruppe, EmptyGroupIsAPointThatFollowsTheTransforms) {
-    TGruppe g;
+TEST(Group, EmptyGroupIsAPointThatFollowsTheTransforms) {
+    TGroup g;
     EXPECT_EQ(g.GetBounds(), (TRRect{0, 0, 0, 0}));
     auto full = Group(List(Line({{30, 40}, {50, 60}}), Dot({20, 45})));
     TElementList taken = full->TakeChildren();
@@ -155,11 +155,11 @@ TEST(Gruppe, EmptyGroupIsAPointThatFollowsTheTransforms) {
     EXPECT_FALSE(full->HitPoint(view, {35, 35}));
 }
 
-TEST(Gruppe, OperationsReachEveryChild) {
+TEST(Group, OperationsReachEveryChild) {
     auto inner = Group(List(Dot({100, 100})));
     auto g = Group(List(Line({{0, 0}, {10, 0}}, 4), std::move(inner)));
     auto* line = static_cast<TPolyLine*>(&g->Child(0));
-    auto* dot = static_cast<TLoetpunkt*>(&static_cast<TGruppe&>(g->Child(1)).Child(0));
+    auto* dot = static_cast<TJunctionDot*>(&static_cast<TGroup&>(g->Child(1)).Child(0));
     dot->FillColor = 0x00FF00;
     dot->SetDiameter(10);
 
@@ -192,7 +192,7 @@ TEST(Gruppe, OperationsReachEveryChild) {
     EXPECT_EQ(svg.SvgLines.size(), 2) << "the line and the nested dot";
 }
 
-TEST(Gruppe, HitTests) {
+TEST(Group, HitTests) {
     auto g = Group(List(Line({{10, 10}, {50, 10}}), Line({{10, 60}, {50, 60}})));
     const TView view;
     EXPECT_TRUE(g->HitPoint(view, {30, 60}));
@@ -203,11 +203,11 @@ TEST(Gruppe, HitTests) {
     EXPECT_FALSE(g->HitRect(view, {0, 25, 60, 45}, false));
 }
 
-TEST(Gruppe, ChildrenDrawAsPartsOfAGroup) {
+TEST(Group, ChildrenDrawAsPartsOfAGroup) {
     auto probe = std::make_unique<TProbe>();
     probe->Points = {{5, 5}, {40, 5}};
     TProbe* p = probe.get();
-    TGruppe g;
+    TGroup g;
     g.Children.push_back(std::move(probe));
     QImage img(50, 50, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -222,12 +222,12 @@ TEST(Gruppe, ChildrenDrawAsPartsOfAGroup) {
     EXPECT_FALSE(p->DrawnInGroup) << "an invisible group draws nothing";
 }
 
-TEST(Gruppe, NestedRecordRoundTripsAndDumps) {
+TEST(Group, NestedRecordRoundTripsAndDumps) {
     auto inner = Group(List(Dot({1, 2}), Line({{0, 0}, {3, 4}})));
-    auto g = Group(List(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}), std::move(inner)));
+    auto g = Group(List(std::make_unique<TRectangle>(TRRect{0, 0, 10, 10}), std::move(inner)));
     const QByteArray saved = SaveRecord(*g);
     EXPECT_EQ(saved.left(5).toHex(), QByteArray("0100000002")) << "count minus one, then a type";
-    std::unique_ptr<TGruppe> back = LoadRecord<TGruppe>(saved);
+    std::unique_ptr<TGroup> back = LoadRecord<TGroup>(saved);
     EXPECT_EQ(SaveRecord(*back).toHex(), saved.toHex());
 
     const QJsonObject dump = DumpElement(*back);
@@ -241,7 +241,7 @@ TEST(Gruppe, NestedRecordRoundTripsAndDumps) {
     EXPECT_EQ(nested.at(0).toObject().value("Diameter").toInt(), 12);
 }
 
-TEST(Gruppe, GroupCommandTakesTheSelectionInListOrder) {
+TEST(Group, GroupCommandTakesTheSelectionInListOrder) {
     TElementList list;
     list.push_back(Line({{0, 0}, {1, 0}}));
     list.push_back(Line({{0, 0}, {2, 0}}));
@@ -253,7 +253,7 @@ TEST(Gruppe, GroupCommandTakesTheSelectionInListOrder) {
     TElement* c = list[3].get();
     label->IsLabel = true;
     // Selected in another order than the list's.
-    TGruppe* g = GroupElements(list, {c, label, a}, true);
+    TGroup* g = GroupElements(list, {c, label, a}, true);
     ASSERT_TRUE(g);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].get(), label) << "label stand-ins stay out";
@@ -270,12 +270,12 @@ TEST(Gruppe, GroupCommandTakesTheSelectionInListOrder) {
 
 // Every container answers ChildAt with the children AppendChildren lists, position by position,
 // and with none past the last: caches of where elements sit check their paths through it.
-TEST(Gruppe, ChildAtAgreesWithAppendChildrenForEveryContainer) {
-    TGruppe group;
+TEST(Group, ChildAtAgreesWithAppendChildrenForEveryContainer) {
+    TGroup group;
     group.Add(Line({{0, 0}, {10, 0}}));
-    group.Add(std::make_unique<TLoetpunkt>());
-    TBauteil component;
-    TBemassung dimension;
+    group.Add(std::make_unique<TJunctionDot>());
+    TComponent component;
+    TDimension dimension;
     TElement* const containers[] = {&group, &component, &dimension};
     for (TElement* e : containers) {
         SCOPED_TRACE(ElementClassName(e->TypeCode));
@@ -286,6 +286,6 @@ TEST(Gruppe, ChildAtAgreesWithAppendChildrenForEveryContainer) {
             EXPECT_EQ(e->ChildAt(i), children[i]) << i;
         EXPECT_EQ(e->ChildAt(children.size()), nullptr);
     }
-    EXPECT_EQ(TGruppe().ChildAt(0), nullptr);
+    EXPECT_EQ(TGroup().ChildAt(0), nullptr);
     EXPECT_EQ(Line({{0, 0}, {1, 1}})->ChildAt(0), nullptr);
 }

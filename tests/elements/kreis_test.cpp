@@ -9,16 +9,16 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
 
-std::unique_ptr<TKreis> Ellipse(TRRect r) {
-    return std::make_unique<TKreis>(r);
+std::unique_ptr<TEllipse> Ellipse(TRRect r) {
+    return std::make_unique<TEllipse>(r);
 }
 
 // A circle of radius 50 around (100, 100).
-std::unique_ptr<TKreis> Circle() {
+std::unique_ptr<TEllipse> Circle() {
     return Ellipse({50, 50, 150, 150});
 }
 
-void SetArc(TKreis& k, double fromDeg, double toDeg, qint32 style = TKreis::asArc) {
+void SetArc(TEllipse& k, double fromDeg, double toDeg, qint32 style = TEllipse::asArc) {
     k.StartAngle = float(fromDeg * kDeg);
     k.StopAngle = float(toDeg * kDeg);
     k.ArcStyle = style;
@@ -33,14 +33,14 @@ bool AllIn(const TRPointArray& pts, TRPoint c, int sx, int sy) {
 }
 } // namespace
 
-TEST_F(ShapeTest, KreisBuiltFromARectangle) {
+TEST_F(ShapeTest, EllipseBuiltFromARectangle) {
     auto k = Ellipse({10, 20, 110, 80});
     ASSERT_EQ(k->Outline.size(), 32u);
     ExpectNear(k->Center, {60, 50}, 1e-4, "centre");
     ExpectNear(k->Outline[0], {110, 50}, 1e-4, "point 0 at angle 0");
     ExpectNear(k->Outline[8], {60, 20}, 1e-4, "point 8 on top");
     EXPECT_LT(k->Outline[1].Y, k->Center.Y); // counter-clockwise on the screen
-    const TKreis::TRadii r = k->Radii();
+    const TEllipse::TRadii r = k->Radii();
     EXPECT_NEAR(r.X, 50, 1e-4);
     EXPECT_NEAR(r.Y, 30, 1e-4);
     ExpectNear(k->GetRefPoint(), {10, 20}, 1e-4, "top-left of the box");
@@ -55,7 +55,7 @@ TEST_F(ShapeTest, KreisBuiltFromARectangle) {
     ExpectNear(dot->Center, {5, 5}, 1e-5, "empty drag");
 }
 
-TEST_F(ShapeTest, KreisIsFullWhenTheArcEndsAlmostMeet) {
+TEST_F(ShapeTest, EllipseIsFullWhenTheArcEndsAlmostMeet) {
     struct Case {
         const char* name;
         double from, to; // radians
@@ -76,7 +76,7 @@ TEST_F(ShapeTest, KreisIsFullWhenTheArcEndsAlmostMeet) {
     }
 }
 
-TEST_F(ShapeTest, KreisArcAnglesSnapToHalfDegrees) {
+TEST_F(ShapeTest, EllipseArcAnglesSnapToHalfDegrees) {
     struct Case {
         const char* name;
         double dragged, stored; // degrees
@@ -97,16 +97,16 @@ TEST_F(ShapeTest, KreisArcAnglesSnapToHalfDegrees) {
         // The grip goes back just outside the outline at the snapped angle.
         const TRPoint onOutline = k->OutlinePointAt(c.stored * kDeg);
         EXPECT_NEAR(Distance(k->Center, k->StartGrip),
-                    Distance(k->Center, onOutline) * TKreis::kGripScale, 1e-3)
+                    Distance(k->Center, onOutline) * TEllipse::kGripScale, 1e-3)
             << c.name;
         EXPECT_NEAR(AngleOf(k->Center, k->StartGrip), c.stored * kDeg, 1e-4) << c.name;
     }
-    EXPECT_EQ(TKreis::SnapDegrees(10.25, 0.5), 10.0);
-    EXPECT_EQ(TKreis::SnapDegrees(10.75, 0.5), 11.0);
-    EXPECT_EQ(TKreis::SnapDegrees(10.3, 0), 10.3);
+    EXPECT_EQ(TEllipse::SnapDegrees(10.25, 0.5), 10.0);
+    EXPECT_EQ(TEllipse::SnapDegrees(10.75, 0.5), 11.0);
+    EXPECT_EQ(TEllipse::SnapDegrees(10.3, 0), 10.3);
 }
 
-TEST_F(ShapeTest, KreisArcCoversItsSpanOnly) {
+TEST_F(ShapeTest, EllipseArcCoversItsSpanOnly) {
     auto k = Circle();
     SetArc(*k, 0, 90);
     const TRPointArray arc = k->ArcPointList(true);
@@ -123,34 +123,34 @@ TEST_F(ShapeTest, KreisArcCoversItsSpanOnly) {
     EXPECT_GT(wrap.size(), 8u);
 }
 
-TEST_F(ShapeTest, KreisTransformsKeepTheArcOnTheSameSide) {
+TEST_F(ShapeTest, EllipseTransformsKeepTheArcOnTheSameSide) {
     struct Case {
         const char* name;
-        void (*apply)(TKreis&);
+        void (*apply)(TEllipse&);
         int sx, sy; // quadrant the upper-right quarter arc must end up in
     } cases[] = {
         {"mirror left-right",
-         [](TKreis& k) {
+         [](TEllipse& k) {
              k.MirrorX({100, 0});
          },
          -1, -1},
         {"mirror top-bottom",
-         [](TKreis& k) {
+         [](TEllipse& k) {
              k.MirrorY({0, 100});
          },
          1, 1},
         {"negative scale",
-         [](TKreis& k) {
+         [](TEllipse& k) {
              k.ScaleAt({100, 100}, -1, 1);
          },
          -1, -1},
         {"quarter turn clockwise",
-         [](TKreis& k) {
+         [](TEllipse& k) {
              k.RotateAt({100, 100}, kPi / 2);
          },
          1, 1},
         {"moved",
-         [](TKreis& k) {
+         [](TEllipse& k) {
              k.MoveBy({0, 0});
          },
          1, -1},
@@ -170,10 +170,10 @@ TEST_F(ShapeTest, KreisTransformsKeepTheArcOnTheSameSide) {
     }
 }
 
-TEST_F(ShapeTest, KreisRadii) {
+TEST_F(ShapeTest, EllipseRadii) {
     auto tilted = Ellipse({0, 0, 100, 60});
     tilted->RotateAt(tilted->Center, 30 * kDeg);
-    TKreis::TRadii r = tilted->Radii();
+    TEllipse::TRadii r = tilted->Radii();
     EXPECT_NEAR(r.X, 50, 1e-3);
     EXPECT_NEAR(r.Y, 30, 1e-3);
     // Sheared: points 0 and 8 are no longer at right angles, so the extremes are reported.
@@ -199,18 +199,18 @@ TEST_F(ShapeTest, KreisRadii) {
     EXPECT_NEAR(tilted->Radii().Y, 0.1, 1e-3);
 }
 
-TEST_F(ShapeTest, KreisTooSmallIsRebuiltKeepingItsArc) {
+TEST_F(ShapeTest, EllipseTooSmallIsRebuiltKeepingItsArc) {
     auto k = Ellipse({0, 0, 100, 60});
     SetArc(*k, 0, 90);
     k->ScaleAt(k->Center, 0, 1);
-    const TKreis::TRadii r = k->Radii();
+    const TEllipse::TRadii r = k->Radii();
     EXPECT_NEAR(r.X, 0.1, 1e-4);
     EXPECT_NEAR(r.Y, 30, 1e-3);
     EXPECT_FALSE(k->IsFull());
     EXPECT_NEAR(k->StopAngle - k->StartAngle, kPi / 2, 1e-5);
 }
 
-TEST_F(ShapeTest, KreisHitTestsFollowTheArcStyle) {
+TEST_F(ShapeTest, EllipseHitTestsFollowTheArcStyle) {
     struct Case {
         const char* name;
         qint32 style;
@@ -218,15 +218,15 @@ TEST_F(ShapeTest, KreisHitTestsFollowTheArcStyle) {
         QPoint probe;
         bool hit;
     } cases[] = {
-        {"chord: inside the segment", TKreis::asChord, true, false, {130, 70}, true},
-        {"chord: between chord and centre", TKreis::asChord, true, false, {120, 80}, false},
-        {"pie: between chord and centre", TKreis::asPie, true, false, {120, 80}, true},
-        {"pie: opposite quarter", TKreis::asPie, true, false, {80, 120}, false},
-        {"open arc outline: on the arc", TKreis::asArc, false, true, {135, 64}, true},
-        {"open arc outline: on the missing chord", TKreis::asArc, false, true, {125, 75}, false},
-        {"chord outline: on the chord", TKreis::asChord, false, true, {125, 75}, true},
+        {"chord: inside the segment", TEllipse::asChord, true, false, {130, 70}, true},
+        {"chord: between chord and centre", TEllipse::asChord, true, false, {120, 80}, false},
+        {"pie: between chord and centre", TEllipse::asPie, true, false, {120, 80}, true},
+        {"pie: opposite quarter", TEllipse::asPie, true, false, {80, 120}, false},
+        {"open arc outline: on the arc", TEllipse::asArc, false, true, {135, 64}, true},
+        {"open arc outline: on the missing chord", TEllipse::asArc, false, true, {125, 75}, false},
+        {"chord outline: on the chord", TEllipse::asChord, false, true, {125, 75}, true},
         {"open arc outline: missing part of the circle",
-         TKreis::asArc,
+         TEllipse::asArc,
          false,
          true,
          {50, 100},
@@ -248,7 +248,7 @@ TEST_F(ShapeTest, KreisHitTestsFollowTheArcStyle) {
     EXPECT_FALSE(full->HitRect(view, {90, 90, 110, 110}, false)); // inside an unfilled circle
 }
 
-TEST_F(ShapeTest, KreisBoundsAndSnapPoints) {
+TEST_F(ShapeTest, EllipseBoundsAndSnapPoints) {
     struct Case {
         const char* name;
         qint32 width;
@@ -320,10 +320,10 @@ QByteArray EllipseRecord(int version, bool noFill, qint32 count, int points, boo
 }
 } // namespace
 
-TEST_F(ShapeTest, KreisRecords) {
+TEST_F(ShapeTest, EllipseRecords) {
     auto k = Ellipse({10.5f, 20.25f, 110, 80});
     k->RotateAt({0, 0}, 0.4);
-    SetArc(*k, 15, 200, TKreis::asPie);
+    SetArc(*k, 15, 200, TEllipse::asPie);
     k->NoFill = false;
     k->FillStyle = 7;
     k->TwoColor = true;
@@ -337,10 +337,10 @@ TEST_F(ShapeTest, KreisRecords) {
     TStreamReader peek(saved.mid(23, 8));
     EXPECT_EQ(peek.ReadI32(), 31);
     EXPECT_EQ(peek.ReadF32(), k->Outline[0].X);
-    auto back = LoadRecord<TKreis>(saved);
+    auto back = LoadRecord<TEllipse>(saved);
     EXPECT_EQ(SaveRecord(*back).toHex(), saved.toHex());
     ExpectNear(back->StartGrip, k->StartGrip, 1e-3, "grips from the angles");
-    EXPECT_EQ(back->ArcStyle, TKreis::asPie);
+    EXPECT_EQ(back->ArcStyle, TEllipse::asPie);
 
     struct Case {
         const char* name;
@@ -350,16 +350,16 @@ TEST_F(ShapeTest, KreisRecords) {
         qint32 arcStyle;
         bool twoColor;
     } cases[] = {
-        {"75, filled: chord", 75, EllipseRecord(75, false, 3, 4, true), 4, TKreis::asChord, true},
-        {"75, unfilled: open arc", 75, EllipseRecord(75, true, 3, 4, true), 4, TKreis::asArc, true},
-        {"65: no two-colour fields", 65, EllipseRecord(65, false, 3, 4, false), 4, TKreis::asChord,
+        {"75, filled: chord", 75, EllipseRecord(75, false, 3, 4, true), 4, TEllipse::asChord, true},
+        {"75, unfilled: open arc", 75, EllipseRecord(75, true, 3, 4, true), 4, TEllipse::asArc, true},
+        {"65: no two-colour fields", 65, EllipseRecord(65, false, 3, 4, false), 4, TEllipse::asChord,
          false},
         {"59: built from its rounded box", 59, EllipseRecord(59, true, 0, 0, false), 32,
-         TKreis::asArc, false},
-        {"count -1: no outline", 75, EllipseRecord(75, true, -1, 0, true), 0, TKreis::asArc, true},
+         TEllipse::asArc, false},
+        {"count -1: no outline", 75, EllipseRecord(75, true, -1, 0, true), 0, TEllipse::asArc, true},
     };
     for (const Case& c : cases) {
-        auto e = LoadRecord<TKreis>(c.bytes, c.version);
+        auto e = LoadRecord<TEllipse>(c.bytes, c.version);
         EXPECT_EQ(e->Outline.size(), c.outline) << c.name;
         EXPECT_EQ(e->HasOutline(), c.outline > 0) << c.name;
         EXPECT_EQ(e->ArcStyle, c.arcStyle) << c.name;
@@ -371,11 +371,11 @@ TEST_F(ShapeTest, KreisRecords) {
         if (c.outline > 0) {
             ExpectNear(e->Center, {100, 100}, 1e-4, c.name);
             EXPECT_FALSE(e->IsFull()) << c.name;
-            ExpectNear(e->StopGrip, {100, float(100 - 50 * TKreis::kGripScale)}, 1e-3, c.name);
+            ExpectNear(e->StopGrip, {100, float(100 - 50 * TEllipse::kGripScale)}, 1e-3, c.name);
         }
     }
     // A count larger than the record is refused before anything is allocated.
-    TKreis huge;
+    TEllipse huge;
     TStreamReader reader(EllipseRecord(80, true, 0x7FFFFFF0, 4, false));
     EXPECT_THROW(huge.LoadFromStream(reader), LoadError);
 }

@@ -15,10 +15,10 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Restores the three tool styles after a test changed them.
 struct StyleGuard {
-    TLineStyle poly = g_PolyLineStyle, bez = g_BezierStyle, free = g_FreehandStyle;
+    TLineStyle poly = g_PolyLineStyle, designator = g_BezierStyle, free = g_FreehandStyle;
     ~StyleGuard() {
         g_PolyLineStyle = poly;
-        g_BezierStyle = bez;
+        g_BezierStyle = designator;
         g_FreehandStyle = free;
     }
 };
@@ -98,18 +98,18 @@ TEST(Lines, FactoryCreatesLineTypesWithTheirToolStyles) {
     EXPECT_EQ(poly->LineWidth, 7);
     EXPECT_EQ(static_cast<TPolyLine&>(*poly).FinishEnd, leBar);
 
-    const TElementPtr bez = ElementFactory(etBezier);
-    ASSERT_TRUE(bez);
-    EXPECT_EQ(bez->LineColor, 0x0000FF);
-    EXPECT_TRUE(bez->CrossStripes);
-    EXPECT_EQ(bez->LineWidth, 2); // the polyline style is not the Bezier style
+    const TElementPtr designator = ElementFactory(etBezier);
+    ASSERT_TRUE(designator);
+    EXPECT_EQ(designator->LineColor, 0x0000FF);
+    EXPECT_TRUE(designator->CrossStripes);
+    EXPECT_EQ(designator->LineWidth, 2); // the polyline style is not the Bezier style
 
-    ASSERT_TRUE(ElementFactory(etLinie));
-    EXPECT_EQ(ElementFactory(etLinie)->TypeCode, etLinie);
+    ASSERT_TRUE(ElementFactory(etLine));
+    EXPECT_EQ(ElementFactory(etLine)->TypeCode, etLine);
 
-    bez->ResetStyle();
-    EXPECT_EQ(static_cast<TBezier&>(*bez).Style(), TLineStyle{});
-    const TLineStyle factory = static_cast<TBezier&>(*bez).Style();
+    designator->ResetStyle();
+    EXPECT_EQ(static_cast<TBezier&>(*designator).Style(), TLineStyle{});
+    const TLineStyle factory = static_cast<TBezier&>(*designator).Style();
     EXPECT_EQ(factory.InnerStripeColor, 0x00FFFF);
     EXPECT_EQ(factory.CrossStripeColor, 0xFF0000);
     EXPECT_EQ(factory.EndSize, 2);
@@ -153,13 +153,13 @@ TEST(Lines, RecordsRoundTripByteForByte) {
     EXPECT_EQ(bback->Points.size(), 8u); // the eighth point is kept and saved
     EXPECT_EQ(save(*bback), bb);
 
-    TLinie l;
+    TLine l;
     l.P1 = {3, 4};
     l.P2 = {-5, 6};
     l.LineWidth = 4;
     const QByteArray lb = save(l);
     EXPECT_EQ(lb.size(), 23 + 16);
-    EXPECT_EQ(save(*load<TLinie>(lb, 40)), lb);
+    EXPECT_EQ(save(*load<TLine>(lb, 40)), lb);
 }
 
 TEST(Lines, OlderVersionsLoadWithTheirRules) {
@@ -273,7 +273,7 @@ TEST(Lines, LegacyLineConvertsToAPolyline) {
         for (float v : {10.4f, 20.5f, 30.6f, -1.5f})
             w.WriteF32(v);
     }
-    const auto l = load<TLinie>(bytes, 40);
+    const auto l = load<TLine>(bytes, 40);
     EXPECT_EQ(l->P1, (TRPoint{10, 20}));
     EXPECT_EQ(l->P2, (TRPoint{31, -2}));
 

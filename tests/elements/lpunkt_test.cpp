@@ -9,7 +9,7 @@
 #include <QPainter>
 
 namespace {
-constexpr qint32 K = TLoetpunkt::kAutoCode;
+constexpr qint32 K = TJunctionDot::kAutoCode;
 
 class JunctionTest : public ::testing::Test {
 protected:
@@ -25,8 +25,8 @@ std::unique_ptr<TPolyLine> Wire(TRPoint a, TRPoint b, int width, qint32 color) {
     return p;
 }
 
-std::unique_ptr<TLoetpunkt> AutoDot(TRPoint at, int index) {
-    auto d = std::make_unique<TLoetpunkt>(at);
+std::unique_ptr<TJunctionDot> AutoDot(TRPoint at, int index) {
+    auto d = std::make_unique<TJunctionDot>(at);
     d->SetAutomatic(true, index);
     return d;
 }
@@ -39,7 +39,7 @@ qint32 At(const QImage& img, int x, int y) {
 
 TEST_F(JunctionTest, NewDotsTakeThePresetAndResetGivesTheFactoryDot) {
     g_JunctionStyle = {5, K + 1, 40, 0x00FF00, 0};
-    TLoetpunkt d({10, 20});
+    TJunctionDot d({10, 20});
     EXPECT_EQ(d.Diameter, 40);
     EXPECT_EQ(d.LineWidth, 5);
     EXPECT_EQ(d.FillColor, 0x00FF00);
@@ -73,13 +73,13 @@ TEST_F(JunctionTest, OnlyCodesJustAboveTheMarkAreAutomatic) {
         {"outlined dot with a code-like colour", K + 2, false, false, 4},
     };
     for (const Case& c : cases) {
-        TLoetpunkt d;
+        TJunctionDot d;
         d.LineColor = c.lineColor;
         d.NoLine = c.noLine;
         EXPECT_EQ(d.IsAutomatic(), c.automatic) << c.name;
         EXPECT_EQ(d.SizeIndex(), c.index) << c.name;
     }
-    TLoetpunkt d;
+    TJunctionDot d;
     d.NoLine = false;
     d.SetAutomatic(true, 9);
     EXPECT_EQ(d.LineColor, K + 4);
@@ -95,7 +95,7 @@ TEST_F(JunctionTest, AutomaticSizeFollowsTheWiresThroughTheCentre) {
     sheet.push_back(Wire({0, 150}, {200, 150}, 40, 0xFF0000)); // passes below the dot
     sheet.push_back(Wire({50, 50}, {150, 150}, 1, 0x123456));  // diagonal through the centre
     sheet.push_back(AutoDot({100, 100}, 2));
-    auto& dot = static_cast<TLoetpunkt&>(*sheet.back());
+    auto& dot = static_cast<TJunctionDot&>(*sheet.back());
     dot.FillColor = 0x777777;
     const TView view;
     EXPECT_TRUE(dot.UpdateAutoSize(sheet, view));
@@ -109,11 +109,11 @@ TEST_F(JunctionTest, AutomaticSizeFollowsTheWiresThroughTheCentre) {
     two.push_back(Wire({100, 0}, {100, 200}, 5, 0x00FF00));
     two.push_back(AutoDot({100, 100}, 2));
     EXPECT_TRUE(UpdateAutoJunctions(two, view));
-    EXPECT_EQ(static_cast<TLoetpunkt&>(*two.back()).Diameter, 25);
-    EXPECT_EQ(static_cast<TLoetpunkt&>(*two.back()).FillColor, 0x00FF00);
+    EXPECT_EQ(static_cast<TJunctionDot&>(*two.back()).Diameter, 25);
+    EXPECT_EQ(static_cast<TJunctionDot&>(*two.back()).FillColor, 0x00FF00);
 
     // A manual dot is left as it is.
-    TLoetpunkt manual({100, 100});
+    TJunctionDot manual({100, 100});
     manual.SetDiameter(30);
     manual.FillColor = 0x777777;
     EXPECT_FALSE(manual.UpdateAutoSize(two, view));
@@ -137,10 +137,10 @@ TEST_F(JunctionTest, DiameterStaysWithinTheStoredByte) {
     TElementList sheet;
     sheet.push_back(Wire({0, 0}, {1000, 0}, 100, 0));
     sheet.push_back(AutoDot({500, 0}, 4));
-    auto& dot = static_cast<TLoetpunkt&>(*sheet.back());
+    auto& dot = static_cast<TJunctionDot&>(*sheet.back());
     dot.UpdateAutoSize(sheet, TView{});
     EXPECT_EQ(dot.Diameter, 255) << "100 * 7 is clamped";
-    std::unique_ptr<TLoetpunkt> back = LoadRecord<TLoetpunkt>(SaveRecord(dot));
+    std::unique_ptr<TJunctionDot> back = LoadRecord<TJunctionDot>(SaveRecord(dot));
     EXPECT_EQ(back->Diameter, 255);
     dot.SetDiameter(1000);
     EXPECT_EQ(dot.Diameter, 255);
@@ -149,7 +149,7 @@ TEST_F(JunctionTest, DiameterStaysWithinTheStoredByte) {
 }
 
 TEST_F(JunctionTest, RecordStoresTheDiameterInTheStyleByte) {
-    TLoetpunkt d({12.5f, -3});
+    TJunctionDot d({12.5f, -3});
     d.SetDiameter(30);
     d.LineColor = K + 1;
     d.FillColor = 0x010203;
@@ -169,7 +169,7 @@ TEST_F(JunctionTest, RecordStoresTheDiameterInTheStyleByte) {
         WritePoint(w, 12.5f, -3);
     });
     EXPECT_EQ(saved.toHex(), expected.toHex());
-    std::unique_ptr<TLoetpunkt> back = LoadRecord<TLoetpunkt>(saved);
+    std::unique_ptr<TJunctionDot> back = LoadRecord<TJunctionDot>(saved);
     EXPECT_EQ(SaveRecord(*back).toHex(), saved.toHex());
     EXPECT_TRUE(back->IsAutomatic());
 
@@ -199,7 +199,7 @@ TEST_F(JunctionTest, RecordStoresTheDiameterInTheStyleByte) {
             w.WriteBool(false);
             WritePoint(w, 1, 2);
         });
-        std::unique_ptr<TLoetpunkt> dot = LoadRecord<TLoetpunkt>(bytes, c.version);
+        std::unique_ptr<TJunctionDot> dot = LoadRecord<TJunctionDot>(bytes, c.version);
         EXPECT_EQ(dot->Diameter, c.diameter) << c.name;
         EXPECT_EQ(dot->LineColor, c.lineColorRead) << c.name;
         EXPECT_EQ(dot->Position, (TRPoint{1, 2})) << c.name;
@@ -221,7 +221,7 @@ TEST_F(JunctionTest, SnapsWithinAZoomDependentSquare) {
         {"zoom 4: raised to 5", 4, {104.9f, 100}, true},
         {"zoom 4: 5.1 is outside", 4, {105.1f, 100}, false},
     };
-    TLoetpunkt d({100, 100});
+    TJunctionDot d({100, 100});
     for (const Case& c : cases) {
         TView view;
         view.ZoomX = view.ZoomY = c.zoom;
@@ -236,7 +236,7 @@ TEST_F(JunctionTest, SnapsWithinAZoomDependentSquare) {
 }
 
 TEST_F(JunctionTest, GeometryMovesThePositionOnly) {
-    TLoetpunkt d({100, 50});
+    TJunctionDot d({100, 50});
     d.SetDiameter(20);
     d.ScaleAt({0, 0}, 3, 2);
     EXPECT_EQ(d.Position, (TRPoint{300, 100}));
@@ -248,7 +248,7 @@ TEST_F(JunctionTest, GeometryMovesThePositionOnly) {
     d.LineWidth = 4;
     EXPECT_EQ(d.GetBounds(), (TRRect{-312, 88, -288, 112})) << "outline adds half its width";
 
-    TLoetpunkt h({50, 50});
+    TJunctionDot h({50, 50});
     h.SetDiameter(20);
     const TView view;
     EXPECT_TRUE(h.HitPoint(view, {50, 50}));
@@ -272,7 +272,7 @@ TEST_F(JunctionTest, DrawsAFilledDotAndSizesItselfOnTheSheet) {
     TElementList sheet;
     sheet.push_back(Wire({0, 50}, {100, 50}, 4, 0x00FF00));
     sheet.push_back(AutoDot({50, 50}, 2)); // 4 * 5 = 20
-    auto& dot = static_cast<TLoetpunkt&>(*sheet.back());
+    auto& dot = static_cast<TJunctionDot&>(*sheet.back());
     QImage img(100, 100, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
@@ -306,7 +306,7 @@ TEST_F(JunctionTest, DrawsAFilledDotAndSizesItselfOnTheSheet) {
 }
 
 TEST_F(JunctionTest, SvgIsOneCircle) {
-    TLoetpunkt d({10.4f, 20.6f});
+    TJunctionDot d({10.4f, 20.6f});
     d.SetDiameter(25);
     d.FillColor = 0x0000FF;
     TSVG svg;

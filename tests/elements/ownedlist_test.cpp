@@ -13,7 +13,7 @@ namespace {
 // A sheet holding a, b, c; a group on no sheet, empty; a free list holding d.
 struct Lists {
     TSheet sheet;
-    std::unique_ptr<TGruppe> group = std::make_unique<TGruppe>();
+    std::unique_ptr<TGroup> group = std::make_unique<TGroup>();
     TElementList free;
     TElement* e[4] = {};
     std::vector<TElementPtr> held;       // elements taken out, kept alive to be looked at
@@ -21,7 +21,7 @@ struct Lists {
 
     Lists() {
         for (int i = 0; i < 4; ++i) {
-            auto r = std::make_unique<TRechteck>(TRRect{float(i), 0, float(i) + 10, 10});
+            auto r = std::make_unique<TRectangle>(TRRect{float(i), 0, float(i) + 10, 10});
             e[i] = r.get();
             (i < 3 ? sheet.Elements : free).push_back(std::move(r));
         }
@@ -127,11 +127,11 @@ TEST(OwnedList, EveryWayInAndOutKeepsTheOwner) {
 // outermost group leaves the sheet.
 TEST(OwnedList, NestedElementsReachTheirSheet) {
     TSheet sheet;
-    auto outer = std::make_unique<TGruppe>();
-    TGruppe& inner = static_cast<TGruppe&>(outer->Add(std::make_unique<TGruppe>()));
-    TElement& leaf = inner.Add(std::make_unique<TRechteck>(TRRect{0, 0, 5, 5}));
+    auto outer = std::make_unique<TGroup>();
+    TGroup& inner = static_cast<TGroup&>(outer->Add(std::make_unique<TGroup>()));
+    TElement& leaf = inner.Add(std::make_unique<TRectangle>(TRRect{0, 0, 5, 5}));
     EXPECT_EQ(leaf.HomeSheet(), nullptr);
-    TGruppe* o = outer.get();
+    TGroup* o = outer.get();
     sheet.Elements.push_back(std::move(outer));
     EXPECT_EQ(leaf.OwnerElement(), &inner);
     EXPECT_EQ(inner.OwnerElement(), o);

@@ -87,7 +87,7 @@ qint32 At(const QImage& img, int x, int y) {
 TEST_F(BitmapTest, RecordHoldsABmpFileInAZlibStream) {
     for (bool compressed : {true, false}) {
         SCOPED_TRACE(compressed ? "BMPZLib on" : "BMPZLib off");
-        g_BitmapSettings.BMPZLib = compressed;
+        g_BitmapSettings.CompressBitmaps = compressed;
         auto pic = Picture(Pattern(5, 3, QImage::Format_RGB888));
         pic->ImageId = 123456789;
         const QByteArray saved = SaveRecord(*pic);

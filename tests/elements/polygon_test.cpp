@@ -174,7 +174,7 @@ TEST_F(ShapeTest, ClosedShapesShareTheCurrentStyle) {
         quint8 code;
         quint8 type;
     } codes[] = {
-        {etKreis, etKreis}, {0x81, etKreis}, {etRechteck, etRechteck}, {etPolygon, etPolygon}};
+        {etEllipse, etEllipse}, {0x81, etEllipse}, {etRectangle, etRectangle}, {etPolygon, etPolygon}};
     for (const auto& c : codes) {
         TElementPtr e = ElementFactory(c.code);
         ASSERT_TRUE(e) << int(c.code);
@@ -198,11 +198,11 @@ TEST_F(ShapeTest, ClosedShapesTransformEveryPoint) {
     } shapes[] = {
         {"rectangle",
          [] {
-             return TElementPtr(std::make_unique<TRechteck>(TRRect{0, 0, 40, 20}));
+             return TElementPtr(std::make_unique<TRectangle>(TRRect{0, 0, 40, 20}));
          }},
         {"ellipse",
          [] {
-             return TElementPtr(std::make_unique<TKreis>(TRRect{0, 0, 40, 20}));
+             return TElementPtr(std::make_unique<TEllipse>(TRRect{0, 0, 40, 20}));
          }},
         {"polygon",
          [] {
@@ -267,9 +267,9 @@ TEST_F(ShapeTest, ClosedShapesTransformEveryPoint) {
             EXPECT_NEAR(b.Top, op.bounds.Top, tol) << s.name << ": " << op.name;
             EXPECT_NEAR(b.Right, op.bounds.Right, tol) << s.name << ": " << op.name;
             EXPECT_NEAR(b.Bottom, op.bounds.Bottom, tol) << s.name << ": " << op.name;
-            if (auto* r = dynamic_cast<TRechteck*>(e.get()))
+            if (auto* r = dynamic_cast<TRectangle*>(e.get()))
                 ExpectNear(r->Center, Midpoint(r->Corners[0], r->Corners[2]), 1e-3, op.name);
-            if (auto* k = dynamic_cast<TKreis*>(e.get())) {
+            if (auto* k = dynamic_cast<TEllipse*>(e.get())) {
                 ExpectNear(k->Center,
                            {(op.bounds.Left + op.bounds.Right) / 2,
                             (op.bounds.Top + op.bounds.Bottom) / 2},

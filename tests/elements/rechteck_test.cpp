@@ -15,9 +15,9 @@ int CountElements(const QPainterPath& path, QPainterPath::ElementType type) {
     return n;
 }
 
-std::unique_ptr<TRechteck> Rect(float l, float t, float r, float b, float rounding = 0,
-                                qint32 style = TRechteck::csRounded) {
-    auto rect = std::make_unique<TRechteck>(TRRect{l, t, r, b});
+std::unique_ptr<TRectangle> Rect(float l, float t, float r, float b, float rounding = 0,
+                                qint32 style = TRectangle::csRounded) {
+    auto rect = std::make_unique<TRectangle>(TRRect{l, t, r, b});
     rect->CornerStyle = style;
     rect->Rounding = rounding;
     rect->ClampRounding();
@@ -26,22 +26,22 @@ std::unique_ptr<TRechteck> Rect(float l, float t, float r, float b, float roundi
 }
 } // namespace
 
-TEST_F(ShapeTest, RechteckCornerSizeDecidesTheOutline) {
+TEST_F(ShapeTest, RectangleCornerSizeDecidesTheOutline) {
     struct Case {
         const char* name;
         float rounding;
         qint32 style;
         int curves, lines;
     } cases[] = {
-        {"2.9 is still sharp", 2.9f, TRechteck::csRounded, 0, 4},
-        {"3.0 is rounded: four corner curves and four straight sides", 3.0f, TRechteck::csRounded,
+        {"2.9 is still sharp", 2.9f, TRectangle::csRounded, 0, 4},
+        {"3.0 is rounded: four corner curves and four straight sides", 3.0f, TRectangle::csRounded,
          4, 4},
-        {"chamfered: eight straight pieces", 3.0f, TRechteck::csChamfered, 0, 8},
+        {"chamfered: eight straight pieces", 3.0f, TRectangle::csChamfered, 0, 8},
     };
     const TView view;
     for (const Case& c : cases) {
         auto r_ = Rect(0, 0, 100, 60, c.rounding, c.style);
-        const TRechteck& r = *r_;
+        const TRectangle& r = *r_;
         QPainterPath path;
         r.AddOutline(view, path);
         // A cubic is one CurveTo followed by two data elements.
@@ -49,8 +49,8 @@ TEST_F(ShapeTest, RechteckCornerSizeDecidesTheOutline) {
         EXPECT_EQ(CountElements(path, QPainterPath::LineToElement), c.lines) << c.name;
     }
     // The chamfer cuts sit Rounding / 2 from each corner, towards the previous and the next corner.
-    auto ch_ = Rect(0, 0, 100, 60, 20, TRechteck::csChamfered);
-    const TRechteck& ch = *ch_;
+    auto ch_ = Rect(0, 0, 100, 60, 20, TRectangle::csChamfered);
+    const TRectangle& ch = *ch_;
     const std::array<TRPoint, 8> cuts = ch.CornerCuts();
     ExpectNear(cuts[0], {0, 10}, 1e-4, "A1 towards P4");
     ExpectNear(cuts[1], {10, 0}, 1e-4, "B1 towards P2");
@@ -58,9 +58,9 @@ TEST_F(ShapeTest, RechteckCornerSizeDecidesTheOutline) {
     ExpectNear(cuts[5], {90, 60}, 1e-4, "B3 towards P4");
 }
 
-TEST_F(ShapeTest, RechteckCornerSizeIsClampedToTheShorterSide) {
+TEST_F(ShapeTest, RectangleCornerSizeIsClampedToTheShorterSide) {
     auto r_ = Rect(0, 0, 100, 60);
-    TRechteck& r = *r_;
+    TRectangle& r = *r_;
     r.SetRoundingPercent(150);
     EXPECT_EQ(r.Rounding, 60.0f);
     EXPECT_DOUBLE_EQ(r.RoundingPercent(), 100);
@@ -71,12 +71,12 @@ TEST_F(ShapeTest, RechteckCornerSizeIsClampedToTheShorterSide) {
     EXPECT_EQ(r.Rounding, 0.0f);
     // A flat rectangle has a shorter side of 0.01, not 0.
     auto flat_ = Rect(0, 0, 100, 0);
-    TRechteck& flat = *flat_;
+    TRectangle& flat = *flat_;
     flat.SetRoundingPercent(100);
     EXPECT_FLOAT_EQ(flat.Rounding, 0.01f);
 }
 
-TEST_F(ShapeTest, RechteckGripSetsTheCornerSize) {
+TEST_F(ShapeTest, RectangleGripSetsTheCornerSize) {
     struct Case {
         const char* name;
         double turnDegrees; // the rectangle is rotated first
@@ -94,7 +94,7 @@ TEST_F(ShapeTest, RechteckGripSetsTheCornerSize) {
     };
     for (const Case& c : cases) {
         auto r_ = Rect(0, 0, 100, 60, 4);
-        TRechteck& r = *r_;
+        TRectangle& r = *r_;
         r.RotateAt({50, 30}, c.turnDegrees * kPi / 180);
         const TRPoint p1 = r.Corners[0], p4 = r.Corners[3];
         const double len = Distance(p1, p4);
@@ -110,7 +110,7 @@ TEST_F(ShapeTest, RechteckGripSetsTheCornerSize) {
     }
 }
 
-TEST_F(ShapeTest, RechteckSnapPointsFollowTheCorners) {
+TEST_F(ShapeTest, RectangleSnapPointsFollowTheCorners) {
     struct Case {
         const char* name;
         float rounding;
@@ -119,17 +119,17 @@ TEST_F(ShapeTest, RechteckSnapPointsFollowTheCorners) {
         bool snaps;
         TRPoint expected;
     } cases[] = {
-        {"sharp: corner", 0, TRechteck::csRounded, {2, 2}, true, {0, 0}},
-        {"sharp: centre", 0, TRechteck::csRounded, {47, 33}, true, {50, 30}},
-        {"rounded: no corner", 20, TRechteck::csRounded, {2, 2}, false, {2, 2}},
-        {"rounded: centre", 20, TRechteck::csRounded, {53, 28}, true, {50, 30}},
-        {"chamfered: cut point", 20, TRechteck::csChamfered, {12, 2}, true, {10, 0}},
-        {"chamfered: no corner", 20, TRechteck::csChamfered, {0.5f, 0.5f}, false, {0.5f, 0.5f}},
+        {"sharp: corner", 0, TRectangle::csRounded, {2, 2}, true, {0, 0}},
+        {"sharp: centre", 0, TRectangle::csRounded, {47, 33}, true, {50, 30}},
+        {"rounded: no corner", 20, TRectangle::csRounded, {2, 2}, false, {2, 2}},
+        {"rounded: centre", 20, TRectangle::csRounded, {53, 28}, true, {50, 30}},
+        {"chamfered: cut point", 20, TRectangle::csChamfered, {12, 2}, true, {10, 0}},
+        {"chamfered: no corner", 20, TRectangle::csChamfered, {0.5f, 0.5f}, false, {0.5f, 0.5f}},
     };
     const TView view; // zoom 1: snap radius 8 world units
     for (const Case& c : cases) {
         auto r_ = Rect(0, 0, 100, 60, c.rounding, c.style);
-        TRechteck& r = *r_;
+        TRectangle& r = *r_;
         TRPoint p = c.probe;
         EXPECT_EQ(r.SnapToPoint(view, p), c.snaps) << c.name;
         ExpectNear(p, c.expected, 1e-4, c.name);
@@ -138,15 +138,15 @@ TEST_F(ShapeTest, RechteckSnapPointsFollowTheCorners) {
         ASSERT_FALSE(points.empty()) << c.name;
         EXPECT_EQ(points.back(), &r.Center) << c.name;
         EXPECT_EQ(points.size(), c.rounding == 0                     ? 5u
-                                 : c.style == TRechteck::csChamfered ? 9u
+                                 : c.style == TRectangle::csChamfered ? 9u
                                                                      : 1u)
             << c.name;
     }
 }
 
-TEST_F(ShapeTest, RechteckTransformsKeepCentreAndCornerSize) {
+TEST_F(ShapeTest, RectangleTransformsKeepCentreAndCornerSize) {
     auto r_ = Rect(0, 0, 100, 60, 20);
-    TRechteck& r = *r_;
+    TRectangle& r = *r_;
     r.RotateAt({0, 0}, kPi / 6);
     r.ShearAt({0, 0}, 0.2, 0);
     r.MirrorX({10, 0});
@@ -159,7 +159,7 @@ TEST_F(ShapeTest, RechteckTransformsKeepCentreAndCornerSize) {
     const double shorter = r.ShorterSide();
     ASSERT_LT(shorter, 20);
     EXPECT_NEAR(r.Rounding, shorter, 1e-3);
-    std::unique_ptr<TRechteck> back = LoadRecord<TRechteck>(SaveRecord(r));
+    std::unique_ptr<TRectangle> back = LoadRecord<TRectangle>(SaveRecord(r));
     EXPECT_NEAR(back->Rounding, r.Rounding, 1e-4);
     // Moving the grip after a transform starts from the corner size, not from a stale grip.
     std::vector<TRPoint*> grips;
@@ -170,9 +170,9 @@ TEST_F(ShapeTest, RechteckTransformsKeepCentreAndCornerSize) {
     EXPECT_NEAR(r.Rounding, shorter, 1e-3);
 }
 
-TEST_F(ShapeTest, RechteckSizesKeepP1AndTheSideDirections) {
+TEST_F(ShapeTest, RectangleSizesKeepP1AndTheSideDirections) {
     auto r_ = Rect(0, 0, 100, 60, 50);
-    TRechteck& r = *r_;
+    TRectangle& r = *r_;
     r.RotateAt({0, 0}, kPi / 6);
     const TRPoint p1 = r.Corners[0];
     const double angleTop = AngleOf(r.Corners[0], r.Corners[1]);
@@ -191,7 +191,7 @@ TEST_F(ShapeTest, RechteckSizesKeepP1AndTheSideDirections) {
     EXPECT_NEAR(r.Center.X, (r.Corners[0].X + r.Corners[2].X) / 2, 1e-4);
 }
 
-TEST_F(ShapeTest, RechteckHitTests) {
+TEST_F(ShapeTest, RectangleHitTests) {
     struct Case {
         const char* name;
         float rounding;
@@ -209,13 +209,13 @@ TEST_F(ShapeTest, RechteckHitTests) {
     const TView view;
     for (const Case& c : cases) {
         auto r_ = Rect(0, 0, 100, 60, c.rounding);
-        TRechteck& r = *r_;
+        TRectangle& r = *r_;
         r.NoLine = c.noLine;
         r.NoFill = c.noFill;
         EXPECT_EQ(r.HitPoint(view, c.probe), c.hit) << c.name;
     }
     auto r_ = Rect(0, 0, 100, 60, 40);
-    TRechteck& r = *r_;
+    TRectangle& r = *r_;
     EXPECT_TRUE(r.HitRect(view, {-10, -10, 110, 70}, true));
     EXPECT_FALSE(r.HitRect(view, {-10, -10, 50, 70}, true));
     EXPECT_TRUE(r.HitRect(view, {-10, -10, 50, 70}, false));
@@ -223,9 +223,9 @@ TEST_F(ShapeTest, RechteckHitTests) {
     EXPECT_FALSE(r.HitRect(view, {-10, -10, 1, 1}, false));
 }
 
-TEST_F(ShapeTest, RechteckRecordRoundTripsByteForByte) {
-    auto r_ = Rect(10, 20, 110.5f, 80.25f, 12, TRechteck::csChamfered);
-    TRechteck& r = *r_;
+TEST_F(ShapeTest, RectangleRecordRoundTripsByteForByte) {
+    auto r_ = Rect(10, 20, 110.5f, 80.25f, 12, TRectangle::csChamfered);
+    TRectangle& r = *r_;
     r.RotateAt({0, 0}, 0.3);
     r.LineWidth = 7;
     r.LineColor = 0x010203;
@@ -260,7 +260,7 @@ TEST_F(ShapeTest, RechteckRecordRoundTripsByteForByte) {
         w.WriteBool(true);
         w.WriteI32(0x00FF00);
         w.WriteI32(3);
-        w.WriteI32(TRechteck::csChamfered);
+        w.WriteI32(TRectangle::csChamfered);
         w.WriteBool(true);
         w.WriteBool(true);
         w.WriteI32(0x111111);
@@ -270,13 +270,13 @@ TEST_F(ShapeTest, RechteckRecordRoundTripsByteForByte) {
     });
     ASSERT_EQ(saved.size(), 94);
     EXPECT_EQ(saved.toHex(), expected.toHex());
-    std::unique_ptr<TRechteck> back = LoadRecord<TRechteck>(saved);
+    std::unique_ptr<TRectangle> back = LoadRecord<TRectangle>(saved);
     EXPECT_EQ(SaveRecord(*back).toHex(), saved.toHex());
     EXPECT_NEAR(back->Rounding, 12, 1e-3);
     ExpectNear(back->Center, r.Center, 1e-4, "centre recomputed");
 }
 
-TEST_F(ShapeTest, RechteckOlderRecordsReadByTheirRules) {
+TEST_F(ShapeTest, RectangleOlderRecordsReadByTheirRules) {
     g_ShapeStyle.InnerStripeColor = 0x123456;
     auto corners = [](TStreamWriter& w) {
         WritePoint(w, 0, 0);
@@ -352,7 +352,7 @@ TEST_F(ShapeTest, RechteckOlderRecordsReadByTheirRules) {
          2},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<TRechteck> r = LoadRecord<TRechteck>(c.bytes, c.version);
+        std::unique_ptr<TRectangle> r = LoadRecord<TRectangle>(c.bytes, c.version);
         ExpectNear(r->Corners[0], c.p1, 1e-5, c.name);
         ExpectNear(r->Corners[2], c.p3, 1e-5, c.name);
         EXPECT_FLOAT_EQ(r->Rounding, c.rounding) << c.name;
@@ -361,7 +361,7 @@ TEST_F(ShapeTest, RechteckOlderRecordsReadByTheirRules) {
         EXPECT_EQ(r->TwoColor, c.twoColor) << c.name;
         EXPECT_EQ(r->LineColor2, c.twoColor ? 0x00FF00 : 255) << c.name;
         EXPECT_EQ(r->ShapePenStyle, c.penStyle) << c.name;
-        EXPECT_EQ(r->CornerStyle, TRechteck::csRounded) << c.name;
+        EXPECT_EQ(r->CornerStyle, TRectangle::csRounded) << c.name;
         EXPECT_FALSE(r->InnerStripe || r->CrossStripes) << c.name;
         EXPECT_EQ(r->InnerStripeColor, 0x123456) << c.name;
         EXPECT_EQ(r->HatchWidth, 1) << c.name;
@@ -369,7 +369,7 @@ TEST_F(ShapeTest, RechteckOlderRecordsReadByTheirRules) {
     }
     // A record cut short is a load error, not a half-read rectangle.
     const QByteArray whole = SaveRecord(*Rect(0, 0, 10, 10));
-    TRechteck cut;
+    TRectangle cut;
     TStreamReader reader(whole.left(60));
     EXPECT_THROW(cut.LoadFromStream(reader), LoadError);
 }
@@ -378,7 +378,7 @@ TEST_F(ShapeTest, TableRectangleIsPlainBlackOnWhite) {
     g_ShapeStyle.LineColor = 0x0000FF;
     g_ShapeStyle.CrossStripes = true;
     g_ShapeStyle.ShapePenStyle = 2;
-    std::unique_ptr<TRechteck> r = MakeTableRectangle({5, 6, 50, 20});
+    std::unique_ptr<TRectangle> r = MakeTableRectangle({5, 6, 50, 20});
     EXPECT_EQ(r->LineColor, clBlack);
     EXPECT_EQ(r->LineWidth, 2);
     EXPECT_EQ(r->FillColor, clWhite);

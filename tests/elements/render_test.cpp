@@ -377,14 +377,14 @@ TEST(Renderer, PixelMappingFollowsTheMode) {
     EXPECT_TRUE(p.testRenderHint(QPainter::Antialiasing));
 
     TRenderSettings s;
-    s.UseD2D = false;
+    s.Smooth = false;
     EXPECT_FALSE(TDrawContext::FromSettings(p, TView{}, s).AntiAliased);
 }
 
-TEST(Renderer, NoD2DArgumentInAnyCase) {
-    EXPECT_TRUE(HasNoD2DArgument({QStringLiteral("a.kav8"), QStringLiteral("/NOD2D")}));
-    EXPECT_TRUE(HasNoD2DArgument({QStringLiteral("/nod2d")}));
-    EXPECT_FALSE(HasNoD2DArgument({QStringLiteral("nod2d"), QStringLiteral("/-T")}));
+TEST(Renderer, NoSmoothingArgumentInAnyCase) {
+    EXPECT_TRUE(HasNoSmoothingArgument({QStringLiteral("a.kav8"), QStringLiteral("/NOD2D")}));
+    EXPECT_TRUE(HasNoSmoothingArgument({QStringLiteral("/nod2d")}));
+    EXPECT_FALSE(HasNoSmoothingArgument({QStringLiteral("nod2d"), QStringLiteral("/-T")}));
 }
 
 TEST(Renderer, ConstructionLineOnBothRenderers) {
@@ -478,7 +478,7 @@ TEST(Renderer, SelectedWhiteHatchedEllipseUsesTheThirdColour) {
     img.fill(Qt::black);
     QPainter p(&img);
     TDrawContext dc(p, TView{}, true);
-    TKreis k(TRRect{20, 20, 180, 180});
+    TEllipse k(TRRect{20, 20, 180, 180});
     k.NoFill = false;
     k.NoLine = true;
     k.FillStyle = 7;

@@ -48,8 +48,8 @@ auto Is(qint32 color) {
 }
 auto Everywhere = [](int, int) { return true; };
 
-std::unique_ptr<TRechteck> FilledRect(float rounding, qint32 style) {
-    auto r = std::make_unique<TRechteck>(TRRect{10, 10, 110, 70});
+std::unique_ptr<TRectangle> FilledRect(float rounding, qint32 style) {
+    auto r = std::make_unique<TRectangle>(TRRect{10, 10, 110, 70});
     r->NoLine = true;
     r->NoFill = false;
     r->FillColor = clBlack;
@@ -59,8 +59,8 @@ std::unique_ptr<TRechteck> FilledRect(float rounding, qint32 style) {
     return r;
 }
 
-std::unique_ptr<TKreis> Circle(double fromDeg, double toDeg, qint32 style) {
-    auto k = std::make_unique<TKreis>(TRRect{50, 50, 150, 150});
+std::unique_ptr<TEllipse> Circle(double fromDeg, double toDeg, qint32 style) {
+    auto k = std::make_unique<TEllipse>(TRRect{50, 50, 150, 150});
     k->StartAngle = float(fromDeg * kPi / 180);
     k->StopAngle = float(toDeg * kPi / 180);
     k->ArcStyle = style;
@@ -78,10 +78,10 @@ TEST_F(ShapeTest, DrawnRectangleCorners) {
         qint32 style;
         bool cornerInked;
     } cases[] = {
-        {"sharp", 0, TRechteck::csRounded, true},
-        {"2.9 is sharp", 2.9f, TRechteck::csRounded, true},
-        {"rounded", 40, TRechteck::csRounded, false},
-        {"chamfered", 40, TRechteck::csChamfered, false},
+        {"sharp", 0, TRectangle::csRounded, true},
+        {"2.9 is sharp", 2.9f, TRectangle::csRounded, true},
+        {"rounded", 40, TRectangle::csRounded, false},
+        {"chamfered", 40, TRectangle::csChamfered, false},
     };
     for (bool smooth : {false, true}) {
         for (const Case& c : cases) {
@@ -96,7 +96,7 @@ TEST_F(ShapeTest, DrawnRectangleCorners) {
 }
 
 TEST_F(ShapeTest, DrawnRectangleUsesTheShapeDashStyle) {
-    auto r = std::make_unique<TRechteck>(TRRect{10, 10, 210, 70});
+    auto r = std::make_unique<TRectangle>(TRRect{10, 10, 210, 70});
     r->LineWidth = 2;
     r->ShapePenStyle = 2; // dashes 16, gaps 10 pixels at zoom 1
     r->PenStyle = 0;
@@ -118,9 +118,9 @@ TEST_F(ShapeTest, DrawnArcCoversItsSpanOnly) {
         qint32 style;
         bool chord, radius;
     } cases[] = {
-        {"open arc", 0, 90, TKreis::asArc, false, false},
-        {"chord", 0, 90, TKreis::asChord, true, false},
-        {"pie", 0, 90, TKreis::asPie, false, true},
+        {"open arc", 0, 90, TEllipse::asArc, false, false},
+        {"chord", 0, 90, TEllipse::asChord, true, false},
+        {"pie", 0, 90, TEllipse::asPie, false, true},
     };
     for (bool smooth : {false, true}) {
         for (const Case& c : cases) {
@@ -133,13 +133,13 @@ TEST_F(ShapeTest, DrawnArcCoversItsSpanOnly) {
         }
     }
     // The full circle passes through every quadrant.
-    auto full = Circle(30, 30, TKreis::asArc);
+    auto full = Circle(30, 30, TEllipse::asArc);
     EXPECT_GT(Count(Render(*full, false), lowerLeft, Inked), 50);
 }
 
 TEST_F(ShapeTest, DrawnHatchStaysInsideTheEllipse) {
     for (bool smooth : {false, true}) {
-        auto k = Circle(0, 0, TKreis::asArc);
+        auto k = Circle(0, 0, TEllipse::asArc);
         k->NoLine = true;
         k->NoFill = false;
         k->FillStyle = 3; // vertical lines
@@ -161,7 +161,7 @@ TEST_F(ShapeTest, DrawnHatchStaysInsideTheEllipse) {
 
 TEST_F(ShapeTest, DrawnSelectionColours) {
     // A selected outline draws in the main selection colour.
-    auto r = std::make_unique<TRechteck>(TRRect{10, 10, 110, 70});
+    auto r = std::make_unique<TRectangle>(TRRect{10, 10, 110, 70});
     r->LineWidth = 4;
     r->SetSelected(true);
     QImage img = Render(*r, false);
@@ -170,7 +170,7 @@ TEST_F(ShapeTest, DrawnSelectionColours) {
 
     // A selected hatched ellipse with a white fill hatches in the third colour and shows the
     // radius to its grip and the centre cross in the marker colour.
-    auto k = Circle(0, 0, TKreis::asArc);
+    auto k = Circle(0, 0, TEllipse::asArc);
     k->NoFill = false;
     k->FillStyle = 2;
     k->FillColor = clWhite;

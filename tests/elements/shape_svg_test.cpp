@@ -119,7 +119,7 @@ TEST_F(ShapeTest, SvgHatchIsClippedToTheShape) {
     EXPECT_EQ(l.filter("<line").size(), 5);
     EXPECT_EQ(l.last(), Polygon("fill=\"none\" stroke=\"rgb(0,0,0)\" stroke-width=\"2\""));
     // A second hatched shape in the same file gets its own clip path; so does a rectangle.
-    auto r = std::make_unique<TRechteck>(TRRect{0, 0, 50, 50});
+    auto r = std::make_unique<TRectangle>(TRRect{0, 0, 50, 50});
     r->NoFill = false;
     r->FillStyle = 7;
     t->WriteSvg(svg);
@@ -136,16 +136,16 @@ TEST_F(ShapeTest, SvgRectanglePaths) {
         qint32 style;
         const char* d;
     } cases[] = {
-        {"sharp", 0, TRechteck::csRounded, " M 10 20 L 110 20 110 80 10 80 Z"},
-        {"rounded", 20, TRechteck::csRounded,
+        {"sharp", 0, TRectangle::csRounded, " M 10 20 L 110 20 110 80 10 80 Z"},
+        {"rounded", 20, TRectangle::csRounded,
          " M 10 30 C 10 20 20 20 20 20 L 100 20 C 110 20 110 30 110 30 L 110 70 C 110 80 100 80 "
          "100 "
          "80 L 20 80 C 10 80 10 70 10 70 Z"},
-        {"chamfered", 20, TRechteck::csChamfered,
+        {"chamfered", 20, TRectangle::csChamfered,
          " M 10 30 L 20 20 100 20 110 30 110 70 100 80 20 80 10 70 Z"},
     };
     for (const Case& c : cases) {
-        TRechteck r(TRRect{10, 20, 110, 80});
+        TRectangle r(TRRect{10, 20, 110, 80});
         r.Rounding = c.rounding;
         r.CornerStyle = c.style;
         EXPECT_EQ(Written(r),
@@ -155,7 +155,7 @@ TEST_F(ShapeTest, SvgRectanglePaths) {
             << c.name;
     }
     // Layers of a rectangle follow those of the polygon.
-    TRechteck r(TRRect{10, 20, 110, 80});
+    TRectangle r(TRRect{10, 20, 110, 80});
     r.TwoColor = true;
     r.ShapePenStyle = 3;
     r.CrossStripes = true;
@@ -169,7 +169,7 @@ TEST_F(ShapeTest, SvgRectanglePaths) {
 }
 
 TEST_F(ShapeTest, SvgEllipsePaths) {
-    TKreis k(TRRect{0, 0, 100, 100});
+    TEllipse k(TRRect{0, 0, 100, 100});
     TSVG svg;
     k.WriteSvg(svg);
     EXPECT_EQ(svg.CoordFactor, 1) << "the factor is put back";
@@ -187,9 +187,9 @@ TEST_F(ShapeTest, SvgEllipsePaths) {
         qint32 style;
         const char* ending;
     } cases[] = {
-        {"open arc", TKreis::asArc, " L 50.00 -0.25\" />"},
-        {"chord", TKreis::asChord, " L 50.00 -0.25 Z\" />"},
-        {"pie", TKreis::asPie, " L 50.00 -0.25 L 50.00 50.00 Z\" />"},
+        {"open arc", TEllipse::asArc, " L 50.00 -0.25\" />"},
+        {"chord", TEllipse::asChord, " L 50.00 -0.25 Z\" />"},
+        {"pie", TEllipse::asPie, " L 50.00 -0.25 L 50.00 50.00 Z\" />"},
     };
     for (const Case& c : cases) {
         k.StartAngle = 0;
@@ -210,7 +210,7 @@ TEST_F(ShapeTest, SvgSheetWithEveryShapeRenders) {
     TElementList shapes;
     auto add = [&](TElementPtr e) { shapes.push_back(std::move(e)); };
     {
-        auto r = std::make_unique<TRechteck>(TRRect{20, 20, 220, 120});
+        auto r = std::make_unique<TRectangle>(TRRect{20, 20, 220, 120});
         r->NoFill = false;
         r->NoLine = true;
         r->FillColor = 0x0000FF;
@@ -218,8 +218,8 @@ TEST_F(ShapeTest, SvgSheetWithEveryShapeRenders) {
         add(std::move(r));
     }
     {
-        auto r = std::make_unique<TRechteck>(TRRect{20, 160, 220, 260});
-        r->CornerStyle = TRechteck::csChamfered;
+        auto r = std::make_unique<TRectangle>(TRRect{20, 160, 220, 260});
+        r->CornerStyle = TRectangle::csChamfered;
         r->SetRoundingPercent(40);
         r->LineWidth = 6;
         r->TwoColor = true;
@@ -229,7 +229,7 @@ TEST_F(ShapeTest, SvgSheetWithEveryShapeRenders) {
         add(std::move(r));
     }
     {
-        auto k = std::make_unique<TKreis>(TRRect{300, 20, 500, 220});
+        auto k = std::make_unique<TEllipse>(TRRect{300, 20, 500, 220});
         k->NoFill = false;
         k->NoLine = true;
         k->FillStyle = 3;
@@ -239,20 +239,20 @@ TEST_F(ShapeTest, SvgSheetWithEveryShapeRenders) {
         add(std::move(k));
     }
     {
-        auto k = std::make_unique<TKreis>(TRRect{600, 20, 800, 220});
+        auto k = std::make_unique<TEllipse>(TRRect{600, 20, 800, 220});
         k->StartAngle = 0;
         k->StopAngle = float(kPi / 2);
-        k->ArcStyle = TKreis::asPie;
+        k->ArcStyle = TEllipse::asPie;
         k->UpdateGrips();
         k->NoFill = false;
         k->FillColor = 0x00FF00;
         add(std::move(k));
     }
     {
-        auto k = std::make_unique<TKreis>(TRRect{600, 260, 800, 460});
+        auto k = std::make_unique<TEllipse>(TRRect{600, 260, 800, 460});
         k->StartAngle = float(kPi);
         k->StopAngle = float(kPi / 2);
-        k->ArcStyle = TKreis::asArc;
+        k->ArcStyle = TEllipse::asArc;
         k->UpdateGrips();
         k->CrossStripes = true;
         k->LineWidth = 8;

@@ -224,7 +224,7 @@ TEST(Text, DefaultsComeFromThePresetAndTheLanguage) {
     g_TextSettings.Text.Height = 55;
     g_TextSettings.Text.Bold = true;
     g_TextSettings.Text.Color = 0x0000FF;
-    g_TextSettings.Text.Ausrichtung = 1;
+    g_TextSettings.Text.Alignment = 1;
     g_TextSettings.Text.TextFill = true;
     g_TextSettings.Text.TextFillColor = 0x00FF00;
     const TElementPtr e = ElementFactory(etText);
@@ -317,7 +317,7 @@ TEST(Text, SizePlacementAndHeight) {
     EXPECT_NEAR(s->CurrentHeight(), 60, 0.01);
     EXPECT_GT(Distance(s->Corners[0], s->Corners[3]), 60);
     SettingsGuard g;
-    g_TextSettings.TexteSpiegeln = true;
+    g_TextSettings.MirrorTexts = true;
     s->MirrorX({0, 0});
     EXPECT_NEAR(s->CurrentHeight(), 60, 0.01);
     s->ReverseDirection = true;
@@ -366,7 +366,7 @@ TEST(Text, RotateRulesFollowTheSettingsAndShift) {
     SettingsGuard g;
     struct Case {
         const char* name;
-        bool drehen, shift, single, dimension;
+        bool rotate, shift, single, dimension;
         bool turns;
     } cases[] = {
         {"setting on", true, false, false, false, true},
@@ -377,7 +377,7 @@ TEST(Text, RotateRulesFollowTheSettingsAndShift) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_TextSettings.TexteDrehen = c.drehen;
+        g_TextSettings.RotateTexts = c.rotate;
         auto t = text(QStringLiteral("Turn"), {200, 100});
         const TRPoint centre = Midpoint(t->Corners[0], t->Corners[2]);
         {
@@ -399,7 +399,7 @@ TEST(Text, MirrorRulesKeepTextsReadableUnlessAsked) {
     SettingsGuard g;
     struct Case {
         const char* name;
-        bool spiegeln, shift, single, vertical;
+        bool mirror, shift, single, vertical;
         qint32 alignment, alignmentAfter;
         bool readable;
     } cases[] = {
@@ -416,7 +416,7 @@ TEST(Text, MirrorRulesKeepTextsReadableUnlessAsked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_TextSettings.TexteSpiegeln = c.spiegeln;
+        g_TextSettings.MirrorTexts = c.mirror;
         auto t = text(QStringLiteral("Mirror"), {200, 100}, c.alignment);
         const TRRect before = t->GetBounds();
         t->LayoutDirty = false;
@@ -967,7 +967,7 @@ TEST(TextBox, TransformsKeepTheTextReadable) {
         b->RotateAt({0, 0}, kPi / 3);
     }
     EXPECT_EQ(b->Corners, before) << "SHIFT leaves text boxes where they are";
-    g_TextSettings.TexteSpiegeln = true; // boxes ignore the setting
+    g_TextSettings.MirrorTexts = true; // boxes ignore the setting
     b->MirrorX({0, 0});
     EXPECT_EQ(b->Corners[0], (TRPoint{-300, 100}));
     EXPECT_LT(b->Corners[0].X, b->Corners[1].X);
@@ -1196,7 +1196,7 @@ std::vector<TFaceCase> faceCases() {
          [](const QString& face) {
              const TDimensionStyle saved = g_DimensionStyle;
              g_DimensionStyle.FontName = face;
-             auto d = std::make_unique<TBemassung>();
+             auto d = std::make_unique<TDimension>();
              g_DimensionStyle = saved;
              d->A = {30, 150};
              d->B = {370, 150};
@@ -1207,7 +1207,7 @@ std::vector<TFaceCase> faceCases() {
                  label->Id = TGuid{};
              return std::unique_ptr<TElement>(std::move(d));
          },
-         [](const QByteArray& r) { return std::unique_ptr<TElement>(load<TBemassung>(r, 80)); }},
+         [](const QByteArray& r) { return std::unique_ptr<TElement>(load<TDimension>(r, 80)); }},
     };
 }
 } // namespace

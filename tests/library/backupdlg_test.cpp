@@ -24,7 +24,7 @@ protected:
     QString root, out;
     TScriptedPrompt prompts;
     TScopedPrompts scope{prompts};
-    TBiboBackupDlg dlg;
+    TLibraryBackupDlg dlg;
     QString listed;
 
     void SetUp() override {
@@ -38,9 +38,9 @@ protected:
     // Presses OK once the dialog shows, after noting what it lists.
     void OkWhenShown() {
         QTimer::singleShot(0, &dlg, [this] {
-            listed = dlg.L_Files->text();
-            if (dlg.B_OK->isEnabled())
-                dlg.B_OK->click();
+            listed = dlg.FilesLabel->text();
+            if (dlg.OkButton->isEnabled())
+                dlg.OkButton->click();
             else
                 dlg.reject();
         });
@@ -75,9 +75,9 @@ TEST_F(BackupDialog, RestoreReplacesTheFolderOrChangesNothing) {
     QString folder = out;
     dlg.ChooseOpenFile = [&](const QString&, const QString&) { return out + "good.zip"; };
     QTimer::singleShot(0, &dlg, [this] {
-        listed = dlg.L_Files->text();
-        dlg.CB_ClearVerz->setChecked(true);
-        dlg.B_OK->click();
+        listed = dlg.FilesLabel->text();
+        dlg.ClearFolderCheck->setChecked(true);
+        dlg.OkButton->click();
     });
     ASSERT_TRUE(dlg.RunRestore(root, folder));
     EXPECT_EQ(listed, "2 " + GetMessage(8925));

@@ -16,10 +16,10 @@
 #include <memory>
 
 // A component with a box body at (x, y) .. (x + w, y + h) and the designator prefix.
-inline std::unique_ptr<TBauteil> MakeComponent(const QString& prefix, float x = 0, float y = 0,
+inline std::unique_ptr<TComponent> MakeComponent(const QString& prefix, float x = 0, float y = 0,
                                                float w = 40, float h = 60, bool autoNum = true) {
-    auto c = std::make_unique<TBauteil>();
-    c->Body->Add(std::make_unique<TRechteck>(TRRect{x, y, x + w, y + h}));
+    auto c = std::make_unique<TComponent>();
+    c->Body->Add(std::make_unique<TRectangle>(TRRect{x, y, x + w, y + h}));
     c->Designator = prefix;
     c->AutoNum = autoNum;
     c->LibraryCaption = prefix;
@@ -28,8 +28,8 @@ inline std::unique_ptr<TBauteil> MakeComponent(const QString& prefix, float x = 
     return c;
 }
 
-inline TBauteil& AddComponent(TSheet& sheet, std::unique_ptr<TBauteil> c) {
-    TBauteil& ref = *c;
+inline TComponent& AddComponent(TSheet& sheet, std::unique_ptr<TComponent> c) {
+    TComponent& ref = *c;
     sheet.Elements.push_back(std::move(c));
     return ref;
 }

@@ -175,14 +175,14 @@ TEST_F(Library, SteppingWalksTheLevelAndStopsAtItsEnds) {
 }
 
 TEST_F(Library, FilterKeepsOnlyComponentsGroupsIncluded) {
-    auto outer = std::make_unique<TGruppe>();
-    auto inner = std::make_unique<TGruppe>();
+    auto outer = std::make_unique<TGroup>();
+    auto inner = std::make_unique<TGroup>();
     inner->Add(MakeComponent("K"));
-    inner->Add(std::make_unique<TRechteck>(TRRect{0, 0, 5, 5}));
+    inner->Add(std::make_unique<TRectangle>(TRRect{0, 0, 5, 5}));
     outer->Add(std::move(inner));
     outer->Add(MakeComponent("F"));
     page.Elements.push_back(std::move(outer));
-    page.Elements.push_back(std::make_unique<TRechteck>(TRRect{0, 0, 5, 5}));
+    page.Elements.push_back(std::make_unique<TRectangle>(TRRect{0, 0, 5, 5}));
     auto numbered = MakeComponent("M");
     numbered->SetDesignatorNumber(7);
     AddComponent(page, std::move(numbered));
@@ -190,8 +190,8 @@ TEST_F(Library, FilterKeepsOnlyComponentsGroupsIncluded) {
     lib.ApplyPageFilter();
     QStringList kept;
     for (const auto& e : page.Elements) {
-        ASSERT_EQ(e->TypeCode, etBauteil);
-        const auto& c = static_cast<const TBauteil&>(*e);
+        ASSERT_EQ(e->TypeCode, etComponent);
+        const auto& c = static_cast<const TComponent&>(*e);
         kept << c.Designator;
         EXPECT_EQ(c.DesignatorNumber, 0) << c.Designator.toStdString();
     }
@@ -294,8 +294,8 @@ TEST_F(Library, CopyingMarkedComponentsKeepsOrCutsTheParentLink) {
         SCOPED_TRACE(c.name);
         page.Elements.clear();
         TSheet sheet;
-        TBauteil& coil = AddComponent(sheet, MakeComponent("K"));
-        TBauteil& contact = AddComponent(sheet, MakeComponent("K", 100, 0, 20, 40, false));
+        TComponent& coil = AddComponent(sheet, MakeComponent("K"));
+        TComponent& contact = AddComponent(sheet, MakeComponent("K", 100, 0, 20, 40, false));
         contact.SetParent(&coil);
         coil.Selected = c.markParent;
         contact.Selected = c.markChild;
@@ -312,9 +312,9 @@ TEST_F(Library, CopyingMarkedComponentsKeepsOrCutsTheParentLink) {
 
 TEST_F(Library, CopyCaptionCountsEligibleComponents) {
     TSheet sheet;
-    TBauteil& coil = AddComponent(sheet, MakeComponent("K"));
-    TBauteil& contact = AddComponent(sheet, MakeComponent("K", 100));
-    TBauteil& fuse = AddComponent(sheet, MakeComponent("F", 200));
+    TComponent& coil = AddComponent(sheet, MakeComponent("K"));
+    TComponent& contact = AddComponent(sheet, MakeComponent("K", 100));
+    TComponent& fuse = AddComponent(sheet, MakeComponent("F", 200));
     contact.SetParent(&coil);
     EXPECT_EQ(TLibrary::CopyCaption(sheet), QString());
     fuse.Selected = true;
@@ -328,8 +328,8 @@ TEST_F(Library, ClipCopyLeavesTheSheetAlone) {
     lib.Rescan();
     ASSERT_TRUE(lib.NewPage());
     TSheet sheet;
-    sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{0, 0, 10, 10}));
-    sheet.Elements.push_back(std::make_unique<TRechteck>(TRRect{20, 0, 30, 10}));
+    sheet.Elements.push_back(std::make_unique<TRectangle>(TRRect{0, 0, 10, 10}));
+    sheet.Elements.push_back(std::make_unique<TRectangle>(TRRect{20, 0, 30, 10}));
     for (auto& e : sheet.Elements)
         e->Selected = true;
     ASSERT_TRUE(lib.CopyMarkedAsClip(sheet));
@@ -387,7 +387,7 @@ TEST(PageCatalog, SmallestPaperAndFirstFreePlace) {
 
 TEST(PageCatalog, EntriesKeepTheirChildrenAndClipsBecomeGroups) {
     TSheet page;
-    TBauteil& coil = AddComponent(page, MakeComponent("K", 500, 500));
+    TComponent& coil = AddComponent(page, MakeComponent("K", 500, 500));
     AddComponent(page, MakeComponent("K", 900, 500, 20, 40, false)).SetParent(&coil);
     auto clip = MakeComponent("", 0, 0, 30, 30);
     clip->FixedSymbol = true;
@@ -395,7 +395,7 @@ TEST(PageCatalog, EntriesKeepTheirChildrenAndClipsBecomeGroups) {
     TSheet target;
     EXPECT_EQ(CopyPageOntoSheet(page, target, {&target.Elements}), 2);
     ASSERT_EQ(target.Elements.size(), 3u);
-    auto& placedCoil = static_cast<TBauteil&>(*target.Elements[0]);
+    auto& placedCoil = static_cast<TComponent&>(*target.Elements[0]);
     ASSERT_EQ(placedCoil.Children.size(), 1u);
     // The child moved along with its parent; everything lies on the sheet.
     EXPECT_NEAR(placedCoil.Children[0]->Body->GetBounds().Left - placedCoil.Body->GetBounds().Left,
@@ -404,7 +404,7 @@ TEST(PageCatalog, EntriesKeepTheirChildrenAndClipsBecomeGroups) {
         EXPECT_GE(e->GetBounds().Left, 0);
         EXPECT_GE(e->GetBounds().Top, 0);
     }
-    EXPECT_EQ(target.Elements[2]->TypeCode, etGruppe);
+    EXPECT_EQ(target.Elements[2]->TypeCode, etGroup);
     EXPECT_EQ(target.SheetWidth, 210);
 }
 

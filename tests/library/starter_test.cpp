@@ -52,8 +52,8 @@ TEST(StarterLibrary, PagesSymbolsAndConnections) {
         for (int l = 0; l < 3; ++l)
             EXPECT_FALSE(LangPart(page.SheetName, l).isEmpty());
         for (const TElementPtr& e : page.Elements) {
-            ASSERT_EQ(e->TypeCode, etBauteil);
-            const auto& c = static_cast<const TBauteil&>(*e);
+            ASSERT_EQ(e->TypeCode, etComponent);
+            const auto& c = static_cast<const TComponent&>(*e);
             const std::string name = LangPart(c.LibraryCaption, 1).toStdString();
             EXPECT_EQ(c.LibraryCaption.count(u'\r'), 2) << name;
             int ends = 0;

@@ -93,8 +93,8 @@ std::unique_ptr<TPolyLine> Line(TRPointArray pts, int width = 2, qint32 color = 
     return p;
 }
 
-std::unique_ptr<TBauteil> Resistor(const QString& designator, const QString& value, TRPoint at) {
-    auto c = std::make_unique<TBauteil>();
+std::unique_ptr<TComponent> Resistor(const QString& designator, const QString& value, TRPoint at) {
+    auto c = std::make_unique<TComponent>();
     c->Body->Add(Line({{0, 20}, {20, 20}, {20, 0}, {80, 0}, {80, 40}, {20, 40}, {20, 20}}));
     c->Body->Add(Line({{80, 20}, {100, 20}}));
     c->DesignatorLabel->SetSourceText(designator);
@@ -250,55 +250,55 @@ TEST(DxfWriter, EllipsesCirclesAndArcs) {
          {100, 100, 300, 300},
          0,
          0,
-         TKreis::asArc,
+         TEllipse::asArc,
          "CIRCLE",
          {{10, 20}, {20, 190}, {40, 10}}},
         {"ellipse, wide",
          {100, 100, 500, 300},
          0,
          0,
-         TKreis::asArc,
+         TEllipse::asArc,
          "ELLIPSE",
          {{10, 30}, {20, 190}, {11, 20}, {21, 0}, {40, 0.5}, {41, 0}, {42, 2 * M_PI}}},
         {"ellipse, tall",
          {100, 100, 300, 500},
          0,
          0,
-         TKreis::asArc,
+         TEllipse::asArc,
          "ELLIPSE",
          {{11, 0}, {40, 0.5}}},
         {"quarter arc, upper right",
          {100, 100, 300, 300},
          0,
          M_PI / 2,
-         TKreis::asArc,
+         TEllipse::asArc,
          "ARC",
          {{40, 10}, {50, 0}, {51, 90}}},
         {"three-quarter arc",
          {100, 100, 300, 300},
          M_PI / 2,
          2 * M_PI,
-         TKreis::asArc,
+         TEllipse::asArc,
          "ARC",
          {{50, 90}, {51, 360}}},
         {"pie",
          {100, 100, 300, 300},
          0,
          M_PI / 2,
-         TKreis::asPie,
+         TEllipse::asPie,
          "ARC LWPOLYLINE",
          {{50, 0}, {51, 90}}},
         {"elliptic arc",
          {100, 100, 500, 300},
          0,
          M_PI / 2,
-         TKreis::asArc,
+         TEllipse::asArc,
          "ELLIPSE",
          {{41, 0}, {42, M_PI / 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto k = std::make_unique<TKreis>(c.rect);
+        auto k = std::make_unique<TEllipse>(c.rect);
         k->NoFill = true;
         k->LineWidth = 2;
         k->ShapePenStyle = 0;
@@ -337,7 +337,7 @@ TEST(DxfWriter, FillsAsHatches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto r = std::make_unique<TRechteck>(TRRect{100, 100, 500, 300});
+        auto r = std::make_unique<TRectangle>(TRRect{100, 100, 500, 300});
         r->NoFill = c.noFill;
         r->NoLine = false;
         r->FillStyle = c.fillStyle;
@@ -465,7 +465,7 @@ TEST(DxfWriter, NestedComponentsAreBlockReferencesInTheirBlock) {
     auto outer = Resistor("K1", "24 V", {1000, 500});
     outer->Body->Add(Resistor("R7", "10k", {1000, 700}));
     const TRPoint outerRef = outer->GetRefPoint();
-    const TRPoint innerRef = static_cast<TBauteil&>(*outer->Body->Children.back()).GetRefPoint();
+    const TRPoint innerRef = static_cast<TComponent&>(*outer->Body->Children.back()).GetRefPoint();
     TElementList list;
     list.push_back(std::move(outer));
     list.push_back(Resistor("R8", "1k", {2000, 500}));
@@ -569,9 +569,9 @@ TEST(DxfWriter, FormSheetLayerGroupsAndHiddenElements) {
     auto form = Line({{0, 0}, {0, 100}}, 2, 0x00FF00);
     form->SetFormLayer(true);
     list.push_back(std::move(form));
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     group->Add(Line({{0, 50}, {100, 50}}, 2, 0xFF0000));
-    group->Add(std::make_unique<TLoetpunkt>(TRPoint{50, 50}));
+    group->Add(std::make_unique<TJunctionDot>(TRPoint{50, 50}));
     list.push_back(std::move(group));
     auto hidden = Line({{0, 90}, {100, 90}});
     hidden->SetVisible(false);

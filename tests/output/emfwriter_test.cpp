@@ -183,7 +183,7 @@ TEST(EmfWriter, HeaderOfAWrittenFile) {
 // whatever the area; without elements it is the page's.
 TEST(EmfWriter, FrameOfEachArea) {
     TElementList drawing;
-    drawing.push_back(std::make_unique<TRechteck>(TRRect{300, 400, 1300, 900}));
+    drawing.push_back(std::make_unique<TRectangle>(TRRect{300, 400, 1300, 900}));
     const TRRect b = UnionOfBounds(ElementPointers(drawing));
     TElementList none;
     const struct {
@@ -530,7 +530,7 @@ TEST(EmfWriter, AnIndependentReaderDrawsIt) {
         GTEST_SKIP() << "emf2svg-conv or rsvg-convert not installed";
     TElementList list;
     list.push_back(line({{0, 0}, {2000, 0}, {2000, 1000}}, 20));
-    auto box = std::make_unique<TRechteck>(TRRect{200, 200, 800, 700});
+    auto box = std::make_unique<TRectangle>(TRRect{200, 200, 800, 700});
     box->NoFill = false;
     box->FillColor = 0x0000FF;
     list.push_back(std::move(box));

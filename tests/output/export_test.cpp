@@ -101,13 +101,13 @@ TElementList everyStyleSheet() {
         fill(*poly);
         list.push_back(std::move(poly));
 
-        auto rect = std::make_unique<TRechteck>(TRRect{x, 1000, x + 200, 1200});
+        auto rect = std::make_unique<TRectangle>(TRRect{x, 1000, x + 200, 1200});
         fill(*rect);
-        rect->CornerStyle = k % 2 ? TRechteck::csChamfered : TRechteck::csRounded;
+        rect->CornerStyle = k % 2 ? TRectangle::csChamfered : TRectangle::csRounded;
         rect->SetRoundingPercent(k == 0 ? 0 : 30);
         list.push_back(std::move(rect));
 
-        auto ellipse = std::make_unique<TKreis>(TRRect{x, 1250, x + 200, 1380});
+        auto ellipse = std::make_unique<TEllipse>(TRRect{x, 1250, x + 200, 1380});
         fill(*ellipse);
         ellipse->ArcStyle = k % 3;
         if (k > 0) {
@@ -118,11 +118,11 @@ TElementList everyStyleSheet() {
         list.push_back(std::move(ellipse));
     }
     // A group of a line and a circle, a junction dot, a picture (which has no SVG form).
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     group->Add(line({{2000, 700}, {2200, 900}}, 4));
-    group->Add(std::make_unique<TKreis>(TRRect{2000, 700, 2200, 900}));
+    group->Add(std::make_unique<TEllipse>(TRRect{2000, 700, 2200, 900}));
     list.push_back(std::move(group));
-    auto dot = std::make_unique<TLoetpunkt>(TRPoint{2100, 1000});
+    auto dot = std::make_unique<TJunctionDot>(TRPoint{2100, 1000});
     dot->SetDiameter(30);
     dot->FillColor = 0x0000FF;
     list.push_back(std::move(dot));
@@ -475,7 +475,7 @@ TEST(Export, FreshElementsOnSeveralThreadsGiveTheOneThreadFile) {
         for (const TElementPtr& e : list) {
             std::vector<TElement*> members;
             e->AppendChildren(members);
-            if (e->TypeCode == etGruppe && !members.empty()) {
+            if (e->TypeCode == etGroup && !members.empty()) {
                 members.front()->Selected = true;
                 return members.front();
             }

@@ -204,7 +204,7 @@ void FillSheet(TSheet& sheet) {
     line->ResetStyle();
     line->Points = {{100, 100}, {900, 400}};
     sheet.Elements.push_back(std::move(line));
-    auto box = std::make_unique<TRechteck>(TRRect{200, 200, 600, 500});
+    auto box = std::make_unique<TRectangle>(TRRect{200, 200, 600, 500});
     box->NoFill = false;
     box->FillStyle = 6;
     sheet.Elements.push_back(std::move(box));

@@ -24,8 +24,8 @@ std::unique_ptr<TText> text(const QString& s, TRPoint at) {
     return t;
 }
 
-std::unique_ptr<TRechteck> frame(float w, float h) {
-    auto r = std::make_unique<TRechteck>(TRRect{0, 0, w, h});
+std::unique_ptr<TRectangle> frame(float w, float h) {
+    auto r = std::make_unique<TRectangle>(TRRect{0, 0, w, h});
     r->ResetStyle();
     return r;
 }

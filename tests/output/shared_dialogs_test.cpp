@@ -13,12 +13,12 @@
 
 namespace {
 
-TEST(WertEingabeDlg, LimitsAndDecimalCommas) {
+TEST(ValueInputDlg, LimitsAndDecimalCommas) {
     SetInterfaceLanguage(LangGerman);
     TScriptedPrompt prompts;
     TScopedPrompts scope(prompts);
-    TWertEingabeDlg dlg;
-    EXPECT_EQ(dlg.B_Abbrechen->text(), "Abbrechen");
+    TValueInputDlg dlg;
+    EXPECT_EQ(dlg.CancelButton->text(), "Abbrechen");
     struct Case {
         const char* typed;
         bool accepted;
@@ -32,11 +32,11 @@ TEST(WertEingabeDlg, LimitsAndDecimalCommas) {
         prompts.Clear();
         dlg.PrepareNumber("Drehen:", 0, -360, 360);
         dlg.open();
-        dlg.Edit1->setText(c.typed);
-        dlg.B_OK->click();
+        dlg.ValueEdit->setText(c.typed);
+        dlg.OkButton->click();
         EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted) << c.typed;
         EXPECT_EQ(dlg.isVisible(), !c.accepted) << c.typed;
-        EXPECT_EQ(dlg.Edit1->text(), c.shown) << c.typed;
+        EXPECT_EQ(dlg.ValueEdit->text(), c.shown) << c.typed;
         if (c.accepted) {
             EXPECT_DOUBLE_EQ(dlg.Value, c.value) << c.typed;
             EXPECT_TRUE(prompts.Texts().isEmpty()) << c.typed;
@@ -49,11 +49,11 @@ TEST(WertEingabeDlg, LimitsAndDecimalCommas) {
     }
     // The start value with the interface's separator; text mode takes anything.
     dlg.PrepareNumber("Zoomfaktor:", 0.67, 0.17, 99.9);
-    EXPECT_EQ(dlg.Edit1->text(), "0,67");
+    EXPECT_EQ(dlg.ValueEdit->text(), "0,67");
     dlg.PrepareText("Name:", "Plan");
     dlg.open();
-    dlg.Edit1->setText("neu, mit Komma");
-    dlg.B_OK->click();
+    dlg.ValueEdit->setText("neu, mit Komma");
+    dlg.OkButton->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.Text, "neu, mit Komma");
 }
@@ -64,16 +64,16 @@ TEST(PageSelectDlg, ReservedSheetsCannotBeChosen) {
     const QString reserved = TPageSelectDlg::ReservedMarker;
     dlg.SetLines({"1: A", "2: B", reserved, "4: D", "5: E"}, {2, 3});
     EXPECT_EQ(dlg.SelectedLines(), std::vector<int>{3});
-    EXPECT_EQ(dlg.StatusBar1->text(), " Ausgewählt: 1 / 5");
-    dlg.B_Alle->click();
+    EXPECT_EQ(dlg.StatusLabel->text(), " Ausgewählt: 1 / 5");
+    dlg.SelectAllButton->click();
     EXPECT_EQ(dlg.SelectedLines(), (std::vector<int>{0, 1, 3, 4}));
-    EXPECT_EQ(dlg.StatusBar1->text(), " Ausgewählt: 4 / 5");
-    dlg.LB_Seiten->item(2)->setSelected(true);
+    EXPECT_EQ(dlg.StatusLabel->text(), " Ausgewählt: 4 / 5");
+    dlg.PageList->item(2)->setSelected(true);
     EXPECT_EQ(dlg.SelectedLines().size(), 4u);
-    dlg.B_Keine->click();
+    dlg.SelectNoneButton->click();
     EXPECT_TRUE(dlg.SelectedLines().empty());
-    EXPECT_EQ(dlg.Label1->text(), "Blätter auswählen:");
-    EXPECT_EQ(dlg.B_Alle->text(), "Alle auswählen");
+    EXPECT_EQ(dlg.PromptLabel->text(), "Blätter auswählen:");
+    EXPECT_EQ(dlg.SelectAllButton->text(), "Alle auswählen");
 }
 
 } // namespace

@@ -47,7 +47,7 @@ bool solid(const QImage& img, int x, int y) {
 TEST(TextExport, TurnedMirroredAndShearedTextsLookTheSameInPngAndSvg) {
     if (!HaveTool(QStringLiteral("rsvg-convert"))) GTEST_SKIP() << "rsvg-convert not installed";
     TTextSettings saved = g_TextSettings;
-    g_TextSettings.TexteSpiegeln = true;
+    g_TextSettings.MirrorTexts = true;
 
     auto make = [](const QString& s, TRPoint at) {
         auto t = std::make_unique<TText>();

@@ -39,7 +39,7 @@ void makeDocument(TDocument& doc) {
 }
 
 // Runs `check` while the preview is open, then closes it.
-bool runPreview(TDruckVorschau& preview, const std::function<void()>& check) {
+bool runPreview(TPrintPreview& preview, const std::function<void()>& check) {
     QTimer::singleShot(0, &preview, [&] {
         check();
         preview.accept();
@@ -49,12 +49,12 @@ bool runPreview(TDruckVorschau& preview, const std::function<void()>& check) {
 
 } // namespace
 
-TEST(DruckVorschau, ClippedSheetsFitAndTheDocumentKnowsOfTheChange) {
+TEST(PrintPreview, ClippedSheetsFitAndTheDocumentKnowsOfTheChange) {
     QTemporaryDir dir;
     TDocument doc;
     makeDocument(doc);
-    TDruckVorschau preview(doc);
-    preview.CB_Printer->setCurrentIndex(preview.CB_Printer->count() - 1); // into a PDF file
+    TPrintPreview preview(doc);
+    preview.PrinterCombo->setCurrentIndex(preview.PrinterCombo->count() - 1); // into a PDF file
     preview.resize(900, 700);
     const bool changed = runPreview(preview, [&] {
         EXPECT_EQ(preview.CurrentSheet(), 0);
@@ -62,28 +62,28 @@ TEST(DruckVorschau, ClippedSheetsFitAndTheDocumentKnowsOfTheChange) {
         EXPECT_EQ(preview.Tabs->tabText(2), QString()); // reserved
 
         // "Alle Blätter" checks every sheet: the second is clipped.
-        preview.RB_All->setChecked(true);
+        preview.AllPagesRadio->setChecked(true);
         EXPECT_EQ(preview.ClippedCount(), 1);
         EXPECT_TRUE(preview.Tabs->tabText(1).startsWith(QLatin1String("[!] ")));
-        EXPECT_TRUE(preview.L_Clipped->text().endsWith(QLatin1String(" 1")));
-        EXPECT_EQ(preview.L_Clipped->palette().color(QPalette::Window), QColor(255, 190, 190));
+        EXPECT_TRUE(preview.ClippedLabel->text().endsWith(QLatin1String(" 1")));
+        EXPECT_EQ(preview.ClippedLabel->palette().color(QPalette::Window), QColor(255, 190, 190));
         // Two sheets of one page each; the reserved sheet is not printed.
-        EXPECT_TRUE(preview.B_Print->text().endsWith(QLatin1String("[ 2 ]")));
+        EXPECT_TRUE(preview.PrintButton->text().endsWith(QLatin1String("[ 2 ]")));
 
         preview.SelectSheet(1);
         preview.RunFunction(1); // "Anpassen"
         EXPECT_EQ(preview.ClippedCount(), 0);
         EXPECT_EQ(preview.Tabs->tabText(1), QStringLiteral("  2: S2  "));
-        EXPECT_EQ(preview.L_Clipped->palette().color(QPalette::Window), QColor(190, 255, 190));
+        EXPECT_EQ(preview.ClippedLabel->palette().color(QPalette::Window), QColor(190, 255, 190));
         const int percent = preview.Layouts()[1].ScalePercent;
         EXPECT_LT(percent, 100);
 
         // Dragging moves the drawing without drawing it again.
-        preview.PB_Seiten->grab();
+        preview.PageView->grab();
         const int renders = preview.RenderCount();
         for (int i = 0; i < 5; ++i) {
             preview.DragBy(QPointF(40, 0));
-            preview.PB_Seiten->grab();
+            preview.PageView->grab();
         }
         EXPECT_EQ(preview.RenderCount(), renders);
         EXPECT_EQ(preview.ClippedCount(), 1); // moved off to the right
@@ -91,14 +91,14 @@ TEST(DruckVorschau, ClippedSheetsFitAndTheDocumentKnowsOfTheChange) {
         EXPECT_EQ(preview.ClippedCount(), 0);
         // The read-out speaks the interface language's decimal comma.
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^X: -?\\d+,\\d mm\nY: -?\\d+,\\d mm$"))
-                        .match(preview.L_Offset->text())
+                        .match(preview.OffsetLabel->text())
                         .hasMatch())
-            << preview.L_Offset->text().toStdString();
+            << preview.OffsetLabel->text().toStdString();
 
         // A selection with a blank and the reserved sheet.
-        preview.E_Auswahl->setText(QStringLiteral("1, 3"));
-        preview.RB_Auswahl->setChecked(true);
-        EXPECT_TRUE(preview.B_Print->text().endsWith(QLatin1String("[ 2 ]")));
+        preview.SelectionEdit->setText(QStringLiteral("1, 3"));
+        preview.SelectionRadio->setChecked(true);
+        EXPECT_TRUE(preview.PrintButton->text().endsWith(QLatin1String("[ 2 ]")));
         const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
         EXPECT_TRUE(preview.Print(pdf));
         EXPECT_TRUE(QFile::exists(pdf));
@@ -115,12 +115,12 @@ TEST(DruckVorschau, ClippedSheetsFitAndTheDocumentKnowsOfTheChange) {
     EXPECT_FALSE(doc.Modified);
 }
 
-TEST(DruckVorschau, FailedPrintSaysWhyAndLeavesNothing) {
+TEST(PrintPreview, FailedPrintSaysWhyAndLeavesNothing) {
     QTemporaryDir dir;
     TDocument doc;
     makeDocument(doc);
-    TDruckVorschau preview(doc);
-    preview.CB_Printer->setCurrentIndex(preview.CB_Printer->count() - 1);
+    TPrintPreview preview(doc);
+    preview.PrinterCombo->setCurrentIndex(preview.PrinterCombo->count() - 1);
     TScriptedPrompt prompts;
     TScopedPrompts scope(prompts);
     runPreview(preview, [&] {
@@ -142,7 +142,7 @@ TEST(DruckVorschau, FailedPrintSaysWhyAndLeavesNothing) {
 // A sheet wider than its paper is drawn only as far as the pages show it (with room for drags):
 // a long drag uncovers the rest, which is drawn then. Whichever part was drawn, the pages show
 // the same pixels for the same offset.
-TEST(DruckVorschau, PartlyDrawnSheetShowsTheSamePixelsWhicheverPartWasDrawn) {
+TEST(PrintPreview, PartlyDrawnSheetShowsTheSamePixelsWhicheverPartWasDrawn) {
     // Drags by -248 and -8 pixels, painting after each step or only at the end.
     const auto dragged = [&](bool paintBetween, int* renders) {
         TDocument doc;
@@ -150,17 +150,17 @@ TEST(DruckVorschau, PartlyDrawnSheetShowsTheSamePixelsWhicheverPartWasDrawn) {
         for (int i = 0; i < 40; ++i)
             s.Elements.push_back(line(100.f + 200 * i, 100, 300.f + 200 * i, 1900));
         doc.ShowSheet(0);
-        TDruckVorschau preview(doc);
-        preview.CB_Printer->setCurrentIndex(preview.CB_Printer->count() - 1);
+        TPrintPreview preview(doc);
+        preview.PrinterCombo->setCurrentIndex(preview.PrinterCombo->count() - 1);
         preview.resize(900, 700);
         QImage out;
         runPreview(preview, [&] {
-            preview.PB_Seiten->grab();
+            preview.PageView->grab();
             const int before = preview.RenderCount();
             preview.DragBy(QPointF(-248, 0));
-            if (paintBetween) preview.PB_Seiten->grab();
+            if (paintBetween) preview.PageView->grab();
             preview.DragBy(QPointF(-8, 0));
-            out = preview.PB_Seiten->grab().toImage();
+            out = preview.PageView->grab().toImage();
             *renders = preview.RenderCount() - before;
         });
         return out;

@@ -14,9 +14,9 @@ namespace {
 // A component whose bounds are a 20-unit line centred on (cx, cy); the label is hidden, so the
 // centre is exactly where the case puts it. `auto` numbers show prefix + number, the others
 // show their designator as written.
-std::unique_ptr<TBauteil> MakePart(const QString& designator, bool autoNum, float cx, float cy,
+std::unique_ptr<TComponent> MakePart(const QString& designator, bool autoNum, float cx, float cy,
                                    int number = 0) {
-    auto c = std::make_unique<TBauteil>();
+    auto c = std::make_unique<TComponent>();
     auto line = std::make_unique<TPolyLine>();
     line->Points = {{cx - 10, cy}, {cx + 10, cy}};
     c->Body->Add(std::move(line));
@@ -40,10 +40,10 @@ struct TPart {
     bool Selected = false;
 };
 
-TBauteil& Put(TSheet& sheet, const TPart& p) {
+TComponent& Put(TSheet& sheet, const TPart& p) {
     auto c = MakePart(QString::fromUtf8(p.Designator), p.Auto, p.X, p.Y, p.Number);
     c->Selected = p.Selected;
-    TBauteil& ref = *c;
+    TComponent& ref = *c;
     sheet.Elements.push_back(std::move(c));
     return ref;
 }
@@ -51,7 +51,7 @@ TBauteil& Put(TSheet& sheet, const TPart& p) {
 QStringList Shown(const TSheet& sheet) {
     QStringList out;
     for (const auto& e : sheet.Elements)
-        if (e->TypeCode == etBauteil) out << static_cast<const TBauteil&>(*e).ShownDesignator();
+        if (e->TypeCode == etComponent) out << static_cast<const TComponent&>(*e).ShownDesignator();
     return out;
 }
 
@@ -166,12 +166,12 @@ TEST(AutoNum, SheetPassCases) {
 TEST(AutoNum, NestedComponentsFollowTheirContainer) {
     TSheet sheet;
     // A group holding a component, then a component whose body holds another.
-    auto group = std::make_unique<TGruppe>();
-    TBauteil& inGroup = static_cast<TBauteil&>(group->Add(MakePart("R", true, 800, 100)));
+    auto group = std::make_unique<TGroup>();
+    TComponent& inGroup = static_cast<TComponent&>(group->Add(MakePart("R", true, 800, 100)));
     sheet.Elements.push_back(std::move(group));
     auto outer = MakePart("R", true, 100, 100);
-    TBauteil& inner = static_cast<TBauteil&>(outer->Body->Add(MakePart("R", true, 300, 100)));
-    TBauteil& outerRef = *outer;
+    TComponent& inner = static_cast<TComponent&>(outer->Body->Add(MakePart("R", true, 300, 100)));
+    TComponent& outerRef = *outer;
     sheet.Elements.push_back(std::move(outer));
     Put(sheet, {"R", true, 500, 100});
 
@@ -185,13 +185,13 @@ TEST(AutoNum, NestedComponentsFollowTheirContainer) {
 
 TEST(AutoNum, ChildrenAreNumberedAndLabelsFollowingAParentDoNotBlock) {
     TSheet sheet;
-    TBauteil& coil = Put(sheet, {"K", true, 100, 100, 5});
+    TComponent& coil = Put(sheet, {"K", true, 100, 100, 5});
     coil.IsParent = true;
     // An auto-numbered child counts like any other; a contact showing "K1" by hand under a
     // parent is no hand-written number.
-    TBauteil& child = Put(sheet, {"K", true, 200, 100, 7});
+    TComponent& child = Put(sheet, {"K", true, 200, 100, 7});
     child.SetParent(&coil);
-    TBauteil& contact = Put(sheet, {"K1", false, 300, 100});
+    TComponent& contact = Put(sheet, {"K1", false, 300, 100});
     contact.ParentId = coil.ComponentId;
 
     TAutoNumCounters counters;
@@ -309,7 +309,7 @@ TEST_F(AutoNumDocument, CommandFlow) {
     // Marked components: the current sheet alone, without asking for sheets, with the option
     // preset.
     const int askedSheets = host.Asked;
-    static_cast<TBauteil&>(*doc.Sheet(2).Elements[2]).Selected = true;
+    static_cast<TComponent&>(*doc.Sheet(2).Elements[2]).Selected = true;
     EXPECT_TRUE(RunAutoNumCommand(doc, options(true)));
     EXPECT_EQ(host.Asked, askedSheets);
     EXPECT_TRUE(asked.Marked);
@@ -336,7 +336,7 @@ TEST(AutoNum, DuplicateDesignators) {
     Put(a, {"R", true, 100, 100, 1});
     Put(a, {"R1", false, 200, 100});
     Put(a, {"R", true, 300, 100, 2});
-    TBauteil& contact = Put(a, {"R2", false, 400, 100}); // follows a parent: left out
+    TComponent& contact = Put(a, {"R2", false, 400, 100}); // follows a parent: left out
     contact.ParentId = 12345;
     TSheet& b = doc.CreateSheet(false);
     Put(b, {"R", true, 100, 100, 2}); // another sheet: no duplicate

@@ -13,20 +13,20 @@
 
 namespace {
 
-TBauteil& AddComponent(TElementList& list, const QString& designator, const QString& value) {
-    auto c = std::make_unique<TBauteil>();
+TComponent& AddComponent(TElementList& list, const QString& designator, const QString& value) {
+    auto c = std::make_unique<TComponent>();
     auto line = std::make_unique<TPolyLine>();
     line->Points = {{0, 0}, {100, 0}};
     c->Body->Add(std::move(line));
     c->DesignatorLabel->SetSourceText(designator);
     c->ValueLabel->SetSourceText(value);
-    TBauteil& ref = *c;
+    TComponent& ref = *c;
     list.push_back(std::move(c));
     return ref;
 }
 
-TBauteil& AddNumbered(TElementList& list, const QString& prefix, int n) {
-    TBauteil& c = AddComponent(list, {}, {});
+TComponent& AddNumbered(TElementList& list, const QString& prefix, int n) {
+    TComponent& c = AddComponent(list, {}, {});
     c.AutoNum = true;
     c.Designator = prefix;
     c.SetDesignatorNumber(n);
@@ -89,15 +89,15 @@ TEST_F(Find, ComponentsMatchEveryFilledField) {
     AddComponent(list(0), "R2", "10k");
     AddComponent(list(0), "C1", "").InPartsList = false;
     // Inside a group it counts; inside a component body it does not.
-    auto g = std::make_unique<TGruppe>();
+    auto g = std::make_unique<TGroup>();
     AddComponent(g->Children, "R12", "10K");
     list(1).push_back(std::move(g));
-    TBauteil& outer = AddComponent(list(1), "X1", "");
+    TComponent& outer = AddComponent(list(1), "X1", "");
     AddComponent(outer.Body->Children, "R13", "10k");
 
     struct Case {
         const char* name;
-        QString bez, wert;
+        QString designator, value;
         bool caseSensitive, complistOnly, allPages;
         QStringList expected;
     };
@@ -127,8 +127,8 @@ TEST_F(Find, ComponentsMatchEveryFilledField) {
     for (const Case& c : cases) {
         TSearchOptions o;
         o.Page = TSearchOptions::Components;
-        o.Bez = c.bez;
-        o.Wert = c.wert;
+        o.Designator = c.designator;
+        o.Value = c.value;
         o.CaseSensitive = c.caseSensitive;
         o.ComplistOnly = c.complistOnly;
         o.AllPages = c.allPages;
@@ -141,7 +141,7 @@ TEST_F(Find, TextsAndBoxLinesAreFoundWithTheirShownOrTypedText) {
     TText& page = AddText(list(2), "Seite <PAGENO>");
     AddText(list(2), "Klemme\t3");
     TTextRect& box = AddBox(list(0), {"eins", "drei 3", "Blatt <PAGENO>"});
-    TBauteil& c = AddComponent(list(1), "K3", "");
+    TComponent& c = AddComponent(list(1), "K3", "");
     AddText(c.Body->Children, "A3");
 
     TSearchOptions o;
@@ -249,9 +249,9 @@ TEST_F(Find, ComponentReplaceRenumbersAndRefreshesChildren) {
     AddNumbered(list(1), "C", 7);
     AddNumbered(list(1), "C", 3);
     AddNumbered(list(0), "C", 20); // another sheet does not count
-    TBauteil& r12 = AddNumbered(list(1), "R", 12);
-    TBauteil& k1 = AddComponent(list(1), "K1", "24V");
-    TBauteil& contact = AddComponent(list(1), "<PARENT_ID>", "<PARENT_VALUE>");
+    TComponent& r12 = AddNumbered(list(1), "R", 12);
+    TComponent& k1 = AddComponent(list(1), "K1", "24V");
+    TComponent& contact = AddComponent(list(1), "<PARENT_ID>", "<PARENT_VALUE>");
     contact.SetParent(&k1);
     k1.IsParent = true;
     contact.RefreshLabels();
@@ -263,7 +263,7 @@ TEST_F(Find, ComponentReplaceRenumbersAndRefreshesChildren) {
         TElement* element;
         QString search, replacement;
         QString shownDesignator, shownValue;
-        TBauteil* probe;
+        TComponent* probe;
     };
     const Case cases[] = {
         {"prefix R to C", TReplaceField::Designator, &r12, "R", "C", "C8", "", &r12},
@@ -274,8 +274,8 @@ TEST_F(Find, ComponentReplaceRenumbersAndRefreshesChildren) {
     for (const Case& c : cases) {
         TSearchOptions o;
         o.Page = TSearchOptions::Components;
-        (c.field == TReplaceField::Value ? o.Wert : o.Bez) = c.search;
-        (c.field == TReplaceField::Value ? o.WertReplace : o.BezReplace) = c.replacement;
+        (c.field == TReplaceField::Value ? o.Value : o.Designator) = c.search;
+        (c.field == TReplaceField::Value ? o.ValueReplace : o.DesignatorReplace) = c.replacement;
         TReplaceCommand cmd(doc, o, c.field);
         cmd.ReplaceIn(doc.Sheet(1), *c.element);
         c.probe->RefreshLabels();
@@ -288,10 +288,10 @@ TEST_F(Find, ComponentReplaceRenumbersAndRefreshesChildren) {
 }
 
 TEST_F(Find, SheetHoldingFindsNestedElementsByAddressOnly) {
-    auto g = std::make_unique<TGruppe>();
+    auto g = std::make_unique<TGroup>();
     TText& inGroup = AddText(g->Children, "a");
     list(1).push_back(std::move(g));
-    TBauteil& c = AddComponent(list(2), "K1", "");
+    TComponent& c = AddComponent(list(2), "K1", "");
     TText& inBody = AddText(c.Body->Children, "b");
     TText& top = AddText(list(0), "c");
     TText loose;

@@ -14,9 +14,9 @@
 
 namespace {
 
-std::unique_ptr<TBauteil> Part(const QString& designator, const QString& value,
+std::unique_ptr<TComponent> Part(const QString& designator, const QString& value,
                                bool autoNum = false, int number = 0) {
-    auto c = std::make_unique<TBauteil>();
+    auto c = std::make_unique<TComponent>();
     c->Designator = designator;
     c->AutoNum = autoNum;
     if (autoNum) {
@@ -30,8 +30,8 @@ std::unique_ptr<TBauteil> Part(const QString& designator, const QString& value,
     return c;
 }
 
-TSListEntry E(const char* d, const char* v, const char* x1 = "") {
-    TSListEntry e;
+TPartsListEntry E(const char* d, const char* v, const char* x1 = "") {
+    TPartsListEntry e;
     e.Designator = QString::fromUtf8(d);
     e.Value = QString::fromUtf8(v);
     e.Extra[0] = QString::fromUtf8(x1);
@@ -47,7 +47,7 @@ double Width(const QString& t) {
     return 10.0 * double(t.size());
 }
 
-QStringList Body(const TSListReport& r) {
+QStringList Body(const TPartsListReport& r) {
     return r.Rows.mid(r.FileDataRows + 1); // after the header
 }
 
@@ -74,7 +74,7 @@ TEST(PartsListCollect, NestedFlaggedComponentsInElementOrderWithPrefixes) {
     TDocument doc;
     TSheet& a = doc.CreateSheet(false);
     a.Elements.push_back(Part("R12", "10k"));
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     group->Add(Part("C3", "100n"));
     auto off = Part("X1", "");
     off->InPartsList = false;
@@ -86,9 +86,9 @@ TEST(PartsListCollect, NestedFlaggedComponentsInElementOrderWithPrefixes) {
     TSheet& b = doc.CreateSheet(false);
     b.Elements.push_back(Part("R1", "1k"));
 
-    const std::vector<TSListEntry> got = CollectPartsList(doc, {0, 1});
+    const std::vector<TPartsListEntry> got = CollectPartsList(doc, {0, 1});
     QStringList seen;
-    for (const TSListEntry& e : got)
+    for (const TPartsListEntry& e : got)
         seen << e.Designator + QLatin1Char('/') + e.Prefix + QLatin1Char('/') + e.Value;
     EXPECT_EQ(seen, (QStringList{"R12/R/10k", "C3/C/100n", "K4/K/relay", "F7/F/fuse", "R1/R/1k"}));
     EXPECT_EQ(CollectPartsList(doc, {1}).size(), 1u);
@@ -100,7 +100,7 @@ TEST(PartsListReport, GroupsOrderAndMerging) {
                        QStringLiteral("\t") + GetMessage(7219);
     struct TCase {
         const char* Name;
-        std::vector<TSListEntry> Entries;
+        std::vector<TPartsListEntry> Entries;
         bool Merge;
         bool Frequency;
         QStringList Expected; // header first, lines off
@@ -140,22 +140,22 @@ TEST(PartsListReport, GroupsOrderAndMerging) {
         {"nothing listed: the header only", {}, true, false, {hm}},
     };
     for (const TCase& c : cases) {
-        TSListOptions o;
+        TPartsListOptions o;
         o.Merge = c.Merge;
         o.ByFrequency = c.Frequency;
         o.Extra = DefaultExtraColumns(c.Entries);
         o.VerticalLines = o.HorizontalLines = false;
         o.DesignatorWidth = 1e9;
-        const TSListReport r = BuildPartsListReport(c.Entries, o, nullptr, Width);
+        const TPartsListReport r = BuildPartsListReport(c.Entries, o, nullptr, Width);
         EXPECT_EQ(r.Rows, c.Expected) << c.Name;
         EXPECT_EQ(r.ComponentCount, int(c.Entries.size())) << c.Name;
     }
 }
 
 TEST(PartsListReport, LinesRulesAndTabStops) {
-    const std::vector<TSListEntry> entries{E("R1", "1k"), E("C1", "10n")};
-    TSListOptions o; // both kinds of line, font size 8
-    const TSListReport r = BuildPartsListReport(entries, o, nullptr, Width);
+    const std::vector<TPartsListEntry> entries{E("R1", "1k"), E("C1", "10n")};
+    TPartsListOptions o; // both kinds of line, font size 8
+    const TPartsListReport r = BuildPartsListReport(entries, o, nullptr, Width);
     const QString bar = QStringLiteral("\t") + kVerticalBar + QLatin1Char(' ');
     // Columns: "Bezeichner" (10 chars) and "│ Wert"/"│ 10n" (6 chars) at 10 px each.
     const double w1 = 10.0 * GetMessage(7217).size();
@@ -170,21 +170,21 @@ TEST(PartsListReport, LinesRulesAndTabStops) {
     EXPECT_EQ(Body(r), (QStringList{rule, "C1" + bar + "10n", rule, "R1" + bar + "1k"}));
 
     o.HorizontalLines = false;
-    const TSListReport v = BuildPartsListReport(entries, o, nullptr, Width);
+    const TPartsListReport v = BuildPartsListReport(entries, o, nullptr, Width);
     EXPECT_EQ(Body(v).first(), bar); // one separator per row: the bars run through
 }
 
 TEST(PartsListReport, FileDataRowsLeadTheReport) {
-    TSListFileInfo info{"01.02.2026", "09:05", "/tmp/a.kav8", {"Power", "IO"}};
-    TSListOptions o;
-    const TSListReport r = BuildPartsListReport({E("R1", "1k")}, o, &info, Width);
+    TPartsListFileInfo info{"01.02.2026", "09:05", "/tmp/a.kav8", {"Power", "IO"}};
+    TPartsListOptions o;
+    const TPartsListReport r = BuildPartsListReport({E("R1", "1k")}, o, &info, Width);
     EXPECT_EQ(r.FileDataRows, 5);
     EXPECT_EQ(r.Rows.mid(0, 5),
               (QStringList{GetMessage(5214) + ":\t01.02.2026 " + GetMessage(5215) + " 09:05",
                            GetMessage(5216) + ":\t/tmp/a.kav8", GetMessage(5217) + ":\t\"Power\"",
                            GetMessage(5217) + ":\t\"IO\"", ""}));
     EXPECT_EQ(r.FileDataTabStop, int(std::nearbyint(10.0 * GetMessage(5216).size() * 0.75)) + 8);
-    const TSListTable t = ReportTable(r.Rows, true, true, true, false);
+    const TPartsListTable t = ReportTable(r.Rows, true, true, true, false);
     EXPECT_EQ(t.FileData.size(), 4);
     EXPECT_EQ(t.Names, (QStringList{GetMessage(7217), GetMessage(7219)}));
     EXPECT_EQ(t.Rows, (std::vector<QStringList>{{"R1", "1k"}}));
@@ -192,20 +192,20 @@ TEST(PartsListReport, FileDataRowsLeadTheReport) {
 
 // The list of five is 18 characters; at 10 px a character the column holds 11.
 TEST(PartsListReport, WrappedListsKeepTheCountOnTheLastPieceAndExportJoinsThem) {
-    const std::vector<TSListEntry> entries{E("R1", "1k"),  E("R2", "1k"), E("R3", "1k"),
+    const std::vector<TPartsListEntry> entries{E("R1", "1k"),  E("R2", "1k"), E("R3", "1k"),
                                            E("R4", "1k"),  E("R5", "1k"), E("R9", "2k"),
                                            E("R10", "3k"), E("R11", "3k")};
-    TSListOptions o;
+    TPartsListOptions o;
     o.Merge = true;
     o.VerticalLines = o.HorizontalLines = false;
     o.DesignatorWidth = 110;
-    const TSListReport r = BuildPartsListReport(entries, o, nullptr, Width);
+    const TPartsListReport r = BuildPartsListReport(entries, o, nullptr, Width);
     EXPECT_EQ(r.MinDesignatorWidth, 30);
     EXPECT_EQ(Body(r), (QStringList{" ", "R1, R2, R3,\t\t", "R4, R5\t5\t1k", "", "R9\t1\t2k",
                                     "R10, R11\t2\t3k"}));
 
-    const TSListTable t = ReportTable(r.Rows, false, false, false, true);
-    TSListExportOptions eo;
+    const TPartsListTable t = ReportTable(r.Rows, false, false, false, true);
+    TPartsListExportOptions eo;
     eo.Merge = true;
     const std::vector<QStringList> grid = ExportGrid(t, eo);
     EXPECT_EQ(grid,
@@ -222,7 +222,7 @@ TEST(PartsListReport, WrappedListsKeepTheCountOnTheLastPieceAndExportJoinsThem) 
 
     // A single designator wider than the column has no comma to cut at.
     o.DesignatorWidth = 10;
-    const TSListReport narrow = BuildPartsListReport({E("R100", "1")}, o, nullptr, Width);
+    const TPartsListReport narrow = BuildPartsListReport({E("R100", "1")}, o, nullptr, Width);
     EXPECT_EQ(Body(narrow), (QStringList{" ", "R100\t1\t1"}));
 }
 
@@ -252,14 +252,14 @@ TEST(PartsListExport, DelimitedFieldsAreQuotedOnlyWhenNeeded) {
     EXPECT_EQ(CsvExportBytes(grid, true), QByteArray("\xEF\xBB\xBFR1,\xCE\xA9\r\nR2,x\r\n"));
 }
 
-std::vector<TElement*> Children(const TGruppe& g) {
+std::vector<TElement*> Children(const TGroup& g) {
     std::vector<TElement*> out;
     for (const auto& e : g.Children)
         out.push_back(e.get());
     return out;
 }
 
-QString Kinds(const TGruppe& g) {
+QString Kinds(const TGroup& g) {
     QString out;
     for (const TElement* e : Children(g))
         out += e->TypeCode == etText ? 'T' : e->TypeCode == etPolyLine ? 'L' : 'R';
@@ -289,9 +289,9 @@ TEST(TextTable, DrawingOrderAndShapes) {
 
     const auto g = CreateTextTable(rows, "Arial", 40, {true, true, true, true, true});
     const std::vector<TElement*> e = Children(*g);
-    const auto& shadow = static_cast<const TRechteck&>(*e[0]);
-    const auto& frame = static_cast<const TRechteck&>(*e[1]);
-    const auto& band = static_cast<const TRechteck&>(*e[2]);
+    const auto& shadow = static_cast<const TRectangle&>(*e[0]);
+    const auto& frame = static_cast<const TRectangle&>(*e[1]);
+    const auto& band = static_cast<const TRectangle&>(*e[2]);
     EXPECT_EQ(frame.FillColor, clWhite);
     EXPECT_FALSE(frame.NoLine);
     EXPECT_EQ(shadow.FillColor, clBlack);
@@ -342,7 +342,7 @@ TEST(TextTable, SheetTablesStandSideBySide) {
     EXPECT_EQ(CreateSheetTables(names, {}, 16, "Arial", 16, {}), nullptr);
     for (const auto& [count, tables] : {std::pair{40, 3}, std::pair{32, 2}}) {
         const auto all = CreateSheetTables(names, rows(count), 16, "Arial", 16, {});
-        const auto& g = static_cast<const TGruppe&>(*all);
+        const auto& g = static_cast<const TGroup&>(*all);
         ASSERT_EQ(g.ChildCount(), tables) << count;
         float right = g.Child(0).GetBounds().Right;
         for (int i = 1; i < tables; ++i) {
@@ -352,7 +352,7 @@ TEST(TextTable, SheetTablesStandSideBySide) {
     }
     // One table is not wrapped in another group: its first child is the header text.
     const auto one = CreateSheetTables(names, rows(3), 16, "Arial", 16, {});
-    const auto& only = static_cast<const TGruppe&>(*one);
+    const auto& only = static_cast<const TGroup&>(*one);
     EXPECT_EQ(only.Child(only.ChildCount() - 8).TypeCode, etText);
     EXPECT_EQ(only.ChildCount(), 1 + 8); // header line and 4 rows of 2 texts
 }

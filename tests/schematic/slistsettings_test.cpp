@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 // What the window writes it reads back; the keys of others in the section stay.
-TEST(SListSettings, RoundTripKeepsOtherKeys) {
-    TSListWindowSettings s;
+TEST(PartsListSettings, RoundTripKeepsOtherKeys) {
+    TPartsListWindowSettings s;
     s.Merge = s.FileData = s.ByFrequency = s.Landscape = true;
     s.Extra = {true, false, true, false};
     s.VerticalLines = false;
@@ -21,24 +21,24 @@ TEST(SListSettings, RoundTripKeepsOtherKeys) {
     s.W = 800;
     s.H = 500;
     s.Maximized = true;
-    TSListKeyValues values{{QStringLiteral("Other"), QStringLiteral("x")},
+    TPartsListKeyValues values{{QStringLiteral("Other"), QStringLiteral("x")},
                            {QStringLiteral("se_fontsize"), QStringLiteral("7")}};
-    WriteSListSettings(s, values);
-    EXPECT_EQ(ReadSListSettings(values), s);
+    WritePartsListSettings(s, values);
+    EXPECT_EQ(ReadPartsListSettings(values), s);
     EXPECT_EQ(values.front(), std::make_pair(QStringLiteral("Other"), QStringLiteral("x")));
     // Keys are matched as the settings file matches them: without regard to case.
     EXPECT_EQ(values[1], std::make_pair(QStringLiteral("se_fontsize"), QStringLiteral("12")));
-    WriteSListSettings(s, values);
+    WritePartsListSettings(s, values);
     EXPECT_EQ(values.size(), 1u + 20u) << "the other key and the window's twenty, each once";
 }
 
 // A hand-edited or damaged section gives usable options.
-TEST(SListSettings, BadValuesKeepDefaultsOrAreBroughtIntoRange) {
-    const TSListWindowSettings defaults;
+TEST(PartsListSettings, BadValuesKeepDefaultsOrAreBroughtIntoRange) {
+    const TPartsListWindowSettings defaults;
     const struct {
         const char* Key;
         const char* Value;
-        std::function<bool(const TSListWindowSettings&)> Holds;
+        std::function<bool(const TPartsListWindowSettings&)> Holds;
     } cases[] = {
         {"SE_FontSize", "99", [](const auto& s) { return s.FontSize == 48; }},
         {"SE_FontSize", "2", [](const auto& s) { return s.FontSize == 6; }},
@@ -55,9 +55,9 @@ TEST(SListSettings, BadValuesKeepDefaultsOrAreBroughtIntoRange) {
         {"WindowW", "700", [](const auto& s) { return !s.HasPlacement && s.W == 0; }},
     };
     for (const auto& c : cases) {
-        const TSListWindowSettings s =
-            ReadSListSettings({{QString::fromLatin1(c.Key), QString::fromLatin1(c.Value)}});
+        const TPartsListWindowSettings s =
+            ReadPartsListSettings({{QString::fromLatin1(c.Key), QString::fromLatin1(c.Value)}});
         EXPECT_TRUE(c.Holds(s)) << c.Key << "=" << c.Value;
     }
-    EXPECT_EQ(ReadSListSettings({}), defaults);
+    EXPECT_EQ(ReadPartsListSettings({}), defaults);
 }

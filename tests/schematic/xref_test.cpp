@@ -15,8 +15,8 @@
 
 namespace {
 
-TBauteil& Put(TSheet& sheet, std::unique_ptr<TBauteil> c) {
-    TBauteil& ref = *c;
+TComponent& Put(TSheet& sheet, std::unique_ptr<TComponent> c) {
+    TComponent& ref = *c;
     sheet.Elements.push_back(std::move(c));
     return ref;
 }
@@ -26,8 +26,8 @@ TBauteil& Put(TSheet& sheet, std::unique_ptr<TBauteil> c) {
 class Xref : public ::testing::Test {
 protected:
     TDocument doc;
-    TBauteil* parent = nullptr;
-    TBauteil* child = nullptr; // sheet 3, row 2, column 4
+    TComponent* parent = nullptr;
+    TComponent* child = nullptr; // sheet 3, row 2, column 4
 
     void SetUp() override {
         SetInterfaceLanguage(LangGerman);
@@ -101,7 +101,7 @@ TEST(XrefZone, RowAndColumnTextsOfTheGrid) {
         TSheet& sheet = doc.CreateSheet(false);
         sheet.ZoneGrid.FirstColumn = c.FirstColumn;
         sheet.ZoneGrid.FirstRow = c.FirstRow;
-        const TBauteil& part = Put(sheet, BuildCentredComponent("X1", {}, float(c.X), float(c.Y)));
+        const TComponent& part = Put(sheet, BuildCentredComponent("X1", {}, float(c.X), float(c.Y)));
         const TZonePosition z = ComponentZone(doc, part);
         ASSERT_TRUE(z.Found()) << c.Name;
         EXPECT_EQ(z.ColumnText(TZoneStyle::Numbers), c.ColumnNumber) << c.Name;
@@ -114,7 +114,7 @@ TEST(XrefZone, RowAndColumnTextsOfTheGrid) {
 TEST(XrefZone, PositionIsTheCentreOfTheBodyNotOfTheLabels) {
     TDocument doc;
     TSheet& sheet = doc.CreateSheet(false);
-    TBauteil& part = Put(sheet, BuildCentredComponent("X1", "a long value text", 101, 101));
+    TComponent& part = Put(sheet, BuildCentredComponent("X1", "a long value text", 101, 101));
     // Labels far into another zone do not move the component.
     part.DesignatorLabel->PlaceAt({2500, 1800});
     part.ValueLabel->PlaceAt({2500, 1800});
@@ -122,7 +122,7 @@ TEST(XrefZone, PositionIsTheCentreOfTheBodyNotOfTheLabels) {
     EXPECT_EQ(z.ColumnText(TZoneStyle::Numbers), "1");
     EXPECT_EQ(z.RowText(TZoneStyle::Letters), "A");
 
-    const TBauteil loose;
+    const TComponent loose;
     const TZonePosition nowhere = ComponentZone(doc, loose);
     EXPECT_FALSE(nowhere.Found());
     EXPECT_EQ(nowhere.ColumnText(TZoneStyle::Numbers), "");
@@ -146,7 +146,7 @@ TEST(XrefContacts, EmptyContactTextsLeaveNoComma) {
 }
 
 TEST_F(Xref, RowsFollowTheChildrenListAndTheColumnOrder) {
-    TBauteil& second = Put(doc.Sheet(0), BuildCentredComponent("K1", "NC", 2700, 1900, {"21", "", "22"}));
+    TComponent& second = Put(doc.Sheet(0), BuildCentredComponent("K1", "NC", 2700, 1900, {"21", "", "22"}));
     second.SetParent(parent);
     TMirrorOptions o;
     o.Columns = {mcFullReference, mcDesignator, mcValue};
@@ -157,7 +157,7 @@ TEST_F(Xref, RowsFollowTheChildrenListAndTheColumnOrder) {
     EXPECT_EQ(ContactMirrorPreview(rows),
               (QStringList{"/3.B4-K1:13,14\tK1\tNO\t", "/1.H10-K1:21,22\tK1\tNC\t"}));
 
-    const TBauteil& lonely = Put(doc.Sheet(1), BuildCentredComponent("K9", {}, 500, 500));
+    const TComponent& lonely = Put(doc.Sheet(1), BuildCentredComponent("K9", {}, 500, 500));
     EXPECT_TRUE(ContactMirrorRows(doc, lonely, o).empty());
 }
 
@@ -174,16 +174,16 @@ TEST(XrefCaptions, ColumnCaptionsFollowTheLanguage) {
 }
 
 TEST_F(Xref, ParentsInSheetAndElementOrderNestedIncluded) {
-    auto group = std::make_unique<TGruppe>();
+    auto group = std::make_unique<TGroup>();
     auto inGroup = BuildCentredComponent("K3", {}, 500, 500);
     inGroup->IsParent = true;
-    const TBauteil* k3 = inGroup.get();
+    const TComponent* k3 = inGroup.get();
     group->Add(std::move(inGroup));
     doc.Sheet(1).Elements.push_back(std::move(group));
-    TBauteil& k2 = Put(doc.Sheet(0), BuildCentredComponent("K2", {}, 600, 600));
+    TComponent& k2 = Put(doc.Sheet(0), BuildCentredComponent("K2", {}, 600, 600));
     k2.IsParent = true;
     Put(doc.Sheet(0), BuildCentredComponent("S1", {}, 700, 700)); // no parent
-    EXPECT_EQ(DocumentParents(doc), (std::vector<const TBauteil*>{parent, &k2, k3}));
+    EXPECT_EQ(DocumentParents(doc), (std::vector<const TComponent*>{parent, &k2, k3}));
 }
 
 } // namespace

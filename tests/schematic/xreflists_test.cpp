@@ -28,22 +28,22 @@ protected:
     }
     TElementList& list(int sheet) { return doc.Sheet(sheet).Elements; }
     // A component with contacts given as name and text.
-    TBauteil& part(TElementList& into, const QString& designator, const QString& value = {},
+    TComponent& part(TElementList& into, const QString& designator, const QString& value = {},
                    const std::vector<std::pair<QString, QString>>& contacts = {}) {
         auto c = BuildComponent(0, designator, value);
         for (const auto& [name, text] : contacts) {
-            auto k = std::make_unique<TKontakt>();
+            auto k = std::make_unique<TContactText>();
             k->ContactName = name;
             k->SetSourceText(text);
             c->Body->Add(std::move(k));
         }
-        TBauteil& ref = *c;
+        TComponent& ref = *c;
         into.push_back(std::move(c));
         return ref;
     }
-    TGruppe& group(TElementList& into) {
-        auto g = std::make_unique<TGruppe>();
-        TGruppe& ref = *g;
+    TGroup& group(TElementList& into) {
+        auto g = std::make_unique<TGroup>();
+        TGroup& ref = *g;
         into.push_back(std::move(g));
         return ref;
     }
@@ -90,9 +90,9 @@ TEST_F(XrefLists, SheetLabelResolvesVariablesAndNumbersSheets) {
 TEST_F(XrefLists, ContactListWalksChosenSheetsAndNestedComponents) {
     part(list(0), "K1", "24V", {{"A1", "Spule"}, {"13", ""}});
     part(list(0), "R1", "4k7"); // no contacts: no row
-    TGruppe& g = group(list(0));
+    TGroup& g = group(list(0));
     part(g.Children, "K2", {}, {{"11", "Tor"}});
-    TBauteil& outer = part(list(0), "A1", {}, {{"1", "Eingang"}});
+    TComponent& outer = part(list(0), "A1", {}, {{"1", "Eingang"}});
     part(outer.Body->Children, "K3", {}, {{"21", "innen"}});
     part(list(1), "S1", {}, {{"3", "Start"}, {"4", "Stopp"}});
 
@@ -122,7 +122,7 @@ TEST_F(XrefLists, ContactListWalksChosenSheetsAndNestedComponents) {
 TEST_F(XrefLists, LinkListNamesTargetsExternalLinksAndMissingOnes) {
     doc.SheetPageNumbers = true;
     TText& onSecond = target(list(1), "Motor ein");
-    TGruppe& g = group(list(2));
+    TGroup& g = group(list(2));
     TText& inGroup = target(g.Children, "Not-Aus");
     TText& gone = target(list(2), "weg");
     // A later released text of the same identity (a copy) does not take the links over.
@@ -174,7 +174,7 @@ TEST_F(XrefLists, LinkListNamesTargetsExternalLinksAndMissingOnes) {
 }
 
 TEST_F(XrefLists, ChildTextsShowValueAndTheSheetOfAChildElsewhere) {
-    TBauteil& k1 = part(list(0), "K1", "24V");
+    TComponent& k1 = part(list(0), "K1", "24V");
     k1.IsParent = true;
     struct Case {
         const char* name;
@@ -200,7 +200,7 @@ TEST_F(XrefLists, ChildTextsShowValueAndTheSheetOfAChildElsewhere) {
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
         SetInterfaceLanguage(cs.language);
-        TBauteil& child = part(list(cs.sheet), cs.designator, cs.value);
+        TComponent& child = part(list(cs.sheet), cs.designator, cs.value);
         child.DesignatorVisible = cs.designatorVisible;
         child.ValueVisible = cs.valueVisible;
         child.SetParent(&k1);
@@ -215,16 +215,16 @@ TEST_F(XrefLists, ChildTextsShowValueAndTheSheetOfAChildElsewhere) {
 
 TEST_F(XrefLists, ChildListTreeIsInNaturalOrderBelowEachSheet) {
     doc.SheetPageNumbers = true;
-    auto parent = [&](TElementList& into, const QString& d) -> TBauteil& {
-        TBauteil& p = part(into, d);
+    auto parent = [&](TElementList& into, const QString& d) -> TComponent& {
+        TComponent& p = part(into, d);
         p.IsParent = true;
         return p;
     };
-    TBauteil& k10 = parent(list(0), "K10");
-    TGruppe& g = group(list(0));
-    TBauteil& k2 = parent(g.Children, "K2");
+    TComponent& k10 = parent(list(0), "K10");
+    TGroup& g = group(list(0));
+    TComponent& k2 = parent(g.Children, "K2");
     parent(list(0), "K3"); // no children: left out
-    TBauteil& k5 = parent(list(2), "K5");
+    TComponent& k5 = parent(list(2), "K5");
     // Linked out of order: the tree sorts.
     part(list(0), "K10.14", {}, {{"14", "Ende"}}).SetParent(&k10);
     part(list(0), "K10.2", {}, {{"4", "b"}, {"3", "a10"}, {"2", "a9"}}).SetParent(&k10);
@@ -290,17 +290,17 @@ TEST_F(XrefLists, ClipboardTextSeparatesCellsByTabAndEndsRowsWithCrLf) {
 
 TEST_F(XrefLists, CheckFindsLinksToGoneTargetsAndChildrenOfGoneParents) {
     TText& kept = target(list(1), "Ziel");
-    TGruppe& g = group(list(0));
+    TGroup& g = group(list(0));
     TText& gone = target(list(2), "weg");
     text(list(0), "gut").SetLinkTarget(kept.Id);
     text(g.Children, "in Gruppe").SetLinkTarget(gone.Id);
     text(list(1), "kein Link");
-    TBauteil& k1 = part(list(0), "K1");
+    TComponent& k1 = part(list(0), "K1");
     k1.IsParent = true;
-    TBauteil& k2 = part(list(1), "K2");
+    TComponent& k2 = part(list(1), "K2");
     k2.IsParent = true;
     part(list(1), "K1.1").SetParent(&k1);
-    TBauteil& orphan = part(list(2), "K2.1");
+    TComponent& orphan = part(list(2), "K2.1");
     orphan.SetParent(&k2);
     const qint32 k2Id = k2.ComponentId;
     EXPECT_TRUE(FindBrokenLinks(doc).empty());

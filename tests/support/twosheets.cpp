@@ -28,7 +28,7 @@ void TTwoSheetDocument::OpenTwoSheets() {
 }
 
 namespace {
-void label(TBauteil& c, const QString& designator, const QString& value) {
+void label(TComponent& c, const QString& designator, const QString& value) {
     c.Designator = designator;
     TText& d = *c.DesignatorLabel;
     d.SetTextAndFormat(designator, d.Font, d.Alignment, d.Font.Height);
@@ -39,14 +39,14 @@ void label(TBauteil& c, const QString& designator, const QString& value) {
 }
 } // namespace
 
-std::unique_ptr<TBauteil> BuildComponent(float x, const QString& designator, const QString& value,
+std::unique_ptr<TComponent> BuildComponent(float x, const QString& designator, const QString& value,
                                          const QStringList& contacts) {
-    auto c = std::make_unique<TBauteil>();
+    auto c = std::make_unique<TComponent>();
     auto line = std::make_unique<TPolyLine>();
     line->Points = {{x, 100}, {x + 50, 100}};
     c->Body->Add(std::move(line));
     for (const QString& name : contacts) {
-        auto k = std::make_unique<TKontakt>();
+        auto k = std::make_unique<TContactText>();
         k->ContactName = name;
         k->SetSourceText(name);
         c->Body->Add(std::move(k));
@@ -55,14 +55,14 @@ std::unique_ptr<TBauteil> BuildComponent(float x, const QString& designator, con
     return c;
 }
 
-std::unique_ptr<TBauteil> BuildCentredComponent(const QString& designator, const QString& value,
+std::unique_ptr<TComponent> BuildCentredComponent(const QString& designator, const QString& value,
                                                 float x, float y, const QStringList& contacts) {
-    auto c = std::make_unique<TBauteil>();
+    auto c = std::make_unique<TComponent>();
     auto line = std::make_unique<TPolyLine>();
     line->Points = {{x - 40, y}, {x + 40, y}};
     c->Body->Add(std::move(line));
     for (const QString& text : contacts) {
-        auto k = std::make_unique<TKontakt>();
+        auto k = std::make_unique<TContactText>();
         k->ContactName = QStringLiteral("n") + text;
         k->SetSourceText(text);
         k->PlaceAt({x, y});
@@ -72,11 +72,11 @@ std::unique_ptr<TBauteil> BuildCentredComponent(const QString& designator, const
     return c;
 }
 
-TBauteil& PlaceComponent(TEditor& sheet, float x, const QString& designator, bool parent,
+TComponent& PlaceComponent(TEditor& sheet, float x, const QString& designator, bool parent,
                          const QStringList& contacts) {
-    std::unique_ptr<TBauteil> c = BuildComponent(x, designator, {}, contacts);
+    std::unique_ptr<TComponent> c = BuildComponent(x, designator, {}, contacts);
     c->IsParent = parent;
-    TBauteil& ref = *c;
+    TComponent& ref = *c;
     sheet.Elements.push_back(std::move(c));
     return ref;
 }

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <memory>
 
-class TBauteil;
+class TComponent;
 class TEditor;
 
 // Every sheet of the document is an interactive one.
@@ -34,14 +34,14 @@ protected:
 
 // A component whose body is a line from (x, 100) 50 units long, showing the designator and the
 // value, with contacts named as given.
-std::unique_ptr<TBauteil> BuildComponent(float x, const QString& designator,
+std::unique_ptr<TComponent> BuildComponent(float x, const QString& designator,
                                          const QString& value = {},
                                          const QStringList& contacts = {});
 // A component whose body is a line 80 units long centred on (x, y), with contacts of the given
 // texts placed on that centre (so they do not move it), each named "n" and its text.
-std::unique_ptr<TBauteil> BuildCentredComponent(const QString& designator, const QString& value,
+std::unique_ptr<TComponent> BuildCentredComponent(const QString& designator, const QString& value,
                                                 float x, float y,
                                                 const QStringList& contacts = {});
 // The same as BuildComponent without value, put at the end of the sheet's list.
-TBauteil& PlaceComponent(TEditor& sheet, float x, const QString& designator, bool parent = false,
+TComponent& PlaceComponent(TEditor& sheet, float x, const QString& designator, bool parent = false,
                          const QStringList& contacts = {});

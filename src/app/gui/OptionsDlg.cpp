@@ -87,37 +87,37 @@ TOptionsDlg::TOptionsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("OptionsDlg"));
     setModal(true);
 
-    TV_Seiten = Named(new QTreeWidget, "TV_Seiten");
-    TV_Seiten->setHeaderHidden(true);
-    TV_Seiten->setRootIsDecorated(false);
-    TV_Seiten->setFixedWidth(170);
+    PageTree = Named(new QTreeWidget, "PageTree");
+    PageTree->setHeaderHidden(true);
+    PageTree->setRootIsDecorated(false);
+    PageTree->setFixedWidth(170);
     for (int i = 0; i < pgCount; ++i)
-        TV_Seiten->addTopLevelItem(new QTreeWidgetItem);
-    PC_Seiten = Named(new QStackedWidget, "PC_Seiten");
+        PageTree->addTopLevelItem(new QTreeWidgetItem);
+    PageStack = Named(new QStackedWidget, "PageStack");
     BuildPages();
 
-    B_OK = Named(new QPushButton, "B_OK");
-    B_OK->setDefault(true);
-    B_Abbrechen = Named(new QPushButton, "B_Abbrechen");
-    B_Hilfe = Named(new QPushButton, "B_Hilfe");
-    connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(B_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(B_Hilfe, &QPushButton::clicked, this, [this] { Q_EMIT HelpRequested(CurrentPage()); });
+    OkButton = Named(new QPushButton, "OkButton");
+    OkButton->setDefault(true);
+    CancelButton = Named(new QPushButton, "CancelButton");
+    HelpButton = Named(new QPushButton, "HelpButton");
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpButton, &QPushButton::clicked, this, [this] { Q_EMIT HelpRequested(CurrentPage()); });
 
     auto* body = new QHBoxLayout;
-    body->addWidget(TV_Seiten);
-    body->addWidget(PC_Seiten, 1);
+    body->addWidget(PageTree);
+    body->addWidget(PageStack, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(B_Hilfe);
+    buttons->addWidget(HelpButton);
     buttons->addStretch(1);
-    buttons->addWidget(B_OK);
-    buttons->addWidget(B_Abbrechen);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
     auto* root = new QVBoxLayout(this);
     root->addLayout(body, 1);
     root->addLayout(buttons);
 
-    connect(TV_Seiten, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item) PC_Seiten->setCurrentIndex(TV_Seiten->indexOfTopLevelItem(item));
+    connect(PageTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) PageStack->setCurrentIndex(PageTree->indexOfTopLevelItem(item));
     });
     Translate();
     ShowPage(0);
@@ -129,81 +129,81 @@ TOptionsDlg::~TOptionsDlg() = default;
 void TOptionsDlg::BuildPages() {
     // Page 0
     {
-        auto* page = Named(new QWidget, "TS_Grundeinstellungen");
+        auto* page = Named(new QWidget, "GeneralPage");
         auto* l = new QVBoxLayout(page);
-        CB_BlattSeitennummer = Named(new QCheckBox, "CB_BlattSeitennummer");
-        CB_BauteilSeitennummer = Named(new QCheckBox, "CB_BauteilSeitennummer");
-        L_Praefix = Named(new QLabel, "L_Praefix");
-        E_Praefix = Named(new QLineEdit, "E_Praefix");
-        CB_BMPZLib = Named(new QCheckBox, "CB_BMPZLib");
-        CB_Dateiinfo = Named(new QCheckBox, "CB_Dateiinfo");
-        CB_AlteDialoge = Named(new QCheckBox, "CB_AlteDialoge");
-        CB_MoveBezWertmitALT = Named(new QCheckBox, "CB_MoveBezWertmitALT");
+        SheetPageNumberCheck = Named(new QCheckBox, "SheetPageNumberCheck");
+        ComponentPageNumberCheck = Named(new QCheckBox, "ComponentPageNumberCheck");
+        PageNumberPrefixLabel = Named(new QLabel, "PageNumberPrefixLabel");
+        PageNumberPrefixEdit = Named(new QLineEdit, "PageNumberPrefixEdit");
+        CompressBitmapsCheck = Named(new QCheckBox, "CompressBitmapsCheck");
+        FileInfoCheck = Named(new QCheckBox, "FileInfoCheck");
+        OldDialogsCheck = Named(new QCheckBox, "OldDialogsCheck");
+        MoveLabelsWithAltCheck = Named(new QCheckBox, "MoveLabelsWithAltCheck");
         auto* prefix = new QHBoxLayout;
         prefix->addSpacing(24);
-        prefix->addWidget(L_Praefix);
-        prefix->addWidget(E_Praefix, 1);
-        l->addWidget(CB_BlattSeitennummer);
-        l->addWidget(CB_BauteilSeitennummer);
+        prefix->addWidget(PageNumberPrefixLabel);
+        prefix->addWidget(PageNumberPrefixEdit, 1);
+        l->addWidget(SheetPageNumberCheck);
+        l->addWidget(ComponentPageNumberCheck);
         l->addLayout(prefix);
         l->addSpacing(8);
-        l->addWidget(CB_BMPZLib);
-        l->addWidget(CB_Dateiinfo);
-        l->addWidget(CB_AlteDialoge);
-        l->addWidget(CB_MoveBezWertmitALT);
+        l->addWidget(CompressBitmapsCheck);
+        l->addWidget(FileInfoCheck);
+        l->addWidget(OldDialogsCheck);
+        l->addWidget(MoveLabelsWithAltCheck);
         l->addStretch(1);
-        connect(CB_BauteilSeitennummer, &QCheckBox::toggled, this, &TOptionsDlg::UpdateEnabled);
-        PC_Seiten->addWidget(page);
+        connect(ComponentPageNumberCheck, &QCheckBox::toggled, this, &TOptionsDlg::UpdateEnabled);
+        PageStack->addWidget(page);
     }
     // Page 1
     {
-        auto* page = Named(new QWidget, "TS_Anzeige");
+        auto* page = Named(new QWidget, "DisplayPage");
         auto* l = new QVBoxLayout(page);
-        L_Skalierung = Named(new QLabel, "L_Skalierung");
-        CB_Skalierung = Named(new QComboBox, "CB_Skalierung");
+        ScalingLabel = Named(new QLabel, "ScalingLabel");
+        ScalingCombo = Named(new QComboBox, "ScalingCombo");
         for (int i = 0; i < 6; ++i)
-            CB_Skalierung->addItem(QString());
-        CB_BitmapScaling = Named(new QCheckBox, "CB_BitmapScaling");
-        CB_BKWhite = Named(new QCheckBox, "CB_BKWhite");
-        RB_D2D = Named(new QRadioButton, "RB_D2D");
-        RB_GDI = Named(new QRadioButton, "RB_GDI");
-        CB_TextAntiAliasing = Named(new QCheckBox, "CB_TextAntiAliasing");
-        CB_GDIPoints = Named(new QCheckBox, "CB_GDIPoints");
+            ScalingCombo->addItem(QString());
+        BitmapScalingCheck = Named(new QCheckBox, "BitmapScalingCheck");
+        WhiteBackgroundCheck = Named(new QCheckBox, "WhiteBackgroundCheck");
+        SmoothRadio = Named(new QRadioButton, "SmoothRadio");
+        PixelExactRadio = Named(new QRadioButton, "PixelExactRadio");
+        TextAntiAliasingCheck = Named(new QCheckBox, "TextAntiAliasingCheck");
+        SnappedPointsCheck = Named(new QCheckBox, "SnappedPointsCheck");
         m_renderer = new QButtonGroup(this);
-        m_renderer->addButton(RB_D2D);
-        m_renderer->addButton(RB_GDI);
+        m_renderer->addButton(SmoothRadio);
+        m_renderer->addButton(PixelExactRadio);
         auto* scaling = new QHBoxLayout;
-        scaling->addWidget(L_Skalierung);
-        scaling->addWidget(CB_Skalierung, 1);
+        scaling->addWidget(ScalingLabel);
+        scaling->addWidget(ScalingCombo, 1);
         l->addLayout(scaling);
-        l->addWidget(CB_BitmapScaling);
+        l->addWidget(BitmapScalingCheck);
         l->addSpacing(8);
-        l->addWidget(CB_BKWhite);
+        l->addWidget(WhiteBackgroundCheck);
         l->addSpacing(8);
-        l->addWidget(RB_D2D);
+        l->addWidget(SmoothRadio);
         auto* points = new QHBoxLayout;
         points->addSpacing(24);
-        points->addWidget(CB_GDIPoints);
+        points->addWidget(SnappedPointsCheck);
         l->addLayout(points);
-        l->addWidget(RB_GDI);
+        l->addWidget(PixelExactRadio);
         auto* smooth = new QHBoxLayout;
         smooth->addSpacing(24);
-        smooth->addWidget(CB_TextAntiAliasing);
+        smooth->addWidget(TextAntiAliasingCheck);
         l->addLayout(smooth);
         l->addStretch(1);
-        connect(CB_Skalierung, &QComboBox::activated, this, &TOptionsDlg::ScalingChosen);
-        connect(RB_D2D, &QRadioButton::clicked, this, &TOptionsDlg::RendererChosen);
-        connect(RB_GDI, &QRadioButton::clicked, this, &TOptionsDlg::RendererChosen);
-        connect(CB_BitmapScaling, &QCheckBox::clicked, this, [this](bool on) {
+        connect(ScalingCombo, &QComboBox::activated, this, &TOptionsDlg::ScalingChosen);
+        connect(SmoothRadio, &QRadioButton::clicked, this, &TOptionsDlg::RendererChosen);
+        connect(PixelExactRadio, &QRadioButton::clicked, this, &TOptionsDlg::RendererChosen);
+        connect(BitmapScalingCheck, &QCheckBox::clicked, this, [this](bool on) {
             if (on != CurrentBitmapScaling) Prompts().Information(GetMessage(5315));
         });
-        PC_Seiten->addWidget(page);
+        PageStack->addWidget(page);
     }
     // Page 2
     {
-        auto* page = Named(new QWidget, "TS_Verzeichnisse");
+        auto* page = Named(new QWidget, "FoldersPage");
         auto* l = new QVBoxLayout(page);
-        L_Arbeitsverzeichnisse = Named(new QLabel, "L_Arbeitsverzeichnisse");
+        WorkingFoldersLabel = Named(new QLabel, "WorkingFoldersLabel");
         auto* grid = new QGridLayout;
         auto row = [&](int r, QLabel*& label, const char* ln, QLineEdit*& edit, const char* en,
                        QToolButton*& button, const char* bn) {
@@ -216,303 +216,303 @@ void TOptionsDlg::BuildPages() {
             QLineEdit* target = edit;
             connect(button, &QToolButton::clicked, this, [this, target] { PickFolder(target); });
         };
-        row(0, L_KavVerz, "L_KavVerz", E_KavVerz, "E_KavVerz", SB_KavVerz, "SB_KavVerz");
-        row(1, L_ExportVerz, "L_ExportVerz", E_ExportVerz, "E_ExportVerz", SB_ExportVerz,
-            "SB_ExportVerz");
-        row(2, L_FormblattVerz, "L_FormblattVerz", E_FormblattVerz, "E_FormblattVerz",
-            SB_FormblattVerz, "SB_FormblattVerz");
-        L_VerzHinweis = WrappedLabel("L_VerzHinweis");
-        grid->addWidget(L_VerzHinweis, 3, 1, 1, 2);
+        row(0, DocumentFolderLabel, "DocumentFolderLabel", DocumentFolderEdit, "DocumentFolderEdit", DocumentFolderButton, "DocumentFolderButton");
+        row(1, ExportFolderLabel, "ExportFolderLabel", ExportFolderEdit, "ExportFolderEdit", ExportFolderButton,
+            "ExportFolderButton");
+        row(2, FormSheetFolderLabel, "FormSheetFolderLabel", FormSheetFolderEdit, "FormSheetFolderEdit",
+            FormSheetFolderButton, "FormSheetFolderButton");
+        FoldersNoteLabel = WrappedLabel("FoldersNoteLabel");
+        grid->addWidget(FoldersNoteLabel, 3, 1, 1, 2);
         grid->setRowMinimumHeight(4, 12);
-        row(5, L_VorlagenVerz, "L_VorlagenVerz", E_VorlagenVerz, "E_VorlagenVerz", SB_VorlagenVerz,
-            "SB_VorlagenVerz");
-        B_Standardwerte = Named(new QPushButton, "B_Standardwerte");
-        connect(B_Standardwerte, &QPushButton::clicked, this, &TOptionsDlg::SetDefaultFolders);
-        l->addWidget(L_Arbeitsverzeichnisse);
+        row(5, TemplateFolderLabel, "TemplateFolderLabel", TemplateFolderEdit, "TemplateFolderEdit", TemplateFolderButton,
+            "TemplateFolderButton");
+        DefaultFoldersButton = Named(new QPushButton, "DefaultFoldersButton");
+        connect(DefaultFoldersButton, &QPushButton::clicked, this, &TOptionsDlg::SetDefaultFolders);
+        l->addWidget(WorkingFoldersLabel);
         l->addLayout(grid);
         auto* defaults = new QHBoxLayout;
         defaults->addStretch(1);
-        defaults->addWidget(B_Standardwerte);
+        defaults->addWidget(DefaultFoldersButton);
         l->addLayout(defaults);
         l->addStretch(1);
-        PC_Seiten->addWidget(page);
+        PageStack->addWidget(page);
     }
     // Page 3
     {
-        auto* page = Named(new QWidget, "TS_Bibliothek");
+        auto* page = Named(new QWidget, "LibraryPage");
         auto* l = new QVBoxLayout(page);
-        L_BiboDir = Named(new QLabel, "L_BiboDir");
-        E_BiboDir = Named(new QLineEdit, "E_BiboDir");
-        E_BiboDir->setReadOnly(true);
-        B_BiboAendern = Named(new QPushButton, "B_BiboAendern");
-        B_BiboReset = Named(new QPushButton, "B_BiboReset");
-        B_BiboExplorer = Named(new QPushButton, "B_BiboExplorer");
-        L_Bibo1 = WrappedLabel("L_Bibo1");
-        L_Bibo2 = WrappedLabel("L_Bibo2");
-        L_Bibo3 = WrappedLabel("L_Bibo3");
+        LibraryFolderLabel = Named(new QLabel, "LibraryFolderLabel");
+        LibraryFolderEdit = Named(new QLineEdit, "LibraryFolderEdit");
+        LibraryFolderEdit->setReadOnly(true);
+        ChangeLibraryFolderButton = Named(new QPushButton, "ChangeLibraryFolderButton");
+        ResetLibraryFolderButton = Named(new QPushButton, "ResetLibraryFolderButton");
+        ShowLibraryFolderButton = Named(new QPushButton, "ShowLibraryFolderButton");
+        LibraryNoteLabel1 = WrappedLabel("LibraryNoteLabel1");
+        LibraryNoteLabel2 = WrappedLabel("LibraryNoteLabel2");
+        LibraryNoteLabel3 = WrappedLabel("LibraryNoteLabel3");
         auto* buttons = new QHBoxLayout;
-        buttons->addWidget(B_BiboAendern);
-        buttons->addWidget(B_BiboReset);
-        buttons->addWidget(B_BiboExplorer);
+        buttons->addWidget(ChangeLibraryFolderButton);
+        buttons->addWidget(ResetLibraryFolderButton);
+        buttons->addWidget(ShowLibraryFolderButton);
         buttons->addStretch(1);
-        l->addWidget(L_Bibo1);
-        l->addWidget(L_Bibo2);
-        l->addWidget(L_Bibo3);
+        l->addWidget(LibraryNoteLabel1);
+        l->addWidget(LibraryNoteLabel2);
+        l->addWidget(LibraryNoteLabel3);
         l->addSpacing(8);
-        l->addWidget(L_BiboDir);
-        l->addWidget(E_BiboDir);
+        l->addWidget(LibraryFolderLabel);
+        l->addWidget(LibraryFolderEdit);
         l->addLayout(buttons);
         l->addStretch(1);
-        connect(B_BiboAendern, &QPushButton::clicked, this, [this] {
+        connect(ChangeLibraryFolderButton, &QPushButton::clicked, this, [this] {
             const QString dir =
-                QFileDialog::getExistingDirectory(this, L_BiboDir->text(), E_BiboDir->text());
-            if (!dir.isEmpty()) E_BiboDir->setText(IncludeTrailingSlash(dir));
+                QFileDialog::getExistingDirectory(this, LibraryFolderLabel->text(), LibraryFolderEdit->text());
+            if (!dir.isEmpty()) LibraryFolderEdit->setText(IncludeTrailingSlash(dir));
         });
-        connect(B_BiboReset, &QPushButton::clicked, this,
-                [this] { E_BiboDir->setText(DataFolder + QStringLiteral("BIBO/")); });
-        connect(B_BiboExplorer, &QPushButton::clicked, this,
-                [this] { ShellOpen(E_BiboDir->text()); });
-        PC_Seiten->addWidget(page);
+        connect(ResetLibraryFolderButton, &QPushButton::clicked, this,
+                [this] { LibraryFolderEdit->setText(DataFolder + QStringLiteral("BIBO/")); });
+        connect(ShowLibraryFolderButton, &QPushButton::clicked, this,
+                [this] { ShellOpen(LibraryFolderEdit->text()); });
+        PageStack->addWidget(page);
     }
     // Page 4
     {
-        auto* page = Named(new QWidget, "TS_Raster");
+        auto* page = Named(new QWidget, "GridPage");
         auto* l = new QVBoxLayout(page);
         auto* form = new QFormLayout;
-        L_Kontrast = Named(new QLabel, "L_Kontrast");
-        CB_Kontrast = Named(new QComboBox, "CB_Kontrast");
+        GridContrastLabel = Named(new QLabel, "GridContrastLabel");
+        GridContrastCombo = Named(new QComboBox, "GridContrastCombo");
         for (int i = 0; i < 4; ++i)
-            CB_Kontrast->addItem(QString());
-        L_Markierung = Named(new QLabel, "L_Markierung");
-        CB_Markierung = Named(new QComboBox, "CB_Markierung");
-        CB_Markierung->addItems(
+            GridContrastCombo->addItem(QString());
+        GridMarksLabel = Named(new QLabel, "GridMarksLabel");
+        GridMarksCombo = Named(new QComboBox, "GridMarksCombo");
+        GridMarksCombo->addItems(
             {QString(), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("10")});
-        form->addRow(L_Kontrast, CB_Kontrast);
-        form->addRow(L_Markierung, CB_Markierung);
-        RB_Linienraster = Named(new QRadioButton, "RB_Linienraster");
-        RB_Punktraster = Named(new QRadioButton, "RB_Punktraster");
+        form->addRow(GridContrastLabel, GridContrastCombo);
+        form->addRow(GridMarksLabel, GridMarksCombo);
+        LineGridRadio = Named(new QRadioButton, "LineGridRadio");
+        DotGridRadio = Named(new QRadioButton, "DotGridRadio");
         m_gridType = new QButtonGroup(this);
-        m_gridType->addButton(RB_Linienraster);
-        m_gridType->addButton(RB_Punktraster);
-        CB_GridOverBK = Named(new QCheckBox, "CB_GridOverBK");
+        m_gridType->addButton(LineGridRadio);
+        m_gridType->addButton(DotGridRadio);
+        GridOverFormSheetCheck = Named(new QCheckBox, "GridOverFormSheetCheck");
         l->addLayout(form);
         l->addSpacing(8);
-        l->addWidget(RB_Linienraster);
-        l->addWidget(RB_Punktraster);
+        l->addWidget(LineGridRadio);
+        l->addWidget(DotGridRadio);
         l->addSpacing(8);
-        l->addWidget(CB_GridOverBK);
+        l->addWidget(GridOverFormSheetCheck);
         l->addStretch(1);
-        PC_Seiten->addWidget(page);
+        PageStack->addWidget(page);
     }
     // Page 5
     {
-        auto* page = Named(new QWidget, "TS_Autospeichern");
+        auto* page = Named(new QWidget, "AutosavePage");
         auto* l = new QVBoxLayout(page);
-        CB_Autospeichern = Named(new QCheckBox, "CB_Autospeichern");
-        L_Intervall = Named(new QLabel, "L_Intervall");
-        SE_Intervall = Named(new QSpinBox, "SE_Intervall");
-        SE_Intervall->setRange(1, 60);
-        L_AutospeichernHinweis = WrappedLabel("L_AutospeichernHinweis");
-        CB_BackupOnOpen = Named(new QCheckBox, "CB_BackupOnOpen");
-        L_BackupHinweis = WrappedLabel("L_BackupHinweis");
+        AutosaveCheck = Named(new QCheckBox, "AutosaveCheck");
+        IntervalLabel = Named(new QLabel, "IntervalLabel");
+        IntervalSpin = Named(new QSpinBox, "IntervalSpin");
+        IntervalSpin->setRange(1, 60);
+        AutosaveNoteLabel = WrappedLabel("AutosaveNoteLabel");
+        BackupOnOpenCheck = Named(new QCheckBox, "BackupOnOpenCheck");
+        BackupNoteLabel = WrappedLabel("BackupNoteLabel");
         auto* interval = new QHBoxLayout;
         interval->addSpacing(24);
-        interval->addWidget(L_Intervall);
-        interval->addWidget(SE_Intervall);
+        interval->addWidget(IntervalLabel);
+        interval->addWidget(IntervalSpin);
         interval->addStretch(1);
-        l->addWidget(CB_Autospeichern);
+        l->addWidget(AutosaveCheck);
         l->addLayout(interval);
-        l->addWidget(L_AutospeichernHinweis);
+        l->addWidget(AutosaveNoteLabel);
         l->addSpacing(16);
-        l->addWidget(CB_BackupOnOpen);
-        l->addWidget(L_BackupHinweis);
+        l->addWidget(BackupOnOpenCheck);
+        l->addWidget(BackupNoteLabel);
         l->addStretch(1);
-        connect(CB_Autospeichern, &QCheckBox::toggled, this, &TOptionsDlg::UpdateEnabled);
-        PC_Seiten->addWidget(page);
+        connect(AutosaveCheck, &QCheckBox::toggled, this, &TOptionsDlg::UpdateEnabled);
+        PageStack->addWidget(page);
     }
     // Page 6
     {
-        auto* page = Named(new QWidget, "TS_NeuesBlatt");
+        auto* page = Named(new QWidget, "NewSheetPage");
         auto* l = new QVBoxLayout(page);
-        L_NeuesBlatt = Named(new QLabel, "L_NeuesBlatt");
-        CB_Format = Named(new QComboBox, "CB_Format");
-        CB_Format->addItem(QString()); // "Frei"
+        NewSheetLabel = Named(new QLabel, "NewSheetLabel");
+        FormatCombo = Named(new QComboBox, "FormatCombo");
+        FormatCombo->addItem(QString()); // "Frei"
         for (const TPaperFormat& f : PaperFormats())
-            CB_Format->addItem(QString::fromLatin1(f.Name));
-        L_Breite = Named(new QLabel, "L_Breite");
-        SE_Breite = Named(new QSpinBox, "SE_Breite");
-        L_Hoehe = Named(new QLabel, "L_Hoehe");
-        SE_Hoehe = Named(new QSpinBox, "SE_Hoehe");
-        for (QSpinBox* s : {SE_Breite, SE_Hoehe}) {
+            FormatCombo->addItem(QString::fromLatin1(f.Name));
+        WidthLabel = Named(new QLabel, "WidthLabel");
+        WidthSpin = Named(new QSpinBox, "WidthSpin");
+        HeightLabel = Named(new QLabel, "HeightLabel");
+        HeightSpin = Named(new QSpinBox, "HeightSpin");
+        for (QSpinBox* s : {WidthSpin, HeightSpin}) {
             s->setRange(50, 1200);
             s->setSuffix(QStringLiteral(" mm"));
         }
-        RB_Querformat = Named(new QRadioButton, "RB_Querformat");
-        RB_Hochformat = Named(new QRadioButton, "RB_Hochformat");
+        LandscapeRadio = Named(new QRadioButton, "LandscapeRadio");
+        PortraitRadio = Named(new QRadioButton, "PortraitRadio");
         m_orientation = new QButtonGroup(this);
-        m_orientation->addButton(RB_Querformat);
-        m_orientation->addButton(RB_Hochformat);
-        L_Raster = Named(new QLabel, "L_Raster");
-        B_Raster = Named(new QPushButton, "B_Raster");
-        L_Formblatt = Named(new QLabel, "L_Formblatt");
-        E_Formblatt = Named(new QLineEdit, "E_Formblatt");
-        SB_Formblatt = PickerButton("SB_Formblatt");
+        m_orientation->addButton(LandscapeRadio);
+        m_orientation->addButton(PortraitRadio);
+        GridLabel = Named(new QLabel, "GridLabel");
+        GridButton = Named(new QPushButton, "GridButton");
+        FormSheetLabel = Named(new QLabel, "FormSheetLabel");
+        FormSheetEdit = Named(new QLineEdit, "FormSheetEdit");
+        FormSheetButton = PickerButton("FormSheetButton");
         auto* grid = new QGridLayout;
-        grid->addWidget(CB_Format, 0, 1);
-        grid->addWidget(L_Breite, 1, 0);
-        grid->addWidget(SE_Breite, 1, 1);
-        grid->addWidget(RB_Querformat, 1, 2);
-        grid->addWidget(L_Hoehe, 2, 0);
-        grid->addWidget(SE_Hoehe, 2, 1);
-        grid->addWidget(RB_Hochformat, 2, 2);
-        grid->addWidget(L_Raster, 3, 0);
-        grid->addWidget(B_Raster, 3, 1);
+        grid->addWidget(FormatCombo, 0, 1);
+        grid->addWidget(WidthLabel, 1, 0);
+        grid->addWidget(WidthSpin, 1, 1);
+        grid->addWidget(LandscapeRadio, 1, 2);
+        grid->addWidget(HeightLabel, 2, 0);
+        grid->addWidget(HeightSpin, 2, 1);
+        grid->addWidget(PortraitRadio, 2, 2);
+        grid->addWidget(GridLabel, 3, 0);
+        grid->addWidget(GridButton, 3, 1);
         auto* form = new QHBoxLayout;
-        form->addWidget(L_Formblatt);
-        form->addWidget(E_Formblatt, 1);
-        form->addWidget(SB_Formblatt);
-        l->addWidget(L_NeuesBlatt);
+        form->addWidget(FormSheetLabel);
+        form->addWidget(FormSheetEdit, 1);
+        form->addWidget(FormSheetButton);
+        l->addWidget(NewSheetLabel);
         l->addLayout(grid);
         l->addSpacing(8);
         l->addLayout(form);
         l->addStretch(1);
-        connect(CB_Format, &QComboBox::activated, this, &TOptionsDlg::FormatChosen);
-        connect(RB_Querformat, &QRadioButton::toggled, this, [this](bool on) {
+        connect(FormatCombo, &QComboBox::activated, this, &TOptionsDlg::FormatChosen);
+        connect(LandscapeRadio, &QRadioButton::toggled, this, [this](bool on) {
             if (on) OrientationChosen(true);
         });
-        connect(RB_Hochformat, &QRadioButton::toggled, this, [this](bool on) {
+        connect(PortraitRadio, &QRadioButton::toggled, this, [this](bool on) {
             if (on) OrientationChosen(false);
         });
-        connect(SE_Breite, &QSpinBox::valueChanged, this, &TOptionsDlg::SizeEdited);
-        connect(SE_Hoehe, &QSpinBox::valueChanged, this, &TOptionsDlg::SizeEdited);
-        connect(B_Raster, &QPushButton::clicked, this, [this] {
-            if (GridMenu) GridMenu->exec(B_Raster->mapToGlobal(QPoint(0, B_Raster->height())));
+        connect(WidthSpin, &QSpinBox::valueChanged, this, &TOptionsDlg::SizeEdited);
+        connect(HeightSpin, &QSpinBox::valueChanged, this, &TOptionsDlg::SizeEdited);
+        connect(GridButton, &QPushButton::clicked, this, [this] {
+            if (GridMenu) GridMenu->exec(GridButton->mapToGlobal(QPoint(0, GridButton->height())));
         });
-        connect(SB_Formblatt, &QToolButton::clicked, this, [this] {
-            const QString file = QFileDialog::getOpenFileName(this, L_Formblatt->text(),
+        connect(FormSheetButton, &QToolButton::clicked, this, [this] {
+            const QString file = QFileDialog::getOpenFileName(this, FormSheetLabel->text(),
                                                               FormSheetFolder, FormSheetFilter);
-            if (!file.isEmpty()) E_Formblatt->setText(file);
+            if (!file.isEmpty()) FormSheetEdit->setText(file);
         });
-        PC_Seiten->addWidget(page);
+        PageStack->addWidget(page);
     }
     // Page 7
     {
-        auto* page = Named(new QWidget, "TS_Hotkeys");
+        auto* page = Named(new QWidget, "HotkeysPage");
         auto* l = new QVBoxLayout(page);
-        LV_Hotkeys = Named(new QTreeWidget, "LV_Hotkeys");
-        LV_Hotkeys->setColumnCount(2);
-        LV_Hotkeys->setRootIsDecorated(false);
-        LV_Hotkeys->setSelectionMode(QAbstractItemView::SingleSelection);
-        LV_Hotkeys->header()->setStretchLastSection(false);
-        LV_Hotkeys->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-        LV_Hotkeys->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-        LV_Hotkeys->installEventFilter(this);
-        B_Hotkey = Named(new QPushButton, "B_Hotkey");
-        Popup_Hotkey = Named(new QMenu(this), "Popup_Hotkey");
-        B_Hotkey->setMenu(Popup_Hotkey);
-        connect(Popup_Hotkey, &QMenu::aboutToShow, this, &TOptionsDlg::FillHotkeyMenu);
-        connect(LV_Hotkeys, &QTreeWidget::itemSelectionChanged, this,
+        HotkeyTree = Named(new QTreeWidget, "HotkeyTree");
+        HotkeyTree->setColumnCount(2);
+        HotkeyTree->setRootIsDecorated(false);
+        HotkeyTree->setSelectionMode(QAbstractItemView::SingleSelection);
+        HotkeyTree->header()->setStretchLastSection(false);
+        HotkeyTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        HotkeyTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        HotkeyTree->installEventFilter(this);
+        HotkeyButton = Named(new QPushButton, "HotkeyButton");
+        HotkeyMenu = Named(new QMenu(this), "HotkeyMenu");
+        HotkeyButton->setMenu(HotkeyMenu);
+        connect(HotkeyMenu, &QMenu::aboutToShow, this, &TOptionsDlg::FillHotkeyMenu);
+        connect(HotkeyTree, &QTreeWidget::itemSelectionChanged, this,
                 &TOptionsDlg::HotkeySelectionChanged);
         auto* key = new QHBoxLayout;
         key->addStretch(1);
-        key->addWidget(B_Hotkey);
-        l->addWidget(LV_Hotkeys, 1);
+        key->addWidget(HotkeyButton);
+        l->addWidget(HotkeyTree, 1);
         l->addLayout(key);
-        PC_Seiten->addWidget(page);
+        PageStack->addWidget(page);
     }
 }
 
 void TOptionsDlg::Translate() {
     setWindowTitle(GetMessage(5300));
     for (int i = 0; i < pgCount; ++i)
-        TV_Seiten->topLevelItem(i)->setText(0, GetMessage(PageMessages[i]));
-    B_OK->setText(QStringLiteral("OK"));
-    B_Abbrechen->setText(GetMessage(5301));
-    B_Hilfe->setText(GetMessage(1800).remove(u'&').remove(QStringLiteral("...")));
+        PageTree->topLevelItem(i)->setText(0, GetMessage(PageMessages[i]));
+    OkButton->setText(QStringLiteral("OK"));
+    CancelButton->setText(GetMessage(5301));
+    HelpButton->setText(GetMessage(1800).remove(u'&').remove(QStringLiteral("...")));
 
-    CB_BlattSeitennummer->setText(GetMessage(5302));
-    CB_BauteilSeitennummer->setText(GetMessage(5303));
-    L_Praefix->setText(GetMessage(5305));
-    CB_BMPZLib->setText(GetMessage(5308));
-    CB_Dateiinfo->setText(GetMessage(5309));
-    CB_AlteDialoge->setText(GetMessage(5310));
-    CB_MoveBezWertmitALT->setText(GetMessage(5316));
+    SheetPageNumberCheck->setText(GetMessage(5302));
+    ComponentPageNumberCheck->setText(GetMessage(5303));
+    PageNumberPrefixLabel->setText(GetMessage(5305));
+    CompressBitmapsCheck->setText(GetMessage(5308));
+    FileInfoCheck->setText(GetMessage(5309));
+    OldDialogsCheck->setText(GetMessage(5310));
+    MoveLabelsWithAltCheck->setText(GetMessage(5316));
 
-    L_Skalierung->setText(GetMessage(5313));
-    CB_Skalierung->setItemText(0, GetMessage(5314));
-    CB_Skalierung->setItemText(1, GetMessage(5317));
+    ScalingLabel->setText(GetMessage(5313));
+    ScalingCombo->setItemText(0, GetMessage(5314));
+    ScalingCombo->setItemText(1, GetMessage(5317));
     for (int i = 1; i < 5; ++i)
-        CB_Skalierung->setItemText(i + 1, QString::number(ScalingPPI[i] * 100 / 96) + u'%');
-    CB_BitmapScaling->setText(GetMessage(5412));
-    CB_BKWhite->setText(GetMessage(5318));
-    RB_D2D->setText(GetMessage(5311));
-    RB_GDI->setText(GetMessage(5312));
-    CB_TextAntiAliasing->setText(GetMessage(5304));
-    CB_GDIPoints->setText(GetMessage(5319));
+        ScalingCombo->setItemText(i + 1, QString::number(ScalingPPI[i] * 100 / 96) + u'%');
+    BitmapScalingCheck->setText(GetMessage(5412));
+    WhiteBackgroundCheck->setText(GetMessage(5318));
+    SmoothRadio->setText(GetMessage(5311));
+    PixelExactRadio->setText(GetMessage(5312));
+    TextAntiAliasingCheck->setText(GetMessage(5304));
+    SnappedPointsCheck->setText(GetMessage(5319));
 
-    L_Arbeitsverzeichnisse->setText(GetMessage(5320));
-    L_KavVerz->setText(GetMessage(5321));
-    L_FormblattVerz->setText(GetMessage(5322));
-    L_ExportVerz->setText(GetMessage(5323));
-    L_VerzHinweis->setText(LabelText(GetMessage(5324)));
-    L_VorlagenVerz->setText(GetMessage(5326));
-    B_Standardwerte->setText(GetMessage(5329));
+    WorkingFoldersLabel->setText(GetMessage(5320));
+    DocumentFolderLabel->setText(GetMessage(5321));
+    FormSheetFolderLabel->setText(GetMessage(5322));
+    ExportFolderLabel->setText(GetMessage(5323));
+    FoldersNoteLabel->setText(LabelText(GetMessage(5324)));
+    TemplateFolderLabel->setText(GetMessage(5326));
+    DefaultFoldersButton->setText(GetMessage(5329));
 
-    L_Bibo1->setText(LabelText(GetMessage(5331)));
-    L_Bibo2->setText(LabelText(GetMessage(5332)));
-    L_Bibo3->setText(LabelText(GetMessage(5333)));
-    B_BiboAendern->setText(GetMessage(5334));
-    L_BiboDir->setText(GetMessage(5335));
-    B_BiboReset->setText(GetMessage(5336));
-    B_BiboExplorer->setText(GetMessage(5337));
+    LibraryNoteLabel1->setText(LabelText(GetMessage(5331)));
+    LibraryNoteLabel2->setText(LabelText(GetMessage(5332)));
+    LibraryNoteLabel3->setText(LabelText(GetMessage(5333)));
+    ChangeLibraryFolderButton->setText(GetMessage(5334));
+    LibraryFolderLabel->setText(GetMessage(5335));
+    ResetLibraryFolderButton->setText(GetMessage(5336));
+    ShowLibraryFolderButton->setText(GetMessage(5337));
 
-    L_Kontrast->setText(GetMessage(5372));
+    GridContrastLabel->setText(GetMessage(5372));
     for (int i = 0; i < 4; ++i)
-        CB_Kontrast->setItemText(i, GetMessage(5373 + i));
-    L_Markierung->setText(GetMessage(5377));
-    CB_Markierung->setItemText(0, GetMessage(5378));
-    RB_Linienraster->setText(GetMessage(5379));
-    RB_Punktraster->setText(GetMessage(5380));
-    CB_GridOverBK->setText(GetMessage(5338));
+        GridContrastCombo->setItemText(i, GetMessage(5373 + i));
+    GridMarksLabel->setText(GetMessage(5377));
+    GridMarksCombo->setItemText(0, GetMessage(5378));
+    LineGridRadio->setText(GetMessage(5379));
+    DotGridRadio->setText(GetMessage(5380));
+    GridOverFormSheetCheck->setText(GetMessage(5338));
 
-    CB_Autospeichern->setText(GetMessage(5430));
-    L_Intervall->setText(GetMessage(5432));
-    L_AutospeichernHinweis->setText(LabelText(GetMessage(5431)));
-    CB_BackupOnOpen->setText(Wrapped(GetMessage(5433)));
-    L_BackupHinweis->setText(LabelText(GetMessage(5434)));
-    SE_Intervall->setSuffix(QStringLiteral(" min"));
+    AutosaveCheck->setText(GetMessage(5430));
+    IntervalLabel->setText(GetMessage(5432));
+    AutosaveNoteLabel->setText(LabelText(GetMessage(5431)));
+    BackupOnOpenCheck->setText(Wrapped(GetMessage(5433)));
+    BackupNoteLabel->setText(LabelText(GetMessage(5434)));
+    IntervalSpin->setSuffix(QStringLiteral(" min"));
 
-    L_NeuesBlatt->setText(GetMessage(5391));
-    L_Breite->setText(GetMessage(5392));
-    L_Hoehe->setText(GetMessage(5393));
-    RB_Querformat->setText(GetMessage(5394));
-    RB_Hochformat->setText(GetMessage(5395));
-    CB_Format->setItemText(0, GetMessage(8488));
-    L_Raster->setText(GetMessage(5396));
-    L_Formblatt->setText(GetMessage(5397));
+    NewSheetLabel->setText(GetMessage(5391));
+    WidthLabel->setText(GetMessage(5392));
+    HeightLabel->setText(GetMessage(5393));
+    LandscapeRadio->setText(GetMessage(5394));
+    PortraitRadio->setText(GetMessage(5395));
+    FormatCombo->setItemText(0, GetMessage(8488));
+    GridLabel->setText(GetMessage(5396));
+    FormSheetLabel->setText(GetMessage(5397));
 
-    LV_Hotkeys->setHeaderLabels({GetMessage(5401), QStringLiteral("Hotkey")});
-    B_Raster->setText(GridCaption(m_grid, Language));
+    HotkeyTree->setHeaderLabels({GetMessage(5401), QStringLiteral("Hotkey")});
+    GridButton->setText(GridCaption(m_grid, Language));
 }
 
 void TOptionsDlg::ShowPage(int page) {
     if (page < 0 || page >= pgCount) page = 0;
-    TV_Seiten->setCurrentItem(TV_Seiten->topLevelItem(page));
-    PC_Seiten->setCurrentIndex(page);
+    PageTree->setCurrentItem(PageTree->topLevelItem(page));
+    PageStack->setCurrentIndex(page);
 }
 
 int TOptionsDlg::CurrentPage() const {
-    return PC_Seiten->currentIndex();
+    return PageStack->currentIndex();
 }
 
 void TOptionsDlg::UpdateEnabled() {
-    E_Praefix->setEnabled(CB_BauteilSeitennummer->isChecked());
-    L_Praefix->setEnabled(CB_BauteilSeitennummer->isChecked());
-    RB_D2D->setEnabled(AntialiasedSupported);
-    CB_TextAntiAliasing->setEnabled(RB_GDI->isChecked());
-    CB_GDIPoints->setEnabled(RB_D2D->isChecked());
-    SE_Intervall->setEnabled(CB_Autospeichern->isChecked());
-    L_Intervall->setEnabled(CB_Autospeichern->isChecked());
+    PageNumberPrefixEdit->setEnabled(ComponentPageNumberCheck->isChecked());
+    PageNumberPrefixLabel->setEnabled(ComponentPageNumberCheck->isChecked());
+    SmoothRadio->setEnabled(AntialiasedSupported);
+    TextAntiAliasingCheck->setEnabled(PixelExactRadio->isChecked());
+    SnappedPointsCheck->setEnabled(SmoothRadio->isChecked());
+    IntervalSpin->setEnabled(AutosaveCheck->isChecked());
+    IntervalLabel->setEnabled(AutosaveCheck->isChecked());
 }
 
 // ---- Page 1
@@ -523,15 +523,15 @@ void TOptionsDlg::SetScaling(bool automatic, int ppi) {
         for (int i = 0; i < int(std::size(ScalingPPI)); ++i)
             if (ScalingPPI[i] == ppi) index = i + 1;
     m_filledScalingIndex = index;
-    CB_Skalierung->setCurrentIndex(index);
+    ScalingCombo->setCurrentIndex(index);
 }
 
 bool TOptionsDlg::ScalingAutomatic() const {
-    return CB_Skalierung->currentIndex() <= 0;
+    return ScalingCombo->currentIndex() <= 0;
 }
 
 int TOptionsDlg::ScalingChoicePPI() const {
-    const int index = CB_Skalierung->currentIndex();
+    const int index = ScalingCombo->currentIndex();
     return index <= 0 ? 0 : ScalingPPI[index - 1];
 }
 
@@ -539,21 +539,21 @@ void TOptionsDlg::ScalingChosen(int index) {
     if (index > 0 && ScalingPPI[index - 1] != ScreenPPI && ScreenPPI > 96) {
         const QString question = GetMessage(5068) + CR + CR + GetMessage(5070);
         if (Prompts().Ask(question, TPromptButtons::YesNo) != TPromptResult::Yes)
-            CB_Skalierung->setCurrentIndex(0);
+            ScalingCombo->setCurrentIndex(0);
     }
 }
 
 bool TOptionsDlg::ScalingChanged() const {
-    return CB_Skalierung->currentIndex() != m_filledScalingIndex;
+    return ScalingCombo->currentIndex() != m_filledScalingIndex;
 }
 
 void TOptionsDlg::SetAntialiased(bool on) {
-    (on && AntialiasedSupported ? RB_D2D : RB_GDI)->setChecked(true);
+    (on && AntialiasedSupported ? SmoothRadio : PixelExactRadio)->setChecked(true);
     UpdateEnabled();
 }
 
 bool TOptionsDlg::Antialiased() const {
-    return RB_D2D->isChecked();
+    return SmoothRadio->isChecked();
 }
 
 void TOptionsDlg::RendererChosen() {
@@ -564,31 +564,31 @@ void TOptionsDlg::RendererChosen() {
 // ---- Page 4
 
 void TOptionsDlg::SetDotGrid(bool dots) {
-    (dots ? RB_Punktraster : RB_Linienraster)->setChecked(true);
+    (dots ? DotGridRadio : LineGridRadio)->setChecked(true);
 }
 
 bool TOptionsDlg::DotGrid() const {
-    return RB_Punktraster->isChecked();
+    return DotGridRadio->isChecked();
 }
 
 // ---- Page 6
 
 void TOptionsDlg::SetSheetSize(int width, int height) {
     m_updating = true;
-    SE_Breite->setValue(width);
-    SE_Hoehe->setValue(height);
+    WidthSpin->setValue(width);
+    HeightSpin->setValue(height);
     m_updating = false;
     SizeEdited();
 }
 
 int TOptionsDlg::SheetWidth() const {
-    return SE_Breite->value();
+    return WidthSpin->value();
 }
 int TOptionsDlg::SheetHeight() const {
-    return SE_Hoehe->value();
+    return HeightSpin->value();
 }
 bool TOptionsDlg::Landscape() const {
-    return RB_Querformat->isChecked();
+    return LandscapeRadio->isChecked();
 }
 
 void TOptionsDlg::FormatChosen(int index) {
@@ -596,11 +596,11 @@ void TOptionsDlg::FormatChosen(int index) {
     const TPaperFormat& f = PaperFormats()[index - 1];
     m_updating = true;
     if (Landscape()) {
-        SE_Breite->setValue(f.LongSide);
-        SE_Hoehe->setValue(f.ShortSide);
+        WidthSpin->setValue(f.LongSide);
+        HeightSpin->setValue(f.ShortSide);
     } else {
-        SE_Breite->setValue(f.ShortSide);
-        SE_Hoehe->setValue(f.LongSide);
+        WidthSpin->setValue(f.ShortSide);
+        HeightSpin->setValue(f.LongSide);
     }
     m_updating = false;
 }
@@ -609,18 +609,18 @@ void TOptionsDlg::OrientationChosen(bool landscape) {
     if (m_updating) return;
     Q_UNUSED(landscape);
     m_updating = true;
-    const int w = SE_Breite->value();
-    SE_Breite->setValue(SE_Hoehe->value());
-    SE_Hoehe->setValue(w);
+    const int w = WidthSpin->value();
+    WidthSpin->setValue(HeightSpin->value());
+    HeightSpin->setValue(w);
     m_updating = false;
 }
 
 void TOptionsDlg::SizeEdited() {
     if (m_updating) return;
     m_updating = true;
-    const int w = SE_Breite->value(), h = SE_Hoehe->value();
-    CB_Format->setCurrentIndex(FindPaperFormat(w, h) + 1);
-    (w < h ? RB_Hochformat : RB_Querformat)->setChecked(true);
+    const int w = WidthSpin->value(), h = HeightSpin->value();
+    FormatCombo->setCurrentIndex(FindPaperFormat(w, h) + 1);
+    (w < h ? PortraitRadio : LandscapeRadio)->setChecked(true);
     m_updating = false;
 }
 
@@ -635,7 +635,7 @@ QString TOptionsDlg::FormatMM(double mm, int language) {
 
 void TOptionsDlg::SetGrid(int gridSize) {
     m_grid = gridSize;
-    B_Raster->setText(GridCaption(gridSize, Language));
+    GridButton->setText(GridCaption(gridSize, Language));
 }
 
 // ---- Page 2
@@ -651,40 +651,40 @@ void TOptionsDlg::SetDefaultFolders() {
     const QString forms = DataFolder + QStringLiteral("Forms/");
     QDir().mkpath(templates);
     QDir().mkpath(forms);
-    E_VorlagenVerz->setText(templates);
-    E_FormblattVerz->setText(forms);
+    TemplateFolderEdit->setText(templates);
+    FormSheetFolderEdit->setText(forms);
 }
 
 // ---- Page 7
 
 void TOptionsDlg::SetHotkeys(const QList<QPair<QString, QString>>& rows) {
-    LV_Hotkeys->clear();
+    HotkeyTree->clear();
     for (const auto& [hint, key] : rows) {
-        auto* item = new QTreeWidgetItem(LV_Hotkeys);
+        auto* item = new QTreeWidgetItem(HotkeyTree);
         item->setText(0, hint);
         item->setText(1, key.isEmpty() ? NoHotkey : key);
     }
-    if (LV_Hotkeys->topLevelItemCount() > 0)
-        LV_Hotkeys->setCurrentItem(LV_Hotkeys->topLevelItem(0));
+    if (HotkeyTree->topLevelItemCount() > 0)
+        HotkeyTree->setCurrentItem(HotkeyTree->topLevelItem(0));
     HotkeySelectionChanged();
 }
 
 QStringList TOptionsDlg::Hotkeys() const {
     QStringList keys;
-    for (int i = 0; i < LV_Hotkeys->topLevelItemCount(); ++i) {
-        const QString key = LV_Hotkeys->topLevelItem(i)->text(1);
+    for (int i = 0; i < HotkeyTree->topLevelItemCount(); ++i) {
+        const QString key = HotkeyTree->topLevelItem(i)->text(1);
         keys.append(key == NoHotkey ? QString() : key);
     }
     return keys;
 }
 
 bool TOptionsDlg::AssignHotkey(const QString& key) {
-    QTreeWidgetItem* current = LV_Hotkeys->currentItem();
+    QTreeWidgetItem* current = HotkeyTree->currentItem();
     if (!current) return false;
     const QString shown = key.isEmpty() ? NoHotkey : key;
     if (shown != NoHotkey)
-        for (int i = 0; i < LV_Hotkeys->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* other = LV_Hotkeys->topLevelItem(i);
+        for (int i = 0; i < HotkeyTree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* other = HotkeyTree->topLevelItem(i);
             if (other != current && other->text(1) == shown) return false;
         }
     current->setText(1, shown);
@@ -693,28 +693,28 @@ bool TOptionsDlg::AssignHotkey(const QString& key) {
 }
 
 void TOptionsDlg::HotkeySelectionChanged() {
-    QTreeWidgetItem* current = LV_Hotkeys->currentItem();
-    B_Hotkey->setEnabled(current != nullptr);
-    B_Hotkey->setText(current ? current->text(1) : NoHotkey);
+    QTreeWidgetItem* current = HotkeyTree->currentItem();
+    HotkeyButton->setEnabled(current != nullptr);
+    HotkeyButton->setText(current ? current->text(1) : NoHotkey);
 }
 
 void TOptionsDlg::FillHotkeyMenu() {
-    Popup_Hotkey->clear();
-    QTreeWidgetItem* current = LV_Hotkeys->currentItem();
+    HotkeyMenu->clear();
+    QTreeWidgetItem* current = HotkeyTree->currentItem();
     QStringList taken;
-    for (int i = 0; i < LV_Hotkeys->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = LV_Hotkeys->topLevelItem(i);
+    for (int i = 0; i < HotkeyTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = HotkeyTree->topLevelItem(i);
         if (item != current) taken.append(item->text(1));
     }
     for (const QString& key : HotkeyChoices()) {
-        QAction* a = Popup_Hotkey->addAction(key);
+        QAction* a = HotkeyMenu->addAction(key);
         a->setEnabled(key == NoHotkey || !taken.contains(key));
         connect(a, &QAction::triggered, this, [this, key] { AssignHotkey(key); });
     }
 }
 
 bool TOptionsDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LV_Hotkeys && event->type() == QEvent::KeyPress) {
+    if (watched == HotkeyTree && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete) {
             AssignHotkey(QString());

@@ -24,13 +24,13 @@ class TOptionsDlg : public QDialog {
     Q_OBJECT
 public:
     enum TPage {
-        pgGrundeinstellungen,
-        pgAnzeige,
-        pgVerzeichnisse,
-        pgBibliothek,
-        pgRaster,
-        pgAutospeichern,
-        pgNeuesBlatt,
+        pgGeneral,
+        pgDisplay,
+        pgFolders,
+        pgLibrary,
+        pgGrid,
+        pgAutosave,
+        pgNewSheet,
         pgHotkeys,
         pgCount
     };
@@ -93,87 +93,87 @@ public:
     QMenu* GridMenu = nullptr;
 
     // Page 0
-    QCheckBox* CB_BlattSeitennummer;
-    QCheckBox* CB_BauteilSeitennummer;
-    QLabel* L_Praefix;
-    QLineEdit* E_Praefix;
-    QCheckBox* CB_BMPZLib;
-    QCheckBox* CB_Dateiinfo;
-    QCheckBox* CB_AlteDialoge;
-    QCheckBox* CB_MoveBezWertmitALT;
+    QCheckBox* SheetPageNumberCheck;
+    QCheckBox* ComponentPageNumberCheck;
+    QLabel* PageNumberPrefixLabel;
+    QLineEdit* PageNumberPrefixEdit;
+    QCheckBox* CompressBitmapsCheck;
+    QCheckBox* FileInfoCheck;
+    QCheckBox* OldDialogsCheck;
+    QCheckBox* MoveLabelsWithAltCheck;
     // Page 1
-    QLabel* L_Skalierung;
-    QComboBox* CB_Skalierung;
-    QCheckBox* CB_BitmapScaling;
-    QCheckBox* CB_BKWhite;
-    QRadioButton* RB_D2D;
-    QRadioButton* RB_GDI;
-    QCheckBox* CB_TextAntiAliasing;
-    QCheckBox* CB_GDIPoints;
+    QLabel* ScalingLabel;
+    QComboBox* ScalingCombo;
+    QCheckBox* BitmapScalingCheck;
+    QCheckBox* WhiteBackgroundCheck;
+    QRadioButton* SmoothRadio;
+    QRadioButton* PixelExactRadio;
+    QCheckBox* TextAntiAliasingCheck;
+    QCheckBox* SnappedPointsCheck;
     // Page 2
-    QLabel* L_Arbeitsverzeichnisse;
-    QLabel* L_KavVerz;
-    QLineEdit* E_KavVerz;
-    QToolButton* SB_KavVerz;
-    QLabel* L_ExportVerz;
-    QLineEdit* E_ExportVerz;
-    QToolButton* SB_ExportVerz;
-    QLabel* L_FormblattVerz;
-    QLineEdit* E_FormblattVerz;
-    QToolButton* SB_FormblattVerz;
-    QLabel* L_VorlagenVerz;
-    QLineEdit* E_VorlagenVerz;
-    QToolButton* SB_VorlagenVerz;
-    QLabel* L_VerzHinweis;
-    QPushButton* B_Standardwerte;
+    QLabel* WorkingFoldersLabel;
+    QLabel* DocumentFolderLabel;
+    QLineEdit* DocumentFolderEdit;
+    QToolButton* DocumentFolderButton;
+    QLabel* ExportFolderLabel;
+    QLineEdit* ExportFolderEdit;
+    QToolButton* ExportFolderButton;
+    QLabel* FormSheetFolderLabel;
+    QLineEdit* FormSheetFolderEdit;
+    QToolButton* FormSheetFolderButton;
+    QLabel* TemplateFolderLabel;
+    QLineEdit* TemplateFolderEdit;
+    QToolButton* TemplateFolderButton;
+    QLabel* FoldersNoteLabel;
+    QPushButton* DefaultFoldersButton;
     // Page 3
-    QLabel* L_BiboDir;
-    QLineEdit* E_BiboDir;
-    QPushButton* B_BiboAendern;
-    QPushButton* B_BiboReset;
-    QPushButton* B_BiboExplorer;
-    QLabel* L_Bibo1;
-    QLabel* L_Bibo2;
-    QLabel* L_Bibo3;
+    QLabel* LibraryFolderLabel;
+    QLineEdit* LibraryFolderEdit;
+    QPushButton* ChangeLibraryFolderButton;
+    QPushButton* ResetLibraryFolderButton;
+    QPushButton* ShowLibraryFolderButton;
+    QLabel* LibraryNoteLabel1;
+    QLabel* LibraryNoteLabel2;
+    QLabel* LibraryNoteLabel3;
     // Page 4
-    QLabel* L_Kontrast;
-    QComboBox* CB_Kontrast;
-    QLabel* L_Markierung;
-    QComboBox* CB_Markierung;
-    QRadioButton* RB_Linienraster;
-    QRadioButton* RB_Punktraster;
-    QCheckBox* CB_GridOverBK;
+    QLabel* GridContrastLabel;
+    QComboBox* GridContrastCombo;
+    QLabel* GridMarksLabel;
+    QComboBox* GridMarksCombo;
+    QRadioButton* LineGridRadio;
+    QRadioButton* DotGridRadio;
+    QCheckBox* GridOverFormSheetCheck;
     // Page 5
-    QCheckBox* CB_Autospeichern;
-    QLabel* L_Intervall;
-    QSpinBox* SE_Intervall;
-    QLabel* L_AutospeichernHinweis;
-    QCheckBox* CB_BackupOnOpen;
-    QLabel* L_BackupHinweis;
+    QCheckBox* AutosaveCheck;
+    QLabel* IntervalLabel;
+    QSpinBox* IntervalSpin;
+    QLabel* AutosaveNoteLabel;
+    QCheckBox* BackupOnOpenCheck;
+    QLabel* BackupNoteLabel;
     // Page 6
-    QLabel* L_NeuesBlatt;
-    QLabel* L_Breite;
-    QSpinBox* SE_Breite;
-    QLabel* L_Hoehe;
-    QSpinBox* SE_Hoehe;
-    QRadioButton* RB_Querformat;
-    QRadioButton* RB_Hochformat;
-    QComboBox* CB_Format;
-    QLabel* L_Raster;
-    QPushButton* B_Raster;
-    QLabel* L_Formblatt;
-    QLineEdit* E_Formblatt;
-    QToolButton* SB_Formblatt;
+    QLabel* NewSheetLabel;
+    QLabel* WidthLabel;
+    QSpinBox* WidthSpin;
+    QLabel* HeightLabel;
+    QSpinBox* HeightSpin;
+    QRadioButton* LandscapeRadio;
+    QRadioButton* PortraitRadio;
+    QComboBox* FormatCombo;
+    QLabel* GridLabel;
+    QPushButton* GridButton;
+    QLabel* FormSheetLabel;
+    QLineEdit* FormSheetEdit;
+    QToolButton* FormSheetButton;
     // Page 7
-    QTreeWidget* LV_Hotkeys;
-    QPushButton* B_Hotkey;
-    QMenu* Popup_Hotkey;
+    QTreeWidget* HotkeyTree;
+    QPushButton* HotkeyButton;
+    QMenu* HotkeyMenu;
     // Frame
-    QTreeWidget* TV_Seiten;
-    QStackedWidget* PC_Seiten;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
-    QPushButton* B_Hilfe;
+    QTreeWidget* PageTree;
+    QStackedWidget* PageStack;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpButton;
 
     // The form-sheet folder the file picker of page 6 starts in.
     QString FormSheetFolder;

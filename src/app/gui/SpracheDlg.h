@@ -6,10 +6,10 @@
 class QRadioButton;
 
 // The viewer's language choice: German, English or French.
-class TSpracheDlg : public QDialog {
+class TLanguageDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TSpracheDlg(QWidget* parent = nullptr);
+    explicit TLanguageDlg(QWidget* parent = nullptr);
 
     void SetLanguage(int language);
     int Language() const;
@@ -17,7 +17,7 @@ public:
     // Shows the dialog with a language preselected; the confirmed language, or -1 for cancel.
     static int Choose(QWidget* parent, int language);
 
-    QRadioButton* RB_Deutsch;
-    QRadioButton* RB_Englisch;
-    QRadioButton* RB_Franzoesisch;
+    QRadioButton* GermanRadio;
+    QRadioButton* EnglishRadio;
+    QRadioButton* FrenchRadio;
 };

@@ -13,7 +13,7 @@
 class QAction;
 class QMenu;
 class QToolButton;
-class TForm1;
+class TMainWindow;
 
 // Every command and submenu of the window.
 enum class TCmd {
@@ -135,7 +135,7 @@ enum class TCmd {
     SearchPanel,
     BitmapExplorer,
     Renumber,
-    Print, // "&Drucken...", TB_Print
+    Print, // "&Drucken...", PrintButton
     Export, // "&Exportieren..."
     PartsList,
     TableOfContents,
@@ -169,12 +169,12 @@ struct TCommandRow {
     bool StateChecks = false;       // checked as the rule says
     bool Title = false;             // a caption inside its menu: shown, never enabled
     int Tag = 0;                    // the item's data (the kind of aligning)
-    void (*Run)(TForm1&) = nullptr; // nullptr: a submenu, a drop-down or a panel toggle
+    void (*Run)(TMainWindow&) = nullptr; // nullptr: a submenu, a drop-down or a panel toggle
 };
 
 enum class TPlaceKind { Item, Submenu, Button, Separator };
 
-// Where a command shows. `Container` is the object name of a menu, a tool bar or "MainMenu1";
+// Where a command shows. `Container` is the object name of a menu, a tool bar or "MenuBar";
 // nullptr for an item kept by the window itself (its key only).
 struct TPlacement {
     const char* Container;
@@ -182,12 +182,12 @@ struct TPlacement {
     TCmd Command = TCmd::Count_;
     const char* Object = nullptr; // the object name of the item, submenu or button
     int Caption = 0;              // this place's caption (pop-up) or hint (button); 0: the row's
-    QAction* TForm1::*Action = nullptr;     // keeps the item (or a button's or separator's place)
-    QToolButton* TForm1::*Button = nullptr; // keeps the button
-    QMenu* TForm1::*Menu = nullptr;         // keeps the submenu
-    QMenu* TForm1::*DropDown = nullptr;     // a button's drop-down menu
+    QAction* TMainWindow::*Action = nullptr;     // keeps the item (or a button's or separator's place)
+    QToolButton* TMainWindow::*Button = nullptr; // keeps the button
+    QMenu* TMainWindow::*Menu = nullptr;         // keeps the submenu
+    QMenu* TMainWindow::*DropDown = nullptr;     // a button's drop-down menu
     bool HideDisabled = false;              // a pop-up item shown only while it can run
-    void (*Run)(TForm1&) = nullptr;         // this place's own variant of the command
+    void (*Run)(TMainWindow&) = nullptr;         // this place's own variant of the command
 };
 
 struct TCommandTable {

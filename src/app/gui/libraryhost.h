@@ -10,49 +10,49 @@
 
 class QAction;
 class QMenu;
-class TBibo;
-class TBiboBackupDlg;
-class TBiboDlg;
-class TBiboPanel;
+class TLibraryView;
+class TLibraryBackupDlg;
+class TLibraryEntryDlg;
+class TLibraryPanel;
 class TElement;
-class TForm1;
+class TMainWindow;
 struct TLabelFonts;
 
 class TLibraryHost : public QObject {
     Q_OBJECT
 public:
-    explicit TLibraryHost(TForm1& form);
+    explicit TLibraryHost(TMainWindow& form);
     ~TLibraryHost() override;
 
-    TForm1& Form;
-    std::unique_ptr<TBibo> Bibo;
-    TBiboPanel* Panel = nullptr;
-    TBiboDlg* BiboDlg = nullptr;
-    TBiboBackupDlg* BiboBackupDlg = nullptr;
+    TMainWindow& Form;
+    std::unique_ptr<TLibraryView> LibraryView;
+    TLibraryPanel* Panel = nullptr;
+    TLibraryEntryDlg* EntryDlg = nullptr;
+    TLibraryBackupDlg* BackupDlg = nullptr;
 
-    QMenu* Bibo_Popup = nullptr;
-    QAction* Eigenschaften2 = nullptr;
-    QAction* Eigenschaften_Alle = nullptr;
-    QAction* Neu2 = nullptr;
-    QAction* Bauteilkopieren1 = nullptr;
-    QAction* Loeschen2 = nullptr;
-    QMenu* BibliotheksSeite1 = nullptr;
-    QAction* NeueSeiteerstellen1 = nullptr;
-    QAction* BibliothekSeitekopieren1 = nullptr;
-    QAction* Seiteumbenennen1 = nullptr;
-    QAction* Seitelschen1 = nullptr;
-    QAction* Leeren1 = nullptr;
-    QMenu* AufBlattkopieren1 = nullptr;
-    QAction* NurdieseSeite1 = nullptr;
-    QAction* AlleSeitendieserEbene1 = nullptr;
-    QMenu* Extras1 = nullptr;
-    QAction* BackupErstellen1 = nullptr;
-    QAction* BackupEinspielen1 = nullptr;
-    QAction* NeuEinlesen1 = nullptr;
-    QAction* Explorer3 = nullptr;
-    QAction* BauteilBiboCopy = nullptr;
-    QAction* BauteilBiboCopy2 = nullptr;
-    QAction* AlsGruppeKopieren = nullptr;
+    QMenu* LibraryMenu = nullptr;
+    QAction* PropertiesAction = nullptr;
+    QAction* PropertiesAllAction = nullptr;
+    QAction* NewEntryAction = nullptr;
+    QAction* DuplicateEntryAction = nullptr;
+    QAction* DeleteEntryAction = nullptr;
+    QMenu* LibraryPageMenu = nullptr;
+    QAction* NewPageAction = nullptr;
+    QAction* CopyPageAction = nullptr;
+    QAction* RenamePageAction = nullptr;
+    QAction* DeletePageAction = nullptr;
+    QAction* EmptyPageAction = nullptr;
+    QMenu* CopyOntoSheetMenu = nullptr;
+    QAction* CopyThisPageAction = nullptr;
+    QAction* CopyLevelPagesAction = nullptr;
+    QMenu* ExtrasMenu = nullptr;
+    QAction* CreateBackupAction = nullptr;
+    QAction* RestoreBackupAction = nullptr;
+    QAction* ReloadLibraryAction = nullptr;
+    QAction* ShowInFileManagerAction = nullptr;
+    QAction* AddToLibraryAction = nullptr;
+    QAction* PopupAddToLibraryAction = nullptr;
+    QAction* ClipToLibraryAction = nullptr;
 
     void Translate();
     void UpdatePopup();

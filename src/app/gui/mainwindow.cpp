@@ -73,22 +73,22 @@ struct TToolDef {
     int Hotkey;
 };
 constexpr TToolDef ToolDefs[] = {
-    {"TB_Standard", 0, 4100, -1},
-    {"TB_Polyline", 5, 4101, hkLine},
-    {"TB_Loetpunkt", 8, 4102, hkPoint},
-    {"TB_Rect", 2, 4103, hkRect},
-    {"TB_Circle", 3, 4104, hkCircle},
-    {"TB_Polygon", 4, 4105, hkPolygon},
-    {"TB_Bezier", 12, 4106, hkBezier},
-    {"TB_Freihand", 15, 4120, hkFreihand},
-    {"TB_Spezialform", 11, 4107, hkSpecial},
-    {"TB_Bemassung", 13, 4108, hkDimension},
-    {"TB_Text", 6, 4109, hkText},
-    {"TB_TextRect", 10, 4110, hkTextRect},
-    {"TB_PixelBitmap", 9, 4111, hkBitmap},
-    {"TB_Zoom", 7, 4112, hkZoom},
-    {"TB_Messen", 14, 4113, hkMeasure},
-    {"TB_Kontakt", 16, 4114, hkContact},
+    {"SelectToolButton", 0, 4100, -1},
+    {"LineToolButton", 5, 4101, hkLine},
+    {"JunctionToolButton", 8, 4102, hkPoint},
+    {"RectangleToolButton", 2, 4103, hkRect},
+    {"EllipseToolButton", 3, 4104, hkCircle},
+    {"PolygonToolButton", 4, 4105, hkPolygon},
+    {"BezierToolButton", 12, 4106, hkBezier},
+    {"FreehandToolButton", 15, 4120, hkFreehand},
+    {"SpecialShapeToolButton", 11, 4107, hkSpecial},
+    {"DimensionToolButton", 13, 4108, hkDimension},
+    {"TextToolButton", 6, 4109, hkText},
+    {"TextBoxToolButton", 10, 4110, hkTextRect},
+    {"PictureToolButton", 9, 4111, hkBitmap},
+    {"ZoomToolButton", 7, 4112, hkZoom},
+    {"MeasureToolButton", 14, 4113, hkMeasure},
+    {"ContactToolButton", 16, 4114, hkContact},
 };
 
 // Snap and text buttons of the palette with the switch each one toggles.
@@ -98,12 +98,12 @@ struct TSnapDef {
     bool& (*Field)();
 };
 constexpr TSnapDef SnapDefs[] = {
-    {"SB_Rasterfang", 4200, []() -> bool& { return Settings().View.RasterFang; }},
-    {"SB_Gummiband", 4201, []() -> bool& { return Settings().Tools.Gummiband; }},
-    {"SB_AnschlussFang", 4202, []() -> bool& { return Settings().Tools.AnschlussFang; }},
-    {"SB_Winkelfang", 4213, []() -> bool& { return Settings().Tools.WinkelFang; }},
-    {"SB_TexteDrehen", 4211, []() -> bool& { return g_TextSettings.TexteDrehen; }},
-    {"SB_TexteSpiegeln", 4212, []() -> bool& { return g_TextSettings.TexteSpiegeln; }},
+    {"GridSnapButton", 4200, []() -> bool& { return Settings().View.GridSnap; }},
+    {"RubberBandButton", 4201, []() -> bool& { return Settings().Tools.RubberBand; }},
+    {"ConnectionSnapButton", 4202, []() -> bool& { return Settings().Tools.ConnectionSnap; }},
+    {"AngleSnapButton", 4213, []() -> bool& { return Settings().Tools.AngleSnap; }},
+    {"RotateTextsButton", 4211, []() -> bool& { return g_TextSettings.RotateTexts; }},
+    {"MirrorTextsButton", 4212, []() -> bool& { return g_TextSettings.MirrorTexts; }},
 };
 
 // Grid steps of the grid menu in world units; 0 is "...".
@@ -138,9 +138,9 @@ QIcon ToolIcon(int tag, bool centred) {
 // Icons of the snap and text buttons and of the parent/child toggle.
 QIcon SwitchIcon(const QString& name) {
     static const std::pair<const char*, const char*> icons[] = {
-        {"SB_Rasterfang", "snap-grid"},        {"SB_Gummiband", "snap-rubberband"},
-        {"SB_AnschlussFang", "snap-connection"}, {"SB_Winkelfang", "snap-angle"},
-        {"SB_TexteDrehen", "text-rotate"},     {"SB_TexteSpiegeln", "text-mirror"},
+        {"GridSnapButton", "snap-grid"},        {"RubberBandButton", "snap-rubberband"},
+        {"ConnectionSnapButton", "snap-connection"}, {"AngleSnapButton", "snap-angle"},
+        {"RotateTextsButton", "text-rotate"},     {"MirrorTextsButton", "text-mirror"},
     };
     for (auto [button, icon] : icons)
         if (name == QLatin1String(button)) return KavroIcon(QString::fromLatin1(icon));
@@ -172,40 +172,40 @@ double ScreenPPI(const QWidget* w) {
 
 } // namespace
 
-TForm1::TForm1(const QStringList& arguments, QWidget* parent)
+TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), Document(std::make_unique<TDocument>()),
       m_lifecycle(std::make_unique<TAppLifecycle>(IsViewer(), *Document, this)),
       m_commandLine(ParseCommandLine(arguments)) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("MainWindow"));
     Document->Host = this;
     // Pasted elements still floating are not part of the document yet: the tick waits.
     m_lifecycle->Hooks.AutosaveAllowed = [this] {
-        const TEditor* shown = P_SheetArea ? P_SheetArea->Sheet() : nullptr;
+        const TEditor* shown = SheetArea ? SheetArea->Sheet() : nullptr;
         return isActiveWindow() && !(shown && shown->Mode == TToolMode::Placing);
     };
     m_lifecycle->Hooks.DocumentNameChanged = [this] { FileNameChanged(); };
     ConnectSheetHooks();
-    SplashTimer = Named(new QTimer(this), "SplashTimer");
-    SplashTimer->setSingleShot(true);
-    SplashTimer->setInterval(2000);
-    connect(SplashTimer, &QTimer::timeout, this, &TForm1::SplashTimerTimer);
-    FormCreate();
+    DeferredStartTimer = Named(new QTimer(this), "DeferredStartTimer");
+    DeferredStartTimer->setSingleShot(true);
+    DeferredStartTimer->setInterval(2000);
+    connect(DeferredStartTimer, &QTimer::timeout, this, &TMainWindow::DeferredStartUp);
+    BuildWindow();
 }
 
-TForm1::~TForm1() {
+TMainWindow::~TMainWindow() {
     // The sheet widgets go with the window after the document and its sheets.
-    P_SheetArea->SetSheet(nullptr);
+    SheetArea->SetSheet(nullptr);
     // The document outlives the lifecycle object that refers to it.
     m_lifecycle.reset();
     Document->Host = nullptr;
 }
 
-void TForm1::FileNameChanged() {
+void TMainWindow::FileNameChanged() {
     setWindowTitle(Document->WindowCaption());
     RebuildRecentFiles();
 }
 
-void TForm1::FormCreate() {
+void TMainWindow::BuildWindow() {
     TAppLifecycle& lc = *m_lifecycle;
     const bool viewer = lc.Viewer();
     // 1.
@@ -227,10 +227,10 @@ void TForm1::FormCreate() {
     setWindowTitle(Document->WindowCaption());
     // 13.
     lc.ReadSettingsFiles();
-    Splitter1->setSizes(
-        {Settings().Library.BiboW, std::max(1, width() - Settings().Library.BiboW)});
+    MainSplitter->setSizes(
+        {Settings().Library.PanelWidth, std::max(1, width() - Settings().Library.PanelWidth)});
     ApplyHotkeys();
-    TB_ShowParentChild->setChecked(Settings().Tools.ShowParentChild);
+    ShowParentChildButton->setChecked(Settings().Tools.ShowParentChild);
     for (QToolButton* b : m_snapButtons)
         b->setChecked(SnapDefs[m_snapButtons.indexOf(b)].Field());
     RebuildRecentFiles();
@@ -249,14 +249,14 @@ void TForm1::FormCreate() {
     connect(OptionsDlg, &TOptionsDlg::HelpRequested, this, [this](int page) {
         if (m_lifecycle->Hooks.ShowOptionsHelp) m_lifecycle->Hooks.ShowOptionsHelp(page);
     });
-    OptionsDlg->GridMenu = Popup_Raster;
-    WertEingabeDlg = new TWertEingabeDlg(this);
+    OptionsDlg->GridMenu = GridMenu;
+    ValueInputDlg = new TValueInputDlg(this);
     PageSelectDlg = new TPageSelectDlg(this);
-    BlattEinfuegenDlg = new TBlattEinfuegenDlg(this);
-    BlattSortierenDlg = new TBlattSortierenDlg(this);
-    TextKonstantenDlg = new TTextKonstantenDlg(this);
-    AnwenderVariablenDlg = new TAnwenderVariablenDlg(*Document, this);
-    ElementeAusserhalbDlg = new TElementeAusserhalbDlg(this);
+    InsertSheetDlg = new TInsertSheetDlg(this);
+    SortSheetsDlg = new TSortSheetsDlg(this);
+    TextConstantsDlg = new TTextConstantsDlg(this);
+    UserVariablesDlg = new TUserVariablesDlg(*Document, this);
+    OutsideElementsDlg = new TOutsideElementsDlg(this);
     BuildLinkCommands();
     BuildComponentEditor();
     // 19.
@@ -266,16 +266,16 @@ void TForm1::FormCreate() {
     resize(Settings().Window.W, Settings().Window.H);
 }
 
-void TForm1::BuildMenus() {
-    // The grid steps: TB_Raster, L_Raster and the options dialog open them.
-    Popup_Raster = Named(new QMenu(this), "Popup_Raster");
+void TMainWindow::BuildMenus() {
+    // The grid steps: GridButton, GridLabel and the options dialog open them.
+    GridMenu = Named(new QMenu(this), "GridMenu");
     for (int tag : GridTags) {
-        QAction* a = Popup_Raster->addAction(QString());
+        QAction* a = GridMenu->addAction(QString());
         a->setData(tag);
         a->setCheckable(tag != 0);
         connect(a, &QAction::triggered, this, [this, tag] { GridChosen(tag); });
     }
-    connect(Popup_Raster, &QMenu::aboutToShow, this, &TForm1::FillGridMenu);
+    connect(GridMenu, &QMenu::aboutToShow, this, &TMainWindow::FillGridMenu);
     BuildCommands();
     BuildSheetMenus();
     BuildNodeMenu();
@@ -285,25 +285,25 @@ void TForm1::BuildMenus() {
     BuildWindowCommands();
 }
 
-void TForm1::BuildToolPalette() {
+void TMainWindow::BuildToolPalette() {
     // The switch shows its state as the palette's snap switches do.
-    TB_ShowParentChild->setIcon(SwitchIcon(QStringLiteral("TB_ShowParentChild")));
+    ShowParentChildButton->setIcon(SwitchIcon(QStringLiteral("ShowParentChildButton")));
 
     // Left to right: the library panel with its splitter, the tool palette, the sheet area. The
     // sheet view and the library view replace the placeholders inside them.
-    Splitter1 = Named(new QSplitter(Qt::Horizontal), "Splitter1");
+    MainSplitter = Named(new QSplitter(Qt::Horizontal), "MainSplitter");
     // The library's slot: a fixed panel left of the palette, hidden until the library fills it.
-    Bibo_panel = Named(new QDockWidget, "Bibo_panel");
-    Bibo_panel->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    Bibo_panel->setTitleBarWidget(new QWidget);
-    Bibo_panel->setMinimumWidth(60);
-    Bibo_panel->setVisible(false);
+    LibraryDock = Named(new QDockWidget, "LibraryDock");
+    LibraryDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    LibraryDock->setTitleBarWidget(new QWidget);
+    LibraryDock->setMinimumWidth(60);
+    LibraryDock->setVisible(false);
 
-    P_Modus = Named(new QWidget, "P_Modus");
-    TB_Modus = Named(new QToolBar(P_Modus), "TB_Modus");
-    TB_Modus->setOrientation(Qt::Vertical);
-    TB_Modus->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    TB_Modus->setIconSize(QSize(IconSize, IconSize));
+    ToolPanel = Named(new QWidget, "ToolPanel");
+    ToolPalette = Named(new QToolBar(ToolPanel), "ToolPalette");
+    ToolPalette->setOrientation(Qt::Vertical);
+    ToolPalette->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolPalette->setIconSize(QSize(IconSize, IconSize));
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     for (const TToolDef& def : ToolDefs) {
@@ -315,9 +315,9 @@ void TForm1::BuildToolPalette() {
         b->setIcon(ToolIcon(def.Tag, false));
         b->setMinimumWidth(56);
         group->addButton(b);
-        TB_Modus->addWidget(b);
+        ToolPalette->addWidget(b);
         if (def.Hotkey < 0) {
-            TB_Standard = b;
+            SelectToolButton = b;
             b->setText(QStringLiteral("ESC"));
             b->setChecked(true);
         } else {
@@ -327,15 +327,15 @@ void TForm1::BuildToolPalette() {
         connect(b, &QToolButton::clicked, this, [this, tag] { Q_EMIT ToolChosen(tag); });
     }
     // The contact tool exists only inside the component editor.
-    TB_Modus->actions().last()->setVisible(false);
+    ToolPalette->actions().last()->setVisible(false);
     BuildToolOptionMenus();
-    TB_Modus->addSeparator();
+    ToolPalette->addSeparator();
     for (const TSnapDef& def : SnapDefs) {
         auto* b = Named(new QToolButton, def.Name);
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setIcon(SwitchIcon(b->objectName()));
-        TB_Modus->addWidget(b);
+        ToolPalette->addWidget(b);
         m_snapButtons.append(b);
         auto field = def.Field;
         connect(b, &QToolButton::toggled, this, [field](bool on) {
@@ -343,82 +343,82 @@ void TForm1::BuildToolPalette() {
             ShareToolSettings(Settings().Tools);
         });
     }
-    auto* modusLayout = new QVBoxLayout(P_Modus);
-    modusLayout->setContentsMargins(0, 0, 0, 0);
-    modusLayout->addWidget(TB_Modus);
-    modusLayout->addStretch(1);
+    auto* paletteLayout = new QVBoxLayout(ToolPanel);
+    paletteLayout->setContentsMargins(0, 0, 0, 0);
+    paletteLayout->addWidget(ToolPalette);
+    paletteLayout->addStretch(1);
 
     auto* work = new QWidget;
     auto* workLayout = new QHBoxLayout(work);
     workLayout->setContentsMargins(0, 0, 0, 0);
     workLayout->setSpacing(0);
-    workLayout->addWidget(P_Modus);
+    workLayout->addWidget(ToolPanel);
     workLayout->addWidget(BuildSheetArea(), 1);
-    Splitter1->addWidget(Bibo_panel);
-    Splitter1->addWidget(work);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    setCentralWidget(Splitter1);
+    MainSplitter->addWidget(LibraryDock);
+    MainSplitter->addWidget(work);
+    MainSplitter->setStretchFactor(0, 0);
+    MainSplitter->setStretchFactor(1, 1);
+    setCentralWidget(MainSplitter);
     AttachLibraryPanel();
 }
 
-void TForm1::BuildStatusBar() {
+void TMainWindow::BuildStatusBar() {
     // The key-hint panel sits above the status bar.
-    P_KeyHint = Named(new QWidget, "P_KeyHint");
-    L_Key_STRG = KeyLabel("L_Key_STRG", QStringLiteral("STRG"));
-    L_Key_SHIFT = KeyLabel("L_Key_SHIFT", QStringLiteral("SHIFT"));
-    L_Key_ALT = KeyLabel("L_Key_ALT", QStringLiteral("ALT"));
-    L_KeyHint_STRG = StatusLabel("L_KeyHint_STRG", 0);
-    L_KeyHint_SHIFT = StatusLabel("L_KeyHint_SHIFT", 0);
-    L_KeyHint_ALT = StatusLabel("L_KeyHint_ALT", 0);
-    L_Hint1 = StatusLabel("L_Hint1", 0);
-    L_Hint2 = StatusLabel("L_Hint2", 0);
-    auto* hints = new QHBoxLayout(P_KeyHint);
+    KeyHintPanel = Named(new QWidget, "KeyHintPanel");
+    CtrlKeyLabel = KeyLabel("CtrlKeyLabel", QStringLiteral("STRG"));
+    ShiftKeyLabel = KeyLabel("ShiftKeyLabel", QStringLiteral("SHIFT"));
+    AltKeyLabel = KeyLabel("AltKeyLabel", QStringLiteral("ALT"));
+    CtrlHintLabel = StatusLabel("CtrlHintLabel", 0);
+    ShiftHintLabel = StatusLabel("ShiftHintLabel", 0);
+    AltHintLabel = StatusLabel("AltHintLabel", 0);
+    FirstHintLabel = StatusLabel("FirstHintLabel", 0);
+    SecondHintLabel = StatusLabel("SecondHintLabel", 0);
+    auto* hints = new QHBoxLayout(KeyHintPanel);
     hints->setContentsMargins(4, 2, 4, 2);
     for (QLabel* l :
-         {L_Key_STRG, L_KeyHint_STRG, L_Key_SHIFT, L_KeyHint_SHIFT, L_Key_ALT, L_KeyHint_ALT}) {
+         {CtrlKeyLabel, CtrlHintLabel, ShiftKeyLabel, ShiftHintLabel, AltKeyLabel, AltHintLabel}) {
         l->setVisible(false);
         hints->addWidget(l);
     }
-    hints->addWidget(L_Hint1);
-    hints->addWidget(L_Hint2, 1);
+    hints->addWidget(FirstHintLabel);
+    hints->addWidget(SecondHintLabel, 1);
 
-    LMDStatusBar = Named(new QStatusBar, "LMDStatusBar");
-    L_KX = StatusLabel("L_KX", 70);
-    L_KY = StatusLabel("L_KY", 70);
-    L_DXCaption = StatusLabel("L_DXCaption", 0);
-    L_DX = StatusLabel("L_DX", 60);
-    L_DYCaption = StatusLabel("L_DYCaption", 0);
-    L_DY = StatusLabel("L_DY", 60);
-    L_DXCaption->setVisible(false);
-    L_DYCaption->setVisible(false);
-    L_Raster = StatusLabel("L_Raster", 80);
-    L_Massstab = StatusLabel("L_Massstab", 50);
-    L_Einheit = StatusLabel("L_Einheit", 30);
-    L_Zoomfaktor = StatusLabel("L_Zoomfaktor", 80);
-    for (QLabel* l : {L_KX, L_KY, L_DXCaption, L_DX, L_DYCaption, L_DY, L_Raster, L_Massstab,
-                      L_Einheit, L_Zoomfaktor})
-        LMDStatusBar->addWidget(l);
+    StatusBar = Named(new QStatusBar, "StatusBar");
+    CursorXLabel = StatusLabel("CursorXLabel", 70);
+    CursorYLabel = StatusLabel("CursorYLabel", 70);
+    DeltaXCaptionLabel = StatusLabel("DeltaXCaptionLabel", 0);
+    DeltaXLabel = StatusLabel("DeltaXLabel", 60);
+    DeltaYCaptionLabel = StatusLabel("DeltaYCaptionLabel", 0);
+    DeltaYLabel = StatusLabel("DeltaYLabel", 60);
+    DeltaXCaptionLabel->setVisible(false);
+    DeltaYCaptionLabel->setVisible(false);
+    GridLabel = StatusLabel("GridLabel", 80);
+    ScaleLabel = StatusLabel("ScaleLabel", 50);
+    UnitLabel = StatusLabel("UnitLabel", 30);
+    ZoomFactorLabel = StatusLabel("ZoomFactorLabel", 80);
+    for (QLabel* l : {CursorXLabel, CursorYLabel, DeltaXCaptionLabel, DeltaXLabel, DeltaYCaptionLabel, DeltaYLabel, GridLabel, ScaleLabel,
+                      UnitLabel, ZoomFactorLabel})
+        StatusBar->addWidget(l);
     // A click on the grid label opens the grid menu, on the zoom label the zoom dialog.
-    L_Raster->installEventFilter(this);
+    GridLabel->installEventFilter(this);
     // Modifier keys colour the key hints wherever the keyboard focus is.
     qApp->installEventFilter(this);
-    L_Zoomfaktor->installEventFilter(this);
-    L_Einheit->setText(QStringLiteral("mm"));
+    ZoomFactorLabel->installEventFilter(this);
+    UnitLabel->setText(QStringLiteral("mm"));
 
-    auto* bottom = Named(new QWidget, "P_Bottom");
+    auto* bottom = Named(new QWidget, "BottomPanel");
     auto* l = new QVBoxLayout(bottom);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    l->addWidget(P_KeyHint);
-    l->addWidget(LMDStatusBar);
+    l->addWidget(KeyHintPanel);
+    l->addWidget(StatusBar);
     setStatusBar(new QStatusBar);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(bottom, 1);
     statusBar()->setContentsMargins(0, 0, 0, 0);
 }
 
-void TForm1::BuildToolOptionMenus() {
+void TMainWindow::BuildToolOptionMenus() {
     // "Mittelpunkt" (tag 0) or "Ecke" (tag 1): where rectangles and ellipses are drawn from.
     auto centreMenu = [this](const char* name, bool TToolSettings::*field) {
         auto* menu = Named(new QMenu(this), name);
@@ -439,50 +439,50 @@ void TForm1::BuildToolOptionMenus() {
         });
         return menu;
     };
-    Pop_Rectangle = centreMenu("Pop_Rectangle", &TToolSettings::RectZentriert);
-    Pop_Circle = centreMenu("Pop_Circle", &TToolSettings::CircleZentriert);
+    RectangleOptionsMenu = centreMenu("RectangleOptionsMenu", &TToolSettings::RectFromCentre);
+    EllipseOptionsMenu = centreMenu("EllipseOptionsMenu", &TToolSettings::CircleFromCentre);
     // The dimension kind lives as long as the program (tags 1 to 4).
-    Pop_Bemassung = Named(new QMenu(this), "Pop_Bemassung");
-    for (int tag = 1; tag <= 4; ++tag) Pop_Bemassung->addAction(QString())->setData(tag);
-    connect(Pop_Bemassung, &QMenu::aboutToShow, this, [this] {
-        for (QAction* a : Pop_Bemassung->actions()) {
+    DimensionOptionsMenu = Named(new QMenu(this), "DimensionOptionsMenu");
+    for (int tag = 1; tag <= 4; ++tag) DimensionOptionsMenu->addAction(QString())->setData(tag);
+    connect(DimensionOptionsMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : DimensionOptionsMenu->actions()) {
             const int tag = a->data().toInt();
             a->setText(GetMessage(2800 + tag - 1));
             a->setCheckable(true);
             a->setChecked(g_DrawingSettings.DimensionKind == tag - 1);
         }
     });
-    connect(Pop_Bemassung, &QMenu::triggered, this,
+    connect(DimensionOptionsMenu, &QMenu::triggered, this,
             [](QAction* a) { g_DrawingSettings.DimensionKind = a->data().toInt() - 1; });
     // The special shapes: tags 1-4 open their page of the dialog, 10-22 are taken directly.
-    VieleckDlg = new TVieleckDlg(g_SpecialShapes, this);
-    Pop_Spezialformen = Named(new QMenu(this), "Pop_Spezialformen");
+    SpecialShapeDlg = new TSpecialShapeDlg(g_SpecialShapes, this);
+    SpecialShapesMenu = Named(new QMenu(this), "SpecialShapesMenu");
     for (int tag : kSpecialShapeKinds) {
-        if (tag == skCurlyBrace) Pop_Spezialformen->addSeparator();
-        Pop_Spezialformen->addAction(QString())->setData(tag);
+        if (tag == skCurlyBrace) SpecialShapesMenu->addSeparator();
+        SpecialShapesMenu->addAction(QString())->setData(tag);
     }
-    connect(Pop_Spezialformen, &QMenu::aboutToShow, this, [this] {
+    connect(SpecialShapesMenu, &QMenu::aboutToShow, this, [this] {
         int message = 2820;
-        for (QAction* a : Pop_Spezialformen->actions()) {
+        for (QAction* a : SpecialShapesMenu->actions()) {
             if (a->isSeparator()) continue;
             a->setText(GetMessage(message++));
             a->setCheckable(true);
             a->setChecked(a->data().toInt() == g_SpecialShapes.Kind);
         }
     });
-    connect(Pop_Spezialformen, &QMenu::triggered, this,
+    connect(SpecialShapesMenu, &QMenu::triggered, this,
             [this](QAction* a) { ChooseSpecialShape(a->data().toInt()); });
     for (int hk : {hkRect, hkCircle, hkDimension, hkSpecial})
         HotkeyButtons[hk]->installEventFilter(this);
 }
 
-void TForm1::ChooseSpecialShape(int tag) {
+void TMainWindow::ChooseSpecialShape(int tag) {
     if (IsViewer()) return;
     if (tag >= skPolygon && tag <= skWave) {
-        VieleckDlg->Prepare(tag - 1);
-        if (!RunDialog(*VieleckDlg)) {
+        SpecialShapeDlg->Prepare(tag - 1);
+        if (!RunDialog(*SpecialShapeDlg)) {
             // The figure stays as it was; the sheet goes back to selecting.
-            TB_Standard->setChecked(true);
+            SelectToolButton->setChecked(true);
             Q_EMIT ToolChosen(0);
             return;
         }
@@ -495,11 +495,11 @@ void TForm1::ChooseSpecialShape(int tag) {
     Q_EMIT ToolChosen(11);
 }
 
-QMenu* TForm1::ToolOptionMenuAt(QObject* button, QPoint at) const {
-    QMenu* menu = button == HotkeyButtons[hkRect]        ? Pop_Rectangle
-                  : button == HotkeyButtons[hkCircle]    ? Pop_Circle
-                  : button == HotkeyButtons[hkDimension] ? Pop_Bemassung
-                  : button == HotkeyButtons[hkSpecial]   ? Pop_Spezialformen
+QMenu* TMainWindow::ToolOptionMenuAt(QObject* button, QPoint at) const {
+    QMenu* menu = button == HotkeyButtons[hkRect]        ? RectangleOptionsMenu
+                  : button == HotkeyButtons[hkCircle]    ? EllipseOptionsMenu
+                  : button == HotkeyButtons[hkDimension] ? DimensionOptionsMenu
+                  : button == HotkeyButtons[hkSpecial]   ? SpecialShapesMenu
                                                          : nullptr;
     if (!menu) return nullptr;
     // Only the triangle in the button's lower-right corner opens the menu.
@@ -509,14 +509,14 @@ QMenu* TForm1::ToolOptionMenuAt(QObject* button, QPoint at) const {
     return dx >= 0 && dy >= 0 && dx + dy >= s ? menu : nullptr;
 }
 
-void TForm1::HideEditingInterface() {
-    P_Modus->setVisible(false);
-    Bibo_panel->setVisible(false);
+void TMainWindow::HideEditingInterface() {
+    ToolPanel->setVisible(false);
+    LibraryDock->setVisible(false);
     statusBar()->setVisible(false);
     HideDocumentEditing();
 }
 
-void TForm1::InstallToolkitTexts() {
+void TMainWindow::InstallToolkitTexts() {
     // The toolkit's own texts (file dialogs, standard buttons) in the interface language too.
     static const char* const suffixes[] = {"qtbase_de", "qtbase_en", "qtbase_fr"};
     if (!m_toolkitTexts) m_toolkitTexts = std::make_unique<QTranslator>();
@@ -526,78 +526,78 @@ void TForm1::InstallToolkitTexts() {
         QCoreApplication::installTranslator(m_toolkitTexts.get());
 }
 
-void TForm1::Translate() {
+void TMainWindow::Translate() {
     InstallToolkitTexts();
-    TextKonstantenDlg->UpdateTexts();
-    AnwenderVariablenDlg->UpdateTexts();
+    TextConstantsDlg->UpdateTexts();
+    UserVariablesDlg->UpdateTexts();
     for (const TToolDef& def : ToolDefs)
         if (auto* b = findChild<QToolButton*>(QString::fromLatin1(def.Name)))
             b->setToolTip(GetMessage(def.Hint));
     for (int i = 0; i < m_snapButtons.size(); ++i)
         m_snapButtons[i]->setToolTip(GetMessage(SnapDefs[i].Hint));
-    Popup_Raster->actions().last()->setText(QStringLiteral("..."));
+    GridMenu->actions().last()->setText(QStringLiteral("..."));
     OptionsDlg->Language = InterfaceLanguage();
     OptionsDlg->Translate();
-    VieleckDlg->Translate();
+    SpecialShapeDlg->Translate();
     TranslateDocumentCommands();
-    StrichstaerkeDlg->Translate();
+    PenWidthDlg->Translate();
     if (ClipboardDlg) ClipboardDlg->Translate();
-    TranslateFormblattCreate();
+    TranslateZoneFrameDlg();
     TranslateLinkCommands();
     TranslateLibrary();
     TranslateComponentEditor();
     TranslateCommands();
 }
 
-void TForm1::ApplyHotkeys() {
+void TMainWindow::ApplyHotkeys() {
     for (int i = 0; i < hkCount; ++i)
         HotkeyButtons[i]->setText(Settings().Hotkeys[i]);
-    HotkeyButtons[hkRect]->setIcon(ToolIcon(2, Settings().Tools.RectZentriert));
-    HotkeyButtons[hkCircle]->setIcon(ToolIcon(3, Settings().Tools.CircleZentriert));
+    HotkeyButtons[hkRect]->setIcon(ToolIcon(2, Settings().Tools.RectFromCentre));
+    HotkeyButtons[hkCircle]->setIcon(ToolIcon(3, Settings().Tools.CircleFromCentre));
 }
 
-void TForm1::RebuildRecentFiles() {
+void TMainWindow::RebuildRecentFiles() {
     for (QAction* a : m_mruActions)
-        Datei1->removeAction(a);
+        FileMenu->removeAction(a);
     qDeleteAll(m_mruActions);
     m_mruActions.clear();
     for (const QString& file : Document->Settings.RecentFiles) {
-        auto* a = new QAction(ShortenRecentFile(file), Datei1);
+        auto* a = new QAction(ShortenRecentFile(file), FileMenu);
         a->setData(file);
         a->setToolTip(file);
         // Queued: the entry's own action is rebuilt when the document's name changes.
         connect(
             a, &QAction::triggered, this,
             [this, file] {
-                if (Abbrechen1Click()) Document->OpenRecent(file);
+                if (CancelComponentEditor()) Document->OpenRecent(file);
             },
             Qt::QueuedConnection);
-        Datei1->insertAction(MruSeparator, a);
+        FileMenu->insertAction(MruSeparator, a);
         m_mruActions.append(a);
     }
     MruSeparator->setVisible(!m_mruActions.isEmpty());
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void TMainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // FormShow: the deferred start-up begins with the first show.
     if (!m_shownOnce) {
         m_shownOnce = true;
         m_lifecycle->SetPhase(TAppLifecycle::TPhase::Shown);
-        SplashTimer->start();
+        DeferredStartTimer->start();
         // Handles keep their size on the screen the window moves to.
         if (QWindow* w = windowHandle())
-            connect(w, &QWindow::screenChanged, this, &TForm1::ApplyDeviceScale);
+            connect(w, &QWindow::screenChanged, this, &TMainWindow::ApplyDeviceScale);
     }
-    ScrollBox_Editor->setFocus();
+    SheetView->setFocus();
 }
 
-double TForm1::InterfaceScaleFactor() const {
+double TMainWindow::InterfaceScaleFactor() const {
     if (m_lifecycle->Viewer()) return 1.0;
     return InterfaceScale(Settings().Scaling, ScreenPPI(this));
 }
 
-void TForm1::ApplyInterfaceScaling() {
+void TMainWindow::ApplyInterfaceScaling() {
     const double factor = InterfaceScaleFactor();
     if (factor == 1.0) return;
     QFont font = QApplication::font();
@@ -608,13 +608,13 @@ void TForm1::ApplyInterfaceScaling() {
     QApplication::setFont(font);
     if (Settings().Scaling.BitmapScaling) {
         const int size = int(std::lround(IconSize * factor));
-        TB_Modus->setIconSize(QSize(size, size));
+        ToolPalette->setIconSize(QSize(size, size));
         for (QToolButton* b : findChildren<QToolButton*>())
             b->setIconSize(QSize(size, size));
     }
 }
 
-void TForm1::RestorePlacement() {
+void TMainWindow::RestorePlacement() {
     const TWindowPlacement& w = Settings().Window;
     m_normalGeometry = QRect(w.X, w.Y, w.W, w.H);
     setGeometry(m_normalGeometry);
@@ -629,7 +629,7 @@ void TForm1::RestorePlacement() {
     m_placementRestored = true;
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void TMainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !m_placementRestored) return;
     // Back from maximised: the remembered normal placement, not the screen-sized geometry the
@@ -639,22 +639,22 @@ void TForm1::changeEvent(QEvent* event) {
         setGeometry(m_normalGeometry);
 }
 
-void TForm1::NoteNormalGeometry() {
+void TMainWindow::NoteNormalGeometry() {
     if (m_placementRestored && windowState() == Qt::WindowNoState && isVisible())
         m_normalGeometry = geometry();
 }
 
-void TForm1::moveEvent(QMoveEvent* event) {
+void TMainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     NoteNormalGeometry();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void TMainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     NoteNormalGeometry();
 }
 
-void TForm1::RememberPlacement() {
+void TMainWindow::RememberPlacement() {
     // Only a window that was placed from the settings has a placement worth keeping; a window
     // that stayed maximised keeps the normal placement it was given.
     if (!m_placementRestored) return;
@@ -667,14 +667,14 @@ void TForm1::RememberPlacement() {
     w.H = m_normalGeometry.height();
 }
 
-void TForm1::SplashTimerTimer() {
+void TMainWindow::DeferredStartUp() {
     if (m_deferredDone) return;
     m_deferredDone = true;
     TAppLifecycle& lc = *m_lifecycle;
     const TLifecycleHooks& h = lc.Hooks;
     const bool viewer = lc.Viewer();
     // 1.-2.
-    SplashTimer->stop();
+    DeferredStartTimer->stop();
     lc.CreateFirstSheet();
     if (h.ConnectPanels) h.ConnectPanels();
     // 3.-4.
@@ -691,7 +691,7 @@ void TForm1::SplashTimerTimer() {
     }
     RestorePlacement();
     // The docked panels take their widths in the window's final size.
-    for (QWidget* panel : {P_Suchen, P_Eigenschaften, P_Pages})
+    for (QWidget* panel : {SearchDock, PropertiesDock, PagesDock})
         if (panel->isVisibleTo(this)) RestoreDockedWidth(panel);
     // 7. Fade in.
     if (h.ZoomToWholeSheet) h.ZoomToWholeSheet();
@@ -705,12 +705,12 @@ void TForm1::SplashTimerTimer() {
     RebuildRecentFiles();
     // 9.
     if (viewer) {
-        ViewerSprache1->setVisible(true);
+        ViewerLanguageAction->setVisible(true);
         // The choice is offered in English: its standard buttons must not keep the texts of
         // the language the window was built in.
         lc.ViewerLanguageChoice([this](int language) {
             InstallToolkitTexts();
-            return TSpracheDlg::Choose(this, language);
+            return TLanguageDlg::Choose(this, language);
         });
         Translate();
     }
@@ -719,8 +719,8 @@ void TForm1::SplashTimerTimer() {
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TForm1::ChangeLanguage() {
-    const int chosen = TSpracheDlg::Choose(this, m_lifecycle->Language());
+void TMainWindow::ChangeLanguage() {
+    const int chosen = TLanguageDlg::Choose(this, m_lifecycle->Language());
     if (chosen < 0 || !m_lifecycle->ChangeViewerLanguage(chosen)) return;
     TPromptRequest r;
     r.Text = chosen == 0
@@ -731,37 +731,37 @@ void TForm1::ChangeLanguage() {
     Prompts().Show(r);
 }
 
-bool TForm1::FormCloseQuery() {
+bool TMainWindow::ConfirmClose() {
     EndPlacing();
     return m_lifecycle->CloseQuery();
 }
 
-void TForm1::FormClose() {
+void TMainWindow::ShutDown() {
     // The placement and panels to keep are those of the normal view.
     if (m_fullScreen) LeaveFullScreen();
     RememberPlacement();
-    if (m_placementRestored && Bibo_panel->isVisible())
-        Settings().Library.BiboW = Bibo_panel->width();
+    if (m_placementRestored && LibraryDock->isVisible())
+        Settings().Library.PanelWidth = LibraryDock->width();
     RememberPanelSettings();
     m_lifecycle->Shutdown();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void TMainWindow::closeEvent(QCloseEvent* event) {
     if (m_lifecycle->Phase() == TAppLifecycle::TPhase::Closed) {
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!ConfirmClose()) {
         event->ignore();
         return;
     }
-    FormClose();
+    ShutDown();
     event->accept();
 }
 
 // ---- Grid menu
 
-void TForm1::FillGridMenu() {
+void TMainWindow::FillGridMenu() {
     // For the options dialog the new-sheet grid in mm, otherwise the sheet's grid at its scale.
     const bool forOptions = OptionsDlg->isVisible();
     const TEditor* sheet = CurrentEditor();
@@ -770,7 +770,7 @@ void TForm1::FillGridMenu() {
                                 : Document->Settings.NewSheetGrid;
     const double scale = !forOptions && sheet ? sheet->Scale : 1.0;
     const int unit = !forOptions && sheet ? sheet->UnitDivisor : 1;
-    for (QAction* a : Popup_Raster->actions()) {
+    for (QAction* a : GridMenu->actions()) {
         const int tag = a->data().toInt();
         if (tag == 0) continue;
         a->setText(GridLengthText(tag, scale, unit));
@@ -778,16 +778,16 @@ void TForm1::FillGridMenu() {
     }
 }
 
-void TForm1::GridChosen(int tag) {
+void TMainWindow::GridChosen(int tag) {
     int pitch = tag;
     if (tag == 0) {
         const TEditor* sheet = CurrentEditor();
         const int grid = OptionsDlg->isVisible() ? OptionsDlg->Grid()
                          : sheet                 ? sheet->GridSize
                                                  : Document->Settings.NewSheetGrid;
-        WertEingabeDlg->PrepareNumber(GetMessage(5209), grid / 10.0, 0.1, 20.0);
-        if (!RunDialog(*WertEingabeDlg)) return;
-        pitch = int(std::nearbyint(WertEingabeDlg->Value * 10));
+        ValueInputDlg->PrepareNumber(GetMessage(5209), grid / 10.0, 0.1, 20.0);
+        if (!RunDialog(*ValueInputDlg)) return;
+        pitch = int(std::nearbyint(ValueInputDlg->Value * 10));
     }
     if (OptionsDlg->isVisible())
         OptionsDlg->SetGrid(pitch);
@@ -797,22 +797,22 @@ void TForm1::GridChosen(int tag) {
 
 // ---- Options dialog
 
-void TForm1::Grundeinstellungen1Click() {
+void TMainWindow::OpenGeneralSettings() {
     OpenOptions(0);
 }
 
-void TForm1::Textkonstanten1Click() {
-    TextKonstantenDlg->Prepare();
-    RunDialog(*TextKonstantenDlg);
+void TMainWindow::EditTextConstants() {
+    TextConstantsDlg->Prepare();
+    RunDialog(*TextConstantsDlg);
 }
 
-void TForm1::AnwenderVariablen1Click() {
-    AnwenderVariablenDlg->Prepare();
+void TMainWindow::EditUserVariables() {
+    UserVariablesDlg->Prepare();
     // Tab captions and hints may name variables.
-    if (RunDialog(*AnwenderVariablenDlg)) RefreshSheetControls();
+    if (RunDialog(*UserVariablesDlg)) RefreshSheetControls();
 }
 
-void TForm1::OpenOptions(int page) {
+void TMainWindow::OpenOptions(int page) {
     TAppLifecycle& lc = *m_lifecycle;
     TAppSettings& s = Settings();
     TRenderSettings& r = g_RenderSettings;
@@ -829,40 +829,40 @@ void TForm1::OpenOptions(int page) {
     d.FormSheetFolder = ds.FormSheetFolder;
     d.FormSheetFilter = FilterFormSheet;
 
-    d.CB_BlattSeitennummer->setChecked(doc.SheetPageNumbers);
-    d.CB_BauteilSeitennummer->setChecked(doc.ComponentPageNumbers);
-    d.E_Praefix->setText(doc.PageNumberPrefix);
-    d.CB_BMPZLib->setChecked(g_BitmapSettings.BMPZLib);
-    d.CB_Dateiinfo->setChecked(ds.KeepFileInfo);
-    d.CB_AlteDialoge->setChecked(s.Tools.AlteDialoge);
-    d.CB_MoveBezWertmitALT->setChecked(s.Tools.MoveBezWertmitALT);
+    d.SheetPageNumberCheck->setChecked(doc.SheetPageNumbers);
+    d.ComponentPageNumberCheck->setChecked(doc.ComponentPageNumbers);
+    d.PageNumberPrefixEdit->setText(doc.PageNumberPrefix);
+    d.CompressBitmapsCheck->setChecked(g_BitmapSettings.CompressBitmaps);
+    d.FileInfoCheck->setChecked(ds.KeepFileInfo);
+    d.OldDialogsCheck->setChecked(s.Tools.OldDialogs);
+    d.MoveLabelsWithAltCheck->setChecked(s.Tools.MoveLabelsOnlyWithAlt);
 
     d.SetScaling(s.Scaling.UserScalingAuto, s.Scaling.UserScalingPPI);
-    d.CB_BitmapScaling->setChecked(s.Scaling.BitmapScaling);
-    d.CB_BKWhite->setChecked(s.View.BKWhite);
-    d.CB_TextAntiAliasing->setChecked(r.TextAntiAliasing);
-    d.CB_GDIPoints->setChecked(r.GDIPoints);
-    d.SetAntialiased(r.UseD2D);
+    d.BitmapScalingCheck->setChecked(s.Scaling.BitmapScaling);
+    d.WhiteBackgroundCheck->setChecked(s.View.WhiteBackground);
+    d.TextAntiAliasingCheck->setChecked(r.TextAntiAliasing);
+    d.SnappedPointsCheck->setChecked(r.SnappedPoints);
+    d.SetAntialiased(r.Smooth);
 
-    d.E_KavVerz->setText(s.Folders.KavPreset);
-    d.E_ExportVerz->setText(s.Folders.ExportPreset);
-    d.E_FormblattVerz->setText(s.Folders.FormblattPreset);
-    d.E_VorlagenVerz->setText(ds.TemplateFolder);
+    d.DocumentFolderEdit->setText(s.Folders.DocumentPreset);
+    d.ExportFolderEdit->setText(s.Folders.ExportPreset);
+    d.FormSheetFolderEdit->setText(s.Folders.FormSheetPreset);
+    d.TemplateFolderEdit->setText(ds.TemplateFolder);
 
-    d.E_BiboDir->setText(s.Library.BiboDir);
+    d.LibraryFolderEdit->setText(s.Library.RootFolder);
 
-    d.CB_Kontrast->setCurrentIndex(std::clamp(s.View.Kontrast, 0, 3));
-    d.CB_Markierung->setCurrentIndex(std::clamp(s.View.Markierung, 0, 3));
-    d.SetDotGrid(s.View.Punktraster);
-    d.CB_GridOverBK->setChecked(s.View.GridOverBK);
+    d.GridContrastCombo->setCurrentIndex(std::clamp(s.View.GridContrast, 0, 3));
+    d.GridMarksCombo->setCurrentIndex(std::clamp(s.View.GridMarks, 0, 3));
+    d.SetDotGrid(s.View.DotGrid);
+    d.GridOverFormSheetCheck->setChecked(s.View.GridOverFormSheet);
 
-    d.CB_Autospeichern->setChecked(s.Autosave.Enabled);
-    d.SE_Intervall->setValue(std::clamp(s.Autosave.IntervalMs / 60000, 1, 60));
-    d.CB_BackupOnOpen->setChecked(ds.BackupOnOpen);
+    d.AutosaveCheck->setChecked(s.Autosave.Enabled);
+    d.IntervalSpin->setValue(std::clamp(s.Autosave.IntervalMs / 60000, 1, 60));
+    d.BackupOnOpenCheck->setChecked(ds.BackupOnOpen);
 
     d.SetSheetSize(ds.NewSheetWidth, ds.NewSheetHeight);
     d.SetGrid(ds.NewSheetGrid);
-    d.E_Formblatt->setText(ds.DefaultFormSheet);
+    d.FormSheetEdit->setText(ds.DefaultFormSheet);
 
     QList<QPair<QString, QString>> rows;
     QList<int> rowTools;
@@ -881,7 +881,7 @@ void TForm1::OpenOptions(int page) {
         s.Scaling.UserScalingAuto = d.ScalingAutomatic();
         if (!s.Scaling.UserScalingAuto) s.Scaling.UserScalingPPI = d.ScalingChoicePPI();
     }
-    s.Scaling.BitmapScaling = d.CB_BitmapScaling->isChecked();
+    s.Scaling.BitmapScaling = d.BitmapScalingCheck->isChecked();
     if (result != QDialog::Accepted) return;
 
     const TLifecycleHooks& h = lc.Hooks;
@@ -889,61 +889,61 @@ void TForm1::OpenOptions(int page) {
     const TRenderSettings renderBefore = r;
 
     // Page 0
-    if (doc.SheetPageNumbers != d.CB_BlattSeitennummer->isChecked()) {
-        doc.SheetPageNumbers = d.CB_BlattSeitennummer->isChecked();
+    if (doc.SheetPageNumbers != d.SheetPageNumberCheck->isChecked()) {
+        doc.SheetPageNumbers = d.SheetPageNumberCheck->isChecked();
         if (h.SheetCaptionsChanged) h.SheetCaptionsChanged();
     }
-    if (doc.ComponentPageNumbers != d.CB_BauteilSeitennummer->isChecked() ||
-        doc.PageNumberPrefix != d.E_Praefix->text()) {
-        doc.ComponentPageNumbers = d.CB_BauteilSeitennummer->isChecked();
-        doc.PageNumberPrefix = d.E_Praefix->text();
+    if (doc.ComponentPageNumbers != d.ComponentPageNumberCheck->isChecked() ||
+        doc.PageNumberPrefix != d.PageNumberPrefixEdit->text()) {
+        doc.ComponentPageNumbers = d.ComponentPageNumberCheck->isChecked();
+        doc.PageNumberPrefix = d.PageNumberPrefixEdit->text();
         if (h.ComponentLabelsChanged) h.ComponentLabelsChanged();
     }
-    g_BitmapSettings.BMPZLib = d.CB_BMPZLib->isChecked();
-    ds.KeepFileInfo = d.CB_Dateiinfo->isChecked();
-    s.Tools.AlteDialoge = d.CB_AlteDialoge->isChecked();
-    s.Tools.MoveBezWertmitALT = d.CB_MoveBezWertmitALT->isChecked();
+    g_BitmapSettings.CompressBitmaps = d.CompressBitmapsCheck->isChecked();
+    ds.KeepFileInfo = d.FileInfoCheck->isChecked();
+    s.Tools.OldDialogs = d.OldDialogsCheck->isChecked();
+    s.Tools.MoveLabelsOnlyWithAlt = d.MoveLabelsWithAltCheck->isChecked();
 
     // Page 1
-    s.View.BKWhite = d.CB_BKWhite->isChecked();
-    r.UseD2D = d.Antialiased();
-    r.TextAntiAliasing = d.CB_TextAntiAliasing->isChecked();
-    r.GDIPoints = d.CB_GDIPoints->isChecked();
+    s.View.WhiteBackground = d.WhiteBackgroundCheck->isChecked();
+    r.Smooth = d.Antialiased();
+    r.TextAntiAliasing = d.TextAntiAliasingCheck->isChecked();
+    r.SnappedPoints = d.SnappedPointsCheck->isChecked();
 
     // Page 2: a preset naming an existing folder is the working folder from now on.
     auto preset = [](QLineEdit* edit, QString& presetField, QString& working) {
         presetField = IncludeTrailingSlash(edit->text().trimmed());
         if (!presetField.isEmpty() && QFileInfo(presetField).isDir()) working = presetField;
     };
-    preset(d.E_KavVerz, s.Folders.KavPreset, ds.DocumentFolder);
-    preset(d.E_ExportVerz, s.Folders.ExportPreset, s.Folders.Export);
-    preset(d.E_FormblattVerz, s.Folders.FormblattPreset, ds.FormSheetFolder);
-    ds.TemplateFolder = IncludeTrailingSlash(d.E_VorlagenVerz->text().trimmed());
+    preset(d.DocumentFolderEdit, s.Folders.DocumentPreset, ds.DocumentFolder);
+    preset(d.ExportFolderEdit, s.Folders.ExportPreset, s.Folders.Export);
+    preset(d.FormSheetFolderEdit, s.Folders.FormSheetPreset, ds.FormSheetFolder);
+    ds.TemplateFolder = IncludeTrailingSlash(d.TemplateFolderEdit->text().trimmed());
 
     // Page 3
-    const QString root = IncludeTrailingSlash(d.E_BiboDir->text().trimmed());
-    if (!root.isEmpty() && root != s.Library.BiboDir) {
-        s.Library.BiboDir = root;
+    const QString root = IncludeTrailingSlash(d.LibraryFolderEdit->text().trimmed());
+    if (!root.isEmpty() && root != s.Library.RootFolder) {
+        s.Library.RootFolder = root;
         if (h.LibraryRootChanged) h.LibraryRootChanged(root);
     }
 
     // Page 4
-    s.View.Kontrast = d.CB_Kontrast->currentIndex();
-    s.View.Markierung = d.CB_Markierung->currentIndex();
-    s.View.Punktraster = d.DotGrid();
-    s.View.GridOverBK = d.CB_GridOverBK->isChecked();
+    s.View.GridContrast = d.GridContrastCombo->currentIndex();
+    s.View.GridMarks = d.GridMarksCombo->currentIndex();
+    s.View.DotGrid = d.DotGrid();
+    s.View.GridOverFormSheet = d.GridOverFormSheetCheck->isChecked();
 
     // Page 5
-    s.Autosave.Enabled = d.CB_Autospeichern->isChecked();
-    s.Autosave.IntervalMs = d.SE_Intervall->value() * 60000;
+    s.Autosave.Enabled = d.AutosaveCheck->isChecked();
+    s.Autosave.IntervalMs = d.IntervalSpin->value() * 60000;
     lc.ApplyAutosaveSettings();
-    ds.BackupOnOpen = d.CB_BackupOnOpen->isChecked();
+    ds.BackupOnOpen = d.BackupOnOpenCheck->isChecked();
 
     // Page 6
     ds.NewSheetWidth = d.SheetWidth();
     ds.NewSheetHeight = d.SheetHeight();
     ds.NewSheetGrid = d.Grid();
-    ds.DefaultFormSheet = d.E_Formblatt->text().trimmed();
+    ds.DefaultFormSheet = d.FormSheetEdit->text().trimmed();
 
     // Page 7
     const QStringList keys = d.Hotkeys();
@@ -953,11 +953,11 @@ void TForm1::OpenOptions(int page) {
 
     // Pages 1 and 4: what the sheet shows changed.
     const bool repaint =
-        viewBefore.Kontrast != s.View.Kontrast || viewBefore.Markierung != s.View.Markierung ||
-        viewBefore.Punktraster != s.View.Punktraster ||
-        viewBefore.GridOverBK != s.View.GridOverBK || viewBefore.BKWhite != s.View.BKWhite ||
+        viewBefore.GridContrast != s.View.GridContrast || viewBefore.GridMarks != s.View.GridMarks ||
+        viewBefore.DotGrid != s.View.DotGrid ||
+        viewBefore.GridOverFormSheet != s.View.GridOverFormSheet || viewBefore.WhiteBackground != s.View.WhiteBackground ||
         renderBefore.TextAntiAliasing != r.TextAntiAliasing ||
-        renderBefore.GDIPoints != r.GDIPoints;
+        renderBefore.SnappedPoints != r.SnappedPoints;
     if (repaint) {
         if (h.SetSheetColors) h.SetSheetColors();
         if (h.RepaintSheet) h.RepaintSheet();

@@ -27,18 +27,18 @@ class QTimer;
 class QToolBar;
 class QTranslator;
 class QToolButton;
-class TAnwenderVariablenDlg;
-class TBTFontDlg;
+class TUserVariablesDlg;
+class TLabelFontsDlg;
 class TBitmapExplorerDlg;
-class TBlattEinfuegenDlg;
-class TBlattSortierenDlg;
-class TEigenschaftenDlg;
+class TInsertSheetDlg;
+class TSortSheetsDlg;
+class TPropertiesDlg;
 class TLibraryHost;
-class TEigenschaftenFenster;
-class TEigenschaftenPanel;
-class TF_Suchen;
-class TSuchenFenster;
-class TElementeAusserhalbDlg;
+class TPropertiesWindow;
+class TPropertiesPanel;
+class TSearchPanel;
+class TSearchWindow;
+class TOutsideElementsDlg;
 class TOptionsDlg;
 class TPageSelectDlg;
 class TPagesPanel;
@@ -46,11 +46,11 @@ class TSheetArea;
 class TSheetListPanel;
 class TSheetTabStrip;
 class TSheetView;
-class TStrichstaerkeDlg;
-class TTextKonstantenDlg;
+class TPenWidthDlg;
+class TTextConstantsDlg;
 class TUnicodeDlg;
-class TWertEingabeDlg;
-class TVieleckDlg;
+class TValueInputDlg;
+class TSpecialShapeDlg;
 class TAutoNumDlg;
 struct TSheetProperties;
 struct TStatusTexts;
@@ -61,17 +61,17 @@ enum class TKeyAction;
 
 // The main window. It owns the open document and routes every command to it.
 //
-// Start-up runs in the constructor (FormCreate); the first show starts the deferred start-up
-// (SplashTimerTimer) two seconds later; closing runs the close request and the shutdown.
+// Start-up runs in the constructor (BuildWindow); the first show starts the deferred start-up
+// (DeferredStartUp) two seconds later; closing runs the close request and the shutdown.
 // With the environment variable KAVRO_QUIT_AFTER_STARTUP set, the window closes itself through
 // the ordinary close path right after the deferred start-up (used by the tests of the programs).
-class TForm1 : public QMainWindow, public TDocumentHost {
+class TMainWindow : public QMainWindow, public TDocumentHost {
     Q_OBJECT
     friend struct TCommandTable; // the command table names the handlers
 public:
     // `arguments`: the command line without the program name.
-    explicit TForm1(const QStringList& arguments = {}, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit TMainWindow(const QStringList& arguments = {}, QWidget* parent = nullptr);
+    ~TMainWindow() override;
 
     // The open document; it lives as long as the window.
     const std::unique_ptr<TDocument> Document;
@@ -82,16 +82,16 @@ public:
     const TCommandLine& CommandLine() const { return m_commandLine; }
 
     // Menu "Einstellungen" > "Grundeinstellungen...": the options dialog on its first page.
-    void Grundeinstellungen1Click();
+    void OpenGeneralSettings();
     // The options dialog on a page; filled from the settings before, taken over after OK.
     void OpenOptions(int page);
     // Menu "Einstellungen" > "Textkonstanten...": the program's text constants; OK writes them.
-    void Textkonstanten1Click();
+    void EditTextConstants();
     // Menu "Einstellungen" > "Anwender-Variablen...": the document's user variables; OK
     // expands every text again.
-    void AnwenderVariablen1Click();
+    void EditUserVariables();
     // The deferred start-up; runs once.
-    void SplashTimerTimer();
+    void DeferredStartUp();
     // Sets every text of the window from the message table.
     void Translate();
     void InstallToolkitTexts();
@@ -127,26 +127,26 @@ public:
     std::function<void(QDialog& dialog)> DialogHook;
 
     // Commands of the "&Datei", "B&latt" and "&Formblatt" menus.
-    void Neu1Click();
-    void OeffnenClick();
-    void SpeichernClick();
-    void SpeichernunterClick();
-    void NeuVonVorlageClick(const QString& file);
-    void AlsVorlageSpeichern1Click();
-    void Explorer2Click();
-    void NeuesBlatt1Click();
-    void Blattkopieren2Click();
-    void Blattlschen1Click();
-    void Sortieren2Click();
-    void Blattladen1Click();
-    void Blattspeichernunter1Click();
-    void HintergrundbearbeitenClick();
-    void Hintergrundladen1Click();
-    void Hintergrundspeichern1Click();
-    void Formblattentfernen1Click();
+    void NewDocument();
+    void OpenDocument();
+    void SaveDocument();
+    void SaveDocumentAs();
+    void NewFromTemplate(const QString& file);
+    void SaveAsTemplate();
+    void OpenTemplateFolder();
+    void NewSheet();
+    void CopySheet();
+    void DeleteSheet();
+    void SortSheets();
+    void LoadSheet();
+    void SaveSheet();
+    void EditFormSheet();
+    void LoadFormSheet();
+    void SaveFormSheet();
+    void RemoveFormSheet();
     // "Eigenschaften..." (menu, tab menu, pages panel): the current sheet's properties in the
-    // docked properties panel, or in TEigenschaftenDlg with the setting "AlteDialoge".
-    void Blatteinrichten1Click();
+    // docked properties panel, or in TPropertiesDlg with the setting "AlteDialoge".
+    void ShowSheetProperties();
     // Fills the properties panel from the current sheet.
     void RefreshProperties();
     // A double click or ALT+Enter on an element: the properties panel comes up for it.
@@ -154,16 +154,16 @@ public:
     // The node menu of a polyline or polygon, opened at a client point of the sheet view.
     void ShowNodeMenu(TEditor& sheet, TElement& element, int node, QPoint client);
     // The element menu at a client point of the sheet.
-    void ShowPlanPopup(TEditor& sheet, QPoint client);
-    // TB_CheckAusserhalb: asks what to do with the elements outside the current sheet.
-    void TB_CheckAusserhalbClick();
-    // TB_CheckAusserhalb and its separator show while elements lie outside the current sheet.
+    void ShowElementMenu(TEditor& sheet, QPoint client);
+    // CheckOutsideButton: asks what to do with the elements outside the current sheet.
+    void HandleOutsideElements();
+    // CheckOutsideButton and its separator show while elements lie outside the current sheet.
     void UpdateCheckOutside();
     // The handles of the current sheet take the size of the screen showing it.
     void ApplyDeviceScale();
     // Shows a sheet by index (tabs, menus, pages panel).
     void GotoSheet(int index);
-    // The zoom dialog of L_Zoomfaktor.
+    // The zoom dialog of ZoomFactorLabel.
     void ZoomDialog();
     // Every command's state (enabled, visible, checked, caption) from the counts of the current
     // sheet, applied to every place of it.
@@ -173,161 +173,161 @@ public:
     // Refreshes tabs, pages panel and the status labels of the current sheet.
     void RefreshSheetControls();
     // Edit menu (mainwindow_edit.cpp): undo and redo on the current sheet, select all.
-    void UndoClick();
-    void RedoClick();
-    void Allesmarkieren1Click();
+    void UndoStep();
+    void RedoStep();
+    void SelectAll();
 
     // "&Funktionen": rotating, scaling and mirroring the selection (mainwindow_arrange.cpp).
-    void Rotieren3Click(); // TB_Rotieren and CTRL+R: 90 degrees; the button's picture turns
-    void Rotieren1Click();
-    void Skalieren2Click();
-    void Horizontalspiegeln1Click();
-    void Vertikalspiegeln1Click();
-    QAction* Rotieren3 = nullptr; // hidden item: only its key
-    QAction* Rotieren1 = nullptr;
-    QAction* Skalieren2 = nullptr;
-    QAction* Horizontalspiegeln1 = nullptr;
-    QAction* Vertikalspiegeln1 = nullptr;
-    QToolButton* TB_Rotieren = nullptr;
-    QToolButton* TB_SpiegelnH = nullptr;
-    QToolButton* TB_SpiegelnV = nullptr;
-    QToolButton* TB_Duplizieren = nullptr;
+    void Rotate90(); // RotateButton and CTRL+R: 90 degrees; the button's picture turns
+    void Rotate();
+    void Scale();
+    void MirrorHorizontal();
+    void MirrorVertical();
+    QAction* Rotate90Action = nullptr; // hidden item: only its key
+    QAction* RotateAction = nullptr;
+    QAction* ScaleAction = nullptr;
+    QAction* MirrorHorizontalAction = nullptr;
+    QAction* MirrorVerticalAction = nullptr;
+    QToolButton* RotateButton = nullptr;
+    QToolButton* MirrorHorizontalButton = nullptr;
+    QToolButton* MirrorVerticalButton = nullptr;
+    QToolButton* DuplicateButton = nullptr;
 
     // Commands on the selection (mainwindow_arrange.cpp): drawing order, groups, components,
     // aligning, colours, pen widths and deleting.
-    void NachvornestellenClick();
-    void NachhintenstellenClick();
-    void GruppebildenClick();
-    void GruppeaufloesenClick();
-    void BauteilerstellenClick();
-    void BauteilaufloesenClick();
-    // Kinds 1-6 align, 7 and 8 distribute (Popup_Ausrichten).
-    void AusrichtenClick(int kind);
-    void EinfaerbenClick();
-    void StrichstaerkeClick();
-    void LoeschenClick();
+    void ToFront();
+    void ToBack();
+    void MakeGroup();
+    void DissolveGroup();
+    void CreateComponent();
+    void DissolveComponent();
+    // Kinds 1-6 align, 7 and 8 distribute (AlignMenu).
+    void Align(int kind);
+    void Recolour();
+    void ChangePenWidth();
+    void DeleteSelected();
 
     // Presets for new elements (mainwindow_presets.cpp): tag 1 line ... 9 junction point, as the
     // settings menu's items. The panel edits the preset until a selection or a tool replaces it.
-    void VoreinstellungClick(int tag);
-    QMenu* Voreinstellungen1 = nullptr;
+    void EditPreset(int tag);
+    QMenu* PresetsMenu = nullptr;
 
     // Menus and controls, named as in the design.
-    QMenu* Datei1;
-    QAction* Neu1;
-    QAction* Oeffnen;
-    QAction* Speichern;
-    QAction* Speichernunter;
-    QMenu* Vorlage1;
-    QMenu* NeuvonVorlage1;
-    QAction* AlsVorlageSpeichern1;
-    QAction* Explorer2;
-    QAction* Bildeinfgen1;
-    QAction* Zwischenablage1;
-    QAction* Vollbild1;
-    QAction* Beenden1;
+    QMenu* FileMenu;
+    QAction* NewAction;
+    QAction* OpenAction;
+    QAction* SaveAction;
+    QAction* SaveAsAction;
+    QMenu* TemplateMenu;
+    QMenu* NewFromTemplateMenu;
+    QAction* SaveAsTemplateAction;
+    QAction* TemplateFolderAction;
+    QAction* InsertPictureAction;
+    QAction* ClipboardAction;
+    QAction* FullScreenAction;
+    QAction* ExitAction;
     QAction* MruSeparator;
     // Edit, functions and component menus; each feature adds its items.
-    QMenu* Bearbeiten1;
+    QMenu* EditMenu;
     QAction* Undo = nullptr;
     QAction* Redo = nullptr;
-    QAction* Allesmarkieren1 = nullptr;
-    QAction* Ausschneiden1 = nullptr;
-    QAction* Kopieren1 = nullptr;
-    QAction* Einfuegen1 = nullptr;
-    QAction* Duplizieren1 = nullptr;
-    QMenu* Magnetlinien1 = nullptr;
-    QAction* NeueHilfslinie1 = nullptr;
-    QAction* NeueHilfslinieHorizontal1 = nullptr;
-    QAction* Magnetlinienfixieren1 = nullptr;
-    QAction* Magnetlinienausblenden1 = nullptr;
+    QAction* SelectAllAction = nullptr;
+    QAction* CutAction = nullptr;
+    QAction* CopyAction = nullptr;
+    QAction* PasteAction = nullptr;
+    QAction* DuplicateAction = nullptr;
+    QMenu* MagnetLinesMenu = nullptr;
+    QAction* NewVerticalMagnetLineAction = nullptr;
+    QAction* NewHorizontalMagnetLineAction = nullptr;
+    QAction* FixMagnetLinesAction = nullptr;
+    QAction* HideMagnetLinesAction = nullptr;
     class TClipboardDlg* ClipboardDlg = nullptr;
-    QMenu* Funktionen1;
-    QMenu* Bauteil1;
-    QMenu* Blatt1;
-    QAction* Blatteinrichten1;
-    QAction* NeuesBlatt1;
-    QAction* Blattkopieren2;
-    QAction* Blattlschen1;
-    QAction* Sortieren2;
-    QMenu* GehezuBlatt1;
-    QAction* Blattladen1;
-    QAction* Blattspeichernunter1;
-    QMenu* Formblatt1;
-    QAction* Hintergrundbearbeiten;
-    QAction* Hintergrundladen1;
-    QAction* Hintergrundspeichern1;
-    QAction* Formblattentfernen1;
-    QMenu* Popup_Zoom;
+    QMenu* FunctionsMenu;
+    QMenu* ComponentMenu;
+    QMenu* SheetMenu;
+    QAction* SheetPropertiesAction;
+    QAction* NewSheetAction;
+    QAction* CopySheetAction;
+    QAction* DeleteSheetAction;
+    QAction* SortSheetsAction;
+    QMenu* GotoSheetMenu;
+    QAction* LoadSheetAction;
+    QAction* SaveSheetAction;
+    QMenu* FormSheetMenu;
+    QAction* EditFormSheetAction;
+    QAction* LoadFormSheetAction;
+    QAction* SaveFormSheetAction;
+    QAction* RemoveFormSheetAction;
+    QMenu* ZoomMenu;
     // Options of the rectangle, ellipse and dimension tools, from their buttons' corner.
-    QMenu* Pop_Rectangle = nullptr;
-    QMenu* Pop_Circle = nullptr;
-    QMenu* Pop_Bemassung = nullptr;
+    QMenu* RectangleOptionsMenu = nullptr;
+    QMenu* EllipseOptionsMenu = nullptr;
+    QMenu* DimensionOptionsMenu = nullptr;
     // The figure of the special-shape tool (tags 1-4 ask for their parameters first).
-    QMenu* Pop_Spezialformen = nullptr;
-    QAction* ZoomBlatt1;
-    QAction* ZoomElemente1;
-    QAction* ZoomMarkierte1;
-    QMenu* Popup_Tab;
-    QMenu* Popup_NeuesBlatt;
-    QMenu* Popup_GotoPage;
-    QMenu* Einstellungen1;
-    QAction* Grundeinstellungen1;
-    QAction* Textkonstanten1;
-    QAction* AnwenderVariablen1;
-    QAction* ViewerSprache1;
-    QMenu* Popup_Raster;
-    QToolBar* ToolBar1;
-    QToolButton* TB_ShowParentChild;
-    QToolButton* TB_Neu;
-    QToolButton* TB_Open;
-    QToolButton* TB_Save;
-    QToolButton* TB_Undo = nullptr;
-    QToolButton* TB_Redo = nullptr;
-    QToolButton* TB_Raster;
-    QToolButton* TB_ZoomFunction;
-    QToolButton* TB_Formblatt;
-    QToolBar* ToolBar2;
-    QToolButton* TB_Eigenschaften;
-    QToolButton* TB_Pages;
-    QToolButton* TB_CheckAusserhalb;
-    QAction* TB_CheckAusserhalbAction = nullptr; // the button's place in ToolBar2
-    QAction* TB_CheckAusserhalbSeparator = nullptr;
+    QMenu* SpecialShapesMenu = nullptr;
+    QAction* ZoomSheetAction;
+    QAction* ZoomElementsAction;
+    QAction* ZoomSelectedAction;
+    QMenu* TabMenu;
+    QMenu* NewSheetMenu;
+    QMenu* GotoPageMenu;
+    QMenu* SettingsMenu;
+    QAction* GeneralSettingsAction;
+    QAction* TextConstantsAction;
+    QAction* UserVariablesAction;
+    QAction* ViewerLanguageAction;
+    QMenu* GridMenu;
+    QToolBar* MainToolBar;
+    QToolButton* ShowParentChildButton;
+    QToolButton* NewButton;
+    QToolButton* OpenButton;
+    QToolButton* SaveButton;
+    QToolButton* UndoButton = nullptr;
+    QToolButton* RedoButton = nullptr;
+    QToolButton* GridButton;
+    QToolButton* ZoomButton;
+    QToolButton* FormSheetButton;
+    QToolBar* PanelToolBar;
+    QToolButton* PropertiesButton;
+    QToolButton* PagesButton;
+    QToolButton* CheckOutsideButton;
+    QAction* CheckOutsideButtonAction = nullptr; // the button's place in PanelToolBar
+    QAction* CheckOutsideSeparator = nullptr;
     // The sheet's element menu.
-    QMenu* Plan_Popup = nullptr;
-    QAction* Eigenschaften1 = nullptr;
-    QAction* Ausschneiden2 = nullptr;
-    QAction* Kopieren2 = nullptr;
-    QAction* Einfgen1 = nullptr;
-    QAction* Duplizieren2 = nullptr;
-    QAction* Lschen1 = nullptr;
-    QAction* Nachvornestellen2 = nullptr;
-    QAction* Nachhintenstellen2 = nullptr;
-    QAction* AmRasterausrichten1 = nullptr;
-    QAction* Rotieren2 = nullptr;
-    QAction* Skalieren1 = nullptr;
-    QAction* Horizontalspiegeln2 = nullptr;
-    QAction* Vertikalspiegeln2 = nullptr;
+    QMenu* ElementMenu = nullptr;
+    QAction* PopupPropertiesAction = nullptr;
+    QAction* PopupCutAction = nullptr;
+    QAction* PopupCopyAction = nullptr;
+    QAction* PopupPasteAction = nullptr;
+    QAction* PopupDuplicateAction = nullptr;
+    QAction* PopupDeleteAction = nullptr;
+    QAction* PopupToFrontAction = nullptr;
+    QAction* PopupToBackAction = nullptr;
+    QAction* AlignToGridAction = nullptr;
+    QAction* PopupRotateAction = nullptr;
+    QAction* PopupScaleAction = nullptr;
+    QAction* PopupMirrorHorizontalAction = nullptr;
+    QAction* PopupMirrorVerticalAction = nullptr;
     QAction* ConvertToPolyline = nullptr;
     QAction* ConvertToPolygon = nullptr;
-    QAction* Gruppebilden2 = nullptr;
-    QAction* Gruppeauflsen2 = nullptr;
-    QAction* M_BemFixieren = nullptr;
-    QAction* M_BemFixierenAufheben = nullptr;
-    QMenu* Knoten_Popup;
-    QAction* KnotenEntfernen1;
-    QAction* KnotenAmRaster1;
-    QAction* AlleKnotenAmRaster1;
-    QAction* LinieAuftrennen1;
-    QAction* LinienVerbinden1;
+    QAction* PopupGroupAction = nullptr;
+    QAction* PopupUngroupAction = nullptr;
+    QAction* FixDimensionAction = nullptr;
+    QAction* UnfixDimensionAction = nullptr;
+    QMenu* NodeMenu;
+    QAction* DeleteNodeAction;
+    QAction* NodeToGridAction;
+    QAction* AllNodesToGridAction;
+    QAction* SplitLineAction;
+    QAction* JoinLinesAction;
     // Find and replace: the search panel docked or free (mainwindow_find.cpp).
-    QWidget* P_Suchen = nullptr;
-    QToolButton* TB_Suche = nullptr;
-    QAction* Bauteilesuchen1 = nullptr;
-    TF_Suchen* SuchenContent = nullptr;
-    TSuchenFenster* SuchenFree = nullptr;
+    QWidget* SearchDock = nullptr;
+    QToolButton* SearchButton = nullptr;
+    QAction* FindReplaceAction = nullptr;
+    TSearchPanel* SearchContent = nullptr;
+    TSearchWindow* SearchFree = nullptr;
     void BuildSearchPanel(QToolButton* free, QToolButton* close);
-    void Bauteilesuchen1Click();
+    void ToggleSearchPanel();
     void SetSearchFree(bool free);
     void ApplySearchSettings();
     void RememberSearchSettings();
@@ -336,76 +336,76 @@ public:
     void SearchReplaced(const std::vector<TSheet*>& sheets);
 
     QSplitter* SplitterPanels;
-    QWidget* P_Eigenschaften;
-    QWidget* P_Pages;
+    QWidget* PropertiesDock;
+    QWidget* PagesDock;
     TSheetListPanel* PagesContent;
-    TEigenschaftenPanel* EigenschaftenPanel;
-    TEigenschaftenDlg* EigenschaftenDlg;
-    TEigenschaftenFenster* EigenschaftenFree;
+    TPropertiesPanel* PropertiesPanel;
+    TPropertiesDlg* PropertiesDlg;
+    TPropertiesWindow* PropertiesFree;
     TPagesPanel* PagesFree;
-    QDockWidget* Bibo_panel;
-    QSplitter* Splitter1;
-    QWidget* P_Modus;
-    QToolBar* TB_Modus;
-    QToolButton* TB_Standard;
+    QDockWidget* LibraryDock;
+    QSplitter* MainSplitter;
+    QWidget* ToolPanel;
+    QToolBar* ToolPalette;
+    QToolButton* SelectToolButton;
     std::array<QToolButton*, 15> HotkeyButtons{}; // in the order of the hotkey settings
-    TSheetArea* P_SheetArea;
-    TSheetView* ScrollBox_Editor;
-    TSheetTabStrip* Panel_Tabs;
-    QWidget* P_KeyHint;
-    QLabel* L_Key_STRG;
-    QLabel* L_Key_SHIFT;
-    QLabel* L_Key_ALT;
-    QLabel* L_Hint1;
-    QLabel* L_Hint2;
-    QStatusBar* LMDStatusBar;
-    QLabel* L_KX;
-    QLabel* L_KY;
-    QLabel* L_DXCaption;
-    QLabel* L_DX;
-    QLabel* L_DYCaption;
-    QLabel* L_DY;
-    QLabel* L_KeyHint_STRG;
-    QLabel* L_KeyHint_SHIFT;
-    QLabel* L_KeyHint_ALT;
-    QLabel* L_Raster;
-    QLabel* L_Massstab;
-    QLabel* L_Einheit;
-    QLabel* L_Zoomfaktor;
-    QTimer* SplashTimer;
+    TSheetArea* SheetArea;
+    TSheetView* SheetView;
+    TSheetTabStrip* TabStrip;
+    QWidget* KeyHintPanel;
+    QLabel* CtrlKeyLabel;
+    QLabel* ShiftKeyLabel;
+    QLabel* AltKeyLabel;
+    QLabel* FirstHintLabel;
+    QLabel* SecondHintLabel;
+    QStatusBar* StatusBar;
+    QLabel* CursorXLabel;
+    QLabel* CursorYLabel;
+    QLabel* DeltaXCaptionLabel;
+    QLabel* DeltaXLabel;
+    QLabel* DeltaYCaptionLabel;
+    QLabel* DeltaYLabel;
+    QLabel* CtrlHintLabel;
+    QLabel* ShiftHintLabel;
+    QLabel* AltHintLabel;
+    QLabel* GridLabel;
+    QLabel* ScaleLabel;
+    QLabel* UnitLabel;
+    QLabel* ZoomFactorLabel;
+    QTimer* DeferredStartTimer;
     TOptionsDlg* OptionsDlg;
-    TWertEingabeDlg* WertEingabeDlg;
-    TVieleckDlg* VieleckDlg = nullptr;
+    TValueInputDlg* ValueInputDlg;
+    TSpecialShapeDlg* SpecialShapeDlg = nullptr;
     TPageSelectDlg* PageSelectDlg;
-    TBlattEinfuegenDlg* BlattEinfuegenDlg;
-    TBlattSortierenDlg* BlattSortierenDlg;
-    TTextKonstantenDlg* TextKonstantenDlg;
-    TAnwenderVariablenDlg* AnwenderVariablenDlg;
-    TElementeAusserhalbDlg* ElementeAusserhalbDlg = nullptr;
+    TInsertSheetDlg* InsertSheetDlg;
+    TSortSheetsDlg* SortSheetsDlg;
+    TTextConstantsDlg* TextConstantsDlg;
+    TUserVariablesDlg* UserVariablesDlg;
+    TOutsideElementsDlg* OutsideElementsDlg = nullptr;
     // Commands on the selection.
-    QAction* Nachvornestellen1 = nullptr;
-    QAction* Nachhintenstellen1 = nullptr;
-    QAction* Gruppebilden1 = nullptr;
-    QAction* Gruppeauflsen1 = nullptr;
-    QAction* Einfrben1 = nullptr;
-    QAction* Strichstaerkeveraendern1 = nullptr;
-    QAction* Bauteilauflsen1 = nullptr;
-    QAction* Bauteilerstellen1 = nullptr;
-    QAction* Loeschen1 = nullptr;
-    QMenu* Popup_Ausrichten = nullptr;
-    TStrichstaerkeDlg* StrichstaerkeDlg = nullptr;
+    QAction* ToFrontAction = nullptr;
+    QAction* ToBackAction = nullptr;
+    QAction* GroupAction = nullptr;
+    QAction* UngroupAction = nullptr;
+    QAction* RecolourAction = nullptr;
+    QAction* PenWidthAction = nullptr;
+    QAction* DissolveComponentAction = nullptr;
+    QAction* MakeComponentAction = nullptr;
+    QAction* DeleteAction = nullptr;
+    QMenu* AlignMenu = nullptr;
+    TPenWidthDlg* PenWidthDlg = nullptr;
 
-    // Printing (mainwindow_print.cpp): "&Drucken...", TB_Print and CTRL+P open the print
+    // Printing (mainwindow_print.cpp): "&Drucken...", PrintButton and CTRL+P open the print
     // preview, created once; the window hides while it is open.
-    void Drucken1Click();
-    QAction* Drucken1 = nullptr;
-    QToolButton* TB_Print = nullptr;
-    class TDruckVorschau* DruckVorschau = nullptr;
+    void Print();
+    QAction* PrintAction = nullptr;
+    QToolButton* PrintButton = nullptr;
+    class TPrintPreview* PrintPreview = nullptr;
 
     // Export (mainwindow_export.cpp): "&Exportieren..." writes the current sheet, all of its
     // elements or the selection as a picture, SVG, EMF, DXF or PDF file.
-    void BitmapExport1Click();
-    QAction* BitmapExport1 = nullptr;
+    void Export();
+    QAction* ExportAction = nullptr;
     class TExportDlg* ExportDlg = nullptr;
 
     // The window itself (mainwindow_window.cpp): icons, full-screen view, manual, language and
@@ -414,96 +414,96 @@ public:
     // slot stays hidden until it is filled, and always in the viewer.
     void SetLibraryPanelWidget(QWidget* content);
     // "Vollbildansicht" (CTRL+F11): enters the full-screen view, or leaves it.
-    void Vollbild1Click();
+    void ToggleFullScreen();
     bool FullScreenView() const { return m_fullScreen; }
     // "&Hilfethemen..." (F1): the manual's start page in the interface language, in the
     // system's browser.
-    void Inhalt1Click();
+    void ShowManual();
     // Editor: "Sprache..." in "&Einstellungen"; the choice applies from the next start.
-    void Sprache1Click();
+    void ChooseLanguage();
     // Opens a URL with the desktop's program; tests record the URL instead.
     std::function<bool(const QUrl&)> OpenUrlHook;
-    QMenu* Hilfe1 = nullptr;
-    QAction* Inhalt1 = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QAction* ManualAction = nullptr;
     // "Info..." in the help menu (mainwindow_about.cpp): the program's name and version.
-    void Info1Click();
-    QAction* Info1 = nullptr;
-    QAction* Sprache1 = nullptr;
+    void ShowAbout();
+    QAction* AboutAction = nullptr;
+    QAction* LanguageAction = nullptr;
     // The bitmap explorer (mainwindow_bitmaps.cpp): made at its first call, then shown again,
     // restored to normal size.
-    void BitmapExplorer1Click();
-    QAction* BitmapExplorer1 = nullptr;
+    void ShowBitmapExplorer();
+    QAction* BitmapExplorerAction = nullptr;
     TBitmapExplorerDlg* BitmapExplorerDlg = nullptr;
     // Parent links, links of texts and label fonts (mainwindow_component.cpp).
-    void BeschriftungClick();
+    void EditLabelFonts();
     // F8: follows the link of the first selected text.
-    void FollowLinkClick();
+    void FollowLink();
     // Shows an element wherever it lies in the document, selected; the commands follow.
     void ShowElement(TElement& element);
-    QAction* Beschriftung1 = nullptr;
-    QMenu* SetzeParent1 = nullptr; // in Plan_Popup
-    QMenu* ZeigeChilds = nullptr;  // in Plan_Popup
-    TBTFontDlg* BTFontDlg = nullptr;
+    QAction* LabelFontsAction = nullptr;
+    QMenu* SetParentMenu = nullptr; // in ElementMenu
+    QMenu* ShowChildrenMenu = nullptr;  // in ElementMenu
+    TLabelFontsDlg* LabelFontsDlg = nullptr;
     TUnicodeDlg* UnicodeDlg = nullptr; // the text fields insert its characters (CTRL+Insert)
-    // Renumbering (mainwindow_num.cpp): "&Bauteile neu nummerieren..." and TB_AutoNum.
-    void TB_AutoNumClick();
-    QAction* Bauteilenumerieren1 = nullptr;
+    // Renumbering (mainwindow_num.cpp): "&Bauteile neu nummerieren..." and RenumberButton.
+    void Renumber();
+    QAction* RenumberAction = nullptr;
     TAutoNumDlg* AutoNumDlg = nullptr; // made when first used
     // Parts list and table of contents (mainwindow_bom.cpp): "&Stückliste erstellen...",
-    // TB_SList and "Inhaltsverzeichnis einfügen..."; a table they prepare is pasted on the
+    // PartsListButton and "Inhaltsverzeichnis einfügen..."; a table they prepare is pasted on the
     // current sheet in the placing mode.
-    void TB_SListClick();
-    void Inhaltsverzeichnis1Click();
+    void MakePartsList();
+    void InsertTableOfContents();
     void PlacePreparedTable(std::unique_ptr<TElement> table);
-    QAction* Stcklisteerstellen1 = nullptr;
-    QAction* Inhaltsverzeichnis1 = nullptr;
-    class TSListForm* SListForm = nullptr;                  // made when first used
-    class TSListGenerateDlg* InhaltsverzeichnisDlg = nullptr; // made when first used
+    QAction* PartsListAction = nullptr;
+    QAction* TableOfContentsAction = nullptr;
+    class TPartsListWindow* PartsListWindow = nullptr;                  // made when first used
+    class TPartsListTableDlg* TableOfContentsDlg = nullptr; // made when first used
     // The contact mirror (mainwindow_xref.cpp): "Childliste (Kontaktspiegel) einfügen" places
     // the table of the one marked parent's children.
-    void Kontaktspiegel1Click();
-    class TKontaktspiegelDlg* KontaktspiegelDlg = nullptr; // made when first used
+    void InsertContactMirror();
+    class TContactMirrorDlg* ContactMirrorDlg = nullptr; // made when first used
     // Zone frame generator (mainwindow_zone.cpp): "Generieren..." of the properties panel's
     // form-sheet category, on the current sheet.
-    void FormblattCreateClick();
-    void TranslateFormblattCreate();
-    class TFormblattCreateDlg* FormblattCreateDlg = nullptr; // made when first used
+    void ShowZoneFrameDlg();
+    void TranslateZoneFrameDlg();
+    class TZoneFrameDlg* ZoneFrameDlg = nullptr; // made when first used
     // The cross-reference lists (mainwindow_lists.cpp): parent-child, contact and link list,
     // each a snapshot of the document with "Zwischenablage...".
-    void ParentChildListeerstellen1Click();
-    void Kontaktlisteerstellen1Click();
-    void Linklisteerstellen1Click();
-    QAction* ParentChildListeerstellen1 = nullptr;
-    QAction* Kontaktlisteerstellen1 = nullptr;
-    QAction* Linklisteerstellen1 = nullptr;
-    class TChildlisteDlg* ChildlisteDlg = nullptr;     // made when first used
-    class TKontaktListeDlg* KontaktListeDlg = nullptr; // made when first used
-    class TLinkListeDlg* LinkListeDlg = nullptr;       // made when first used
+    void ShowParentChildList();
+    void ShowContactList();
+    void ShowLinkList();
+    QAction* ParentChildListAction = nullptr;
+    QAction* ContactListAction = nullptr;
+    QAction* LinkListAction = nullptr;
+    class TChildListDlg* ChildListDlg = nullptr;     // made when first used
+    class TContactListDlg* ContactListDlg = nullptr; // made when first used
+    class TLinkListDlg* LinkListDlg = nullptr;       // made when first used
 
     // The component editor (mainwindow_compeditor.cpp): a component of a sheet, or a library
     // entry, edited on a temporary sheet while the window shows the editor's menu and bar.
     void BuildComponentEditor();
     void TranslateComponentEditor();
     // Opens the editor for k; false when refused (the editor is open already).
-    bool OpenComponentEditor(class TBauteil& k, bool library);
+    bool OpenComponentEditor(class TComponent& k, bool library);
     bool ComponentEditorOpen() const;
     // "Speichern und Beenden".
-    void SpeichernundBeenden1Click();
+    void SaveAndExitComponentEditor();
     // "Abbrechen", ESC and closing the window: asks 5036 when something changed; false when
     // the editor stays open.
-    bool Abbrechen1Click();
-    // TB_Kontakt: a new numbered contact, selected, to be moved into place.
-    void KontaktClick();
+    bool CancelComponentEditor();
+    // ContactToolButton: a new numbered contact, selected, to be moved into place.
+    void AddContact();
     // Menus, panels, tabs and buttons as they were before the editor opened.
     void LeaveComponentEditorMode();
-    QMenu* BauteilEditor1 = nullptr;
-    QAction* SpeichernundBeenden1 = nullptr;
-    QAction* Abbrechen1 = nullptr;
-    QWidget* Panel_BTEditor = nullptr;
-    QLabel* L_BTEditor = nullptr;
-    class QPushButton* B_BTEditorOK = nullptr;
-    class QPushButton* B_BTEditorCancel = nullptr;
-    QTimer* BTEditorBlink = nullptr;
+    QMenu* ComponentEditorMenu = nullptr;
+    QAction* SaveAndExitAction = nullptr;
+    QAction* CancelComponentEditorAction = nullptr;
+    QWidget* ComponentEditorBar = nullptr;
+    QLabel* ComponentEditorLabel = nullptr;
+    class QPushButton* ComponentEditorOkButton = nullptr;
+    class QPushButton* ComponentEditorCancelButton = nullptr;
+    QTimer* ComponentEditorBlinkTimer = nullptr;
     std::shared_ptr<class TComponentEditorSession> ComponentEditor;
 
     // File-dialog filters built at start-up (Qt filter syntax).
@@ -532,18 +532,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FormCreate();
+    void BuildWindow();
     void BuildMenus();
     // The command table (mainwindow_commands.cpp): menus, tool bars and pop-up menus built from
     // it, their texts and states, and the keys the window takes.
     void BuildCommands();
     void TranslateCommands();
     void ApplyCommandStates(const TCommandStates& states);
-    void CutClick();
-    void CopyClick();
+    void Cut();
+    void Copy();
     void NewMagnetLine(bool vertical);
-    void ShowParentChildClick();
-    void ZoomClick(TKeyAction zoom);
+    void ToggleParentChild();
+    void Zoom(TKeyAction zoom);
     // The current sheet when a command may change it: not in the viewer, and not while a tool
     // is building an element (that element stays where the tool expects it).
     TEditor* CommandSheet() const;
@@ -551,12 +551,12 @@ private:
     bool DispatchWindowKey(QObject* watched, QKeyEvent* key);
     bool MouseEventFilter(QObject* watched, QEvent* event);
     std::vector<TPlacedCommand> m_placed;
-    void PlanPopupProperties();
+    void ShowElementMenuProperties();
     void FixDimensions(bool fix);
-    QPoint m_planPopupPoint;
+    QPoint m_elementMenuPoint;
     void ConnectTransformHooks(TEditor& sheet);
-    int m_rotierenQuarters = 0; // turns of TB_Rotieren's picture
-    QIcon m_rotierenIcon;
+    int m_rotateQuarters = 0; // turns of RotateButton's picture
+    QIcon m_rotateIcon;
     // mainwindow_window.cpp
     void BuildWindowCommands();
     void ApplyIcons();
@@ -581,8 +581,8 @@ private:
     void FillGridMenu();
     void GridChosen(int tag);
     void ChangeLanguage();
-    bool FormCloseQuery();
-    void FormClose();
+    bool ConfirmClose();
+    void ShutDown();
 
     // The sheet area and the document's controls (mainwindow_sheets.cpp).
     // The dialogs of the commands on the selection (mainwindow_arrange.cpp).
@@ -618,7 +618,7 @@ private:
     void BuildToolOptionMenus();
     // The option menu a click at a button's point opens; none outside its corner triangle.
     QMenu* ToolOptionMenuAt(QObject* button, QPoint at) const;
-    // A figure of Pop_Spezialformen is chosen: asks for its parameters where it has any, then
+    // A figure of SpecialShapesMenu is chosen: asks for its parameters where it has any, then
     // starts the special-shape tool.
     void ChooseSpecialShape(int tag);
     void UpdateSheetLabels();
@@ -631,9 +631,9 @@ private:
     void CopySheets(int source, int position, int count);
     // Clipboard and magnet lines (mainwindow_edit.cpp).
     void BuildClipboardCommands();
-    void PasteClick();
-    void DuplicateClick(bool repeat);
-    void ClipboardPictureClick();
+    void Paste();
+    void Duplicate(bool repeat);
+    void CopyPictureToClipboard();
     void ToggleMagnetSwitch(bool& sw);
     std::optional<QPoint> SheetPointer() const;
     // Parent links, links of texts and label fonts (mainwindow_component.cpp): their dialogs.

@@ -5,7 +5,7 @@
 #include "platform/messages.h"
 #include "platform/prompt.h"
 
-void TForm1::Info1Click() {
+void TMainWindow::ShowAbout() {
     TPromptRequest r;
     r.Caption = QStringLiteral("Kavro");
     r.Icon = TPromptIcon::Information;

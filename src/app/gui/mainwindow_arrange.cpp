@@ -44,11 +44,11 @@ qint32 fromQColor(const QColor& c) {
 
 } // namespace
 
-void TForm1::BuildFunctionCommands() {
-    StrichstaerkeDlg = new TStrichstaerkeDlg(this);
+void TMainWindow::BuildFunctionCommands() {
+    PenWidthDlg = new TPenWidthDlg(this);
 }
 
-void TForm1::RunOnSheet(const std::function<bool(TEditor&)>& command) {
+void TMainWindow::RunOnSheet(const std::function<bool(TEditor&)>& command) {
     EndPlacing();
     TEditor* s = CommandSheet();
     if (!s || !command(*s)) return;
@@ -57,38 +57,38 @@ void TForm1::RunOnSheet(const std::function<bool(TEditor&)>& command) {
     RefreshProperties();
 }
 
-void TForm1::NachvornestellenClick() {
+void TMainWindow::ToFront() {
     RunOnSheet([](TEditor& s) { return BringToFront(s); });
 }
 
-void TForm1::NachhintenstellenClick() {
+void TMainWindow::ToBack() {
     RunOnSheet([](TEditor& s) { return SendToBack(s); });
 }
 
-void TForm1::GruppebildenClick() {
+void TMainWindow::MakeGroup() {
     RunOnSheet([](TEditor& s) { return GroupSelection(s); });
 }
 
-void TForm1::GruppeaufloesenClick() {
+void TMainWindow::DissolveGroup() {
     RunOnSheet([](TEditor& s) { return UngroupSelection(s); });
 }
 
-void TForm1::BauteilerstellenClick() {
+void TMainWindow::CreateComponent() {
     RunOnSheet([](TEditor& s) { return MakeComponent(s) != nullptr; });
 }
 
-void TForm1::BauteilaufloesenClick() {
+void TMainWindow::DissolveComponent() {
     RunOnSheet([](TEditor& s) { return DissolveComponents(s, true); });
 }
 
-void TForm1::AusrichtenClick(int kind) {
+void TMainWindow::Align(int kind) {
     RunOnSheet([kind](TEditor& s) {
         const auto k = TAlignKind(kind);
         return kind >= 7 ? DistributeSelection(s, k) : AlignSelection(s, k);
     });
 }
 
-void TForm1::EinfaerbenClick() {
+void TMainWindow::Recolour() {
     TEditor* s = CommandSheet();
     if (!s || s->Selection().SelectedList().empty()) return;
     TCustomColors custom = DefaultCustomColors();
@@ -110,76 +110,76 @@ void TForm1::EinfaerbenClick() {
     SaveCustomColors(file, custom); // a failure to keep them costs nothing but the colours
 }
 
-void TForm1::StrichstaerkeClick() {
+void TMainWindow::ChangePenWidth() {
     TEditor* s = CommandSheet();
     if (!s || s->Selection().SelectedList().empty()) return;
-    if (!RunDialog(*StrichstaerkeDlg)) return;
+    if (!RunDialog(*PenWidthDlg)) return;
     RunOnSheet(
-        [this](TEditor& sheet) { return ChangeLineWidth(sheet, StrichstaerkeDlg->Values) > 0; });
+        [this](TEditor& sheet) { return ChangeLineWidth(sheet, PenWidthDlg->Values) > 0; });
 }
 
-void TForm1::LoeschenClick() {
+void TMainWindow::DeleteSelected() {
     RunOnSheet([](TEditor& s) { return DeleteSelection(s); });
 }
 
-void TForm1::ConnectTransformHooks(TEditor& sheet) {
+void TMainWindow::ConnectTransformHooks(TEditor& sheet) {
     sheet.AskNumber = [this](TEditor&, const QString& caption, double value, double lower,
                              double upper) -> std::optional<double> {
-        WertEingabeDlg->PrepareNumber(caption, value, lower, upper);
-        if (!RunDialog(*WertEingabeDlg)) return std::nullopt;
-        return WertEingabeDlg->Value;
+        ValueInputDlg->PrepareNumber(caption, value, lower, upper);
+        if (!RunDialog(*ValueInputDlg)) return std::nullopt;
+        return ValueInputDlg->Value;
     };
     sheet.OnRefreshProperties = [this](TEditor& s) {
         if (&s != CurrentEditor()) return;
         RefreshProperties();
         // The same selection keeps the panel as it is: its values are shown again.
-        EigenschaftenPanel->RefreshValues();
+        PropertiesPanel->RefreshValues();
     };
     sheet.OnDrawingAngle = [this](TEditor& s, std::optional<double> degrees) {
-        if (&s == CurrentEditor()) EigenschaftenPanel->ShowDrawingAngle(degrees);
+        if (&s == CurrentEditor()) PropertiesPanel->ShowDrawingAngle(degrees);
     };
     sheet.OnCheckOutside = [this](TEditor& s) {
         if (&s == CurrentEditor()) UpdateCheckOutside();
     };
 }
 
-void TForm1::Rotieren3Click() {
+void TMainWindow::Rotate90() {
     TEditor* s = CurrentEditor();
     if (!s || IsViewer() || s->Selection().SelectedList().empty() || s->MouseButtonHeld()) return;
     s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
     s->RotateSelection(90);
-    m_rotierenQuarters = (m_rotierenQuarters + 1) % 4;
-    const QSize size = TB_Rotieren->iconSize();
+    m_rotateQuarters = (m_rotateQuarters + 1) % 4;
+    const QSize size = RotateButton->iconSize();
     // Turned at the screen's own pixels, so the picture stays sharp on a high-density screen.
-    const QPixmap source = m_rotierenIcon.pixmap(size, devicePixelRatioF());
-    QPixmap turned = source.transformed(QTransform().rotate(90.0 * m_rotierenQuarters),
+    const QPixmap source = m_rotateIcon.pixmap(size, devicePixelRatioF());
+    QPixmap turned = source.transformed(QTransform().rotate(90.0 * m_rotateQuarters),
                                         Qt::SmoothTransformation);
     turned.setDevicePixelRatio(source.devicePixelRatio());
-    TB_Rotieren->setIcon(QIcon(turned));
+    RotateButton->setIcon(QIcon(turned));
 }
 
-void TForm1::Rotieren1Click() {
+void TMainWindow::Rotate() {
     if (TEditor* s = CurrentEditor(); s && !IsViewer()) {
         s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
         s->AskRotate();
     }
 }
 
-void TForm1::Skalieren2Click() {
+void TMainWindow::Scale() {
     if (TEditor* s = CurrentEditor(); s && !IsViewer()) {
         s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
         s->AskScale();
     }
 }
 
-void TForm1::Horizontalspiegeln1Click() {
+void TMainWindow::MirrorHorizontal() {
     if (TEditor* s = CurrentEditor(); s && !IsViewer()) {
         s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
         s->MirrorHorizontal();
     }
 }
 
-void TForm1::Vertikalspiegeln1Click() {
+void TMainWindow::MirrorVertical() {
     if (TEditor* s = CurrentEditor(); s && !IsViewer()) {
         s->SetKeyState(QGuiApplication::queryKeyboardModifiers());
         s->MirrorVertical();
@@ -189,8 +189,8 @@ void TForm1::Vertikalspiegeln1Click() {
 namespace {
 // Fixes or frees every dimension in an element, at any depth.
 void fixDimensions(TElement& e, bool fix) {
-    if (e.TypeCode == etBemassung) {
-        auto& d = static_cast<TBemassung&>(e);
+    if (e.TypeCode == etDimension) {
+        auto& d = static_cast<TDimension&>(e);
         if (fix && d.AutoValue) d.Fix();
         if (!fix && !d.AutoValue) d.Unfix();
     }
@@ -200,33 +200,33 @@ void fixDimensions(TElement& e, bool fix) {
 }
 } // namespace
 
-void TForm1::ShowPlanPopup(TEditor& sheet, QPoint client) {
-    if (&sheet != P_SheetArea->Sheet() || IsViewer()) return;
-    m_planPopupPoint = client;
+void TMainWindow::ShowElementMenu(TEditor& sheet, QPoint client) {
+    if (&sheet != SheetArea->Sheet() || IsViewer()) return;
+    m_elementMenuPoint = client;
     // The items take their states as the menu opens. The menu takes the release of the right button; the sheet must still learn of it.
     connect(
-        Plan_Popup, &QMenu::aboutToHide, this,
+        ElementMenu, &QMenu::aboutToHide, this,
         [this, client, &sheet] {
-            if (&sheet == P_SheetArea->Sheet())
+            if (&sheet == SheetArea->Sheet())
                 sheet.MouseUp(client, Qt::RightButton,
                               QGuiApplication::mouseButtons() & ~Qt::RightButton,
                               QGuiApplication::keyboardModifiers());
         },
         Qt::SingleShotConnection);
-    Plan_Popup->popup(ScrollBox_Editor->viewport()->mapToGlobal(client));
+    ElementMenu->popup(SheetView->viewport()->mapToGlobal(client));
 }
 
-void TForm1::PlanPopupProperties() {
+void TMainWindow::ShowElementMenuProperties() {
     TEditor* s = CurrentEditor();
     if (!s) return;
     // The element where the menu was opened; else the one selected element.
-    TElement* e = s->Selection().HitTest(m_planPopupPoint);
+    TElement* e = s->Selection().HitTest(m_elementMenuPoint);
     const std::vector<TElement*> selected = s->Selection().SelectedList();
     if (!e && selected.size() == 1) e = selected.front();
     if (e) ShowElementProperties(*s, *e);
 }
 
-void TForm1::FixDimensions(bool fix) {
+void TMainWindow::FixDimensions(bool fix) {
     RunOnSheet([fix](TEditor& s) {
         const TCommandCounts n = CountCommands(&s);
         if ((fix ? n.DimensionsAutomatic : n.DimensionsFixed) == 0) return false;

@@ -6,7 +6,7 @@
 #include "editor/gui/Eigenschaften_Panel.h"
 #include "editor/gui/SheetView.h"
 
-void TForm1::BitmapExplorer1Click() {
+void TMainWindow::ShowBitmapExplorer() {
     if (!BitmapExplorerDlg) {
         BitmapExplorerDlg = new TBitmapExplorerDlg(*Document, this);
         BitmapExplorerDlg->ShowPicture = [this](TElement& e) { ShowElement(e); };
@@ -16,11 +16,11 @@ void TForm1::BitmapExplorer1Click() {
             return CommandSheet() != nullptr;
         };
         connect(BitmapExplorerDlg, &TBitmapExplorerDlg::DocumentChanged, this, [this] {
-            ScrollBox_Editor->Invalidate(QRect());
+            SheetView->Invalidate(QRect());
             UpdateCommands();
             RefreshProperties();
             // The panel keeps what it shows for the same selection: the pixels changed under it.
-            EigenschaftenPanel->RefreshValues();
+            PropertiesPanel->RefreshValues();
         });
     }
     BitmapExplorerDlg->Translate();

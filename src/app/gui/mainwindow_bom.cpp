@@ -17,14 +17,14 @@
 
 #include <QFontComboBox>
 
-void TForm1::PlacePreparedTable(std::unique_ptr<TElement> table) {
+void TMainWindow::PlacePreparedTable(std::unique_ptr<TElement> table) {
     if (!table) return;
     // The pasted table floats with the pointer until a click drops it: one undo step.
     PendingPaste() = std::move(table);
-    PasteClick();
+    Paste();
 }
 
-void TForm1::TB_SListClick() {
+void TMainWindow::MakePartsList() {
     EndPlacing();
     TEditor* sheet = CurrentEditor();
     if (!sheet || IsViewer()) return;
@@ -41,30 +41,30 @@ void TForm1::TB_SListClick() {
     for (int i : sheets)
         names << Document->SheetCaption(i);
 
-    const bool first = !SListForm;
+    const bool first = !PartsListWindow;
     if (first) {
-        SListForm = new TSListForm(this);
-        SListForm->RunDialog = [this](QDialog& d) { return RunDialog(d); };
-        SListForm->ChooseFile = [this](bool save, const QString& filter) {
+        PartsListWindow = new TPartsListWindow(this);
+        PartsListWindow->RunDialog = [this](QDialog& d) { return RunDialog(d); };
+        PartsListWindow->ChooseFile = [this](bool save, const QString& filter) {
             return ChooseFile(save, filter, QString());
         };
-        SListForm->ExportDlg->ChooseFile = [this](const QString& filter, const QString&) {
+        PartsListWindow->ExportDlg->ChooseFile = [this](const QString& filter, const QString&) {
             return ChooseFile(true, filter, QString());
         };
-        connect(SListForm, &TSListForm::HelpRequested, this,
+        connect(PartsListWindow, &TPartsListWindow::HelpRequested, this,
                 [this] { OpenManual(QStringLiteral("partslist.html")); });
     }
     // The options and the place of the last run; they are kept when the window closes.
-    if (first) SListForm->ApplySettings(ReadSListSettings(Settings().SList));
-    SListForm->Translate();
-    SListForm->Prepare(CollectPartsList(*Document, sheets), names, Document->FileName,
+    if (first) PartsListWindow->ApplySettings(ReadPartsListSettings(Settings().PartsList));
+    PartsListWindow->Translate();
+    PartsListWindow->Prepare(CollectPartsList(*Document, sheets), names, Document->FileName,
                        sheet->SheetHeight);
-    RunDialog(*SListForm);
-    WriteSListSettings(SListForm->CurrentSettings(), Settings().SList);
-    PlacePreparedTable(SListForm->TakePrepared());
+    RunDialog(*PartsListWindow);
+    WritePartsListSettings(PartsListWindow->CurrentSettings(), Settings().PartsList);
+    PlacePreparedTable(PartsListWindow->TakePrepared());
 }
 
-void TForm1::Inhaltsverzeichnis1Click() {
+void TMainWindow::InsertTableOfContents() {
     EndPlacing();
     TEditor* sheet = CurrentEditor();
     if (!sheet || IsViewer()) return;
@@ -82,11 +82,11 @@ void TForm1::Inhaltsverzeichnis1Click() {
     for (int i : chosen)
         if (!Document->Sheet(i).ReserveSheet)
             rows.push_back({QString::number(i + 1), Document->Sheet(i).SheetName.trimmed()});
-    const bool first = !InhaltsverzeichnisDlg;
-    if (first) InhaltsverzeichnisDlg = new TSListGenerateDlg(this);
-    const QString font = first ? QString() : InhaltsverzeichnisDlg->CB_Font->currentText();
-    InhaltsverzeichnisDlg->Prepare({GetMessage(7352), GetMessage(7353)}, rows, sheet->SheetHeight,
+    const bool first = !TableOfContentsDlg;
+    if (first) TableOfContentsDlg = new TPartsListTableDlg(this);
+    const QString font = first ? QString() : TableOfContentsDlg->FontCombo->currentText();
+    TableOfContentsDlg->Prepare({GetMessage(7352), GetMessage(7353)}, rows, sheet->SheetHeight,
                                    font, true);
-    if (!RunDialog(*InhaltsverzeichnisDlg)) return;
-    PlacePreparedTable(InhaltsverzeichnisDlg->TakeResult());
+    if (!RunDialog(*TableOfContentsDlg)) return;
+    PlacePreparedTable(TableOfContentsDlg->TakeResult());
 }

@@ -80,27 +80,27 @@ bool isSheetCommandKey(const QKeyEvent& k) {
 
 // ---- Building
 
-void TForm1::BuildCommands() {
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    ToolBar1 = Named(new QToolBar(this), "ToolBar1");
-    ToolBar1->setMovable(false);
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
-    ToolBar2 = Named(new QToolBar(this), "ToolBar2");
-    ToolBar2->setMovable(false);
-    addToolBar(Qt::TopToolBarArea, ToolBar2);
-    Plan_Popup = Named(new QMenu(this), "Plan_Popup");
-    Popup_Tab = Named(new QMenu(this), "Popup_Tab");
-    Popup_Zoom = Named(new QMenu(this), "Popup_Zoom");
-    Popup_Ausrichten = Named(new QMenu(this), "Popup_Ausrichten");
+void TMainWindow::BuildCommands() {
+    menuBar()->setObjectName(QStringLiteral("MenuBar"));
+    MainToolBar = Named(new QToolBar(this), "MainToolBar");
+    MainToolBar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, MainToolBar);
+    PanelToolBar = Named(new QToolBar(this), "PanelToolBar");
+    PanelToolBar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, PanelToolBar);
+    ElementMenu = Named(new QMenu(this), "ElementMenu");
+    TabMenu = Named(new QMenu(this), "TabMenu");
+    ZoomMenu = Named(new QMenu(this), "ZoomMenu");
+    AlignMenu = Named(new QMenu(this), "AlignMenu");
 
     std::map<std::string, QWidget*> containers = {
-        {"MainMenu1", menuBar()},
-        {"ToolBar1", ToolBar1},
-        {"ToolBar2", ToolBar2},
-        {"Plan_Popup", Plan_Popup},
-        {"Popup_Tab", Popup_Tab},
-        {"Popup_Zoom", Popup_Zoom},
-        {"Popup_Ausrichten", Popup_Ausrichten},
+        {"MenuBar", menuBar()},
+        {"MainToolBar", MainToolBar},
+        {"PanelToolBar", PanelToolBar},
+        {"ElementMenu", ElementMenu},
+        {"TabMenu", TabMenu},
+        {"ZoomMenu", ZoomMenu},
+        {"AlignMenu", AlignMenu},
     };
     std::vector<bool> keyGiven(size_t(TCmd::Count_), false);
     m_placed.clear();
@@ -176,44 +176,44 @@ void TForm1::BuildCommands() {
         }
         m_placed.push_back(placed);
     }
-    TB_Duplizieren = findChild<QToolButton*>(QStringLiteral("TB_Duplizieren"));
+    DuplicateButton = findChild<QToolButton*>(QStringLiteral("DuplicateButton"));
     // Down while copies keep coming.
-    TB_Duplizieren->setCheckable(true);
-    TB_CheckAusserhalbSeparator->setVisible(false);
-    TB_CheckAusserhalbAction->setVisible(false);
-    // A turned picture of TB_Rotieren starts from this one.
-    m_rotierenIcon = TB_Rotieren->icon();
+    DuplicateButton->setCheckable(true);
+    CheckOutsideSeparator->setVisible(false);
+    CheckOutsideButtonAction->setVisible(false);
+    // A turned picture of RotateButton starts from this one.
+    m_rotateIcon = RotateButton->icon();
 
     // Menus refresh what they show as they open.
-    connect(Datei1, &QMenu::aboutToShow, this, [this] {
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] {
         Document->PruneRecentFiles();
         RebuildRecentFiles();
         UpdateCommands();
     });
-    connect(Vorlage1, &QMenu::aboutToShow, this, &TForm1::FillTemplateMenu);
-    connect(Blatt1, &QMenu::aboutToShow, this, [this] {
-        FillGotoMenu(GehezuBlatt1);
+    connect(TemplateMenu, &QMenu::aboutToShow, this, &TMainWindow::FillTemplateMenu);
+    connect(SheetMenu, &QMenu::aboutToShow, this, [this] {
+        FillGotoMenu(GotoSheetMenu);
         UpdateCommands();
     });
-    for (QMenu* m : {Bearbeiten1, Formblatt1, Funktionen1, Bauteil1, Popup_Zoom, Popup_Ausrichten})
-        connect(m, &QMenu::aboutToShow, this, &TForm1::UpdateCommands);
-    connect(Magnetlinien1, &QMenu::aboutToShow, this, [this] {
+    for (QMenu* m : {EditMenu, FormSheetMenu, FunctionsMenu, ComponentMenu, ZoomMenu, AlignMenu})
+        connect(m, &QMenu::aboutToShow, this, &TMainWindow::UpdateCommands);
+    connect(MagnetLinesMenu, &QMenu::aboutToShow, this, [this] {
         UpdateCommands();
-        Magnetlinienfixieren1->setChecked(g_MagnetLineSwitches.Fixed);
-        Magnetlinienausblenden1->setChecked(g_MagnetLineSwitches.Hidden);
+        FixMagnetLinesAction->setChecked(g_MagnetLineSwitches.Fixed);
+        HideMagnetLinesAction->setChecked(g_MagnetLineSwitches.Hidden);
     });
-    connect(Plan_Popup, &QMenu::aboutToShow, this, [this] {
+    connect(ElementMenu, &QMenu::aboutToShow, this, [this] {
         UpdateCommands();
-        if (SetzeParent1->menuAction()->isVisible()) FillParentMenu();
-        if (ZeigeChilds->menuAction()->isVisible()) FillChildMenu();
+        if (SetParentMenu->menuAction()->isVisible()) FillParentMenu();
+        if (ShowChildrenMenu->menuAction()->isVisible()) FillChildMenu();
     });
     if (QClipboard* board = QGuiApplication::clipboard())
-        connect(board, &QClipboard::dataChanged, this, &TForm1::UpdateCommands);
+        connect(board, &QClipboard::dataChanged, this, &TMainWindow::UpdateCommands);
 }
 
 // ---- Texts
 
-void TForm1::TranslateCommands() {
+void TMainWindow::TranslateCommands() {
     for (const TPlacedCommand& placed : m_placed) {
         const TPlacement& p = *placed.Place;
         const TCommandRow& row = TCommandTable::Row(p.Command);
@@ -234,7 +234,7 @@ void TForm1::TranslateCommands() {
 
 // ---- States
 
-void TForm1::UpdateCommands() {
+void TMainWindow::UpdateCommands() {
     TEditor* s = CurrentEditor();
     // Undo and redo tell the window only once the sheet is whole again, so the counts never see
     // a sheet half restored.
@@ -242,20 +242,20 @@ void TForm1::UpdateCommands() {
     n.CanPaste = PendingPaste() || Clipboard().CanPaste();
     ApplyCommandStates(ComputeCommandStates(n));
 
-    if (NeueHilfslinie1 && !MagnetLinesEditable()) {
-        NeueHilfslinie1->setEnabled(false);
-        NeueHilfslinieHorizontal1->setEnabled(false);
+    if (NewVerticalMagnetLineAction && !MagnetLinesEditable()) {
+        NewVerticalMagnetLineAction->setEnabled(false);
+        NewHorizontalMagnetLineAction->setEnabled(false);
     }
-    if (PagesContent) PagesContent->M_Eigenschaften->setEnabled(Blatteinrichten1->isEnabled());
-    if (PagesContent && Inhaltsverzeichnis1) {
+    if (PagesContent) PagesContent->PagesPropertiesAction->setEnabled(SheetPropertiesAction->isEnabled());
+    if (PagesContent && TableOfContentsAction) {
         // The panel's button is the menu command's: hidden in the viewer, enabled alike.
-        PagesContent->B_Inhaltsverzeichnis->setVisible(Inhaltsverzeichnis1->isVisible());
-        PagesContent->B_Inhaltsverzeichnis->setEnabled(Inhaltsverzeichnis1->isEnabled());
+        PagesContent->PagesTableOfContentsButton->setVisible(TableOfContentsAction->isVisible());
+        PagesContent->PagesTableOfContentsButton->setEnabled(TableOfContentsAction->isEnabled());
     }
-    if (P_SheetArea) P_SheetArea->RulerLinesEnabled = !IsViewer();
+    if (SheetArea) SheetArea->RulerLinesEnabled = !IsViewer();
 }
 
-void TForm1::ApplyCommandStates(const TCommandStates& states) {
+void TMainWindow::ApplyCommandStates(const TCommandStates& states) {
     const bool viewer = IsViewer();
     for (const TPlacedCommand& placed : m_placed) {
         const TPlacement& p = *placed.Place;
@@ -298,7 +298,7 @@ void TForm1::ApplyCommandStates(const TCommandStates& states) {
 
 // ---- The sheet commands act on
 
-TEditor* TForm1::CommandSheet() const {
+TEditor* TMainWindow::CommandSheet() const {
     TEditor* s = CurrentEditor();
     if (!s || IsViewer() || s->ElementUnderConstruction || s->DraggingNew ||
         s->Mode == TToolMode::Placing)
@@ -308,26 +308,26 @@ TEditor* TForm1::CommandSheet() const {
 
 // ---- Keys
 
-bool TForm1::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
+bool TMainWindow::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
     TEditor* s = CurrentEditor();
     TKeyContext c;
     c.HasSheet = s != nullptr;
     c.FullScreen = m_fullScreen;
     // A key reaches a widget of this window only while the window has the keyboard.
     c.WindowActive = true;
-    c.SheetFocused = watched == ScrollBox_Editor || watched == ScrollBox_Editor->viewport();
+    c.SheetFocused = watched == SheetView || watched == SheetView->viewport();
     c.MouseButtonHeld = s && s->MouseButtonHeld();
     c.ComponentEditor = s && s->ComponentEditorSheet;
     c.SelectTool = s && s->Mode == TToolMode::Select;
-    c.AltHintShown = L_Key_ALT->isVisible();
+    c.AltHintShown = AltKeyLabel->isVisible();
     c.Viewer = IsViewer();
     c.SelectionEmpty = !s || s->Selection().SelectedList().empty();
     std::vector<THotkeyButton> palette;
     std::vector<QToolButton*> buttons;
-    for (QToolButton* b : TB_Modus->findChildren<QToolButton*>()) {
+    for (QToolButton* b : ToolPalette->findChildren<QToolButton*>()) {
         if (!b->property("Tag").isValid()) continue;
         // A hidden button (the contact tool outside the component editor) takes no key.
-        palette.push_back({b->text(), b->isEnabled() && b->isVisibleTo(TB_Modus)});
+        palette.push_back({b->text(), b->isEnabled() && b->isVisibleTo(ToolPalette)});
         buttons.push_back(b);
     }
     int key = k->key();
@@ -345,7 +345,7 @@ bool TForm1::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
         if (!k->isAutoRepeat()) LeaveFullScreen();
         return true;
     case TKeyAction::CancelComponentEditor:
-        Abbrechen1Click();
+        CancelComponentEditor();
         return true;
     case TKeyAction::NextElement:
     case TKeyAction::PreviousElement:
@@ -384,26 +384,26 @@ bool TForm1::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
         return true;
     }
     case TKeyAction::Delete:
-        LoeschenClick();
+        DeleteSelected();
         return true;
     case TKeyAction::ZoomIn:
     case TKeyAction::ZoomOut: {
-        const QPoint pointer = ScrollBox_Editor->viewport()->mapFromGlobal(QCursor::pos());
+        const QPoint pointer = SheetView->viewport()->mapFromGlobal(QCursor::pos());
         if (d.Action == TKeyAction::ZoomIn)
             s->ZoomInAtPointer(pointer);
         else
             s->ZoomOutAtPointer(pointer);
-        P_SheetArea->RepaintRulers(true, true);
+        SheetArea->RepaintRulers(true, true);
         UpdateSheetLabels();
         return true;
     }
     case TKeyAction::ZoomSheet:
     case TKeyAction::ZoomElements:
     case TKeyAction::ZoomSelection:
-        ZoomClick(d.Action);
+        Zoom(d.Action);
         return true;
     case TKeyAction::FollowLink:
-        FollowLinkClick();
+        FollowLink();
         return true;
     case TKeyAction::ChooseTool:
         if (d.Tool >= 0 && d.Tool < int(buttons.size())) buttons[size_t(d.Tool)]->click();
@@ -412,7 +412,7 @@ bool TForm1::DispatchWindowKey(QObject* watched, QKeyEvent* k) {
     return false;
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
         type == QEvent::ShortcutOverride) {
@@ -421,7 +421,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // override hands the key to the field instead of the shortcut.
         if (type == QEvent::ShortcutOverride && !m_fullScreen && isTextInput(watched)) {
             const auto* w = static_cast<QWidget*>(watched);
-            if (takesWindowShortcuts(w, this) && !ScrollBox_Editor->isAncestorOf(w) &&
+            if (takesWindowShortcuts(w, this) && !SheetView->isAncestorOf(w) &&
                 isSheetCommandKey(*k)) {
                 k->accept();
                 return true;
@@ -458,7 +458,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::KeyPress) return DispatchWindowKey(watched, k);
         if (type == QEvent::KeyRelease) {
             // ALT is the connection-snap key while its hint shows, not the menu key.
-            if (m_fullScreen || (changed == Qt::AltModifier && L_Key_ALT->isVisible())) return true;
+            if (m_fullScreen || (changed == Qt::AltModifier && AltKeyLabel->isVisible())) return true;
         }
         return QMainWindow::eventFilter(watched, event);
     }

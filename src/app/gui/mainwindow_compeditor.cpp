@@ -35,57 +35,57 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kContactTag = 16; // TB_Kontakt
+constexpr int kContactTag = 16; // ContactToolButton
 constexpr int kBlinkInterval = 1000;
 const QColor kBarBlue(0xA6, 0xCB, 0xF0);
 } // namespace
 
-void TForm1::BuildComponentEditor() {
+void TMainWindow::BuildComponentEditor() {
     ComponentEditor = std::make_shared<TComponentEditorSession>(*Document);
 
     // The bar above the sheet, over the form-sheet bar.
-    Panel_BTEditor = Named(new QWidget, "Panel_BTEditor");
-    Panel_BTEditor->setAutoFillBackground(true);
-    QPalette bar = Panel_BTEditor->palette();
+    ComponentEditorBar = Named(new QWidget, "ComponentEditorBar");
+    ComponentEditorBar->setAutoFillBackground(true);
+    QPalette bar = ComponentEditorBar->palette();
     bar.setColor(QPalette::Window, QColor(0x20, 0x4A, 0x87));
-    Panel_BTEditor->setPalette(bar);
-    auto* barLayout = new QHBoxLayout(Panel_BTEditor);
+    ComponentEditorBar->setPalette(bar);
+    auto* barLayout = new QHBoxLayout(ComponentEditorBar);
     barLayout->setContentsMargins(6, 2, 6, 2);
-    L_BTEditor = Named(new QLabel, "L_BTEditor");
-    QFont bold = L_BTEditor->font();
+    ComponentEditorLabel = Named(new QLabel, "ComponentEditorLabel");
+    QFont bold = ComponentEditorLabel->font();
     bold.setBold(true);
-    L_BTEditor->setFont(bold);
-    B_BTEditorOK = Named(new QPushButton, "B_BTEditorOK");
-    B_BTEditorCancel = Named(new QPushButton, "B_BTEditorCancel");
-    barLayout->addWidget(L_BTEditor, 1);
-    barLayout->addWidget(B_BTEditorOK);
-    barLayout->addWidget(B_BTEditorCancel);
-    Panel_BTEditor->setVisible(false);
-    if (auto* area = qobject_cast<QVBoxLayout*>(P_SheetArea->layout()))
-        area->insertWidget(0, Panel_BTEditor);
-    connect(B_BTEditorOK, &QPushButton::clicked, this, &TForm1::SpeichernundBeenden1Click);
-    connect(B_BTEditorCancel, &QPushButton::clicked, this, [this] { Abbrechen1Click(); });
+    ComponentEditorLabel->setFont(bold);
+    ComponentEditorOkButton = Named(new QPushButton, "ComponentEditorOkButton");
+    ComponentEditorCancelButton = Named(new QPushButton, "ComponentEditorCancelButton");
+    barLayout->addWidget(ComponentEditorLabel, 1);
+    barLayout->addWidget(ComponentEditorOkButton);
+    barLayout->addWidget(ComponentEditorCancelButton);
+    ComponentEditorBar->setVisible(false);
+    if (auto* area = qobject_cast<QVBoxLayout*>(SheetArea->layout()))
+        area->insertWidget(0, ComponentEditorBar);
+    connect(ComponentEditorOkButton, &QPushButton::clicked, this, &TMainWindow::SaveAndExitComponentEditor);
+    connect(ComponentEditorCancelButton, &QPushButton::clicked, this, [this] { CancelComponentEditor(); });
 
-    BTEditorBlink = Named(new QTimer(this), "BTEditorBlink");
-    BTEditorBlink->setInterval(kBlinkInterval);
-    connect(BTEditorBlink, &QTimer::timeout, this, [this] {
-        QPalette pal = L_BTEditor->palette();
+    ComponentEditorBlinkTimer = Named(new QTimer(this), "ComponentEditorBlinkTimer");
+    ComponentEditorBlinkTimer->setInterval(kBlinkInterval);
+    connect(ComponentEditorBlinkTimer, &QTimer::timeout, this, [this] {
+        QPalette pal = ComponentEditorLabel->palette();
         const bool blue = pal.color(QPalette::WindowText) != kBarBlue;
         pal.setColor(QPalette::WindowText, blue ? kBarBlue : QColor(Qt::white));
-        L_BTEditor->setPalette(pal);
+        ComponentEditorLabel->setPalette(pal);
     });
 
     // The contact tool places a contact at once and hands back to the selection tool.
-    connect(this, &TForm1::ToolChosen, this, [this](int tag) {
-        if (tag == kContactTag) KontaktClick();
+    connect(this, &TMainWindow::ToolChosen, this, [this](int tag) {
+        if (tag == kContactTag) AddContact();
     });
 
-    connect(EigenschaftenPanel, &TEigenschaftenPanel::ComponentEditorRequested, this, [this] {
-        if (EigenschaftenPanel->ShowsLibrary()) {
-            TBibo& bibo = *LibraryHost->Bibo;
-            const std::vector<TBauteil*> entries = bibo.Library.Entries();
-            if (bibo.MarkedForEditing.size() != 1) return;
-            const int index = bibo.MarkedForEditing.front();
+    connect(PropertiesPanel, &TPropertiesPanel::ComponentEditorRequested, this, [this] {
+        if (PropertiesPanel->ShowsLibrary()) {
+            TLibraryView& libraryView = *LibraryHost->LibraryView;
+            const std::vector<TComponent*> entries = libraryView.Library.Entries();
+            if (libraryView.MarkedForEditing.size() != 1) return;
+            const int index = libraryView.MarkedForEditing.front();
             if (index >= 0 && index < int(entries.size()))
                 OpenComponentEditor(*entries[size_t(index)], true);
             return;
@@ -93,25 +93,25 @@ void TForm1::BuildComponentEditor() {
         TEditor* s = CurrentEditor();
         if (!s) return;
         const std::vector<TElement*> selected = s->Selection().SelectedList();
-        if (selected.size() == 1 && selected.front()->TypeCode == etBauteil)
-            OpenComponentEditor(static_cast<TBauteil&>(*selected.front()), false);
+        if (selected.size() == 1 && selected.front()->TypeCode == etComponent)
+            OpenComponentEditor(static_cast<TComponent&>(*selected.front()), false);
     });
-    if (auto* category = EigenschaftenPanel->findChild<TComponentCategory*>())
+    if (auto* category = PropertiesPanel->findChild<TComponentCategory*>())
         category->SetComponentEditorAvailable(!IsViewer());
 
     TLifecycleHooks& hooks = m_lifecycle->Hooks;
     hooks.ComponentEditorOpen = [this] { return ComponentEditorOpen(); };
-    hooks.CancelComponentEditor = [this] { Abbrechen1Click(); };
+    hooks.CancelComponentEditor = [this] { CancelComponentEditor(); };
 }
 
-void TForm1::TranslateComponentEditor() {
-    if (!L_BTEditor) return;
-    L_BTEditor->setText(QStringLiteral("  ") + GetMessage(5038) + QStringLiteral("  "));
-    B_BTEditorOK->setText(GetMessage(5040));
-    B_BTEditorCancel->setText(GetMessage(5041));
+void TMainWindow::TranslateComponentEditor() {
+    if (!ComponentEditorLabel) return;
+    ComponentEditorLabel->setText(QStringLiteral("  ") + GetMessage(5038) + QStringLiteral("  "));
+    ComponentEditorOkButton->setText(GetMessage(5040));
+    ComponentEditorCancelButton->setText(GetMessage(5041));
 }
 
-bool TForm1::ComponentEditorOpen() const {
+bool TMainWindow::ComponentEditorOpen() const {
     return ComponentEditor && ComponentEditor->IsOpen();
 }
 
@@ -126,90 +126,90 @@ QAction* paletteAction(QToolBar* palette, const char* name) {
 
 } // namespace
 
-bool TForm1::OpenComponentEditor(TBauteil& k, bool library) {
+bool TMainWindow::OpenComponentEditor(TComponent& k, bool library) {
     if (IsViewer() || ComponentEditorOpen()) return false;
     TEditor* current = CurrentEditor();
     if (current && current->ComponentEditorSheet) return false;
     EndPlacing();
-    if (EigenschaftenDlg && EigenschaftenDlg->isVisible()) EigenschaftenDlg->hide();
-    P_SheetArea->setVisible(false);
+    if (PropertiesDlg && PropertiesDlg->isVisible()) PropertiesDlg->hide();
+    SheetArea->setVisible(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool opened = ComponentEditor->Open(k, library);
     QApplication::restoreOverrideCursor();
     if (!opened) {
-        P_SheetArea->setVisible(true);
+        SheetArea->setVisible(true);
         return false;
     }
     TEditor* sheet = CurrentEditor();
 
     // The editor mode.
     if (BitmapExplorerDlg) BitmapExplorerDlg->close();
-    ShowDockedPanel(P_Suchen, false);
-    ShowDockedPanel(P_Pages, false);
-    Panel_Tabs->setVisible(false);
+    ShowDockedPanel(SearchDock, false);
+    ShowDockedPanel(PagesDock, false);
+    TabStrip->setVisible(false);
     // Their free windows would lead to the document's sheets: they rest meanwhile.
     PagesFree->setEnabled(false);
-    SuchenFree->setEnabled(false);
-    if (QAction* contact = paletteAction(TB_Modus, "TB_Kontakt")) contact->setVisible(true);
-    QPalette caption = L_BTEditor->palette();
+    SearchFree->setEnabled(false);
+    if (QAction* contact = paletteAction(ToolPalette, "ContactToolButton")) contact->setVisible(true);
+    QPalette caption = ComponentEditorLabel->palette();
     caption.setColor(QPalette::WindowText, Qt::white);
-    L_BTEditor->setPalette(caption);
-    Panel_BTEditor->setVisible(true);
-    BTEditorBlink->start();
+    ComponentEditorLabel->setPalette(caption);
+    ComponentEditorBar->setVisible(true);
+    ComponentEditorBlinkTimer->start();
     if (library && LibraryHost)
-        for (const char* name : {"SB_Bibo", "SB_BiboSeiteUp", "SB_BiboSeiteDown"})
+        for (const char* name : {"LevelButton", "PreviousPageButton", "NextPageButton"})
             if (auto* b = LibraryHost->Panel->findChild<QToolButton*>(QLatin1String(name)))
                 b->setEnabled(false);
-    if (auto* category = EigenschaftenPanel->findChild<TComponentCategory*>())
+    if (auto* category = PropertiesPanel->findChild<TComponentCategory*>())
         category->SetComponentEditorAvailable(false);
 
-    P_SheetArea->setVisible(true);
+    SheetArea->setVisible(true);
     if (sheet) sheet->ZoomElements();
-    P_SheetArea->RepaintRulers(true, true);
+    SheetArea->RepaintRulers(true, true);
     UpdateSheetLabels();
     UpdateCommands();
     RefreshProperties();
-    ScrollBox_Editor->setFocus();
+    SheetView->setFocus();
     return true;
 }
 
-void TForm1::LeaveComponentEditorMode() {
-    BTEditorBlink->stop();
-    Panel_BTEditor->setVisible(false);
-    if (QAction* contact = paletteAction(TB_Modus, "TB_Kontakt")) contact->setVisible(false);
+void TMainWindow::LeaveComponentEditorMode() {
+    ComponentEditorBlinkTimer->stop();
+    ComponentEditorBar->setVisible(false);
+    if (QAction* contact = paletteAction(ToolPalette, "ContactToolButton")) contact->setVisible(false);
     // The docked panels whose buttons are down come back; the sheet list replaces the tabs.
-    const bool pagesDocked = TB_Pages->isChecked() && !PagesFree->isVisible();
-    ShowDockedPanel(P_Suchen, TB_Suche->isChecked() && !SuchenFree->isVisible());
-    ShowDockedPanel(P_Pages, pagesDocked);
-    Panel_Tabs->setVisible(!pagesDocked && !FullScreenView());
+    const bool pagesDocked = PagesButton->isChecked() && !PagesFree->isVisible();
+    ShowDockedPanel(SearchDock, SearchButton->isChecked() && !SearchFree->isVisible());
+    ShowDockedPanel(PagesDock, pagesDocked);
+    TabStrip->setVisible(!pagesDocked && !FullScreenView());
     PagesFree->setEnabled(true);
-    SuchenFree->setEnabled(true);
+    SearchFree->setEnabled(true);
     if (LibraryHost)
-        for (const char* name : {"SB_Bibo", "SB_BiboSeiteUp", "SB_BiboSeiteDown"})
+        for (const char* name : {"LevelButton", "PreviousPageButton", "NextPageButton"})
             if (auto* b = LibraryHost->Panel->findChild<QToolButton*>(QLatin1String(name)))
                 b->setEnabled(true);
-    if (auto* category = EigenschaftenPanel->findChild<TComponentCategory*>())
+    if (auto* category = PropertiesPanel->findChild<TComponentCategory*>())
         category->SetComponentEditorAvailable(true);
     RefreshSheetControls();
     RefreshProperties();
-    ScrollBox_Editor->setFocus();
+    SheetView->setFocus();
 }
 
-void TForm1::KontaktClick() {
+void TMainWindow::AddContact() {
     TEditor* s = CurrentEditor();
     if (!ComponentEditorOpen() || !s || !s->ComponentEditorSheet) return;
     // The new contact appears in the middle of the view, on the grid.
-    const QSize client = ScrollBox_Editor->viewport()->size();
+    const QSize client = SheetView->viewport()->size();
     const TRPoint middle =
         s->ClientPointToWorld(QPointF(client.width() / 2.0, client.height() / 2.0));
     PlaceContact(*s, s->SnapToGrid(middle, true));
-    TB_Standard->setChecked(true);
+    SelectToolButton->setChecked(true);
     Q_EMIT ToolChosen(0);
     UpdateCommands();
     RefreshProperties();
 }
 
-void TForm1::SpeichernundBeenden1Click() {
+void TMainWindow::SaveAndExitComponentEditor() {
     if (!ComponentEditorOpen()) return;
     TEditor* s = CurrentEditor();
     if (s) {
@@ -217,25 +217,25 @@ void TForm1::SpeichernundBeenden1Click() {
         s->FinishTool();
     }
     const bool library = ComponentEditor->LibraryMode();
-    TBauteil* k = ComponentEditor->Component();
+    TComponent* k = ComponentEditor->Component();
     const TComponentEditorSession::TSaved saved = ComponentEditor->Save();
     if (library && LibraryHost) {
-        TBibo& bibo = *LibraryHost->Bibo;
+        TLibraryView& libraryView = *LibraryHost->LibraryView;
         if (saved.BodyEmpty && k) {
             // The entry goes with the children the page keeps beside it.
-            bibo.Elements.EraseIf([k](const TElementPtr& e) {
-                return e.get() != k && e->TypeCode == etBauteil &&
-                       static_cast<const TBauteil&>(*e).Parent == k;
+            libraryView.Elements.EraseIf([k](const TElementPtr& e) {
+                return e.get() != k && e->TypeCode == etComponent &&
+                       static_cast<const TComponent&>(*e).Parent == k;
             });
-            bibo.Elements.EraseIf([k](const TElementPtr& e) { return e.get() == k; });
-            bibo.MarkedForEditing.clear();
-            bibo.Highlighted = bibo.Hovered = -1;
-            bibo.Library.PageEdited();
-            bibo.Layout();
+            libraryView.Elements.EraseIf([k](const TElementPtr& e) { return e.get() == k; });
+            libraryView.MarkedForEditing.clear();
+            libraryView.Highlighted = libraryView.Hovered = -1;
+            libraryView.Library.PageEdited();
+            libraryView.Layout();
             LibraryHost->ReturnToSheet();
         } else {
-            bibo.Library.PageEdited();
-            bibo.Layout();
+            libraryView.Library.PageEdited();
+            libraryView.Layout();
             LibraryHost->PageChanged();
         }
         LibraryHost->Panel->View()->update();
@@ -246,7 +246,7 @@ void TForm1::SpeichernundBeenden1Click() {
     LeaveComponentEditorMode();
 }
 
-bool TForm1::Abbrechen1Click() {
+bool TMainWindow::CancelComponentEditor() {
     if (!ComponentEditorOpen()) return true;
     if (ComponentEditor->HasChanges()) {
         TPromptRequest ask;
@@ -257,7 +257,7 @@ bool TForm1::Abbrechen1Click() {
         const TPromptResult answer = Prompts().Show(ask);
         if (answer == TPromptResult::Cancel) return false;
         if (answer == TPromptResult::Yes) {
-            SpeichernundBeenden1Click();
+            SaveAndExitComponentEditor();
             return true;
         }
     }

@@ -35,7 +35,7 @@
 namespace {
 // What the parent commands count in the selection.
 struct TParentCounts {
-    std::vector<TBauteil*> Components; // selected, in list order
+    std::vector<TComponent*> Components; // selected, in list order
     int Parents = 0;
     bool NonParent = false;
 };
@@ -43,8 +43,8 @@ struct TParentCounts {
 TParentCounts countParents(const TEditor& sheet) {
     TParentCounts n;
     for (TElement* e : sheet.Selection().SelectedList()) {
-        if (e->TypeCode != etBauteil) continue;
-        auto* c = static_cast<TBauteil*>(e);
+        if (e->TypeCode != etComponent) continue;
+        auto* c = static_cast<TComponent*>(e);
         n.Components.push_back(c);
         if (c->IsParent)
             ++n.Parents;
@@ -60,61 +60,61 @@ bool parentCommandsAllowed(const TEditor* s) {
 }
 } // namespace
 
-void TForm1::BuildLinkCommands() {
-    BTFontDlg = new TBTFontDlg(this);
+void TMainWindow::BuildLinkCommands() {
+    LabelFontsDlg = new TLabelFontsDlg(this);
     UnicodeDlg = new TUnicodeDlg(this);
     UnicodeDlg->RecentStore = &Settings().LastUsedUniCode;
-    if (EigenschaftenPanel) EigenschaftenPanel->SetCharacterPicker(UnicodeDlg);
+    if (PropertiesPanel) PropertiesPanel->SetCharacterPicker(UnicodeDlg);
 }
 
-void TForm1::TranslateLinkCommands() {
-    BTFontDlg->Translate();
+void TMainWindow::TranslateLinkCommands() {
+    LabelFontsDlg->Translate();
     UnicodeDlg->Translate();
 }
 
-void TForm1::FillParentMenu() {
-    SetzeParent1->clear();
+void TMainWindow::FillParentMenu() {
+    SetParentMenu->clear();
     // clear() keeps the submenus of the last filling; they are not shown while the element menu
     // opens, so they can go at once.
-    qDeleteAll(SetzeParent1->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(SetParentMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     TEditor* s = CurrentEditor();
     if (!parentCommandsAllowed(s)) return;
     const TParentCounts n = countParents(*s);
     // The current parent of the first selected component that may take one.
-    TBauteil* current = nullptr;
-    for (TBauteil* c : n.Components)
+    TComponent* current = nullptr;
+    for (TComponent* c : n.Components)
         if (!c->IsParent) {
             current = c->Parent;
             break;
         }
-    auto assign = [this](TBauteil* parent, int contact) {
+    auto assign = [this](TComponent* parent, int contact) {
         if (parent && !IsLiveComponent(parent)) return;
         RunOnSheet([&](TEditor& sheet) { return AssignParent(sheet, parent, contact); });
     };
     if (current) {
-        QAction* remove = Named(SetzeParent1->addAction(GetMessage(5035)), "EntfernePar");
+        QAction* remove = Named(SetParentMenu->addAction(GetMessage(5035)), "RemoveParentAction");
         connect(remove, &QAction::triggered, this, [assign] { assign(nullptr, 0); });
-        SetzeParent1->addSeparator();
+        SetParentMenu->addSeparator();
         QString caption = GetMessage(2016) + u' ' + current->ShownDesignator();
         const TTextLocation at = LocateElement(*Document, current);
         if (at.Found() && at.SheetIndex != Document->CurrentIndex())
             caption += QStringLiteral(" \u2192 [") + Document->SheetCaption(at.SheetIndex) + u']';
-        QAction* show = Named(SetzeParent1->addAction(caption), "ParentZeigen");
+        QAction* show = Named(SetParentMenu->addAction(caption), "ShowParentAction");
         connect(show, &QAction::triggered, this, [this, current] {
             if (IsLiveComponent(current)) ShowElement(*current);
         });
-        SetzeParent1->addSeparator();
+        SetParentMenu->addSeparator();
     }
     const std::vector<TParentSheet> sheets = CollectParents(*Document);
     if (sheets.empty()) {
-        SetzeParent1->addAction(GetMessage(5034))->setEnabled(false);
+        SetParentMenu->addAction(GetMessage(5034))->setEnabled(false);
         return;
     }
     for (const TParentSheet& sheet : sheets) {
-        QMenu* page = SetzeParent1->addMenu(sheet.Caption);
+        QMenu* page = SetParentMenu->addMenu(sheet.Caption);
         page->menuAction()->setCheckable(true);
         for (const TParentEntry& p : sheet.Parents) {
-            TBauteil* parent = p.Parent;
+            TComponent* parent = p.Parent;
             const bool chosen = parent == current;
             if (chosen) page->menuAction()->setChecked(true);
             if (p.Contacts.isEmpty()) {
@@ -139,8 +139,8 @@ void TForm1::FillParentMenu() {
     }
 }
 
-void TForm1::FillChildMenu() {
-    ZeigeChilds->clear();
+void TMainWindow::FillChildMenu() {
+    ShowChildrenMenu->clear();
     TEditor* s = CurrentEditor();
     if (!parentCommandsAllowed(s)) return;
     // The command is offered when exactly one selected component is a parent, whatever else
@@ -148,25 +148,25 @@ void TForm1::FillChildMenu() {
     const TParentCounts n = countParents(*s);
     if (n.Parents != 1) return;
     const auto parent = std::find_if(n.Components.begin(), n.Components.end(),
-                                     [](TBauteil* c) { return c->IsParent; });
+                                     [](TComponent* c) { return c->IsParent; });
     for (const TChildEntry& c : ChildEntries(*Document, **parent, Document->CurrentIndex())) {
-        TBauteil* child = c.Child;
-        QAction* a = ZeigeChilds->addAction(c.Caption);
+        TComponent* child = c.Child;
+        QAction* a = ShowChildrenMenu->addAction(c.Caption);
         connect(a, &QAction::triggered, this, [this, child] {
             if (IsLiveComponent(child)) ShowElement(*child);
         });
     }
 }
 
-void TForm1::ShowElement(TElement& element) {
+void TMainWindow::ShowElement(TElement& element) {
     if (RevealElement(*Document, element)) {
-        ScrollBox_Editor->Invalidate(QRect());
+        SheetView->Invalidate(QRect());
         UpdateCommands();
         RefreshProperties();
     }
 }
 
-void TForm1::FollowLinkClick() {
+void TMainWindow::FollowLink() {
     TEditor* s = CurrentEditor();
     if (!s) return;
     TText* text = FirstSelectedText(s->Elements);
@@ -202,27 +202,27 @@ void TForm1::FollowLinkClick() {
         Prompts().Information(GetMessage(5024) + QStringLiteral("\r\r\"") + r.External + u'"');
 }
 
-void TForm1::BeschriftungClick() {
+void TMainWindow::EditLabelFonts() {
     EndPlacing();
     TEditor* s = CurrentEditor();
     if (!s || IsViewer()) return;
     // The dialog starts from the selected components' fonts: the last one's win.
-    TLabelFonts fonts = BTFontDlg->Fonts();
+    TLabelFonts fonts = LabelFontsDlg->Fonts();
     bool components = false;
     for (TElement* e : s->Selection().SelectedList()) {
-        if (e->TypeCode != etBauteil) continue;
-        const auto* c = static_cast<TBauteil*>(e);
+        if (e->TypeCode != etComponent) continue;
+        const auto* c = static_cast<TComponent*>(e);
         components = true;
         fonts.Designator = c->DesignatorLabel->Font;
         fonts.Value = c->ValueLabel->Font;
-        const std::vector<TKontakt*> contacts = c->Contacts();
+        const std::vector<TContactText*> contacts = c->Contacts();
         if (!contacts.empty()) fonts.Contact = contacts.front()->Font;
     }
-    BTFontDlg->Prepare(fonts, components, LibraryHost && LibraryHost->PageAvailable());
-    if (!RunDialog(*BTFontDlg)) return;
-    const TLabelFonts chosen = BTFontDlg->Fonts();
+    LabelFontsDlg->Prepare(fonts, components, LibraryHost && LibraryHost->PageAvailable());
+    if (!RunDialog(*LabelFontsDlg)) return;
+    const TLabelFonts chosen = LabelFontsDlg->Fonts();
     std::vector<TEditor*> sheets;
-    switch (BTFontDlg->Scope()) {
+    switch (LabelFontsDlg->Scope()) {
     case TLabelScope::All:
         for (int i = 0; i < Document->SheetCount(); ++i)
             if (TEditor* e = EditorOf(&Document->Sheet(i))) sheets.push_back(e);
@@ -235,13 +235,13 @@ void TForm1::BeschriftungClick() {
         if (LibraryHost) LibraryHost->ApplyLabelFonts(chosen);
         return;
     }
-    const bool selectedOnly = BTFontDlg->Scope() == TLabelScope::Selected;
+    const bool selectedOnly = LabelFontsDlg->Scope() == TLabelScope::Selected;
     bool changed = false;
     for (TEditor* sheet : sheets)
         changed |= SetLabelFonts(*sheet, chosen, selectedOnly);
     if (!changed) return;
     Document->Modified = true;
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetView->Invalidate(QRect());
     UpdateCommands();
     RefreshProperties();
 }

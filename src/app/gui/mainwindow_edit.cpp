@@ -24,37 +24,37 @@
 #include <QToolBar>
 #include <QToolButton>
 
-void TForm1::UndoClick() {
+void TMainWindow::UndoStep() {
     if (TEditor* s = IsViewer() ? nullptr : CurrentEditor()) s->Undo();
 }
 
-void TForm1::RedoClick() {
+void TMainWindow::RedoStep() {
     if (TEditor* s = IsViewer() ? nullptr : CurrentEditor()) s->Redo();
 }
 
-void TForm1::Allesmarkieren1Click() {
+void TMainWindow::SelectAll() {
     if (TEditor* s = IsViewer() ? nullptr : CurrentEditor()) s->Selection().SelectAll();
 }
 
-void TForm1::BuildClipboardCommands() {
+void TMainWindow::BuildClipboardCommands() {
     ClipboardDlg = new TClipboardDlg(this);
 }
 
-std::optional<QPoint> TForm1::SheetPointer() const {
-    if (!ScrollBox_Editor) return std::nullopt;
-    return ScrollBox_Editor->viewport()->mapFromGlobal(QCursor::pos());
+std::optional<QPoint> TMainWindow::SheetPointer() const {
+    if (!SheetView) return std::nullopt;
+    return SheetView->viewport()->mapFromGlobal(QCursor::pos());
 }
 
-void TForm1::PasteClick() {
+void TMainWindow::Paste() {
     TEditor* s = CommandSheet();
     if (!s) return;
-    ScrollBox_Editor->viewport()->setFocus();
+    SheetView->viewport()->setFocus();
     // The document changes with the drop, not while the elements float.
     PasteElements(*s, SheetPointer());
     UpdateCommands();
 }
 
-void TForm1::DuplicateClick(bool repeat) {
+void TMainWindow::Duplicate(bool repeat) {
     // While copies keep coming the (checked) command stops them.
     if (TEditor* placing = CurrentEditor(); placing && placing->PasteRepeat) {
         EndPlacing();
@@ -63,13 +63,13 @@ void TForm1::DuplicateClick(bool repeat) {
     }
     TEditor* s = CommandSheet();
     if (!s) return;
-    ScrollBox_Editor->viewport()->setFocus();
+    SheetView->viewport()->setFocus();
     DuplicateSelection(*s, repeat, SheetPointer());
     UpdateCommands();
 }
 
-void TForm1::EndPlacing() {
-    TEditor* s = P_SheetArea ? P_SheetArea->Sheet() : nullptr;
+void TMainWindow::EndPlacing() {
+    TEditor* s = SheetArea ? SheetArea->Sheet() : nullptr;
     if (!s || s->Mode != TToolMode::Placing) return;
     s->FinishTool();
     // The host's resting tool comes back through OnToolDone; a sheet it did not reach gets it here.
@@ -77,7 +77,7 @@ void TForm1::EndPlacing() {
     UpdateCommands();
 }
 
-void TForm1::ClipboardPictureClick() {
+void TMainWindow::CopyPictureToClipboard() {
     TEditor* s = CommandSheet();
     if (!s || s->Elements.empty()) return;
     ClipboardDlg->Prepare(!s->Selection().SelectedList().empty());
@@ -90,7 +90,7 @@ void TForm1::ClipboardPictureClick() {
     if (!copied && !failure.isEmpty()) Prompts().Error(failure);
 }
 
-void TForm1::ToggleMagnetSwitch(bool& sw) {
+void TMainWindow::ToggleMagnetSwitch(bool& sw) {
     sw = !sw;
     if (TEditor* s = CurrentEditor()) {
         s->Selection().DeselectAll(true);
@@ -98,16 +98,16 @@ void TForm1::ToggleMagnetSwitch(bool& sw) {
     }
 }
 
-void TForm1::CutClick() {
+void TMainWindow::Cut() {
     RunOnSheet([](TEditor& s) { return CutSelection(s); });
 }
 
-void TForm1::CopyClick() {
+void TMainWindow::Copy() {
     if (TEditor* s = CommandSheet()) CopySelection(*s);
     UpdateCommands();
 }
 
-void TForm1::NewMagnetLine(bool vertical) {
+void TMainWindow::NewMagnetLine(bool vertical) {
     TEditor* s = CommandSheet();
     if (!s || !MagnetLinesEditable() || s->MouseButtonHeld()) return;
     if (vertical)

@@ -16,7 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-void TForm1::BitmapExport1Click() {
+void TMainWindow::Export() {
     TEditor* s = CommandSheet();
     if (!s || s->Elements.empty()) return;
     if (!ExportDlg) {

@@ -18,100 +18,100 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-void TForm1::BuildSearchPanel(QToolButton* free, QToolButton* close) {
-    SuchenContent = new TF_Suchen(IsViewer());
-    P_Suchen->layout()->addWidget(SuchenContent);
-    SuchenContent->SetDocument(Document.get());
-    SuchenFree = new TSuchenFenster(this);
+void TMainWindow::BuildSearchPanel(QToolButton* free, QToolButton* close) {
+    SearchContent = new TSearchPanel(IsViewer());
+    SearchDock->layout()->addWidget(SearchContent);
+    SearchContent->SetDocument(Document.get());
+    SearchFree = new TSearchWindow(this);
     connect(free, &QToolButton::clicked, this, [this] { SetSearchFree(true); });
-    connect(close, &QToolButton::clicked, this, [this] { TB_Suche->setChecked(false); });
-    connect(SuchenFree, &TSuchenFenster::Closed, this, [this] { SetSearchFree(false); });
-    connect(SuchenFree, &TSuchenFenster::HelpRequested, this,
+    connect(close, &QToolButton::clicked, this, [this] { SearchButton->setChecked(false); });
+    connect(SearchFree, &TSearchWindow::Closed, this, [this] { SetSearchFree(false); });
+    connect(SearchFree, &TSearchWindow::HelpRequested, this,
             [this] { OpenManual(QStringLiteral("window.html")); });
-    connect(TB_Suche, &QToolButton::toggled, this, [this](bool on) {
-        if (SuchenFree->isVisible()) SuchenFree->close();
-        ShowDockedPanel(P_Suchen, on);
+    connect(SearchButton, &QToolButton::toggled, this, [this](bool on) {
+        if (SearchFree->isVisible()) SearchFree->close();
+        ShowDockedPanel(SearchDock, on);
     });
     // The menu's key works in the viewer too, whose menu hides the item.
-    addAction(Bauteilesuchen1);
-    connect(SuchenContent, &TF_Suchen::ElementChosen, this,
+    addAction(FindReplaceAction);
+    connect(SearchContent, &TSearchPanel::ElementChosen, this,
             [this](TElement* e) { ShowElement(*e); });
-    connect(SuchenContent, &TF_Suchen::SheetChosen, this, [this](int index) {
+    connect(SearchContent, &TSearchPanel::SheetChosen, this, [this](int index) {
         if (index >= 0 && index < Document->SheetCount() && index != Document->CurrentIndex())
             GotoSheet(index);
     });
-    connect(SuchenContent, &TF_Suchen::Replaced, this, &TForm1::SearchReplaced);
+    connect(SearchContent, &TSearchPanel::Replaced, this, &TMainWindow::SearchReplaced);
     // DEL in a field of the panel stays the field's: the window takes keys only from the sheet.
     // CTRL+Insert in a field picks a character.
     if (UnicodeDlg)
-        for (QLineEdit* e : SuchenContent->findChildren<QLineEdit*>())
+        for (QLineEdit* e : SearchContent->findChildren<QLineEdit*>())
             UnicodeDlg->Attach(e);
 }
 
-void TForm1::Bauteilesuchen1Click() {
-    if (SuchenFree->isVisible()) {
-        SuchenFree->raise();
-        SuchenFree->activateWindow();
-    } else if (!TB_Suche->isChecked()) {
-        TB_Suche->setChecked(true);
+void TMainWindow::ToggleSearchPanel() {
+    if (SearchFree->isVisible()) {
+        SearchFree->raise();
+        SearchFree->activateWindow();
+    } else if (!SearchButton->isChecked()) {
+        SearchButton->setChecked(true);
     }
     // Typing can start at once in the field of the page shown.
     QLineEdit* field =
-        SuchenContent->TS->currentIndex() == 0 ? SuchenContent->E_Bez : SuchenContent->E_Text;
+        SearchContent->PageTabs->currentIndex() == 0 ? SearchContent->SearchDesignatorEdit : SearchContent->SearchTextEdit;
     field->setFocus();
     field->selectAll();
 }
 
-void TForm1::SetSearchFree(bool free) {
+void TMainWindow::SetSearchFree(bool free) {
     if (free) {
-        const QPoint at = P_Suchen->mapToGlobal(QPoint(0, 0)) + QPoint(-10, 10);
-        const QSize size = P_Suchen->size();
-        SuchenFree->TakeContent(SuchenContent);
-        TB_Suche->setChecked(false);
-        SuchenFree->move(at);
-        SuchenFree->resize(size);
-        SuchenFree->show();
+        const QPoint at = SearchDock->mapToGlobal(QPoint(0, 0)) + QPoint(-10, 10);
+        const QSize size = SearchDock->size();
+        SearchFree->TakeContent(SearchContent);
+        SearchButton->setChecked(false);
+        SearchFree->move(at);
+        SearchFree->resize(size);
+        SearchFree->show();
     } else {
-        P_Suchen->layout()->addWidget(SuchenContent);
+        SearchDock->layout()->addWidget(SearchContent);
     }
 }
 
-void TForm1::ApplySearchSettings() {
+void TMainWindow::ApplySearchSettings() {
     const TSearchSettings& s = Settings().Search;
-    TF_Suchen& f = *SuchenContent;
+    TSearchPanel& f = *SearchContent;
     f.SetSuppressed(true);
-    f.TS->setCurrentIndex(s.PageIndex == 0 ? 0 : 1);
-    f.CB_GrossKlein->setChecked(s.CaseSensitive);
-    f.CB_Variable->setChecked(s.Variable);
-    f.CB_All->setChecked(s.AllPages);
-    f.CB_SList->setChecked(s.ComplistOnly);
+    f.PageTabs->setCurrentIndex(s.PageIndex == 0 ? 0 : 1);
+    f.CaseSensitiveCheck->setChecked(s.CaseSensitive);
+    f.ResolveVariablesCheck->setChecked(s.Variable);
+    f.AllPagesCheck->setChecked(s.AllPages);
+    f.PartsListOnlyCheck->setChecked(s.ComplistOnly);
     f.SetSuppressed(false);
     // The viewer keeps no panel state of its own.
     if (IsViewer()) return;
-    const TPanelSettings::Panel& panel = Settings().Panels.Suchen;
+    const TPanelSettings::Panel& panel = Settings().Panels.Search;
     if (panel.FreeDlgVisible) {
-        SuchenFree->TakeContent(SuchenContent);
-        SuchenFree->setGeometry(panel.X, panel.Y, panel.W, panel.H);
-        SuchenFree->show();
+        SearchFree->TakeContent(SearchContent);
+        SearchFree->setGeometry(panel.X, panel.Y, panel.W, panel.H);
+        SearchFree->show();
     } else {
-        TB_Suche->setChecked(panel.Visible);
+        SearchButton->setChecked(panel.Visible);
     }
 }
 
-void TForm1::RememberSearchSettings() {
+void TMainWindow::RememberSearchSettings() {
     TSearchSettings& s = Settings().Search;
-    const TF_Suchen& f = *SuchenContent;
-    s.PageIndex = f.TS->currentIndex();
-    s.CaseSensitive = f.CB_GrossKlein->isChecked();
-    s.Variable = f.CB_Variable->isChecked();
-    s.AllPages = f.CB_All->isChecked();
-    s.ComplistOnly = f.CB_SList->isChecked();
-    TPanelSettings::Panel& panel = Settings().Panels.Suchen;
-    panel.Visible = TB_Suche->isChecked();
-    RememberDockedWidth(P_Suchen);
-    panel.FreeDlgVisible = SuchenFree->isVisible();
+    const TSearchPanel& f = *SearchContent;
+    s.PageIndex = f.PageTabs->currentIndex();
+    s.CaseSensitive = f.CaseSensitiveCheck->isChecked();
+    s.Variable = f.ResolveVariablesCheck->isChecked();
+    s.AllPages = f.AllPagesCheck->isChecked();
+    s.ComplistOnly = f.PartsListOnlyCheck->isChecked();
+    TPanelSettings::Panel& panel = Settings().Panels.Search;
+    panel.Visible = SearchButton->isChecked();
+    RememberDockedWidth(SearchDock);
+    panel.FreeDlgVisible = SearchFree->isVisible();
     if (panel.FreeDlgVisible) {
-        const QRect g = SuchenFree->geometry();
+        const QRect g = SearchFree->geometry();
         panel.X = g.x();
         panel.Y = g.y();
         panel.W = g.width();
@@ -119,19 +119,19 @@ void TForm1::RememberSearchSettings() {
     }
 }
 
-void TForm1::TranslateSearch() {
-    findChild<QLabel*>(QStringLiteral("L_SuchenTitel"))->setText(GetMessage(7730));
-    SuchenFree->setWindowTitle(GetMessage(7730));
-    SuchenContent->Translate();
+void TMainWindow::TranslateSearch() {
+    findChild<QLabel*>(QStringLiteral("SearchTitleLabel"))->setText(GetMessage(7730));
+    SearchFree->setWindowTitle(GetMessage(7730));
+    SearchContent->Translate();
 }
 
-void TForm1::SearchReplaced(const std::vector<TSheet*>& sheets) {
+void TMainWindow::SearchReplaced(const std::vector<TSheet*>& sheets) {
     for (TSheet* s : sheets)
         if (auto* e = dynamic_cast<TEditor*>(s)) e->Invalidate();
     Document->Modified = true;
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetView->Invalidate(QRect());
     UpdateCommands();
     RefreshProperties();
     // A replaced element may be the selected one: the panel shows its new text.
-    EigenschaftenPanel->RefreshValues();
+    PropertiesPanel->RefreshValues();
 }

@@ -22,8 +22,8 @@ void TLibraryHost::EditEntry(int index) {
         Prompts().Information(GetMessage(5464));
         return;
     }
-    TBibo& bibo = *Bibo;
-    const int count = int(bibo.Library.Entries().size());
+    TLibraryView& libraryView = *LibraryView;
+    const int count = int(libraryView.Library.Entries().size());
     std::vector<int> marks;
     if (index < 0)
         for (int i = 0; i < count; ++i)
@@ -31,25 +31,25 @@ void TLibraryHost::EditEntry(int index) {
     else if (index < count)
         marks = {index};
     if (marks.empty()) return;
-    bibo.MarkedForEditing = std::move(marks);
-    m_markedPage = bibo.Library.CurrentFile;
+    libraryView.MarkedForEditing = std::move(marks);
+    m_markedPage = libraryView.Library.CurrentFile;
     Panel->View()->update();
     showMarked();
     // Brings the panel up where the user keeps it (docked, free or in its dialog).
-    Form.Blatteinrichten1Click();
+    Form.ShowSheetProperties();
 }
 
 void TLibraryHost::ConnectProperties() {
-    connect(Form.EigenschaftenPanel, &TEigenschaftenPanel::LibraryElementsChanged, this,
-            [this] { Bibo->Library.PageEdited(); }); // filtered, laid out, repainted and saved
-    connect(Panel, &TBiboPanel::MarksCleared, this, [this] { leaveProperties(); });
+    connect(Form.PropertiesPanel, &TPropertiesPanel::LibraryElementsChanged, this,
+            [this] { LibraryView->Library.PageEdited(); }); // filtered, laid out, repainted and saved
+    connect(Panel, &TLibraryPanel::MarksCleared, this, [this] { leaveProperties(); });
 }
 
 std::vector<TElement*> TLibraryHost::markedEntries() const {
     // From the page itself: the view's list of entries may wait for its next layout.
-    const std::vector<TBauteil*> all = Bibo->Library.Entries();
+    const std::vector<TComponent*> all = LibraryView->Library.Entries();
     std::vector<TElement*> out;
-    for (int i : Bibo->MarkedForEditing)
+    for (int i : LibraryView->MarkedForEditing)
         if (i >= 0 && i < int(all.size())) out.push_back(all[size_t(i)]);
     return out;
 }
@@ -57,32 +57,32 @@ std::vector<TElement*> TLibraryHost::markedEntries() const {
 void TLibraryHost::showMarked() {
     if (markedEntries().empty()) return leaveProperties();
     m_showing = true;
-    Form.EigenschaftenPanel->ShowLibraryElements([this] { return markedEntries(); });
+    Form.PropertiesPanel->ShowLibraryElements([this] { return markedEntries(); });
 }
 
 void TLibraryHost::leaveProperties() {
     if (!m_showing) return;
     // A field being typed in applies what it holds before the panel turns to the sheet (the
     // panel checks that its entries are still there).
-    Form.EigenschaftenPanel->CommitTyping();
+    Form.PropertiesPanel->CommitTyping();
     m_showing = false;
     Form.RefreshProperties();
 }
 
 void TLibraryHost::ReturnToSheet() {
     if (!m_showing) return;
-    if (!Bibo->MarkedForEditing.empty()) {
-        Bibo->MarkedForEditing.clear();
+    if (!LibraryView->MarkedForEditing.empty()) {
+        LibraryView->MarkedForEditing.clear();
         Panel->View()->update();
     }
     leaveProperties();
 }
 
 void TLibraryHost::PageChanged() {
-    TBibo& bibo = *Bibo;
+    TLibraryView& libraryView = *LibraryView;
     // Marks belong to their page: another page loaded has none.
-    if (!bibo.MarkedForEditing.empty() && bibo.Library.CurrentFile != m_markedPage) {
-        bibo.MarkedForEditing.clear();
+    if (!libraryView.MarkedForEditing.empty() && libraryView.Library.CurrentFile != m_markedPage) {
+        libraryView.MarkedForEditing.clear();
         Panel->View()->update();
     }
     // The entries may have been replaced, or the marked ones deleted.
@@ -90,13 +90,13 @@ void TLibraryHost::PageChanged() {
 }
 
 bool TLibraryHost::PageAvailable() const {
-    return Bibo->Library.PageExists();
+    return LibraryView->Library.PageExists();
 }
 
 bool TLibraryHost::ApplyLabelFonts(const TLabelFonts& fonts) {
-    TLibrary& lib = Bibo->Library;
-    if (!lib.PageExists() || !SetLabelFonts(*Bibo, fonts, false)) return false;
+    TLibrary& lib = LibraryView->Library;
+    if (!lib.PageExists() || !SetLabelFonts(*LibraryView, fonts, false)) return false;
     lib.PageEdited();
-    if (m_showing) Form.EigenschaftenPanel->RefreshValues();
+    if (m_showing) Form.PropertiesPanel->RefreshValues();
     return true;
 }

@@ -52,23 +52,23 @@ QAction* action(QMenu* menu, const char* name) {
 
 } // namespace
 
-TLibraryHost::TLibraryHost(TForm1& form)
-    : QObject(&form), Form(form), Bibo(std::make_unique<TBibo>()) {
+TLibraryHost::TLibraryHost(TMainWindow& form)
+    : QObject(&form), Form(form), LibraryView(std::make_unique<TLibraryView>()) {
     setObjectName(QStringLiteral("LibraryHost"));
 }
 
 TLibraryHost::~TLibraryHost() = default;
 
-void TForm1::BuildLibrary() {
+void TMainWindow::BuildLibrary() {
     LibraryHost = new TLibraryHost(*this);
     TLibraryHost& h = *LibraryHost;
-    TBibo& bibo = *h.Bibo;
-    h.Panel = new TBiboPanel(bibo);
-    h.BiboDlg = new TBiboDlg(this);
-    h.BiboBackupDlg = new TBiboBackupDlg(this);
-    TLibrary& lib = bibo.Library;
+    TLibraryView& libraryView = *h.LibraryView;
+    h.Panel = new TLibraryPanel(libraryView);
+    h.EntryDlg = new TLibraryEntryDlg(this);
+    h.BackupDlg = new TLibraryBackupDlg(this);
+    TLibrary& lib = libraryView.Library;
     lib.AskPageName = [&h](int caption, const QString& preset) {
-        return h.BiboDlg->AskName(caption, preset);
+        return h.EntryDlg->AskName(caption, preset);
     };
     lib.OnPageChanged = [&h] {
         h.Panel->Refresh();
@@ -78,7 +78,7 @@ void TForm1::BuildLibrary() {
     lib.OnBusy = [this, &h](bool busy) {
         // What is being typed for an entry goes into the page it was typed for, before that
         // page is replaced (another page, reading the library again).
-        if (busy && EigenschaftenPanel) EigenschaftenPanel->CommitTyping();
+        if (busy && PropertiesPanel) PropertiesPanel->CommitTyping();
         // While a page loads, its old entries are gone: the view must not paint them when a
         // question comes up meanwhile.
         h.Panel->View()->setVisible(!busy);
@@ -87,96 +87,96 @@ void TForm1::BuildLibrary() {
         else
             QApplication::restoreOverrideCursor();
     };
-    connect(h.Panel, &TBiboPanel::WidthChangeRequested, this, [this](int delta) {
-        QList<int> sizes = Splitter1->sizes();
+    connect(h.Panel, &TLibraryPanel::WidthChangeRequested, this, [this](int delta) {
+        QList<int> sizes = MainSplitter->sizes();
         if (sizes.size() >= 2) {
             sizes[0] += delta;
             sizes[1] -= delta;
-            Splitter1->setSizes(sizes);
+            MainSplitter->setSizes(sizes);
         }
     });
-    connect(h.Panel, &TBiboPanel::PropertiesRequested, this,
+    connect(h.Panel, &TLibraryPanel::PropertiesRequested, this,
             [&h](int index) { h.EditEntry(index); });
 
     // The library view's context menu.
-    h.Bibo_Popup = Named(new QMenu(this), "Bibo_Popup");
-    h.Eigenschaften2 = action(h.Bibo_Popup, "Eigenschaften2");
-    h.Eigenschaften_Alle = action(h.Bibo_Popup, "Eigenschaften_Alle");
-    h.Neu2 = action(h.Bibo_Popup, "Neu2");
-    h.Bauteilkopieren1 = action(h.Bibo_Popup, "Bauteilkopieren1");
-    h.Loeschen2 = action(h.Bibo_Popup, "Loeschen2");
-    h.Bibo_Popup->addSeparator();
-    h.BibliotheksSeite1 = Named(h.Bibo_Popup->addMenu(QString()), "BibliotheksSeite1");
-    h.NeueSeiteerstellen1 = action(h.BibliotheksSeite1, "NeueSeiteerstellen1");
-    h.BibliothekSeitekopieren1 = action(h.BibliotheksSeite1, "BibliothekSeitekopieren1");
-    h.Seiteumbenennen1 = action(h.BibliotheksSeite1, "Seiteumbenennen1");
-    h.Seitelschen1 = action(h.BibliotheksSeite1, "Seitelschen1");
-    h.BibliotheksSeite1->addSeparator();
-    h.Leeren1 = action(h.BibliotheksSeite1, "Leeren1");
-    h.BibliotheksSeite1->addSeparator();
-    h.AufBlattkopieren1 = Named(h.BibliotheksSeite1->addMenu(QString()), "AufBlattkopieren1");
-    h.NurdieseSeite1 = action(h.AufBlattkopieren1, "NurdieseSeite1");
-    h.AlleSeitendieserEbene1 = action(h.AufBlattkopieren1, "AlleSeitendieserEbene1");
-    h.Extras1 = Named(h.Bibo_Popup->addMenu(QString()), "Extras1");
-    h.BackupErstellen1 = action(h.Extras1, "BackupErstellen1");
-    h.BackupEinspielen1 = action(h.Extras1, "BackupEinspielen1");
-    h.NeuEinlesen1 = action(h.Extras1, "NeuEinlesen1");
-    h.Extras1->addSeparator();
-    h.Explorer3 = action(h.Extras1, "Explorer3");
+    h.LibraryMenu = Named(new QMenu(this), "LibraryMenu");
+    h.PropertiesAction = action(h.LibraryMenu, "PropertiesAction");
+    h.PropertiesAllAction = action(h.LibraryMenu, "PropertiesAllAction");
+    h.NewEntryAction = action(h.LibraryMenu, "NewEntryAction");
+    h.DuplicateEntryAction = action(h.LibraryMenu, "DuplicateEntryAction");
+    h.DeleteEntryAction = action(h.LibraryMenu, "DeleteEntryAction");
+    h.LibraryMenu->addSeparator();
+    h.LibraryPageMenu = Named(h.LibraryMenu->addMenu(QString()), "LibraryPageMenu");
+    h.NewPageAction = action(h.LibraryPageMenu, "NewPageAction");
+    h.CopyPageAction = action(h.LibraryPageMenu, "CopyPageAction");
+    h.RenamePageAction = action(h.LibraryPageMenu, "RenamePageAction");
+    h.DeletePageAction = action(h.LibraryPageMenu, "DeletePageAction");
+    h.LibraryPageMenu->addSeparator();
+    h.EmptyPageAction = action(h.LibraryPageMenu, "EmptyPageAction");
+    h.LibraryPageMenu->addSeparator();
+    h.CopyOntoSheetMenu = Named(h.LibraryPageMenu->addMenu(QString()), "CopyOntoSheetMenu");
+    h.CopyThisPageAction = action(h.CopyOntoSheetMenu, "CopyThisPageAction");
+    h.CopyLevelPagesAction = action(h.CopyOntoSheetMenu, "CopyLevelPagesAction");
+    h.ExtrasMenu = Named(h.LibraryMenu->addMenu(QString()), "ExtrasMenu");
+    h.CreateBackupAction = action(h.ExtrasMenu, "CreateBackupAction");
+    h.RestoreBackupAction = action(h.ExtrasMenu, "RestoreBackupAction");
+    h.ReloadLibraryAction = action(h.ExtrasMenu, "ReloadLibraryAction");
+    h.ExtrasMenu->addSeparator();
+    h.ShowInFileManagerAction = action(h.ExtrasMenu, "ShowInFileManagerAction");
 
-    connect(h.Eigenschaften2, &QAction::triggered, this,
-            [&h] { h.EditEntry(h.Bibo->Highlighted); });
-    connect(h.Eigenschaften_Alle, &QAction::triggered, this, [&h] { h.EditEntry(-1); });
-    connect(h.Neu2, &QAction::triggered, this, [&h] {
-        const int index = h.Bibo->NewEntry();
+    connect(h.PropertiesAction, &QAction::triggered, this,
+            [&h] { h.EditEntry(h.LibraryView->Highlighted); });
+    connect(h.PropertiesAllAction, &QAction::triggered, this, [&h] { h.EditEntry(-1); });
+    connect(h.NewEntryAction, &QAction::triggered, this, [&h] {
+        const int index = h.LibraryView->NewEntry();
         h.Panel->Refresh();
         if (index >= 0) h.EditEntry(index);
     });
-    connect(h.Bauteilkopieren1, &QAction::triggered, this, [&h] {
-        const int index = h.Bibo->CopyEntry(h.Bibo->Highlighted);
+    connect(h.DuplicateEntryAction, &QAction::triggered, this, [&h] {
+        const int index = h.LibraryView->CopyEntry(h.LibraryView->Highlighted);
         h.Panel->Refresh();
         // The copy is opened for editing, as a new entry is.
         if (index >= 0) h.EditEntry(index);
     });
-    connect(h.Loeschen2, &QAction::triggered, this, [&h] {
-        h.Bibo->DeleteEntry(h.Bibo->Highlighted);
+    connect(h.DeleteEntryAction, &QAction::triggered, this, [&h] {
+        h.LibraryView->DeleteEntry(h.LibraryView->Highlighted);
         h.Panel->Refresh();
     });
-    connect(h.NeueSeiteerstellen1, &QAction::triggered, this, [&lib] { lib.NewPage(); });
-    connect(h.BibliothekSeitekopieren1, &QAction::triggered, this, [&lib] { lib.CopyPage(); });
-    connect(h.Seiteumbenennen1, &QAction::triggered, this, [&lib] { lib.RenamePage(); });
-    connect(h.Seitelschen1, &QAction::triggered, this, [&lib] { lib.DeletePage(); });
-    connect(h.Leeren1, &QAction::triggered, this, [&lib] { lib.EmptyPage(); });
-    connect(h.NurdieseSeite1, &QAction::triggered, this, [&h] { h.CopyPageOntoSheet(); });
-    connect(h.AlleSeitendieserEbene1, &QAction::triggered, this, [&h] { h.CopyLevelOntoSheets(); });
-    connect(h.BackupErstellen1, &QAction::triggered, this,
-            [&h, &lib] { h.BiboBackupDlg->RunBackup(lib.Root, Settings().Folders.BiboBackup); });
-    connect(h.BackupEinspielen1, &QAction::triggered, this, [&h, &lib] {
-        if (h.BiboBackupDlg->RunRestore(lib.Root, Settings().Folders.BiboBackup))
+    connect(h.NewPageAction, &QAction::triggered, this, [&lib] { lib.NewPage(); });
+    connect(h.CopyPageAction, &QAction::triggered, this, [&lib] { lib.CopyPage(); });
+    connect(h.RenamePageAction, &QAction::triggered, this, [&lib] { lib.RenamePage(); });
+    connect(h.DeletePageAction, &QAction::triggered, this, [&lib] { lib.DeletePage(); });
+    connect(h.EmptyPageAction, &QAction::triggered, this, [&lib] { lib.EmptyPage(); });
+    connect(h.CopyThisPageAction, &QAction::triggered, this, [&h] { h.CopyPageOntoSheet(); });
+    connect(h.CopyLevelPagesAction, &QAction::triggered, this, [&h] { h.CopyLevelOntoSheets(); });
+    connect(h.CreateBackupAction, &QAction::triggered, this,
+            [&h, &lib] { h.BackupDlg->RunBackup(lib.Root, Settings().Folders.LibraryBackup); });
+    connect(h.RestoreBackupAction, &QAction::triggered, this, [&h, &lib] {
+        if (h.BackupDlg->RunRestore(lib.Root, Settings().Folders.LibraryBackup))
             lib.Restore(lib.CurrentFile);
     });
-    connect(h.NeuEinlesen1, &QAction::triggered, this, [&lib] { lib.Restore(lib.CurrentFile); });
-    connect(h.Explorer3, &QAction::triggered, this, [&lib] { ShellOpen(lib.Root); });
-    connect(h.Panel, &TBiboPanel::ContextMenuRequested, this, [this, &h](QPoint global) {
+    connect(h.ReloadLibraryAction, &QAction::triggered, this, [&lib] { lib.Restore(lib.CurrentFile); });
+    connect(h.ShowInFileManagerAction, &QAction::triggered, this, [&lib] { ShellOpen(lib.Root); });
+    connect(h.Panel, &TLibraryPanel::ContextMenuRequested, this, [this, &h](QPoint global) {
         TEditor* s = CurrentEditor();
         if (s && s->ComponentEditorSheet) return;
         h.UpdatePopup();
-        h.Bibo_Popup->popup(global);
+        h.LibraryMenu->popup(global);
     });
 
     // The library's commands in the component menu and the sheet's menu (the command table
     // places them).
-    h.BauteilBiboCopy = findChild<QAction*>(QStringLiteral("BauteilBiboCopy"));
-    h.BauteilBiboCopy2 = findChild<QAction*>(QStringLiteral("BauteilBiboCopy2"));
-    h.AlsGruppeKopieren = findChild<QAction*>(QStringLiteral("AlsGruppeKopieren"));
+    h.AddToLibraryAction = findChild<QAction*>(QStringLiteral("AddToLibraryAction"));
+    h.PopupAddToLibraryAction = findChild<QAction*>(QStringLiteral("PopupAddToLibraryAction"));
+    h.ClipToLibraryAction = findChild<QAction*>(QStringLiteral("ClipToLibraryAction"));
 
     // Start-up and shutdown.
     TLifecycleHooks& hooks = Lifecycle().Hooks;
-    auto applySettings = [&bibo] {
+    auto applySettings = [&libraryView] {
         const TLibrarySettings& s = Settings().Library;
-        bibo.Columns = std::clamp(s.BiboSpalten, 1, 10);
-        bibo.ShowNames = s.BiboText;
-        bibo.FontSize = std::max(6, QApplication::font().pointSize());
+        libraryView.Columns = std::clamp(s.Columns, 1, 10);
+        libraryView.ShowNames = s.ShowNames;
+        libraryView.FontSize = std::max(6, QApplication::font().pointSize());
     };
     hooks.FirstLibraryPage = [&lib, applySettings](const QString& root) {
         applySettings();
@@ -193,15 +193,15 @@ void TForm1::BuildLibrary() {
     };
     hooks.LoadLibraryPage = [&lib, applySettings](const QString& file) {
         applySettings();
-        lib.Root = Settings().Library.BiboDir;
+        lib.Root = Settings().Library.RootFolder;
         lib.Rescan();
         lib.LoadPage(file);
     };
-    hooks.CloseLibraryPage = [&bibo, &lib] {
+    hooks.CloseLibraryPage = [&libraryView, &lib] {
         TLibrarySettings& s = Settings().Library;
-        s.AktLibFile = lib.CurrentFile;
-        s.BiboSpalten = bibo.Columns;
-        s.BiboText = bibo.ShowNames;
+        s.CurrentPageFile = lib.CurrentFile;
+        s.Columns = libraryView.Columns;
+        s.ShowNames = libraryView.ShowNames;
         lib.SavePage();
     };
     hooks.LibraryRootChanged = [&lib](const QString& root) {
@@ -211,74 +211,74 @@ void TForm1::BuildLibrary() {
     };
 }
 
-void TForm1::AttachLibraryPanel() {
-    if (!LibraryHost || !Bibo_panel) return;
+void TMainWindow::AttachLibraryPanel() {
+    if (!LibraryHost || !LibraryDock) return;
     SetLibraryPanelWidget(LibraryHost->Panel);
     LibraryHost->ConnectProperties();
     // Dragged entries land on the sheet view.
-    ScrollBox_Editor->viewport()->setAcceptDrops(true);
-    ScrollBox_Editor->viewport()->installEventFilter(LibraryHost);
+    SheetView->viewport()->setAcceptDrops(true);
+    SheetView->viewport()->installEventFilter(LibraryHost);
 }
 
-void TForm1::TranslateLibrary() {
+void TMainWindow::TranslateLibrary() {
     if (LibraryHost) LibraryHost->Translate();
 }
 
 void TLibraryHost::Translate() {
-    Eigenschaften2->setText(GetMessage(2200));
-    Eigenschaften_Alle->setText(GetMessage(2201));
-    Neu2->setText(GetMessage(2202));
-    Bauteilkopieren1->setText(GetMessage(2203));
-    Loeschen2->setText(GetMessage(2204));
-    BibliotheksSeite1->setTitle(GetMessage(2210));
-    NeueSeiteerstellen1->setText(GetMessage(2211));
-    BibliothekSeitekopieren1->setText(GetMessage(2212));
-    Seiteumbenennen1->setText(GetMessage(2213));
-    Seitelschen1->setText(GetMessage(2214));
-    Leeren1->setText(GetMessage(2215));
-    AufBlattkopieren1->setTitle(GetMessage(2216));
-    NurdieseSeite1->setText(GetMessage(2217));
-    AlleSeitendieserEbene1->setText(GetMessage(2220));
-    Extras1->setTitle(GetMessage(2221));
-    BackupErstellen1->setText(GetMessage(2222));
-    BackupEinspielen1->setText(GetMessage(2223));
-    NeuEinlesen1->setText(GetMessage(2224));
-    Explorer3->setText(GetMessage(2230));
+    PropertiesAction->setText(GetMessage(2200));
+    PropertiesAllAction->setText(GetMessage(2201));
+    NewEntryAction->setText(GetMessage(2202));
+    DuplicateEntryAction->setText(GetMessage(2203));
+    DeleteEntryAction->setText(GetMessage(2204));
+    LibraryPageMenu->setTitle(GetMessage(2210));
+    NewPageAction->setText(GetMessage(2211));
+    CopyPageAction->setText(GetMessage(2212));
+    RenamePageAction->setText(GetMessage(2213));
+    DeletePageAction->setText(GetMessage(2214));
+    EmptyPageAction->setText(GetMessage(2215));
+    CopyOntoSheetMenu->setTitle(GetMessage(2216));
+    CopyThisPageAction->setText(GetMessage(2217));
+    CopyLevelPagesAction->setText(GetMessage(2220));
+    ExtrasMenu->setTitle(GetMessage(2221));
+    CreateBackupAction->setText(GetMessage(2222));
+    RestoreBackupAction->setText(GetMessage(2223));
+    ReloadLibraryAction->setText(GetMessage(2224));
+    ShowInFileManagerAction->setText(GetMessage(2230));
     Panel->Translate();
     // Page and folder names follow the interface language.
-    if (Bibo->Library.RootExists()) Bibo->Library.Rescan();
+    if (LibraryView->Library.RootExists()) LibraryView->Library.Rescan();
 }
 
 void TLibraryHost::UpdatePopup() {
-    TLibrary& lib = Bibo->Library;
+    TLibrary& lib = LibraryView->Library;
     const bool root = lib.RootExists();
     const bool page = lib.PageExists();
     const bool entry =
-        page && Bibo->Highlighted >= 0 && Bibo->Highlighted < int(Bibo->Entries().size());
-    Eigenschaften2->setEnabled(entry);
-    Bauteilkopieren1->setEnabled(entry);
-    Loeschen2->setEnabled(entry);
-    Eigenschaften_Alle->setEnabled(page);
-    Neu2->setEnabled(page);
-    NeueSeiteerstellen1->setEnabled(root);
-    Explorer3->setEnabled(root);
-    for (QAction* a : {BibliothekSeitekopieren1, Seiteumbenennen1, Seitelschen1, Leeren1,
-                       NurdieseSeite1, AlleSeitendieserEbene1})
+        page && LibraryView->Highlighted >= 0 && LibraryView->Highlighted < int(LibraryView->Entries().size());
+    PropertiesAction->setEnabled(entry);
+    DuplicateEntryAction->setEnabled(entry);
+    DeleteEntryAction->setEnabled(entry);
+    PropertiesAllAction->setEnabled(page);
+    NewEntryAction->setEnabled(page);
+    NewPageAction->setEnabled(root);
+    ShowInFileManagerAction->setEnabled(root);
+    for (QAction* a : {CopyPageAction, RenamePageAction, DeletePageAction, EmptyPageAction,
+                       CopyThisPageAction, CopyLevelPagesAction})
         a->setEnabled(page);
 }
 
 void TLibraryHost::CopyMarked() {
     TEditor* s = Form.CurrentEditor();
-    if (s && !s->ComponentEditorSheet && !IsViewer()) Bibo->Library.CopyMarkedComponents(*s);
+    if (s && !s->ComponentEditorSheet && !IsViewer()) LibraryView->Library.CopyMarkedComponents(*s);
 }
 
 void TLibraryHost::CopyMarkedAsClip() {
     TEditor* s = Form.CurrentEditor();
-    if (s && !s->ComponentEditorSheet && !IsViewer()) Bibo->Library.CopyMarkedAsClip(*s);
+    if (s && !s->ComponentEditorSheet && !IsViewer()) LibraryView->Library.CopyMarkedAsClip(*s);
 }
 
 void TLibraryHost::CopyPageOntoSheet() {
-    TLibrary& lib = Bibo->Library;
+    TLibrary& lib = LibraryView->Library;
     if (!lib.PageExists()) return;
     TDocument& doc = *Form.Document;
     TSheet& sheet = doc.CreateSheet(false);
@@ -290,7 +290,7 @@ void TLibraryHost::CopyPageOntoSheet() {
 }
 
 void TLibraryHost::CopyLevelOntoSheets() {
-    TLibrary& lib = Bibo->Library;
+    TLibrary& lib = LibraryView->Library;
     if (!lib.PageExists()) return;
     const std::vector<QString> pages = LevelPageFiles(lib.Tree, lib.CurrentFile);
     if (pages.size() > 1 && Prompts().Ask(QString::number(pages.size()) + u' ' + GetMessage(2218) +
@@ -335,8 +335,8 @@ bool TLibraryHost::eventFilter(QObject* watched, QEvent* event) {
         MoveInsert(*s, s->ClientPointToWorld(e->position()));
         DropInsert(*s,
                    [this](const QString& caption, const QString& value) -> std::optional<QString> {
-                       if (!Form.WertEingabeDlg->InputText(caption, value)) return std::nullopt;
-                       return Form.WertEingabeDlg->Text;
+                       if (!Form.ValueInputDlg->InputText(caption, value)) return std::nullopt;
+                       return Form.ValueInputDlg->Text;
                    });
         e->acceptProposedAction();
         Form.UpdateCommands();

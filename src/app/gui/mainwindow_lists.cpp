@@ -9,16 +9,16 @@
 #include "schematic/gui/XrefLists_Dlg.h"
 #include "schematic/xreflists.h"
 
-void TForm1::ParentChildListeerstellen1Click() {
+void TMainWindow::ShowParentChildList() {
     EndPlacing();
     if (!CurrentEditor() || IsViewer()) return;
-    if (!ChildlisteDlg) ChildlisteDlg = new TChildlisteDlg(this);
-    ChildlisteDlg->Translate();
-    ChildlisteDlg->Prepare(*Document, Document->CurrentIndex());
-    RunDialog(*ChildlisteDlg);
+    if (!ChildListDlg) ChildListDlg = new TChildListDlg(this);
+    ChildListDlg->Translate();
+    ChildListDlg->Prepare(*Document, Document->CurrentIndex());
+    RunDialog(*ChildListDlg);
 }
 
-void TForm1::Kontaktlisteerstellen1Click() {
+void TMainWindow::ShowContactList() {
     EndPlacing();
     if (!CurrentEditor() || IsViewer()) return;
     std::vector<int> sheets{Document->CurrentIndex()};
@@ -29,20 +29,20 @@ void TForm1::Kontaktlisteerstellen1Click() {
         sheets = ChooseSheets(5011, all, sheets);
         if (sheets.empty()) return;
     }
-    if (!KontaktListeDlg) KontaktListeDlg = new TKontaktListeDlg(this);
-    KontaktListeDlg->Translate();
-    KontaktListeDlg->SetRows(BuildContactList(*Document, sheets));
-    RunDialog(*KontaktListeDlg);
+    if (!ContactListDlg) ContactListDlg = new TContactListDlg(this);
+    ContactListDlg->Translate();
+    ContactListDlg->SetRows(BuildContactList(*Document, sheets));
+    RunDialog(*ContactListDlg);
 }
 
-void TForm1::Linklisteerstellen1Click() {
+void TMainWindow::ShowLinkList() {
     EndPlacing();
     if (!CurrentEditor() || IsViewer()) return;
     std::vector<QStringList> rows;
     for (TLinkRow& r : BuildLinkList(*Document))
         rows.push_back(std::move(r.Cells));
-    if (!LinkListeDlg) LinkListeDlg = new TLinkListeDlg(this);
-    LinkListeDlg->Translate();
-    LinkListeDlg->SetRows(rows);
-    RunDialog(*LinkListeDlg);
+    if (!LinkListDlg) LinkListDlg = new TLinkListDlg(this);
+    LinkListDlg->Translate();
+    LinkListDlg->SetRows(rows);
+    RunDialog(*LinkListDlg);
 }

@@ -9,7 +9,7 @@
 #include "schematic/autonum.h"
 #include "schematic/gui/AutoNum_Dlg.h"
 
-void TForm1::TB_AutoNumClick() {
+void TMainWindow::Renumber() {
     EndPlacing();
     if (!CurrentEditor() || IsViewer()) return;
     if (!AutoNumDlg) AutoNumDlg = new TAutoNumDlg(this);
@@ -21,7 +21,7 @@ void TForm1::TB_AutoNumClick() {
         return true;
     });
     if (!ran) return;
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetView->Invalidate(QRect());
     UpdateCommands();
     RefreshProperties();
 }

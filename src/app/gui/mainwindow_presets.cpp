@@ -10,17 +10,17 @@
 #include "platform/config.h"
 #include "platform/messages.h"
 
-void TForm1::VoreinstellungClick(int tag) {
+void TMainWindow::EditPreset(int tag) {
     if (IsViewer() || !CurrentEditor()) return;
     std::unique_ptr<TElement> preset = MakeMenuPreset(tag);
     if (!preset) return;
     // A library entry in the panel gives way; a field being typed in keeps what it holds.
     if (LibraryHost) LibraryHost->ReturnToSheet();
-    EigenschaftenPanel->CommitTyping();
+    PropertiesPanel->CommitTyping();
     m_toolPreset = std::move(preset);
     m_toolPresetMode = TToolMode::Select;
     m_menuPresetTag = tag;
-    EigenschaftenPanel->ShowPreset(m_toolPreset.get(), GetMessage(MenuPresetMessage(tag)));
+    PropertiesPanel->ShowPreset(m_toolPreset.get(), GetMessage(MenuPresetMessage(tag)));
     // Brings the panel up; it keeps the preset.
-    Blatteinrichten1Click();
+    ShowSheetProperties();
 }

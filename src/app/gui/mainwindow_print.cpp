@@ -4,25 +4,25 @@
 #include "document/document.h"
 #include "output/gui/Vorschau.h"
 
-void TForm1::Drucken1Click() {
+void TMainWindow::Print() {
     if (Document->SheetCount() == 0) return;
     TPrintWindowSettings& placement = Settings().PrintWindow;
-    if (!DruckVorschau) {
-        DruckVorschau = new TDruckVorschau(*Document, this);
-        connect(DruckVorschau, &TDruckVorschau::HelpRequested, this,
+    if (!PrintPreview) {
+        PrintPreview = new TPrintPreview(*Document, this);
+        connect(PrintPreview, &TPrintPreview::HelpRequested, this,
                 [this](int) { OpenManual(QStringLiteral("print.html")); });
         const TWindowPlacement& p = placement.Placement;
-        DruckVorschau->setGeometry(p.X, p.Y, p.W, p.H);
-        if (p.Maximized) DruckVorschau->setWindowState(Qt::WindowMaximized);
+        PrintPreview->setGeometry(p.X, p.Y, p.W, p.H);
+        if (p.Maximized) PrintPreview->setWindowState(Qt::WindowMaximized);
         // From now on shutdown writes the section "Print".
         placement.WindowExists = true;
     }
     hide();
-    DruckVorschau->Execute([this](QDialog& dialog) { RunDialog(dialog); });
+    PrintPreview->Execute([this](QDialog& dialog) { RunDialog(dialog); });
     TWindowPlacement& p = placement.Placement;
-    p.Maximized = DruckVorschau->isMaximized();
+    p.Maximized = PrintPreview->isMaximized();
     if (!p.Maximized) {
-        const QRect g = DruckVorschau->geometry();
+        const QRect g = PrintPreview->geometry();
         p = {g.x(), g.y(), g.width(), g.height(), false};
     }
     show();

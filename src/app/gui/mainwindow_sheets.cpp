@@ -92,52 +92,52 @@ QString DefaultSuffix(const QString& file, const char* suffix) {
 // ---------------------------------------------------------------------------------------------
 // Building
 
-void TForm1::BuildNodeMenu() {
-    Knoten_Popup = Named(new QMenu(this), "Knoten_Popup");
+void TMainWindow::BuildNodeMenu() {
+    NodeMenu = Named(new QMenu(this), "NodeMenu");
     const std::pair<QAction**, const char*> items[] = {
-        {&KnotenEntfernen1, "KnotenEntfernen1"},       {&KnotenAmRaster1, "KnotenAmRaster1"},
-        {&AlleKnotenAmRaster1, "AlleKnotenAmRaster1"}, {&LinieAuftrennen1, "LinieAuftrennen1"},
-        {&LinienVerbinden1, "LinienVerbinden1"},
+        {&DeleteNodeAction, "DeleteNodeAction"},       {&NodeToGridAction, "NodeToGridAction"},
+        {&AllNodesToGridAction, "AllNodesToGridAction"}, {&SplitLineAction, "SplitLineAction"},
+        {&JoinLinesAction, "JoinLinesAction"},
     };
     for (auto [item, name] : items) {
-        *item = Named(Knoten_Popup->addAction(QString()), name);
+        *item = Named(NodeMenu->addAction(QString()), name);
         QAction* a = *item;
         connect(a, &QAction::triggered, this, [this, a] { RunNodeCommand(a); });
     }
 }
 
-void TForm1::BuildSheetMenus() {
-    Popup_NeuesBlatt = Named(new QMenu(this), "Popup_NeuesBlatt");
-    connect(Popup_NeuesBlatt, &QMenu::aboutToShow, this, &TForm1::FillNewSheetMenu);
-    Popup_GotoPage = Named(new QMenu(this), "Popup_GotoPage");
-    connect(Popup_GotoPage, &QMenu::aboutToShow, this, [this] { FillGotoMenu(Popup_GotoPage); });
+void TMainWindow::BuildSheetMenus() {
+    NewSheetMenu = Named(new QMenu(this), "NewSheetMenu");
+    connect(NewSheetMenu, &QMenu::aboutToShow, this, &TMainWindow::FillNewSheetMenu);
+    GotoPageMenu = Named(new QMenu(this), "GotoPageMenu");
+    connect(GotoPageMenu, &QMenu::aboutToShow, this, [this] { FillGotoMenu(GotoPageMenu); });
 }
 
-QWidget* TForm1::BuildSheetArea() {
+QWidget* TMainWindow::BuildSheetArea() {
     // Grid snap is read by the sheets from the view settings.
-    if (auto* snap = findChild<QToolButton*>(QStringLiteral("SB_Rasterfang")))
+    if (auto* snap = findChild<QToolButton*>(QStringLiteral("GridSnapButton")))
         connect(snap, &QToolButton::toggled, this,
-                [](bool on) { g_SheetViewSettings.RasterFang = on; });
-    P_SheetArea = new TSheetArea;
-    ScrollBox_Editor = P_SheetArea->ScrollBox_Editor;
-    Panel_Tabs = new TSheetTabStrip;
-    Panel_Tabs->SB_NeuesBlatt->setMenu(Popup_NeuesBlatt);
-    Panel_Tabs->SB_GotoPage->setMenu(Popup_GotoPage);
-    connect(P_SheetArea, &TSheetArea::FormSheetBarClosed, this,
-            &TForm1::HintergrundbearbeitenClick);
-    TSheetTabs* tabs = Panel_Tabs->TabSet;
-    connect(tabs, &TSheetTabs::TabClicked, this, &TForm1::GotoSheet);
-    connect(tabs, &TSheetTabs::TabMoved, this, &TForm1::TabMoved);
+                [](bool on) { g_SheetViewSettings.GridSnap = on; });
+    SheetArea = new TSheetArea;
+    SheetView = SheetArea->SheetView;
+    TabStrip = new TSheetTabStrip;
+    TabStrip->NewSheetButton->setMenu(NewSheetMenu);
+    TabStrip->GotoPageButton->setMenu(GotoPageMenu);
+    connect(SheetArea, &TSheetArea::FormSheetBarClosed, this,
+            &TMainWindow::EditFormSheet);
+    TSheetTabs* tabs = TabStrip->Tabs;
+    connect(tabs, &TSheetTabs::TabClicked, this, &TMainWindow::GotoSheet);
+    connect(tabs, &TSheetTabs::TabMoved, this, &TMainWindow::TabMoved);
     connect(tabs, &TSheetTabs::TabContextMenu, this, [this](int, QPoint at) {
-        if (!IsViewer()) Popup_Tab->popup(at);
+        if (!IsViewer()) TabMenu->popup(at);
     });
 
-    auto* column = Named(new QWidget, "P_SheetColumn");
+    auto* column = Named(new QWidget, "SheetColumn");
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(P_SheetArea, 1);
-    layout->addWidget(Panel_Tabs);
+    layout->addWidget(SheetArea, 1);
+    layout->addWidget(TabStrip);
 
     SplitterPanels = Named(new QSplitter(Qt::Horizontal), "SplitterPanels");
     SplitterPanels->addWidget(column);
@@ -148,55 +148,55 @@ QWidget* TForm1::BuildSheetArea() {
     return SplitterPanels;
 }
 
-void TForm1::BuildSidePanels() {
+void TMainWindow::BuildSidePanels() {
     QLabel* title = nullptr;
     QToolButton* free = nullptr;
     QToolButton* close = nullptr;
     // From the sheet area outwards: search, properties, sheet list.
-    P_Suchen =
-        PanelFrame("P_Suchen", title, free, close, "L_SuchenTitel", "SB_SuchenFree", "SB_SuchenX");
+    SearchDock =
+        PanelFrame("SearchDock", title, free, close, "SearchTitleLabel", "SearchFloatButton", "SearchCloseButton");
     BuildSearchPanel(free, close);
-    P_Eigenschaften = PanelFrame("P_Eigenschaften", title, free, close, "L_EigenschaftenTitel",
-                                 "SB_EigenschaftenFree", "SB_EigenschaftenX");
+    PropertiesDock = PanelFrame("PropertiesDock", title, free, close, "PropertiesTitleLabel",
+                                 "PropertiesFloatButton", "PropertiesCloseButton");
     connect(free, &QToolButton::clicked, this, [this] { SetPropertiesFree(true); });
-    connect(close, &QToolButton::clicked, this, [this] { TB_Eigenschaften->setChecked(false); });
-    EigenschaftenPanel = new TEigenschaftenPanel;
-    P_Eigenschaften->layout()->addWidget(EigenschaftenPanel);
-    EigenschaftenDlg = new TEigenschaftenDlg(this);
-    EigenschaftenFree = new TEigenschaftenFenster(this);
-    connect(EigenschaftenFree, &TEigenschaftenFenster::Closed, this, &TForm1::DockProperties);
-    connect(EigenschaftenPanel, &TEigenschaftenPanel::SheetPropertiesChanged, this,
-            &TForm1::SheetPropertiesEdited);
-    connect(EigenschaftenPanel, &TEigenschaftenPanel::PresetChanged, this, [this] {
+    connect(close, &QToolButton::clicked, this, [this] { PropertiesButton->setChecked(false); });
+    PropertiesPanel = new TPropertiesPanel;
+    PropertiesDock->layout()->addWidget(PropertiesPanel);
+    PropertiesDlg = new TPropertiesDlg(this);
+    PropertiesFree = new TPropertiesWindow(this);
+    connect(PropertiesFree, &TPropertiesWindow::Closed, this, &TMainWindow::DockProperties);
+    connect(PropertiesPanel, &TPropertiesPanel::SheetPropertiesChanged, this,
+            &TMainWindow::SheetPropertiesEdited);
+    connect(PropertiesPanel, &TPropertiesPanel::PresetChanged, this, [this] {
         if (!m_toolPreset) return;
         if (m_menuPresetTag)
             StoreMenuPreset(m_menuPresetTag, *m_toolPreset);
         else
             StoreToolPreset(m_toolPresetMode, *m_toolPreset);
     });
-    connect(EigenschaftenPanel, &TEigenschaftenPanel::ElementsChanged, this, [this](bool geometry) {
+    connect(PropertiesPanel, &TPropertiesPanel::ElementsChanged, this, [this](bool geometry) {
         UpdateCommands();
         if (geometry) UpdateCheckOutside();
     });
-    connect(EigenschaftenPanel, &TEigenschaftenPanel::AlignRequested, this, [this](QPoint at) {
-        if (Popup_Ausrichten) Popup_Ausrichten->popup(at);
+    connect(PropertiesPanel, &TPropertiesPanel::AlignRequested, this, [this](QPoint at) {
+        if (AlignMenu) AlignMenu->popup(at);
     });
-    EigenschaftenPanel->SetDocument(Document.get());
-    connect(EigenschaftenPanel, &TEigenschaftenPanel::ElementShowRequested, this,
+    PropertiesPanel->SetDocument(Document.get());
+    connect(PropertiesPanel, &TPropertiesPanel::ElementShowRequested, this,
             [this](TElement* element) { ShowElement(*element); });
-    connect(EigenschaftenPanel, &TEigenschaftenPanel::BitmapExplorerRequested, this,
-            [this] { BitmapExplorer1Click(); });
-    connect(EigenschaftenPanel, &TEigenschaftenPanel::FormSheetGenerateRequested, this,
-            &TForm1::FormblattCreateClick);
-    connect(EigenschaftenPanel, &TEigenschaftenPanel::ContactMirrorRequested, this,
-            [this] { Kontaktspiegel1Click(); });
-    P_Pages =
-        PanelFrame("P_Pages", title, free, close, "L_PagesTitel", "SB_PagesFree", "SB_PagesX");
+    connect(PropertiesPanel, &TPropertiesPanel::BitmapExplorerRequested, this,
+            [this] { ShowBitmapExplorer(); });
+    connect(PropertiesPanel, &TPropertiesPanel::FormSheetGenerateRequested, this,
+            &TMainWindow::ShowZoneFrameDlg);
+    connect(PropertiesPanel, &TPropertiesPanel::ContactMirrorRequested, this,
+            [this] { InsertContactMirror(); });
+    PagesDock =
+        PanelFrame("PagesDock", title, free, close, "PagesTitleLabel", "PagesFloatButton", "PagesCloseButton");
     PagesContent = new TSheetListPanel;
-    P_Pages->layout()->addWidget(PagesContent);
+    PagesDock->layout()->addWidget(PagesContent);
     connect(free, &QToolButton::clicked, this, [this] { SetPagesFree(true); });
-    connect(close, &QToolButton::clicked, this, [this] { TB_Pages->setChecked(false); });
-    for (QWidget* panel : {P_Suchen, P_Eigenschaften, P_Pages})
+    connect(close, &QToolButton::clicked, this, [this] { PagesButton->setChecked(false); });
+    for (QWidget* panel : {SearchDock, PropertiesDock, PagesDock})
         SplitterPanels->addWidget(panel);
     for (int i = 1; i <= 3; ++i)
         SplitterPanels->setStretchFactor(i, 0);
@@ -204,21 +204,21 @@ void TForm1::BuildSidePanels() {
     PagesFree = new TPagesPanel(this);
     connect(PagesFree, &TPagesPanel::Closed, this, [this] { SetPagesFree(false); });
 
-    connect(TB_Eigenschaften, &QToolButton::toggled, this, [this](bool on) {
-        if (on && Settings().Tools.AlteDialoge) {
+    connect(PropertiesButton, &QToolButton::toggled, this, [this](bool on) {
+        if (on && Settings().Tools.OldDialogs) {
             // The panel is shown in its dialog instead.
-            const QSignalBlocker block(TB_Eigenschaften);
-            TB_Eigenschaften->setChecked(false);
-            Blatteinrichten1Click();
+            const QSignalBlocker block(PropertiesButton);
+            PropertiesButton->setChecked(false);
+            ShowSheetProperties();
             return;
         }
-        if (EigenschaftenFree->isVisible()) EigenschaftenFree->close();
+        if (PropertiesFree->isVisible()) PropertiesFree->close();
         DockProperties();
-        ShowDockedPanel(P_Eigenschaften, on);
+        ShowDockedPanel(PropertiesDock, on);
     });
-    connect(TB_Pages, &QToolButton::toggled, this, [this](bool on) {
+    connect(PagesButton, &QToolButton::toggled, this, [this](bool on) {
         if (PagesFree->isVisible()) PagesFree->close();
-        ShowDockedPanel(P_Pages, on);
+        ShowDockedPanel(PagesDock, on);
     });
 
     TSheetListPanel* list = PagesContent;
@@ -229,84 +229,84 @@ void TForm1::BuildSidePanels() {
     });
     connect(list, &TSheetListPanel::RowMoved, this,
             [this](int from, int to) { TabMoved(from, to); });
-    connect(list, &TSheetListPanel::DeleteRequested, this, &TForm1::Blattlschen1Click);
+    connect(list, &TSheetListPanel::DeleteRequested, this, &TMainWindow::DeleteSheet);
     connect(list, &TSheetListPanel::NewSheetRequested, this,
             [this](int position) { Document->InsertNewSheet(position); });
     connect(list, &TSheetListPanel::CopyRequested, this,
             [this](int source, int position) { CopySheets(source, position, 1); });
-    connect(list, &TSheetListPanel::CopyMoreRequested, this, &TForm1::Blattkopieren2Click);
-    connect(list, &TSheetListPanel::PropertiesRequested, this, &TForm1::Blatteinrichten1Click);
+    connect(list, &TSheetListPanel::CopyMoreRequested, this, &TMainWindow::CopySheet);
+    connect(list, &TSheetListPanel::PropertiesRequested, this, &TMainWindow::ShowSheetProperties);
     connect(list, &TSheetListPanel::TableOfContentsRequested, this,
-            &TForm1::Inhaltsverzeichnis1Click);
+            &TMainWindow::InsertTableOfContents);
 }
 
-void TForm1::ShowDockedPanel(QWidget* panel, bool on) {
+void TMainWindow::ShowDockedPanel(QWidget* panel, bool on) {
     if (!on) RememberDockedWidth(panel);
     // In the full-screen view the panel's state is kept for the return.
     panel->setVisible(on && !m_fullScreen);
     if (on && !m_fullScreen) RestoreDockedWidth(panel);
     // While the sheet list is docked it replaces the tabs.
-    if (panel == P_Pages) {
-        Panel_Tabs->setVisible(!on && !m_fullScreen);
+    if (panel == PagesDock) {
+        TabStrip->setVisible(!on && !m_fullScreen);
         if (on) RefreshSheetControls();
     }
 }
 
-void TForm1::DockProperties() {
-    if (EigenschaftenPanel->parentWidget() == P_Eigenschaften) return;
-    EigenschaftenDlg->hide();
-    P_Eigenschaften->layout()->addWidget(EigenschaftenPanel);
-    EigenschaftenPanel->show();
+void TMainWindow::DockProperties() {
+    if (PropertiesPanel->parentWidget() == PropertiesDock) return;
+    PropertiesDlg->hide();
+    PropertiesDock->layout()->addWidget(PropertiesPanel);
+    PropertiesPanel->show();
 }
 
-void TForm1::SetPropertiesFree(bool free) {
+void TMainWindow::SetPropertiesFree(bool free) {
     if (!free) {
-        if (EigenschaftenFree->isVisible()) EigenschaftenFree->close();
+        if (PropertiesFree->isVisible()) PropertiesFree->close();
         return;
     }
-    const QPoint at = P_Eigenschaften->mapToGlobal(QPoint(0, 0)) + QPoint(-10, 10);
-    const QSize size = P_Eigenschaften->size();
-    TB_Eigenschaften->setChecked(false); // hides the docked frame, which keeps the panel
-    EigenschaftenFree->TakePanel(EigenschaftenPanel);
-    EigenschaftenFree->move(at);
-    EigenschaftenFree->resize(size);
-    EigenschaftenFree->show();
+    const QPoint at = PropertiesDock->mapToGlobal(QPoint(0, 0)) + QPoint(-10, 10);
+    const QSize size = PropertiesDock->size();
+    PropertiesButton->setChecked(false); // hides the docked frame, which keeps the panel
+    PropertiesFree->TakePanel(PropertiesPanel);
+    PropertiesFree->move(at);
+    PropertiesFree->resize(size);
+    PropertiesFree->show();
     RefreshProperties();
 }
 
-void TForm1::Blatteinrichten1Click() {
+void TMainWindow::ShowSheetProperties() {
     if (IsViewer() || !Document->CurrentSheet()) return;
     RefreshProperties();
-    if (!Settings().Tools.AlteDialoge) {
+    if (!Settings().Tools.OldDialogs) {
         // A free window stays where it is.
-        if (EigenschaftenFree->isVisible()) {
-            EigenschaftenFree->raise();
+        if (PropertiesFree->isVisible()) {
+            PropertiesFree->raise();
             return;
         }
-        TB_Eigenschaften->setChecked(true);
+        PropertiesButton->setChecked(true);
         DockProperties();
         return;
     }
-    TB_Eigenschaften->setChecked(false);
-    EigenschaftenDlg->TakePanel(EigenschaftenPanel);
-    EigenschaftenDlg->Place();
-    EigenschaftenDlg->show();
-    EigenschaftenDlg->raise();
+    PropertiesButton->setChecked(false);
+    PropertiesDlg->TakePanel(PropertiesPanel);
+    PropertiesDlg->Place();
+    PropertiesDlg->show();
+    PropertiesDlg->raise();
 }
 
-void TForm1::RefreshProperties() {
+void TMainWindow::RefreshProperties() {
     // Library entries stay in the panel until the sheet's selection is wanted again.
     if (LibraryHost && LibraryHost->KeepsProperties()) return;
     TEditor* s = CurrentEditor();
     if (!s || IsViewer()) {
-        EigenschaftenPanel->ShowNothing();
-        EigenschaftenPanel->setEnabled(false);
+        PropertiesPanel->ShowNothing();
+        PropertiesPanel->setEnabled(false);
         return;
     }
-    EigenschaftenPanel->ShowSheet(ReadSheetProperties(*s), s->ComponentEditorSheet);
+    PropertiesPanel->ShowSheet(ReadSheetProperties(*s), s->ComponentEditorSheet);
     // A preset chosen in the settings menu stays until a selection or a tool takes its place.
     if (m_menuPresetTag) {
-        if (m_toolPreset && EigenschaftenPanel->ShowsPreset(m_toolPreset.get())) return;
+        if (m_toolPreset && PropertiesPanel->ShowsPreset(m_toolPreset.get())) return;
         m_menuPresetTag = 0;
         m_toolPreset.reset();
     }
@@ -317,53 +317,53 @@ void TForm1::RefreshProperties() {
             m_toolPreset = MakeToolPreset(s->Mode);
             m_toolPresetMode = s->Mode;
         }
-        if (m_toolPreset && !EigenschaftenPanel->ShowsPreset(m_toolPreset.get()))
-            EigenschaftenPanel->ShowPreset(m_toolPreset.get(),
+        if (m_toolPreset && !PropertiesPanel->ShowsPreset(m_toolPreset.get()))
+            PropertiesPanel->ShowPreset(m_toolPreset.get(),
                                            GetMessage(ToolPresetMessage(s->Mode)),
                                            s->Mode == TToolMode::Text);
         return;
     }
-    EigenschaftenPanel->ShowElements(s, selected);
+    PropertiesPanel->ShowElements(s, selected);
     m_toolPreset.reset();
 }
 
-void TForm1::ShowElementProperties(TEditor& sheet, TElement& element) {
-    if (&sheet != P_SheetArea->Sheet()) return;
+void TMainWindow::ShowElementProperties(TEditor& sheet, TElement& element) {
+    if (&sheet != SheetArea->Sheet()) return;
     if (LibraryHost) LibraryHost->ReturnToSheet();
     // With the panel shown, a component's properties are its symbol: the component editor.
-    if (element.TypeCode == etBauteil && EigenschaftenPanel->isVisible() &&
-        OpenComponentEditor(static_cast<TBauteil&>(element), false))
+    if (element.TypeCode == etComponent && PropertiesPanel->isVisible() &&
+        OpenComponentEditor(static_cast<TComponent&>(element), false))
         return;
     // The panel comes up with the selection's categories.
-    Blatteinrichten1Click();
+    ShowSheetProperties();
 }
 
-void TForm1::ShowNodeMenu(TEditor& sheet, TElement& element, int node, QPoint client) {
-    if (&sheet != P_SheetArea->Sheet() || IsViewer()) return;
+void TMainWindow::ShowNodeMenu(TEditor& sheet, TElement& element, int node, QPoint client) {
+    if (&sheet != SheetArea->Sheet() || IsViewer()) return;
     const TNodeMenu m = NodeMenuOf(element, node);
-    KnotenEntfernen1->setEnabled(m.Remove);
-    LinieAuftrennen1->setVisible(m.LineItems);
-    LinieAuftrennen1->setEnabled(m.Split);
-    LinienVerbinden1->setVisible(m.LineItems);
-    LinienVerbinden1->setEnabled(m.Join);
+    DeleteNodeAction->setEnabled(m.Remove);
+    SplitLineAction->setVisible(m.LineItems);
+    SplitLineAction->setEnabled(m.Split);
+    JoinLinesAction->setVisible(m.LineItems);
+    JoinLinesAction->setEnabled(m.Join);
     m_nodeSheet = &sheet;
     m_nodeElement = &element;
     m_node = node;
     // The menu takes the release of the right button that opened it; the sheet must still
     // learn that the button is up, or it goes on swallowing keys as if it were held.
     connect(
-        Knoten_Popup, &QMenu::aboutToHide, this,
+        NodeMenu, &QMenu::aboutToHide, this,
         [this, client] {
-            if (TEditor* s = m_nodeSheet; s && s == P_SheetArea->Sheet())
+            if (TEditor* s = m_nodeSheet; s && s == SheetArea->Sheet())
                 s->MouseUp(client, Qt::RightButton,
                            QGuiApplication::mouseButtons() & ~Qt::RightButton,
                            QGuiApplication::keyboardModifiers());
         },
         Qt::SingleShotConnection);
-    Knoten_Popup->popup(ScrollBox_Editor->viewport()->mapToGlobal(client));
+    NodeMenu->popup(SheetView->viewport()->mapToGlobal(client));
 }
 
-void TForm1::RunNodeCommand(QAction* item) {
+void TMainWindow::RunNodeCommand(QAction* item) {
     TEditor* s = m_nodeSheet;
     // The menu acts on the node it was opened for, as long as that element still shows its nodes.
     if (!s || s != CurrentEditor() || !m_nodeElement ||
@@ -371,15 +371,15 @@ void TForm1::RunNodeCommand(QAction* item) {
         return;
     TElement& e = *m_nodeElement;
     bool changed = false;
-    if (item == KnotenEntfernen1) {
+    if (item == DeleteNodeAction) {
         changed = RemoveNode(*s, e, m_node);
-    } else if (item == KnotenAmRaster1) {
+    } else if (item == NodeToGridAction) {
         changed = AlignNodeToGrid(*s, e, m_node);
-    } else if (item == AlleKnotenAmRaster1) {
+    } else if (item == AllNodesToGridAction) {
         changed = AlignAllNodesToGrid(*s, e);
-    } else if (item == LinieAuftrennen1 && e.TypeCode == etPolyLine) {
+    } else if (item == SplitLineAction && e.TypeCode == etPolyLine) {
         changed = SplitLine(*s, static_cast<TPolyLine&>(e), m_node) != nullptr;
-    } else if (item == LinienVerbinden1 && e.TypeCode == etPolyLine) {
+    } else if (item == JoinLinesAction && e.TypeCode == etPolyLine) {
         changed = JoinLines(*s, static_cast<TPolyLine&>(e), m_node);
         if (!changed) Prompts().Information(GetMessage(2505));
     }
@@ -390,15 +390,15 @@ void TForm1::RunNodeCommand(QAction* item) {
     UpdateCheckOutside();
 }
 
-void TForm1::UpdateCheckOutside() {
-    if (!TB_CheckAusserhalbAction) return; // before the tool bars are built
+void TMainWindow::UpdateCheckOutside() {
+    if (!CheckOutsideButtonAction) return; // before the tool bars are built
     const TEditor* s = CurrentEditor();
     const bool outside = s && !IsViewer() && !CheckOutside(*s).empty();
-    TB_CheckAusserhalbSeparator->setVisible(outside);
-    TB_CheckAusserhalbAction->setVisible(outside);
+    CheckOutsideSeparator->setVisible(outside);
+    CheckOutsideButtonAction->setVisible(outside);
 }
 
-void TForm1::TB_CheckAusserhalbClick() {
+void TMainWindow::HandleOutsideElements() {
     TEditor* s = CurrentEditor();
     if (!s || IsViewer()) return;
     const std::vector<TElement*> outside = CheckOutside(*s);
@@ -407,38 +407,38 @@ void TForm1::TB_CheckAusserhalbClick() {
         Prompts().Information(GetMessage(8534));
         return;
     }
-    ElementeAusserhalbDlg->Prepare(int(outside.size()));
-    if (!RunDialog(*ElementeAusserhalbDlg)) return;
-    switch (ElementeAusserhalbDlg->Choice) {
-    case TElementeAusserhalbDlg::TChoice::Delete:
+    OutsideElementsDlg->Prepare(int(outside.size()));
+    if (!RunDialog(*OutsideElementsDlg)) return;
+    switch (OutsideElementsDlg->Choice) {
+    case TOutsideElementsDlg::TChoice::Delete:
         DeleteElements(*s, outside);
         break;
-    case TElementeAusserhalbDlg::TChoice::MoveInside:
+    case TOutsideElementsDlg::TChoice::MoveInside:
         MoveElementsInside(*s, outside);
         break;
-    case TElementeAusserhalbDlg::TChoice::None:
+    case TOutsideElementsDlg::TChoice::None:
         return;
     }
     Document->Modified = true;
     UpdateCheckOutside();
 }
 
-void TForm1::ApplyDeviceScale() {
+void TMainWindow::ApplyDeviceScale() {
     TEditor* s = CurrentEditor();
-    const QScreen* screen = ScrollBox_Editor->screen();
+    const QScreen* screen = SheetView->screen();
     if (!s || !screen) return;
     s->Selection().SetDeviceScale(screen->devicePixelRatio() * screen->logicalDotsPerInchX() /
                                   96.0);
 }
 
-void TForm1::SheetPropertiesEdited(const TSheetProperties& values) {
+void TMainWindow::SheetPropertiesEdited(const TSheetProperties& values) {
     TEditor* s = CurrentEditor();
     if (!s || IsViewer()) return;
     const int changed = ApplySheetProperties(*Document, *s, values);
     if (changed & SheetChangedSize) s->SetZoom(s->Zoom); // the canvas takes the new size
     if (changed & (SheetChangedSize | SheetChangedScale | SheetChangedZoneGrid)) {
-        ScrollBox_Editor->Invalidate(QRect());
-        P_SheetArea->RepaintRulers(true, true);
+        SheetView->Invalidate(QRect());
+        SheetArea->RepaintRulers(true, true);
     }
     if (changed & SheetChangedScale) UpdateSheetLabels();
     if (changed & SheetChangedSize) UpdateCheckOutside();
@@ -446,79 +446,79 @@ void TForm1::SheetPropertiesEdited(const TSheetProperties& values) {
     RefreshProperties();
 }
 
-void TForm1::SetPagesFree(bool free) {
+void TMainWindow::SetPagesFree(bool free) {
     if (free) {
-        const QPoint at = P_Pages->mapToGlobal(QPoint(0, 0)) + QPoint(-10, 10);
-        const QSize size = P_Pages->size();
+        const QPoint at = PagesDock->mapToGlobal(QPoint(0, 0)) + QPoint(-10, 10);
+        const QSize size = PagesDock->size();
         PagesFree->TakeContent(PagesContent);
-        TB_Pages->setChecked(false);
+        PagesButton->setChecked(false);
         PagesFree->move(at);
         PagesFree->resize(size);
         PagesFree->show();
         RefreshSheetControls();
     } else {
-        P_Pages->layout()->addWidget(PagesContent);
+        PagesDock->layout()->addWidget(PagesContent);
     }
 }
 
-void TForm1::ApplyPanelSettings() {
+void TMainWindow::ApplyPanelSettings() {
     // Widths are set as each panel is shown (ShowDockedPanel).
     const TPanelSettings::Panel& pages = Settings().Panels.Pages;
     ApplySearchSettings();
     if (IsViewer()) return;
-    const TPanelSettings::Panel& props = Settings().Panels.Eigenschaften;
-    if (Settings().Tools.AlteDialoge) {
-        TB_Eigenschaften->setChecked(false);
+    const TPanelSettings::Panel& props = Settings().Panels.Properties;
+    if (Settings().Tools.OldDialogs) {
+        PropertiesButton->setChecked(false);
     } else if (props.FreeDlgVisible) {
-        EigenschaftenFree->TakePanel(EigenschaftenPanel);
-        EigenschaftenFree->setGeometry(props.X, props.Y, props.W, props.H);
-        EigenschaftenFree->show();
+        PropertiesFree->TakePanel(PropertiesPanel);
+        PropertiesFree->setGeometry(props.X, props.Y, props.W, props.H);
+        PropertiesFree->show();
     } else {
-        TB_Eigenschaften->setChecked(props.Visible);
+        PropertiesButton->setChecked(props.Visible);
     }
-    // Categories keep their folded state between runs, keyed by their names.
-    for (const auto& [name, collapsed] : Settings().PropPanelCollapsed)
-        if (auto* c = EigenschaftenPanel->findChild<TCategoryPanel*>(name))
-            c->SetCollapsed(collapsed);
+    // Categories keep their folded state between runs, under their settings keys.
+    for (const auto& [key, collapsed] : Settings().PropPanelCollapsed)
+        for (TCategoryPanel* c : PropertiesPanel->findChildren<TCategoryPanel*>())
+            if (c->SettingsKey() == key) c->SetCollapsed(collapsed);
     if (pages.FreeDlgVisible) {
         PagesFree->TakeContent(PagesContent);
         PagesFree->setGeometry(pages.X, pages.Y, pages.W, pages.H);
         PagesFree->show();
     } else {
-        TB_Pages->setChecked(pages.Visible);
+        PagesButton->setChecked(pages.Visible);
     }
 }
 
-void TForm1::RememberPanelSettings() {
+void TMainWindow::RememberPanelSettings() {
     if (!Settings().DeferredSectionsRead || IsViewer()) return;
     RememberSearchSettings();
     TPanelSettings::Panel& pages = Settings().Panels.Pages;
-    TPanelSettings::Panel& props = Settings().Panels.Eigenschaften;
+    TPanelSettings::Panel& props = Settings().Panels.Properties;
     // With "AlteDialoge" the docked panel is not used; its stored state stays.
-    if (!Settings().Tools.AlteDialoge) {
-        props.Visible = TB_Eigenschaften->isChecked();
-        props.FreeDlgVisible = EigenschaftenFree->isVisible();
+    if (!Settings().Tools.OldDialogs) {
+        props.Visible = PropertiesButton->isChecked();
+        props.FreeDlgVisible = PropertiesFree->isVisible();
     }
-    RememberDockedWidth(P_Eigenschaften);
-    if (EigenschaftenFree->isVisible()) {
-        const QRect g = EigenschaftenFree->geometry();
+    RememberDockedWidth(PropertiesDock);
+    if (PropertiesFree->isVisible()) {
+        const QRect g = PropertiesFree->geometry();
         props.X = g.x();
         props.Y = g.y();
         props.W = g.width();
         props.H = g.height();
     }
     auto& collapsed = Settings().PropPanelCollapsed;
-    for (TCategoryPanel* c : EigenschaftenPanel->findChildren<TCategoryPanel*>()) {
-        const QString name = c->objectName();
+    for (TCategoryPanel* c : PropertiesPanel->findChildren<TCategoryPanel*>()) {
+        const QString key = c->SettingsKey();
         auto entry = std::find_if(collapsed.begin(), collapsed.end(),
-                                  [&](const auto& e) { return e.first == name; });
+                                  [&](const auto& e) { return e.first == key; });
         if (entry != collapsed.end())
             entry->second = c->Collapsed();
         else
-            collapsed.emplace_back(name, c->Collapsed());
+            collapsed.emplace_back(key, c->Collapsed());
     }
-    pages.Visible = TB_Pages->isChecked();
-    RememberDockedWidth(P_Pages);
+    pages.Visible = PagesButton->isChecked();
+    RememberDockedWidth(PagesDock);
     pages.FreeDlgVisible = PagesFree->isVisible();
     if (pages.FreeDlgVisible) {
         const QRect g = PagesFree->geometry();
@@ -529,15 +529,15 @@ void TForm1::RememberPanelSettings() {
     }
 }
 
-void TForm1::ConnectSheetHooks() {
+void TMainWindow::ConnectSheetHooks() {
     TLifecycleHooks& h = m_lifecycle->Hooks;
     h.SetSheetColors = [] {
         g_SheetViewSettings = Settings().View;
         ShareToolSettings(Settings().Tools);
     };
     h.RepaintSheet = [this] {
-        ScrollBox_Editor->Invalidate(QRect());
-        P_SheetArea->RepaintRulers(true, true);
+        SheetView->Invalidate(QRect());
+        SheetArea->RepaintRulers(true, true);
     };
     h.ZoomToWholeSheet = [this] {
         if (TEditor* s = CurrentEditor()) s->ZoomSheet();
@@ -547,11 +547,11 @@ void TForm1::ConnectSheetHooks() {
         if (!s) return;
         s->SetGrid(pitch);
         // A grid made visible by the new pitch stays visible.
-        Settings().View.Kontrast = g_SheetViewSettings.Kontrast;
+        Settings().View.GridContrast = g_SheetViewSettings.GridContrast;
         UpdateSheetLabels();
     };
     h.SheetCaptionsChanged = [this] { RefreshSheetControls(); };
-    connect(this, &TForm1::ToolChosen, this, [this](int tag) {
+    connect(this, &TMainWindow::ToolChosen, this, [this](int tag) {
         m_toolTag = tag;
         m_menuPresetTag = 0;
         TEditor* s = CurrentEditor();
@@ -562,47 +562,47 @@ void TForm1::ConnectSheetHooks() {
         RefreshProperties();
         // The text tools are typed for in the panel.
         if ((s->Mode == TToolMode::Text || s->Mode == TToolMode::TextBox) &&
-            EigenschaftenPanel->isVisible())
-            EigenschaftenPanel->FocusTextField();
+            PropertiesPanel->isVisible())
+            PropertiesPanel->FocusTextField();
     });
 }
 
-void TForm1::TranslateDocumentCommands() {
+void TMainWindow::TranslateDocumentCommands() {
     const std::pair<QAction*, int> items[] = {
-        {KnotenEntfernen1, 2500}, {KnotenAmRaster1, 2501},  {AlleKnotenAmRaster1, 2502},
-        {LinieAuftrennen1, 2503}, {LinienVerbinden1, 2504},
+        {DeleteNodeAction, 2500}, {NodeToGridAction, 2501},  {AllNodesToGridAction, 2502},
+        {SplitLineAction, 2503}, {JoinLinesAction, 2504},
     };
     for (auto [a, id] : items)
         a->setText(GetMessage(id));
-    L_DXCaption->setText(GetMessage(5200));
-    L_DYCaption->setText(GetMessage(5201));
-    findChild<QLabel*>(QStringLiteral("L_EigenschaftenTitel"))->setText(GetMessage(8399));
-    EigenschaftenPanel->Translate();
-    EigenschaftenDlg->Translate();
-    EigenschaftenFree->Translate();
+    DeltaXCaptionLabel->setText(GetMessage(5200));
+    DeltaYCaptionLabel->setText(GetMessage(5201));
+    findChild<QLabel*>(QStringLiteral("PropertiesTitleLabel"))->setText(GetMessage(8399));
+    PropertiesPanel->Translate();
+    PropertiesDlg->Translate();
+    PropertiesFree->Translate();
     TranslateSearch();
-    findChild<QLabel*>(QStringLiteral("L_PagesTitel"))->setText(GetMessage(7750));
+    findChild<QLabel*>(QStringLiteral("PagesTitleLabel"))->setText(GetMessage(7750));
     PagesFree->setWindowTitle(GetMessage(7750));
     PagesContent->Translate();
-    P_SheetArea->Translate();
-    WertEingabeDlg->Translate();
+    SheetArea->Translate();
+    ValueInputDlg->Translate();
     PageSelectDlg->Translate();
-    BlattEinfuegenDlg->Translate();
-    BlattSortierenDlg->Translate();
-    ElementeAusserhalbDlg->Translate();
+    InsertSheetDlg->Translate();
+    SortSheetsDlg->Translate();
+    OutsideElementsDlg->Translate();
     UpdateSheetLabels();
 }
 
-void TForm1::HideDocumentEditing() {
+void TMainWindow::HideDocumentEditing() {
     // The command table hides the editing commands themselves.
     UpdateCommands();
-    Panel_Tabs->SB_NeuesBlatt->setVisible(false);
-    // The search toggle is all the viewer keeps of ToolBar2.
-    TB_CheckAusserhalbSeparator->setVisible(false);
+    TabStrip->NewSheetButton->setVisible(false);
+    // The search toggle is all the viewer keeps of PanelToolBar.
+    CheckOutsideSeparator->setVisible(false);
     // A separator stays only between two visible groups.
     QAction* pending = nullptr;
     bool any = false;
-    for (QAction* a : ToolBar1->actions()) {
+    for (QAction* a : MainToolBar->actions()) {
         if (a->isSeparator()) {
             a->setVisible(false);
             if (any) pending = a;
@@ -617,11 +617,11 @@ void TForm1::HideDocumentEditing() {
 // ---------------------------------------------------------------------------------------------
 // TDocumentHost
 
-void TForm1::SheetsChanged() {
+void TMainWindow::SheetsChanged() {
     RefreshSheetControls();
 }
 
-void TForm1::RefreshSheetControls() {
+void TMainWindow::RefreshSheetControls() {
     const TDocument& doc = *Document;
     std::vector<TSheetTabs::TTab> tabs;
     std::vector<TSheetListPanel::TRow> rows;
@@ -636,16 +636,16 @@ void TForm1::RefreshSheetControls() {
             name = ReplaceUserVariables(name, doc.UserVariables);
         rows.push_back({QString::number(i + 1), name, hint});
     }
-    Panel_Tabs->TabSet->SetTabs(std::move(tabs), doc.CurrentIndex());
-    if (P_Pages->isVisible() || PagesFree->isVisible())
+    TabStrip->Tabs->SetTabs(std::move(tabs), doc.CurrentIndex());
+    if (PagesDock->isVisible() || PagesFree->isVisible())
         PagesContent->SetRows(rows, doc.CurrentIndex());
     UpdateCommands();
 }
 
-void TForm1::CurrentSheetChanged() {
+void TMainWindow::CurrentSheetChanged() {
     TEditor* s = CurrentEditor();
     if (!s) {
-        P_SheetArea->SetSheet(nullptr);
+        SheetArea->SetSheet(nullptr);
         UpdateCheckOutside();
         return;
     }
@@ -656,16 +656,16 @@ void TForm1::CurrentSheetChanged() {
     // The stored zoom sizes the canvas, the stored scroll position comes back; the sheet may
     // have changed while it was not shown.
     s->SetZoom(s->Zoom);
-    P_SheetArea->SetSheet(s);
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetArea->SetSheet(s);
+    SheetView->Invalidate(QRect());
     if (m_zoomOnShow == s) {
         m_zoomOnShow = nullptr;
         s->ZoomSheet();
     } else {
         s->ScrollTo(s->ScrollPosition);
     }
-    P_SheetArea->RepaintRulers(true, true);
-    P_SheetArea->ShowFormSheetBar(s->FormSheetEditing);
+    SheetArea->RepaintRulers(true, true);
+    SheetArea->ShowFormSheetBar(s->FormSheetEditing);
     UpdateSheetLabels();
     RefreshSheetControls();
     RefreshProperties();
@@ -673,29 +673,29 @@ void TForm1::CurrentSheetChanged() {
     UpdateCheckOutside();
 }
 
-void TForm1::PageLabelsChanged() {
-    if (ScrollBox_Editor) ScrollBox_Editor->Invalidate(QRect());
+void TMainWindow::PageLabelsChanged() {
+    if (SheetView) SheetView->Invalidate(QRect());
 }
 
-void TForm1::FormSheetEditingChanged() {
+void TMainWindow::FormSheetEditingChanged() {
     const TEditor* s = CurrentEditor();
-    P_SheetArea->ShowFormSheetBar(s && s->FormSheetEditing);
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetArea->ShowFormSheetBar(s && s->FormSheetEditing);
+    SheetView->Invalidate(QRect());
     UpdateCommands();
 }
 
-std::unique_ptr<TSheet> TForm1::MakeSheet() {
+std::unique_ptr<TSheet> TMainWindow::MakeSheet() {
     return std::make_unique<TEditor>();
 }
 
-void TForm1::SheetCreated(TSheet& created) {
+void TMainWindow::SheetCreated(TSheet& created) {
     TEditor& sheet = *EditorOf(&created);
     sheet.OnScrolled = [this](TEditor& s, bool h, bool v) {
-        if (&s == P_SheetArea->Sheet()) P_SheetArea->RepaintRulers(h, v);
+        if (&s == SheetArea->Sheet()) SheetArea->RepaintRulers(h, v);
     };
     sheet.OnStatus = [this](TEditor& s, const TStatusTexts& t) { ShowStatus(s, t); };
     sheet.OnKeyHints = [this](TEditor& s, const TKeyHints& k) {
-        if (&s == P_SheetArea->Sheet()) ShowKeyHints(k);
+        if (&s == SheetArea->Sheet()) ShowKeyHints(k);
     };
     sheet.ChoosePictureFile = [this](TEditor&) {
         const QString file =
@@ -705,50 +705,50 @@ void TForm1::SheetCreated(TSheet& created) {
         return file;
     };
     sheet.OnToolDone = [this](TEditor& s) {
-        if (&s != P_SheetArea->Sheet()) return;
+        if (&s != SheetArea->Sheet()) return;
         // The viewer's resting tool is the zoom tool, the editor's the selection tool.
         if (IsViewer())
             HotkeyButtons[hkZoom]->click();
         else
-            TB_Standard->click();
+            SelectToolButton->click();
     };
     sheet.OnBusy = [this](TEditor& s, bool busy) {
-        if (&s != P_SheetArea->Sheet()) return;
+        if (&s != SheetArea->Sheet()) return;
         // While an element is under construction no command may change the sheet beneath it.
         menuBar()->setEnabled(!busy);
-        ToolBar1->setEnabled(!busy);
-        TB_Modus->setEnabled(!busy);
+        MainToolBar->setEnabled(!busy);
+        ToolPalette->setEnabled(!busy);
     };
     sheet.OnHint = [this](TEditor& s, const QString& hint1, const QString& hint2) {
-        if (&s != P_SheetArea->Sheet()) return;
-        L_Hint1->setText(hint1);
-        L_Hint2->setText(hint2);
+        if (&s != SheetArea->Sheet()) return;
+        FirstHintLabel->setText(hint1);
+        SecondHintLabel->setText(hint2);
     };
     sheet.OnCursor = [this](TEditor& s, TCursorKind kind) {
-        if (&s != P_SheetArea->Sheet()) return;
-        ScrollBox_Editor->viewport()->setCursor(CursorFor(kind, devicePixelRatioF()));
+        if (&s != SheetArea->Sheet()) return;
+        SheetView->viewport()->setCursor(CursorFor(kind, devicePixelRatioF()));
     };
     sheet.OnSelectionChanged = [this](TEditor& s) {
-        if (&s != P_SheetArea->Sheet()) return;
+        if (&s != SheetArea->Sheet()) return;
         m_menuPresetTag = 0;
         if (LibraryHost) LibraryHost->ReturnToSheet();
         UpdateCommands();
         RefreshProperties();
         UpdateCheckOutside();
         // A text box just drawn is selected: its text is typed in the panel.
-        if (s.Mode == TToolMode::TextBox && EigenschaftenPanel->isVisible())
-            EigenschaftenPanel->FocusTextField();
+        if (s.Mode == TToolMode::TextBox && PropertiesPanel->isVisible())
+            PropertiesPanel->FocusTextField();
     };
     sheet.OnNodeMenu = [this](TEditor& s, TElement& e, int node, QPoint client) {
         ShowNodeMenu(s, e, node, client);
     };
     sheet.OnShowProperties = [this](TEditor& s, TElement& e) { ShowElementProperties(s, e); };
-    sheet.OnElementMenu = [this](TEditor& s, QPoint client) { ShowPlanPopup(s, client); };
+    sheet.OnElementMenu = [this](TEditor& s, QPoint client) { ShowElementMenu(s, client); };
     sheet.OnHistoryChanged = [this](TEditor& s) {
-        if (&s == P_SheetArea->Sheet()) UpdateCommands();
+        if (&s == SheetArea->Sheet()) UpdateCommands();
     };
     sheet.OnModeChanged = [this](TEditor& s) {
-        if (&s != P_SheetArea->Sheet()) return;
+        if (&s != SheetArea->Sheet()) return;
         // SPACE lent the zoom tool: its button shows while held, and the pointer goes back to
         // where it was when SPACE is released.
         if (s.Mode == TToolMode::Zoom) {
@@ -757,7 +757,7 @@ void TForm1::SheetCreated(TSheet& created) {
             QCursor::setPos(*m_pointerBeforeZoom);
             m_pointerBeforeZoom.reset();
         }
-        for (QToolButton* b : TB_Modus->findChildren<QToolButton*>()) {
+        for (QToolButton* b : ToolPalette->findChildren<QToolButton*>()) {
             const QVariant tag = b->property("Tag");
             if (tag.isValid() && ToolModeOfTag(tag.toInt()) == s.Mode) {
                 b->setChecked(true);
@@ -771,21 +771,21 @@ void TForm1::SheetCreated(TSheet& created) {
     m_zoomOnShow = Document->IsLoading() ? nullptr : &sheet;
 }
 
-void TForm1::SyncShownSheet(TSheet& sheet) {
-    TEditor* shown = P_SheetArea->Sheet();
+void TMainWindow::SyncShownSheet(TSheet& sheet) {
+    TEditor* shown = SheetArea->Sheet();
     if (!shown || shown != &sheet) return;
     // The document is saved or the sheet left: floating pasted elements must not stay in it.
     EndPlacing();
     sheet.ScrollPosition = shown->Scroll();
 }
 
-void TForm1::SheetDeleting(TSheet& sheet) {
-    if (P_SheetArea->Sheet() == &sheet) P_SheetArea->SetSheet(nullptr);
+void TMainWindow::SheetDeleting(TSheet& sheet) {
+    if (SheetArea->Sheet() == &sheet) SheetArea->SetSheet(nullptr);
     if (m_nodeSheet == &sheet) m_nodeSheet = nullptr;
     if (m_zoomOnShow == &sheet) m_zoomOnShow = nullptr;
 }
 
-void TForm1::SetBusy(bool busy) {
+void TMainWindow::SetBusy(bool busy) {
     if (busy) {
         if (m_busy++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
     } else if (m_busy > 0 && --m_busy == 0) {
@@ -793,16 +793,16 @@ void TForm1::SetBusy(bool busy) {
     }
 }
 
-void TForm1::SetSheetAreaVisible(bool visible) {
-    ScrollBox_Editor->viewport()->setUpdatesEnabled(visible);
-    if (visible) ScrollBox_Editor->Invalidate(QRect());
+void TMainWindow::SetSheetAreaVisible(bool visible) {
+    SheetView->viewport()->setUpdatesEnabled(visible);
+    if (visible) SheetView->Invalidate(QRect());
 }
 
-QString TForm1::ChooseSaveFileName(const QString& preset, const QString& startFolder) {
+QString TMainWindow::ChooseSaveFileName(const QString& preset, const QString& startFolder) {
     return ChooseFile(true, FilterSaveDocument, startFolder, preset);
 }
 
-std::vector<int> TForm1::ChooseSheets(int titleMessage, const std::vector<int>& candidates,
+std::vector<int> TMainWindow::ChooseSheets(int titleMessage, const std::vector<int>& candidates,
                                       const std::vector<int>& preselected) {
     QStringList lines;
     std::vector<int> pre;
@@ -825,58 +825,58 @@ std::vector<int> TForm1::ChooseSheets(int titleMessage, const std::vector<int>& 
 // ---------------------------------------------------------------------------------------------
 // Status bar and rulers
 
-void TForm1::ShowStatus(TEditor& sheet, const TStatusTexts& t) {
-    if (&sheet != P_SheetArea->Sheet()) return;
+void TMainWindow::ShowStatus(TEditor& sheet, const TStatusTexts& t) {
+    if (&sheet != SheetArea->Sheet()) return;
     auto set = [](QLabel* l, const QString& text) {
         if (text != kStatusUnchanged) l->setText(text);
     };
-    set(L_KX, t.X);
-    set(L_KY, t.Y);
-    set(L_DX, t.DX);
-    set(L_DY, t.DY);
+    set(CursorXLabel, t.X);
+    set(CursorYLabel, t.Y);
+    set(DeltaXLabel, t.DX);
+    set(DeltaYLabel, t.DY);
     // Lengths get the captions; angles and percentages carry their own signs.
-    const QString dy = L_DY->text();
+    const QString dy = DeltaYLabel->text();
     const bool captions = !dy.isEmpty() && !dy.contains(QChar(0x00B0)) && !dy.contains('%');
-    L_DXCaption->setVisible(captions);
-    L_DYCaption->setVisible(captions);
-    L_Zoomfaktor->setText(ZoomLabelText(t.Zoom));
-    P_SheetArea->SetRulerMarkers(t.Position);
+    DeltaXCaptionLabel->setVisible(captions);
+    DeltaYCaptionLabel->setVisible(captions);
+    ZoomFactorLabel->setText(ZoomLabelText(t.Zoom));
+    SheetArea->SetRulerMarkers(t.Position);
 }
 
-void TForm1::ShowKeyHints(const TKeyHints& hints) {
+void TMainWindow::ShowKeyHints(const TKeyHints& hints) {
     auto show = [](QLabel* key, QLabel* hint, int code, std::initializer_list<int> messages) {
         const bool on = code > 0 && code <= int(messages.size());
         key->setVisible(on);
         hint->setVisible(on);
         if (on) hint->setText(QStringLiteral(" = ") + GetMessage(*(messages.begin() + code - 1)));
     };
-    show(L_Key_STRG, L_KeyHint_STRG, hints.Ctrl, {5170, 5171, 5172});
-    show(L_Key_SHIFT, L_KeyHint_SHIFT, hints.Shift, {5173, 5174});
-    show(L_Key_ALT, L_KeyHint_ALT, hints.Alt, {5175, 5176});
+    show(CtrlKeyLabel, CtrlHintLabel, hints.Ctrl, {5170, 5171, 5172});
+    show(ShiftKeyLabel, ShiftHintLabel, hints.Shift, {5173, 5174});
+    show(AltKeyLabel, AltHintLabel, hints.Alt, {5175, 5176});
     UpdateKeyHintStates(QGuiApplication::queryKeyboardModifiers());
 }
 
-void TForm1::UpdateSheetLabels() {
+void TMainWindow::UpdateSheetLabels() {
     const TEditor* s = CurrentEditor();
     if (!s) return;
-    L_Raster->setText(GridLabelText(s->GridSize, s->Scale, s->UnitDivisor));
-    L_Massstab->setText(QStringLiteral("1:") + FormatTrimmed(s->Scale, 6));
-    L_Einheit->setText(UnitText(s->UnitDivisor));
-    L_Zoomfaktor->setText(ZoomLabelText(s->Zoom));
+    GridLabel->setText(GridLabelText(s->GridSize, s->Scale, s->UnitDivisor));
+    ScaleLabel->setText(QStringLiteral("1:") + FormatTrimmed(s->Scale, 6));
+    UnitLabel->setText(UnitText(s->UnitDivisor));
+    ZoomFactorLabel->setText(ZoomLabelText(s->Zoom));
 }
 
-void TForm1::ZoomDialog() {
+void TMainWindow::ZoomDialog() {
     TEditor* s = CurrentEditor();
     if (!s) return;
-    WertEingabeDlg->PrepareNumber(GetMessage(5208), std::nearbyint(s->Zoom * 333.0) / 100, 0.17,
+    ValueInputDlg->PrepareNumber(GetMessage(5208), std::nearbyint(s->Zoom * 333.0) / 100, 0.17,
                                   99.9);
-    if (!RunDialog(*WertEingabeDlg)) return;
-    s->SetZoom(float(WertEingabeDlg->Value / kShownZoomFactor));
-    ScrollBox_Editor->Invalidate(QRect());
-    P_SheetArea->RepaintRulers(true, true);
+    if (!RunDialog(*ValueInputDlg)) return;
+    s->SetZoom(float(ValueInputDlg->Value / kShownZoomFactor));
+    SheetView->Invalidate(QRect());
+    SheetArea->RepaintRulers(true, true);
 }
 
-void TForm1::UpdateKeyHintStates(Qt::KeyboardModifiers mods) {
+void TMainWindow::UpdateKeyHintStates(Qt::KeyboardModifiers mods) {
     const TToolSettings& tools = Settings().Tools;
     struct Row {
         QLabel* key;
@@ -884,9 +884,9 @@ void TForm1::UpdateKeyHintStates(Qt::KeyboardModifiers mods) {
         Qt::KeyboardModifier modifier;
         bool snapOn; // the snap this key suspends
     } rows[] = {
-        {L_Key_STRG, L_KeyHint_STRG, Qt::ControlModifier, Settings().View.RasterFang},
-        {L_Key_SHIFT, L_KeyHint_SHIFT, Qt::ShiftModifier, tools.WinkelFang},
-        {L_Key_ALT, L_KeyHint_ALT, Qt::AltModifier, tools.AnschlussFang},
+        {CtrlKeyLabel, CtrlHintLabel, Qt::ControlModifier, Settings().View.GridSnap},
+        {ShiftKeyLabel, ShiftHintLabel, Qt::ShiftModifier, tools.AngleSnap},
+        {AltKeyLabel, AltHintLabel, Qt::AltModifier, tools.ConnectionSnap},
     };
     for (const Row& r : rows) {
         QPalette pal = r.key->palette();
@@ -898,7 +898,7 @@ void TForm1::UpdateKeyHintStates(Qt::KeyboardModifiers mods) {
             pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
             pal.setColor(QPalette::WindowText, Qt::white);
         } else {
-            pal = P_KeyHint->palette();
+            pal = KeyHintPanel->palette();
         }
         r.key->setPalette(pal);
         QFont f = r.hint->font();
@@ -907,7 +907,7 @@ void TForm1::UpdateKeyHintStates(Qt::KeyboardModifiers mods) {
     }
 }
 
-bool TForm1::MouseEventFilter(QObject* watched, QEvent* event) {
+bool TMainWindow::MouseEventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::LeftButton) {
@@ -917,11 +917,11 @@ bool TForm1::MouseEventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-        if (watched == L_Raster && !IsViewer()) {
-            Popup_Raster->popup(QCursor::pos());
+        if (watched == GridLabel && !IsViewer()) {
+            GridMenu->popup(QCursor::pos());
             return true;
         }
-        if (watched == L_Zoomfaktor) {
+        if (watched == ZoomFactorLabel) {
             ZoomDialog();
             return true;
         }
@@ -932,7 +932,7 @@ bool TForm1::MouseEventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool TForm1::RunDialog(QDialog& dialog) {
+bool TMainWindow::RunDialog(QDialog& dialog) {
     if (DialogHook) {
         dialog.open();
         DialogHook(dialog);
@@ -942,7 +942,7 @@ bool TForm1::RunDialog(QDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString TForm1::ChooseFile(bool save, const QString& filter, const QString& folder,
+QString TMainWindow::ChooseFile(bool save, const QString& filter, const QString& folder,
                            const QString& preset) {
     const QString start = QFileInfo(folder).isDir() ? folder : QString();
     if (FileDialogHook) return FileDialogHook(save, filter, start, preset);
@@ -952,61 +952,61 @@ QString TForm1::ChooseFile(bool save, const QString& filter, const QString& fold
                 : QFileDialog::getOpenFileName(this, QString(), initial, filter);
 }
 
-void TForm1::Neu1Click() {
+void TMainWindow::NewDocument() {
     EndPlacing();
     // The editor's sheet is outside the question about changes: it is dealt with first.
-    if (!Abbrechen1Click() || !Document->New()) return;
+    if (!CancelComponentEditor() || !Document->New()) return;
     Q_EMIT ToolChosen(0);
-    TB_Standard->setChecked(true);
+    SelectToolButton->setChecked(true);
 }
 
-void TForm1::OeffnenClick() {
+void TMainWindow::OpenDocument() {
     EndPlacing();
-    if (!Abbrechen1Click() || !Document->AskSaveChanges()) return;
+    if (!CancelComponentEditor() || !Document->AskSaveChanges()) return;
     const QString file = ChooseFile(false, FilterOpenDocument, Document->Settings.DocumentFolder);
     if (file.isEmpty()) return;
     Document->Open(file, false);
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetView->Invalidate(QRect());
 }
 
-void TForm1::SpeichernClick() {
+void TMainWindow::SaveDocument() {
     Document->Save();
     UpdateCommands();
 }
 
-void TForm1::SpeichernunterClick() {
+void TMainWindow::SaveDocumentAs() {
     Document->SaveAs();
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetView->Invalidate(QRect());
 }
 
-void TForm1::NeuVonVorlageClick(const QString& file) {
-    if (!Abbrechen1Click()) return;
+void TMainWindow::NewFromTemplate(const QString& file) {
+    if (!CancelComponentEditor()) return;
     Document->NewFromTemplate(file);
 }
 
-void TForm1::AlsVorlageSpeichern1Click() {
+void TMainWindow::SaveAsTemplate() {
     Document->SaveAsTemplate();
 }
 
-void TForm1::Explorer2Click() {
+void TMainWindow::OpenTemplateFolder() {
     const QString folder = Document->Settings.TemplateFolder;
     if (!folder.isEmpty()) ShellOpen(folder);
 }
 
-void TForm1::FillTemplateMenu() {
-    NeuvonVorlage1->clear();
+void TMainWindow::FillTemplateMenu() {
+    NewFromTemplateMenu->clear();
     const QStringList files = Document->TemplateFiles();
     for (const QString& file : files) {
-        QAction* a = NeuvonVorlage1->addAction(QFileInfo(file).completeBaseName());
+        QAction* a = NewFromTemplateMenu->addAction(QFileInfo(file).completeBaseName());
         a->setData(file);
         connect(
-            a, &QAction::triggered, this, [this, file] { NeuVonVorlageClick(file); },
+            a, &QAction::triggered, this, [this, file] { NewFromTemplate(file); },
             Qt::QueuedConnection);
     }
-    NeuvonVorlage1->setEnabled(!files.isEmpty());
+    NewFromTemplateMenu->setEnabled(!files.isEmpty());
 }
 
-void TForm1::FillGotoMenu(QMenu* menu) {
+void TMainWindow::FillGotoMenu(QMenu* menu) {
     menu->clear();
     for (int i = 0; i < Document->SheetCount(); ++i) {
         QAction* a = menu->addAction(Document->SheetCaption(i));
@@ -1016,11 +1016,11 @@ void TForm1::FillGotoMenu(QMenu* menu) {
     }
 }
 
-void TForm1::FillNewSheetMenu() {
-    Popup_NeuesBlatt->clear();
-    QAction* empty = Popup_NeuesBlatt->addAction(GetMessage(2110));
+void TMainWindow::FillNewSheetMenu() {
+    NewSheetMenu->clear();
+    QAction* empty = NewSheetMenu->addAction(GetMessage(2110));
     connect(empty, &QAction::triggered, this, [this] { Document->AppendNewSheet(); });
-    QMenu* copy = Popup_NeuesBlatt->addMenu(GetMessage(2111));
+    QMenu* copy = NewSheetMenu->addMenu(GetMessage(2111));
     for (int i = 0; i < Document->SheetCount(); ++i) {
         QAction* a = copy->addAction(Document->SheetCaption(i));
         connect(a, &QAction::triggered, this,
@@ -1028,63 +1028,63 @@ void TForm1::FillNewSheetMenu() {
     }
 }
 
-void TForm1::GotoSheet(int index) {
+void TMainWindow::GotoSheet(int index) {
     // The component editor's sheet stays shown until it is saved or cancelled.
     if (ComponentEditorOpen()) return;
     if (index < 0 || index >= Document->SheetCount() || index == Document->CurrentIndex()) return;
     Document->ShowSheet(index);
 }
 
-bool TForm1::ChooseInsertPosition(bool copy, int& position, int& count) {
+bool TMainWindow::ChooseInsertPosition(bool copy, int& position, int& count) {
     if (TSheet* s = Document->CurrentSheet()) SyncShownSheet(*s);
-    BlattEinfuegenDlg->Prepare(Document->SheetCount(), Document->CurrentIndex(), copy);
-    if (!RunDialog(*BlattEinfuegenDlg)) return false;
-    position = BlattEinfuegenDlg->Position();
-    count = BlattEinfuegenDlg->Count();
+    InsertSheetDlg->Prepare(Document->SheetCount(), Document->CurrentIndex(), copy);
+    if (!RunDialog(*InsertSheetDlg)) return false;
+    position = InsertSheetDlg->Position();
+    count = InsertSheetDlg->Count();
     return true;
 }
 
-void TForm1::NeuesBlatt1Click() {
+void TMainWindow::NewSheet() {
     int position = 0, count = 1;
     if (!ChooseInsertPosition(false, position, count)) return;
     Document->InsertNewSheet(position);
 }
 
-void TForm1::Blattkopieren2Click() {
+void TMainWindow::CopySheet() {
     int position = 0, count = 1;
     if (!ChooseInsertPosition(true, position, count)) return;
     CopySheets(Document->CurrentIndex(), position, count);
 }
 
-void TForm1::CopySheets(int source, int position, int count) {
+void TMainWindow::CopySheets(int source, int position, int count) {
     Document->CopySheet(source, position, count);
 }
 
-void TForm1::Blattlschen1Click() {
+void TMainWindow::DeleteSheet() {
     Document->DeleteCurrentSheet();
 }
 
-void TForm1::Sortieren2Click() {
+void TMainWindow::SortSheets() {
     QStringList captions;
     for (int i = 0; i < Document->SheetCount(); ++i)
         captions << Document->SheetCaption(i, true);
-    BlattSortierenDlg->SetCaptions(captions, Document->CurrentIndex());
-    if (!RunDialog(*BlattSortierenDlg)) return;
-    const std::vector<int> order = BlattSortierenDlg->Order();
+    SortSheetsDlg->SetCaptions(captions, Document->CurrentIndex());
+    if (!RunDialog(*SortSheetsDlg)) return;
+    const std::vector<int> order = SortSheetsDlg->Order();
     bool changed = false;
     for (size_t i = 0; i < order.size(); ++i)
         changed |= order[i] != int(i);
     if (changed) Document->SortSheets(order);
 }
 
-void TForm1::TabMoved(int from, int to) {
+void TMainWindow::TabMoved(int from, int to) {
     if (from == to) return;
     Document->MoveSheet(from, to);
     Document->SheetsChanged();
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetView->Invalidate(QRect());
 }
 
-void TForm1::Blattladen1Click() {
+void TMainWindow::LoadSheet() {
     int position = 0, count = 1;
     if (!ChooseInsertPosition(false, position, count)) return;
     const QString file = ChooseFile(false, FilterSheetFile, Document->Settings.DocumentFolder);
@@ -1092,17 +1092,17 @@ void TForm1::Blattladen1Click() {
     Document->LoadSheetFile(file, position);
 }
 
-void TForm1::Blattspeichernunter1Click() {
+void TMainWindow::SaveSheet() {
     const QString file =
         DefaultSuffix(ChooseFile(true, FilterSheetFile, Document->Settings.DocumentFolder), "blt");
     if (!file.isEmpty()) Document->SaveSheetFile(file);
 }
 
-void TForm1::HintergrundbearbeitenClick() {
+void TMainWindow::EditFormSheet() {
     Document->ToggleFormSheetEditing();
 }
 
-void TForm1::Hintergrundladen1Click() {
+void TMainWindow::LoadFormSheet() {
     if (!Document->CurrentSheet()) return;
     std::vector<int> sheets{Document->CurrentIndex()};
     if (Document->SheetCount() > 1) {
@@ -1115,18 +1115,18 @@ void TForm1::Hintergrundladen1Click() {
     const QString file = ChooseFile(false, FilterFormSheet, Document->Settings.FormSheetFolder);
     if (file.isEmpty()) return;
     Document->LoadFormSheet(file, sheets);
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetView->Invalidate(QRect());
     UpdateCommands();
 }
 
-void TForm1::Hintergrundspeichern1Click() {
+void TMainWindow::SaveFormSheet() {
     const QString file =
         DefaultSuffix(ChooseFile(true, FilterFormSheet, Document->Settings.FormSheetFolder), "sbk");
     if (!file.isEmpty()) Document->SaveFormSheet(file);
 }
 
-void TForm1::Formblattentfernen1Click() {
+void TMainWindow::RemoveFormSheet() {
     Document->RemoveFormSheetCommand();
-    ScrollBox_Editor->Invalidate(QRect());
+    SheetView->Invalidate(QRect());
     UpdateCommands();
 }

@@ -38,21 +38,21 @@ namespace {
 // Small buttons of the sheet area with a picture: object name and icon. The commands take
 // theirs from the command table.
 const std::pair<const char*, const char*> kNamedIcons[] = {
-    {"SB_NeuesBlatt", "sheet-new"},
-    {"SB_GotoPage", "sheet-goto"},
-    {"SB_Nullpunkt", "origin"},
+    {"NewSheetButton", "sheet-new"},
+    {"GotoPageButton", "sheet-goto"},
+    {"OriginButton", "origin"},
 };
 
 } // namespace
 
 // ---- Building
 
-void TForm1::BuildWindowCommands() {
+void TMainWindow::BuildWindowCommands() {
     // The options dialog's help button: the manual's page on the settings.
     m_lifecycle->Hooks.ShowOptionsHelp = [this](int) { OpenManual(QStringLiteral("settings.html")); };
 }
 
-void TForm1::ApplyIcons() {
+void TMainWindow::ApplyIcons() {
     for (auto [name, icon] : kNamedIcons) {
         const QString objectName = QString::fromLatin1(name);
         for (QAction* a : findChildren<QAction*>(objectName))
@@ -60,33 +60,33 @@ void TForm1::ApplyIcons() {
         for (QToolButton* b : findChildren<QToolButton*>(objectName))
             b->setIcon(KavroIcon(QString::fromLatin1(icon)));
     }
-    for (QToolBar* bar : {ToolBar1, ToolBar2})
+    for (QToolBar* bar : {MainToolBar, PanelToolBar})
         bar->setIconSize(QSize(24, 24));
 }
 
 // ---- Library panel
 
-void TForm1::SetLibraryPanelWidget(QWidget* content) {
-    if (QWidget* old = Bibo_panel->widget(); old && old != content) old->deleteLater();
-    Bibo_panel->setWidget(content);
+void TMainWindow::SetLibraryPanelWidget(QWidget* content) {
+    if (QWidget* old = LibraryDock->widget(); old && old != content) old->deleteLater();
+    LibraryDock->setWidget(content);
     if (!content || IsViewer()) {
-        Bibo_panel->setVisible(false);
+        LibraryDock->setVisible(false);
         return;
     }
-    const int width = std::max(Settings().Library.BiboW, Bibo_panel->minimumWidth());
-    Bibo_panel->setVisible(!m_fullScreen);
-    const int total = std::max(Splitter1->width(), width + 1);
-    Splitter1->setSizes({width, total - width});
+    const int width = std::max(Settings().Library.PanelWidth, LibraryDock->minimumWidth());
+    LibraryDock->setVisible(!m_fullScreen);
+    const int total = std::max(MainSplitter->width(), width + 1);
+    MainSplitter->setSizes({width, total - width});
 }
 
 // ---- View
 
-void TForm1::ShowParentChildClick() {
-    Settings().Tools.ShowParentChild = TB_ShowParentChild->isChecked();
-    if (ScrollBox_Editor) ScrollBox_Editor->Invalidate(QRect());
+void TMainWindow::ToggleParentChild() {
+    Settings().Tools.ShowParentChild = ShowParentChildButton->isChecked();
+    if (SheetView) SheetView->Invalidate(QRect());
 }
 
-void TForm1::ZoomClick(TKeyAction zoom) {
+void TMainWindow::Zoom(TKeyAction zoom) {
     TEditor* s = CurrentEditor();
     if (!s) return;
     switch (zoom) {
@@ -102,13 +102,13 @@ void TForm1::ZoomClick(TKeyAction zoom) {
     default:
         return;
     }
-    P_SheetArea->RepaintRulers(true, true);
+    SheetArea->RepaintRulers(true, true);
     UpdateSheetLabels();
 }
 
 // ---- Full-screen view
 
-void TForm1::Vollbild1Click() {
+void TMainWindow::ToggleFullScreen() {
     if (IsViewer() || !Document->CurrentSheet()) return;
     if (m_fullScreen)
         LeaveFullScreen();
@@ -116,58 +116,58 @@ void TForm1::Vollbild1Click() {
         EnterFullScreen();
 }
 
-void TForm1::EnterFullScreen() {
+void TMainWindow::EnterFullScreen() {
     m_fullScreen = true;
     m_wasMaximized = isMaximized();
     // Hidden while the frame changes, so the switch shows no half-built window.
     setWindowOpacity(0);
     menuBar()->setVisible(false);
-    for (QWidget* w : {static_cast<QWidget*>(ToolBar1), static_cast<QWidget*>(ToolBar2), P_Modus,
-                       static_cast<QWidget*>(Bibo_panel), static_cast<QWidget*>(Panel_Tabs),
-                       static_cast<QWidget*>(statusBar()), P_Suchen, P_Eigenschaften, P_Pages})
+    for (QWidget* w : {static_cast<QWidget*>(MainToolBar), static_cast<QWidget*>(PanelToolBar), ToolPanel,
+                       static_cast<QWidget*>(LibraryDock), static_cast<QWidget*>(TabStrip),
+                       static_cast<QWidget*>(statusBar()), SearchDock, PropertiesDock, PagesDock})
         w->setVisible(false);
     showFullScreen();
     HotkeyButtons[hkZoom]->setChecked(true);
     Q_EMIT ToolChosen(7);
     setWindowOpacity(1);
-    ScrollBox_Editor->setFocus();
+    SheetView->setFocus();
 }
 
-void TForm1::LeaveFullScreen() {
+void TMainWindow::LeaveFullScreen() {
     m_fullScreen = false;
     setWindowOpacity(0);
     menuBar()->setVisible(true);
-    ToolBar1->setVisible(true);
-    ToolBar2->setVisible(true);
+    MainToolBar->setVisible(true);
+    PanelToolBar->setVisible(true);
     if (!IsViewer()) {
-        P_Modus->setVisible(true);
+        ToolPanel->setVisible(true);
         statusBar()->setVisible(true);
-        Bibo_panel->setVisible(Bibo_panel->widget() != nullptr);
+        LibraryDock->setVisible(LibraryDock->widget() != nullptr);
     }
     // Panels in the fixed order; the sheet list replaces the tabs while it is docked.
-    const bool pagesDocked = TB_Pages->isChecked() && !PagesFree->isVisible();
-    ShowDockedPanel(P_Suchen, TB_Suche->isChecked() && !SuchenFree->isVisible());
-    ShowDockedPanel(P_Eigenschaften,
-                    TB_Eigenschaften->isChecked() && !EigenschaftenFree->isVisible());
-    ShowDockedPanel(P_Pages, pagesDocked);
-    Panel_Tabs->setVisible(!pagesDocked);
+    const bool pagesDocked = PagesButton->isChecked() && !PagesFree->isVisible();
+    ShowDockedPanel(SearchDock, SearchButton->isChecked() && !SearchFree->isVisible());
+    ShowDockedPanel(PropertiesDock,
+                    PropertiesButton->isChecked() && !PropertiesFree->isVisible());
+    ShowDockedPanel(PagesDock, pagesDocked);
+    TabStrip->setVisible(!pagesDocked);
     if (m_wasMaximized)
         showMaximized();
     else
         showNormal();
-    TB_Standard->setChecked(true);
+    SelectToolButton->setChecked(true);
     Q_EMIT ToolChosen(0);
     setWindowOpacity(1);
-    ScrollBox_Editor->setFocus();
+    SheetView->setFocus();
 }
 
 // ---- Manual
 
-void TForm1::Inhalt1Click() {
+void TMainWindow::ShowManual() {
     OpenManual(QStringLiteral("index.html"));
 }
 
-void TForm1::OpenManual(const QString& name) {
+void TMainWindow::OpenManual(const QString& name) {
     const QString page = ManualPage(ProgramFolder(), InterfaceLanguage(), name);
     if (page.isEmpty()) {
         TPromptRequest r;
@@ -191,9 +191,9 @@ void TForm1::OpenManual(const QString& name) {
 
 // ---- Language
 
-void TForm1::Sprache1Click() {
+void TMainWindow::ChooseLanguage() {
     if (IsViewer()) return;
-    TSpracheDlg dlg(this);
+    TLanguageDlg dlg(this);
     dlg.setWindowTitle(QStringLiteral("Kavro"));
     dlg.SetLanguage(m_lifecycle->Language());
     if (!RunDialog(dlg)) return;
@@ -218,7 +218,7 @@ void TForm1::Sprache1Click() {
 
 // ---- Docked panels
 
-int TForm1::DockedContentMinimum(QWidget* panel) const {
+int TMainWindow::DockedContentMinimum(QWidget* panel) const {
     int need = panel->minimumSizeHint().width();
     // A scrolled page needs its widest row plus the vertical scroll bar and the margins around
     // it; the scroll area itself would let the panel shrink to a sliver.
@@ -237,9 +237,9 @@ int TForm1::DockedContentMinimum(QWidget* panel) const {
     return need;
 }
 
-void TForm1::RestoreDockedWidth(QWidget* panel) {
-    TPanelSettings::Panel& stored = panel == P_Suchen          ? Settings().Panels.Suchen
-                                    : panel == P_Eigenschaften ? Settings().Panels.Eigenschaften
+void TMainWindow::RestoreDockedWidth(QWidget* panel) {
+    TPanelSettings::Panel& stored = panel == SearchDock          ? Settings().Panels.Search
+                                    : panel == PropertiesDock ? Settings().Panels.Properties
                                                                : Settings().Panels.Pages;
     const int width = TPanelSettings::DockedWidth(stored.Width, DockedContentMinimum(panel));
     QList<int> sizes = SplitterPanels->sizes();
@@ -257,10 +257,10 @@ void TForm1::RestoreDockedWidth(QWidget* panel) {
     SplitterPanels->setSizes(sizes);
 }
 
-void TForm1::RememberDockedWidth(QWidget* panel) {
+void TMainWindow::RememberDockedWidth(QWidget* panel) {
     if (!panel->isVisible() || panel->width() <= 0) return;
-    TPanelSettings::Panel& stored = panel == P_Suchen          ? Settings().Panels.Suchen
-                                    : panel == P_Eigenschaften ? Settings().Panels.Eigenschaften
+    TPanelSettings::Panel& stored = panel == SearchDock          ? Settings().Panels.Search
+                                    : panel == PropertiesDock ? Settings().Panels.Properties
                                                                : Settings().Panels.Pages;
     stored.Width = TPanelSettings::DockedWidth(panel->width(), DockedContentMinimum(panel));
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-TKontaktspiegelOptions fromSettings(const TChildListSettings& s) {
-    TKontaktspiegelOptions o;
+TContactMirrorOptions fromSettings(const TChildListSettings& s) {
+    TContactMirrorOptions o;
     o.Mirror.Columns = s.Columns;
     o.Mirror.RowStyle = s.ColCharNum == 1 ? TZoneStyle::Letters : TZoneStyle::Numbers;
     o.Mirror.ColumnStyle = s.RowCharNum == 1 ? TZoneStyle::Letters : TZoneStyle::Numbers;
@@ -29,7 +29,7 @@ TKontaktspiegelOptions fromSettings(const TChildListSettings& s) {
     return o;
 }
 
-void toSettings(const TKontaktspiegelOptions& o, TChildListSettings& s) {
+void toSettings(const TContactMirrorOptions& o, TChildListSettings& s) {
     s.Columns = o.Mirror.Columns;
     s.ColCharNum = o.Mirror.RowStyle == TZoneStyle::Letters ? 1 : 0;
     s.RowCharNum = o.Mirror.ColumnStyle == TZoneStyle::Letters ? 1 : 0;
@@ -44,25 +44,25 @@ void toSettings(const TKontaktspiegelOptions& o, TChildListSettings& s) {
 
 } // namespace
 
-void TForm1::Kontaktspiegel1Click() {
+void TMainWindow::InsertContactMirror() {
     EndPlacing();
     TEditor* sheet = CurrentEditor();
     if (!sheet || IsViewer() || sheet->ComponentEditorSheet) return;
     // Exactly one of the marked components (top level or in groups) must be a parent; a
     // selected group counts with its members.
-    const TBauteil* parent = nullptr;
+    const TComponent* parent = nullptr;
     int parents = 0;
     for (TElement* e : EditedList(sheet->Selection().SelectedList())) {
-        if (e->TypeCode != etBauteil) continue;
-        const auto* c = static_cast<const TBauteil*>(e);
+        if (e->TypeCode != etComponent) continue;
+        const auto* c = static_cast<const TComponent*>(e);
         if (!c->IsParent) continue;
         ++parents;
         parent = c;
     }
     if (parents != 1) return;
-    if (!KontaktspiegelDlg) KontaktspiegelDlg = new TKontaktspiegelDlg(this);
-    KontaktspiegelDlg->Prepare(*Document, *parent, fromSettings(Settings().ChildList));
-    if (!RunDialog(*KontaktspiegelDlg)) return;
-    toSettings(KontaktspiegelDlg->Options(), Settings().ChildList);
-    PlacePreparedTable(KontaktspiegelDlg->TakeResult());
+    if (!ContactMirrorDlg) ContactMirrorDlg = new TContactMirrorDlg(this);
+    ContactMirrorDlg->Prepare(*Document, *parent, fromSettings(Settings().ChildList));
+    if (!RunDialog(*ContactMirrorDlg)) return;
+    toSettings(ContactMirrorDlg->Options(), Settings().ChildList);
+    PlacePreparedTable(ContactMirrorDlg->TakeResult());
 }

@@ -9,20 +9,20 @@
 #include "schematic/gui/FormblattCreate_Dlg.h"
 #include "schematic/zoneframe.h"
 
-void TForm1::FormblattCreateClick() {
+void TMainWindow::ShowZoneFrameDlg() {
     EndPlacing();
     TEditor* sheet = CurrentEditor();
     // The component editor's sheet has no form sheet to generate.
     if (!sheet || IsViewer() || sheet->ComponentEditorSheet) return;
-    if (!FormblattCreateDlg) FormblattCreateDlg = new TFormblattCreateDlg(this);
-    FormblattCreateDlg->Prepare();
-    if (!RunDialog(*FormblattCreateDlg)) return;
-    if (!GenerateZoneFrame(*sheet, FormblattCreateDlg->Settings())) return;
+    if (!ZoneFrameDlg) ZoneFrameDlg = new TZoneFrameDlg(this);
+    ZoneFrameDlg->Prepare();
+    if (!RunDialog(*ZoneFrameDlg)) return;
+    if (!GenerateZoneFrame(*sheet, ZoneFrameDlg->Settings())) return;
     Document->Modified = true;
     UpdateCommands();
     RefreshProperties();
 }
 
-void TForm1::TranslateFormblattCreate() {
-    if (FormblattCreateDlg) FormblattCreateDlg->Translate();
+void TMainWindow::TranslateZoneFrameDlg() {
+    if (ZoneFrameDlg) ZoneFrameDlg->Translate();
 }

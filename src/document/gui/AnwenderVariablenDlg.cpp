@@ -18,16 +18,16 @@ void SortUserVariables(TUserVariables& list) {
     });
 }
 
-TAnwenderVariablenDlg::TAnwenderVariablenDlg(TDocument& doc, QWidget* parent)
+TUserVariablesDlg::TUserVariablesDlg(TDocument& doc, QWidget* parent)
     : TGridListDlg(2, Texts{5360, 5361, 5362, 5363, 5364, {5365, 5366}}, parent), m_doc(doc) {
-    setObjectName(QStringLiteral("AnwenderVariablenDlg"));
-    connect(SG1, &QTableWidget::currentCellChanged, this,
+    setObjectName(QStringLiteral("UserVariablesDlg"));
+    connect(Grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int oldRow, int oldCol) {
                 if (isVisible() && (row != oldRow || col != oldCol)) CheckNames();
             });
 }
 
-void TAnwenderVariablenDlg::Prepare() {
+void TUserVariablesDlg::Prepare() {
     TUserVariables& vars = m_doc.UserVariables;
     vars.erase(std::remove_if(vars.begin(), vars.end(),
                               [](const TUserVariable& v) { return v.Name.trimmed().isEmpty(); }),
@@ -37,16 +37,16 @@ void TAnwenderVariablenDlg::Prepare() {
     QList<QStringList> rows;
     for (const TUserVariable& v : vars)
         rows << QStringList{v.Name, v.Value};
-    const QSignalBlocker block(SG1);
+    const QSignalBlocker block(Grid);
     SetRows(rows);
 }
 
-bool TAnwenderVariablenDlg::Run() {
+bool TUserVariablesDlg::Run() {
     Prepare();
     return exec() == QDialog::Accepted;
 }
 
-TUserVariables TAnwenderVariablenDlg::Variables() const {
+TUserVariables TUserVariablesDlg::Variables() const {
     TUserVariables list;
     for (const QStringList& row : Rows()) {
         const QString name = row.value(0).trimmed();
@@ -55,12 +55,12 @@ TUserVariables TAnwenderVariablenDlg::Variables() const {
     return list;
 }
 
-bool TAnwenderVariablenDlg::CheckNames() {
+bool TUserVariablesDlg::CheckNames() {
     if (m_checking) return true; // a message box moves the focus, which comes back here
     m_checking = true;
-    const QSignalBlocker block(SG1);
-    for (int r = 0; r < SG1->rowCount(); ++r)
-        if (QTableWidgetItem* item = SG1->item(r, 0);
+    const QSignalBlocker block(Grid);
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        if (QTableWidgetItem* item = Grid->item(r, 0);
             item && item->text() != item->text().trimmed())
             item->setText(item->text().trimmed());
     bool ok = true;
@@ -80,11 +80,11 @@ bool TAnwenderVariablenDlg::CheckNames() {
     return ok;
 }
 
-bool TAnwenderVariablenDlg::CanClose() {
+bool TUserVariablesDlg::CanClose() {
     return CheckNames();
 }
 
-void TAnwenderVariablenDlg::Confirmed() {
+void TUserVariablesDlg::Confirmed() {
     TUserVariables vars = Variables();
     SortUserVariables(vars);
     m_doc.UserVariables = vars;
@@ -94,7 +94,7 @@ void TAnwenderVariablenDlg::Confirmed() {
     Q_EMIT VariablesChanged();
 }
 
-void TAnwenderVariablenDlg::done(int result) {
+void TUserVariablesDlg::done(int result) {
     if (result != QDialog::Accepted) m_doc.UserVariables = m_copy;
     TGridListDlg::done(result);
 }

@@ -10,10 +10,10 @@
 
 class TDocument;
 
-class TAnwenderVariablenDlg : public TGridListDlg {
+class TUserVariablesDlg : public TGridListDlg {
     Q_OBJECT
 public:
-    explicit TAnwenderVariablenDlg(TDocument& doc, QWidget* parent = nullptr);
+    explicit TUserVariablesDlg(TDocument& doc, QWidget* parent = nullptr);
 
     // As on opening: the document's variables sorted by name, empty names dropped, and a copy
     // kept for Cancel.

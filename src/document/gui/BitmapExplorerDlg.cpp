@@ -31,102 +31,102 @@ TBitmapExplorerDlg::TBitmapExplorerDlg(TDocument& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc) {
     setObjectName(QStringLiteral("BitmapExplorerDlg"));
     setModal(false);
-    TV = Named(new QTreeWidget, "TV");
-    TV->setHeaderHidden(true);
-    TV->setRootIsDecorated(true);
-    TV->setFont(QFont(QStringLiteral("monospace")));
-    GB_Sortierung = Named(new QGroupBox, "GB_Sortierung");
-    RB_NoSort = Named(new QRadioButton, "RB_NoSort");
-    RB_SortMem = Named(new QRadioButton, "RB_SortMem");
-    RB_SortDPI = Named(new QRadioButton, "RB_SortDPI");
-    RB_NoSort->setChecked(true);
-    auto* sorts = new QHBoxLayout(GB_Sortierung);
-    for (QRadioButton* rb : {RB_NoSort, RB_SortMem, RB_SortDPI}) {
+    BitmapTree = Named(new QTreeWidget, "BitmapTree");
+    BitmapTree->setHeaderHidden(true);
+    BitmapTree->setRootIsDecorated(true);
+    BitmapTree->setFont(QFont(QStringLiteral("monospace")));
+    SortingGroup = Named(new QGroupBox, "SortingGroup");
+    SortByPageRadio = Named(new QRadioButton, "SortByPageRadio");
+    SortByMemoryRadio = Named(new QRadioButton, "SortByMemoryRadio");
+    SortByDpiRadio = Named(new QRadioButton, "SortByDpiRadio");
+    SortByPageRadio->setChecked(true);
+    auto* sorts = new QHBoxLayout(SortingGroup);
+    for (QRadioButton* rb : {SortByPageRadio, SortByMemoryRadio, SortByDpiRadio}) {
         sorts->addWidget(rb);
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on) Rebuild();
         });
     }
-    L_Bitmaps = Named(new QLabel, "L_Bitmaps");
-    L_BitmapsWert = Named(new QLabel, "L_BitmapsWert");
-    L_Speicher = Named(new QLabel, "L_Speicher");
-    L_SpeicherWert = Named(new QLabel, "L_SpeicherWert");
+    BitmapCountLabel = Named(new QLabel, "BitmapCountLabel");
+    BitmapCountValueLabel = Named(new QLabel, "BitmapCountValueLabel");
+    MemoryLabel = Named(new QLabel, "MemoryLabel");
+    MemoryValueLabel = Named(new QLabel, "MemoryValueLabel");
     auto* figures = new QGridLayout;
-    figures->addWidget(L_Bitmaps, 0, 0);
-    figures->addWidget(L_BitmapsWert, 0, 1);
-    figures->addWidget(L_Speicher, 1, 0);
-    figures->addWidget(L_SpeicherWert, 1, 1);
+    figures->addWidget(BitmapCountLabel, 0, 0);
+    figures->addWidget(BitmapCountValueLabel, 0, 1);
+    figures->addWidget(MemoryLabel, 1, 0);
+    figures->addWidget(MemoryValueLabel, 1, 1);
     figures->setColumnStretch(1, 1);
 
-    GB_Resample = Named(new QGroupBox, "GB_Resample");
-    CB_Resample = Named(new QComboBox, "CB_Resample");
+    ResampleGroup = Named(new QGroupBox, "ResampleGroup");
+    ResampleCombo = Named(new QComboBox, "ResampleCombo");
     for (int dpi : BitmapResolutionChoices())
-        CB_Resample->addItem(QString::number(dpi), dpi);
-    CB_Resample->setCurrentIndex(CB_Resample->findData(kDefaultMaximum));
-    B_ResampleSingle = Named(new QPushButton, "B_ResampleSingle");
-    B_ResampleAll = Named(new QPushButton, "B_ResampleAll");
-    auto* resample = new QVBoxLayout(GB_Resample);
+        ResampleCombo->addItem(QString::number(dpi), dpi);
+    ResampleCombo->setCurrentIndex(ResampleCombo->findData(kDefaultMaximum));
+    ResampleSelectedButton = Named(new QPushButton, "ResampleSelectedButton");
+    ResampleAllButton = Named(new QPushButton, "ResampleAllButton");
+    auto* resample = new QVBoxLayout(ResampleGroup);
     auto* choice = new QHBoxLayout;
-    choice->addWidget(CB_Resample);
+    choice->addWidget(ResampleCombo);
     choice->addWidget(new QLabel(QStringLiteral("dpi")));
     choice->addStretch();
     resample->addLayout(choice);
-    resample->addWidget(B_ResampleSingle);
-    resample->addWidget(B_ResampleAll);
+    resample->addWidget(ResampleSelectedButton);
+    resample->addWidget(ResampleAllButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GB_Sortierung);
-    layout->addWidget(TV, 1);
+    layout->addWidget(SortingGroup);
+    layout->addWidget(BitmapTree, 1);
     layout->addLayout(figures);
-    layout->addWidget(GB_Resample);
+    layout->addWidget(ResampleGroup);
     resize(420, 520);
 
     // Only a choice made with the mouse shows the picture, not moving through the list.
-    connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    connect(BitmapTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         const TBitmapEntry* e = EntryOf(item);
         if (e && ShowPicture) ShowPicture(*e->Picture);
     });
     // A click makes the item current before it selects it: the button follows the selection.
-    connect(TV, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-    connect(B_ResampleSingle, &QPushButton::clicked, this, [this] { ReduceSelected(); });
-    connect(B_ResampleAll, &QPushButton::clicked, this, [this] { ReduceAll(); });
+    connect(BitmapTree, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    connect(ResampleSelectedButton, &QPushButton::clicked, this, [this] { ReduceSelected(); });
+    connect(ResampleAllButton, &QPushButton::clicked, this, [this] { ReduceAll(); });
     Translate();
     Rebuild();
 }
 
 void TBitmapExplorerDlg::Translate() {
     setWindowTitle(GetMessage(7450));
-    GB_Sortierung->setTitle(GetMessage(7451));
-    RB_NoSort->setText(GetMessage(7452));
-    RB_SortMem->setText(GetMessage(7453));
-    RB_SortDPI->setText(GetMessage(7454));
-    L_Bitmaps->setText(GetMessage(7457));
-    L_Speicher->setText(GetMessage(7458));
-    GB_Resample->setTitle(GetMessage(7455));
-    B_ResampleSingle->setText(GetMessage(7463));
-    B_ResampleAll->setText(QStringLiteral(">>  ") + GetMessage(7456));
+    SortingGroup->setTitle(GetMessage(7451));
+    SortByPageRadio->setText(GetMessage(7452));
+    SortByMemoryRadio->setText(GetMessage(7453));
+    SortByDpiRadio->setText(GetMessage(7454));
+    BitmapCountLabel->setText(GetMessage(7457));
+    MemoryLabel->setText(GetMessage(7458));
+    ResampleGroup->setTitle(GetMessage(7455));
+    ResampleSelectedButton->setText(GetMessage(7463));
+    ResampleAllButton->setText(QStringLiteral(">>  ") + GetMessage(7456));
 }
 
 TBitmapSort TBitmapExplorerDlg::Sort() const {
-    if (RB_SortMem->isChecked()) return TBitmapSort::Memory;
-    if (RB_SortDPI->isChecked()) return TBitmapSort::Dpi;
+    if (SortByMemoryRadio->isChecked()) return TBitmapSort::Memory;
+    if (SortByDpiRadio->isChecked()) return TBitmapSort::Dpi;
     return TBitmapSort::Sheet;
 }
 
 int TBitmapExplorerDlg::MaximumDpi() const {
-    return CB_Resample->currentData().toInt();
+    return ResampleCombo->currentData().toInt();
 }
 
 void TBitmapExplorerDlg::Rebuild() {
     // The chosen picture stays chosen when it is still there.
     const TPixelBitmap* chosen = nullptr;
-    if (QTreeWidgetItem* current = TV->currentItem(); current && current->isSelected()) {
+    if (QTreeWidgetItem* current = BitmapTree->currentItem(); current && current->isSelected()) {
         const int i = current->data(0, kEntryRole).toInt();
         if (i >= 0 && size_t(i) < m_entries.size()) chosen = m_entries[size_t(i)].Picture;
     }
     m_entries = CollectBitmaps(m_doc);
     const QLocale locale;
-    TV->clear();
+    BitmapTree->clear();
     const auto item = [](const TBitmapNode& n) {
         auto* it = new QTreeWidgetItem(QStringList{n.Text});
         it->setData(0, kEntryRole, n.Entry);
@@ -136,14 +136,14 @@ void TBitmapExplorerDlg::Rebuild() {
         QTreeWidgetItem* top = item(n);
         for (const TBitmapNode& c : n.Children)
             top->addChild(item(c));
-        TV->addTopLevelItem(top);
+        BitmapTree->addTopLevelItem(top);
     }
-    TV->expandAll();
+    BitmapTree->expandAll();
     qint64 total = 0;
     for (const TBitmapEntry& e : m_entries)
         total += e.Memory;
-    L_BitmapsWert->setText(QString::number(m_entries.size()));
-    L_SpeicherWert->setText(BitmapSizeText(total, locale));
+    BitmapCountValueLabel->setText(QString::number(m_entries.size()));
+    MemoryValueLabel->setText(BitmapSizeText(total, locale));
     if (chosen) SelectPicture(chosen);
     UpdateButtons();
 }
@@ -165,23 +165,23 @@ const TBitmapEntry* TBitmapExplorerDlg::EntryOf(QTreeWidgetItem* item) {
 }
 
 void TBitmapExplorerDlg::SelectPicture(const TPixelBitmap* picture) {
-    for (QTreeWidgetItemIterator it(TV); *it; ++it) {
+    for (QTreeWidgetItemIterator it(BitmapTree); *it; ++it) {
         const int i = (*it)->data(0, kEntryRole).toInt();
         if (i >= 0 && size_t(i) < m_entries.size() && m_entries[size_t(i)].Picture == picture) {
-            TV->setCurrentItem(*it);
+            BitmapTree->setCurrentItem(*it);
             return;
         }
     }
 }
 
 void TBitmapExplorerDlg::UpdateButtons() {
-    QTreeWidgetItem* current = TV->currentItem();
-    B_ResampleSingle->setEnabled(current && current->isSelected() &&
+    QTreeWidgetItem* current = BitmapTree->currentItem();
+    ResampleSelectedButton->setEnabled(current && current->isSelected() &&
                                  current->data(0, kEntryRole).toInt() >= 0);
 }
 
 int TBitmapExplorerDlg::ReduceSelected() {
-    const TBitmapEntry* e = EntryOf(TV->currentItem());
+    const TBitmapEntry* e = EntryOf(BitmapTree->currentItem());
     if (!e || (CanChange && !CanChange())) return 0;
     const TPixelBitmap* picture = e->Picture;
     const int n = ReduceBitmaps(m_doc, {*e}, MaximumDpi());

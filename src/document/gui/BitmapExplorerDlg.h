@@ -33,24 +33,24 @@ public:
     void Translate();
     // Lists the pictures again in the chosen order.
     void Rebuild();
-    // The chosen maximum of CB_Resample.
+    // The chosen maximum of ResampleCombo.
     int MaximumDpi() const;
     const std::vector<TBitmapEntry>& Entries() const { return m_entries; }
-    // B_ResampleSingle and B_ResampleAll; the count of reduced pictures.
+    // ResampleSelectedButton and ResampleAllButton; the count of reduced pictures.
     int ReduceSelected();
     int ReduceAll();
 
-    QTreeWidget* TV;
-    QRadioButton* RB_NoSort;
-    QRadioButton* RB_SortMem;
-    QRadioButton* RB_SortDPI;
-    QLabel* L_Bitmaps;
-    QLabel* L_BitmapsWert;
-    QLabel* L_Speicher;
-    QLabel* L_SpeicherWert;
-    QComboBox* CB_Resample;
-    QPushButton* B_ResampleSingle;
-    QPushButton* B_ResampleAll;
+    QTreeWidget* BitmapTree;
+    QRadioButton* SortByPageRadio;
+    QRadioButton* SortByMemoryRadio;
+    QRadioButton* SortByDpiRadio;
+    QLabel* BitmapCountLabel;
+    QLabel* BitmapCountValueLabel;
+    QLabel* MemoryLabel;
+    QLabel* MemoryValueLabel;
+    QComboBox* ResampleCombo;
+    QPushButton* ResampleSelectedButton;
+    QPushButton* ResampleAllButton;
 
 Q_SIGNALS:
     // Pictures were reduced: the window repaints and refreshes its commands and panel.
@@ -68,8 +68,8 @@ private:
     TBitmapSort Sort() const;
 
     TDocument& m_doc;
-    class QGroupBox* GB_Sortierung;
-    class QGroupBox* GB_Resample;
+    class QGroupBox* SortingGroup;
+    class QGroupBox* ResampleGroup;
     std::vector<TBitmapEntry> m_entries;
     TBitmapEntry m_fresh;
 };

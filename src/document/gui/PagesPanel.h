@@ -29,20 +29,20 @@ public:
     int RowCount() const;
     void Translate();
 
-    QTableWidget* SG_Pages;
-    QToolButton* SB_PagesMenu;
-    QMenu* Popup_Pages;
-    QAction* M_Loeschen;
-    QMenu* M_NeuesBlatt;
-    QAction* M_NeuHier;
-    QAction* M_NeuErstes;
-    QAction* M_NeuLetztes;
-    QMenu* M_BlattKopieren;
-    QAction* M_KopieHier;
-    QAction* M_KopieLetztes;
-    QAction* M_KopieMehr;
-    QAction* M_Eigenschaften;
-    QPushButton* B_Inhaltsverzeichnis; // "Inhaltsverzeichnis einfügen..."
+    QTableWidget* PagesTable;
+    QToolButton* PagesMenuButton;
+    QMenu* PagesMenu;
+    QAction* PagesDeleteAction;
+    QMenu* PagesNewSheetMenu;
+    QAction* PagesNewHereAction;
+    QAction* PagesNewFirstAction;
+    QAction* PagesNewLastAction;
+    QMenu* PagesCopySheetMenu;
+    QAction* PagesCopyHereAction;
+    QAction* PagesCopyLastAction;
+    QAction* PagesCopyMoreAction;
+    QAction* PagesPropertiesAction;
+    QPushButton* PagesTableOfContentsButton; // "Inhaltsverzeichnis einfügen..."
 
 Q_SIGNALS:
     void RowSelected(int row);

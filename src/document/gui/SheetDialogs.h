@@ -13,10 +13,10 @@ class QSpinBox;
 
 // The insert dialog of "Neues Blatt...", "Blatt kopieren..." and "Blatt la&den...": where the
 // sheet goes, and for copies how many.
-class TBlattEinfuegenDlg : public QDialog {
+class TInsertSheetDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TBlattEinfuegenDlg(QWidget* parent = nullptr);
+    explicit TInsertSheetDlg(QWidget* parent = nullptr);
 
     // Sets the dialog up for a document of `sheetCount` sheets whose current sheet has the
     // index `current`; with `copy` the count group is shown and the title is "Blatt kopieren".
@@ -27,17 +27,17 @@ public:
     int Count() const;
     void Translate();
 
-    QGroupBox* GB_Position;
-    QRadioButton* RB_ErstesBlatt;
-    QRadioButton* RB_LetztesBlatt;
-    QRadioButton* RB_Vor;
-    QRadioButton* RB_Nach;
-    QLabel* L_Blatt;
-    QSpinBox* SE_Blatt;
-    QGroupBox* GB_Anzahl;
-    QSpinBox* SE_Anzahl;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    QGroupBox* PositionGroup;
+    QRadioButton* FirstSheetRadio;
+    QRadioButton* LastSheetRadio;
+    QRadioButton* BeforeRadio;
+    QRadioButton* AfterRadio;
+    QLabel* SheetNumberLabel;
+    QSpinBox* SheetNumberSpin;
+    QGroupBox* CountGroup;
+    QSpinBox* CountSpin;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
 private:
     void UpdateEnabled();
@@ -47,10 +47,10 @@ private:
 
 // The sort dialog: the sheet captions in a multi-select list; dragging moves every selected
 // entry by the same number of places.
-class TBlattSortierenDlg : public QDialog {
+class TSortSheetsDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TBlattSortierenDlg(QWidget* parent = nullptr);
+    explicit TSortSheetsDlg(QWidget* parent = nullptr);
 
     void SetCaptions(const QStringList& captions, int current);
     // order[i]: the present index of the sheet that goes to index i.
@@ -60,10 +60,10 @@ public:
     bool MoveSelection(int delta);
     void Translate();
 
-    QLabel* L_Hinweis;
-    QListWidget* LB_Blaetter;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    QLabel* NoteLabel;
+    QListWidget* SheetList;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -18,7 +18,7 @@ constexpr int kChamfer = 3;
 } // namespace
 
 TSheetTabs::TSheetTabs(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TabSet"));
+    setObjectName(QStringLiteral("Tabs"));
     setMouseTracking(true);
     setMinimumHeight(kTabHeight + 2);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -187,37 +187,37 @@ bool TSheetTabs::event(QEvent* event) {
 }
 
 TSheetTabStrip::TSheetTabStrip(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Panel_Tabs"));
-    SB_NeuesBlatt = Named(new QToolButton, "SB_NeuesBlatt");
-    SB_NeuesBlatt->setText(QStringLiteral("+"));
-    SB_NeuesBlatt->setPopupMode(QToolButton::InstantPopup);
-    SB_NeuesBlatt->setAutoRaise(true);
-    SB_GotoPage = Named(new QToolButton, "SB_GotoPage");
-    SB_GotoPage->setArrowType(Qt::UpArrow);
-    SB_GotoPage->setPopupMode(QToolButton::InstantPopup);
-    SB_GotoPage->setAutoRaise(true);
-    TabSet = new TSheetTabs;
-    SB_TabsLeft = Named(new QToolButton, "SB_TabsLeft");
-    SB_TabsLeft->setArrowType(Qt::LeftArrow);
-    SB_TabsLeft->setAutoRaise(true);
-    SB_TabsRight = Named(new QToolButton, "SB_TabsRight");
-    SB_TabsRight->setArrowType(Qt::RightArrow);
-    SB_TabsRight->setAutoRaise(true);
+    setObjectName(QStringLiteral("TabStrip"));
+    NewSheetButton = Named(new QToolButton, "NewSheetButton");
+    NewSheetButton->setText(QStringLiteral("+"));
+    NewSheetButton->setPopupMode(QToolButton::InstantPopup);
+    NewSheetButton->setAutoRaise(true);
+    GotoPageButton = Named(new QToolButton, "GotoPageButton");
+    GotoPageButton->setArrowType(Qt::UpArrow);
+    GotoPageButton->setPopupMode(QToolButton::InstantPopup);
+    GotoPageButton->setAutoRaise(true);
+    Tabs = new TSheetTabs;
+    ScrollLeftButton = Named(new QToolButton, "ScrollLeftButton");
+    ScrollLeftButton->setArrowType(Qt::LeftArrow);
+    ScrollLeftButton->setAutoRaise(true);
+    ScrollRightButton = Named(new QToolButton, "ScrollRightButton");
+    ScrollRightButton->setArrowType(Qt::RightArrow);
+    ScrollRightButton->setAutoRaise(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(SB_GotoPage);
-    layout->addWidget(SB_NeuesBlatt);
-    layout->addWidget(TabSet, 1);
-    layout->addWidget(SB_TabsLeft);
-    layout->addWidget(SB_TabsRight);
-    connect(SB_TabsLeft, &QToolButton::clicked, this, [this] { TabSet->ScrollTabs(-1); });
-    connect(SB_TabsRight, &QToolButton::clicked, this, [this] { TabSet->ScrollTabs(1); });
-    connect(TabSet, &TSheetTabs::ScrollChanged, this, &TSheetTabStrip::UpdateScrollButtons);
+    layout->addWidget(GotoPageButton);
+    layout->addWidget(NewSheetButton);
+    layout->addWidget(Tabs, 1);
+    layout->addWidget(ScrollLeftButton);
+    layout->addWidget(ScrollRightButton);
+    connect(ScrollLeftButton, &QToolButton::clicked, this, [this] { Tabs->ScrollTabs(-1); });
+    connect(ScrollRightButton, &QToolButton::clicked, this, [this] { Tabs->ScrollTabs(1); });
+    connect(Tabs, &TSheetTabs::ScrollChanged, this, &TSheetTabStrip::UpdateScrollButtons);
     UpdateScrollButtons();
 }
 
 void TSheetTabStrip::UpdateScrollButtons() {
-    SB_TabsLeft->setEnabled(TabSet->CanScrollLeft());
-    SB_TabsRight->setEnabled(TabSet->CanScrollRight());
+    ScrollLeftButton->setEnabled(Tabs->CanScrollLeft());
+    ScrollRightButton->setEnabled(Tabs->CanScrollRight());
 }

@@ -67,17 +67,17 @@ private:
     bool m_dropRight = false;
 };
 
-// The tab strip `Panel_Tabs`: the new-sheet and go-to buttons, the tabs and their scroll buttons.
+// The tab strip `TabStrip`: the new-sheet and go-to buttons, the tabs and their scroll buttons.
 class TSheetTabStrip : public QWidget {
     Q_OBJECT
 public:
     explicit TSheetTabStrip(QWidget* parent = nullptr);
 
-    QToolButton* SB_NeuesBlatt;
-    QToolButton* SB_GotoPage;
-    TSheetTabs* TabSet;
-    QToolButton* SB_TabsLeft;
-    QToolButton* SB_TabsRight;
+    QToolButton* NewSheetButton;
+    QToolButton* GotoPageButton;
+    TSheetTabs* Tabs;
+    QToolButton* ScrollLeftButton;
+    QToolButton* ScrollRightButton;
 
 private:
     void UpdateScrollButtons();

@@ -39,72 +39,72 @@ QString characterFromInput(const QString& input) {
 }
 } // namespace
 
-TTextEingabeDlg::TTextEingabeDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TextEingabeDlg"));
-    E_Text = Named(new QLineEdit(this), "E_Text");
-    B_FesteVariable = button(this, "B_FesteVariable");
-    B_AnwenderVariable = button(this, "B_AnwenderVariable");
-    B_AnwenderVariablenDefinieren = button(this, "B_AnwenderVariablenDefinieren");
-    B_Textkonstante = button(this, "B_Textkonstante");
-    B_TextkonstantenDefinieren = button(this, "B_TextkonstantenDefinieren");
-    B_Sonderzeichen = button(this, "B_Sonderzeichen");
-    B_OK = button(this, "B_OK");
-    B_OK->setDefault(true);
-    B_Abbrechen = button(this, "B_Abbrechen");
-    Popup_FesteVariablen = Named(new QMenu(this), "Popup_FesteVariablen");
-    Popup_AnwenderVariablen = Named(new QMenu(this), "Popup_AnwenderVariablen");
-    Popup_Textkonstanten = Named(new QMenu(this), "Popup_Textkonstanten");
+TTextInputDlg::TTextInputDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TextInputDlg"));
+    TextEdit = Named(new QLineEdit(this), "TextEdit");
+    FixedVariableButton = button(this, "FixedVariableButton");
+    UserVariableButton = button(this, "UserVariableButton");
+    DefineUserVariablesButton = button(this, "DefineUserVariablesButton");
+    TextConstantButton = button(this, "TextConstantButton");
+    DefineTextConstantsButton = button(this, "DefineTextConstantsButton");
+    SpecialCharacterButton = button(this, "SpecialCharacterButton");
+    OkButton = button(this, "OkButton");
+    OkButton->setDefault(true);
+    CancelButton = button(this, "CancelButton");
+    FixedVariablesMenu = Named(new QMenu(this), "FixedVariablesMenu");
+    UserVariablesMenu = Named(new QMenu(this), "UserVariablesMenu");
+    TextConstantsMenu = Named(new QMenu(this), "TextConstantsMenu");
 
     auto* aids = new QGridLayout;
-    aids->addWidget(B_FesteVariable, 0, 0);
-    aids->addWidget(B_AnwenderVariable, 1, 0);
-    aids->addWidget(B_AnwenderVariablenDefinieren, 1, 1);
-    aids->addWidget(B_Textkonstante, 2, 0);
-    aids->addWidget(B_TextkonstantenDefinieren, 2, 1);
-    aids->addWidget(B_Sonderzeichen, 0, 1);
+    aids->addWidget(FixedVariableButton, 0, 0);
+    aids->addWidget(UserVariableButton, 1, 0);
+    aids->addWidget(DefineUserVariablesButton, 1, 1);
+    aids->addWidget(TextConstantButton, 2, 0);
+    aids->addWidget(DefineTextConstantsButton, 2, 1);
+    aids->addWidget(SpecialCharacterButton, 0, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(B_OK);
-    buttons->addWidget(B_Abbrechen);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(E_Text);
+    layout->addWidget(TextEdit);
     layout->addLayout(aids);
     layout->addLayout(buttons);
     resize(520, 170);
 
-    connect(B_FesteVariable, &QPushButton::clicked, this, &TTextEingabeDlg::FesteVariableClick);
-    connect(B_AnwenderVariable, &QPushButton::clicked, this,
-            &TTextEingabeDlg::AnwenderVariableClick);
-    connect(B_AnwenderVariablenDefinieren, &QPushButton::clicked, this,
-            &TTextEingabeDlg::AnwenderVariablenDefinierenClick);
-    connect(B_Textkonstante, &QPushButton::clicked, this, &TTextEingabeDlg::TextkonstanteClick);
-    connect(B_TextkonstantenDefinieren, &QPushButton::clicked, this,
-            &TTextEingabeDlg::TextkonstantenDefinierenClick);
-    connect(B_Sonderzeichen, &QPushButton::clicked, this, &TTextEingabeDlg::SonderzeichenClick);
-    connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(B_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FixedVariableButton, &QPushButton::clicked, this, &TTextInputDlg::InsertFixedVariable);
+    connect(UserVariableButton, &QPushButton::clicked, this,
+            &TTextInputDlg::InsertUserVariable);
+    connect(DefineUserVariablesButton, &QPushButton::clicked, this,
+            &TTextInputDlg::EditUserVariables);
+    connect(TextConstantButton, &QPushButton::clicked, this, &TTextInputDlg::InsertTextConstant);
+    connect(DefineTextConstantsButton, &QPushButton::clicked, this,
+            &TTextInputDlg::EditTextConstants);
+    connect(SpecialCharacterButton, &QPushButton::clicked, this, &TTextInputDlg::InsertSpecialCharacter);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     UpdateTexts();
 }
 
-void TTextEingabeDlg::UpdateTexts() {
+void TTextInputDlg::UpdateTexts() {
     setWindowTitle(GetMessage(6700));
-    B_FesteVariable->setText(GetMessage(6701));
-    B_AnwenderVariable->setText(GetMessage(6702));
-    B_Textkonstante->setText(GetMessage(6703));
-    B_Sonderzeichen->setText(QStringLiteral("Ω"));
-    B_Sonderzeichen->setToolTip(GetMessage(6704));
-    B_AnwenderVariablenDefinieren->setText(GetMessage(6705));
-    B_TextkonstantenDefinieren->setText(GetMessage(6705));
-    B_OK->setText(QStringLiteral("OK"));
-    B_Abbrechen->setText(GetMessage(6706));
+    FixedVariableButton->setText(GetMessage(6701));
+    UserVariableButton->setText(GetMessage(6702));
+    TextConstantButton->setText(GetMessage(6703));
+    SpecialCharacterButton->setText(QStringLiteral("Ω"));
+    SpecialCharacterButton->setToolTip(GetMessage(6704));
+    DefineUserVariablesButton->setText(GetMessage(6705));
+    DefineTextConstantsButton->setText(GetMessage(6705));
+    OkButton->setText(QStringLiteral("OK"));
+    CancelButton->setText(GetMessage(6706));
 }
 
-void TTextEingabeDlg::changeEvent(QEvent* e) {
+void TTextInputDlg::changeEvent(QEvent* e) {
     if (e->type() == QEvent::LanguageChange) UpdateTexts();
     QDialog::changeEvent(e);
 }
 
-bool TTextEingabeDlg::event(QEvent* e) {
+bool TTextInputDlg::event(QEvent* e) {
     const bool f1 =
         e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1;
     if (f1 || e->type() == QEvent::WhatsThis) {
@@ -114,7 +114,7 @@ bool TTextEingabeDlg::event(QEvent* e) {
     return QDialog::event(e);
 }
 
-void TTextEingabeDlg::UseDocument(TDocument& doc) {
+void TTextInputDlg::UseDocument(TDocument& doc) {
     TDocument* d = &doc;
     UserVariableNames = [d] {
         QStringList names;
@@ -123,24 +123,24 @@ void TTextEingabeDlg::UseDocument(TDocument& doc) {
         return names;
     };
     DefineUserVariables = [d](QWidget* parent) {
-        TAnwenderVariablenDlg dlg(*d, parent);
+        TUserVariablesDlg dlg(*d, parent);
         return dlg.Run();
     };
 }
 
-void TTextEingabeDlg::SetText(const QString& text) {
-    E_Text->setText(text);
+void TTextInputDlg::SetText(const QString& text) {
+    TextEdit->setText(text);
 }
-QString TTextEingabeDlg::Text() const {
-    return E_Text->text();
-}
-
-void TTextEingabeDlg::InsertText(const QString& text) {
-    E_Text->insert(text);
-    E_Text->setFocus();
+QString TTextInputDlg::Text() const {
+    return TextEdit->text();
 }
 
-QList<QStringList> TTextEingabeDlg::FixedVariableGroups() {
+void TTextInputDlg::InsertText(const QString& text) {
+    TextEdit->insert(text);
+    TextEdit->setFocus();
+}
+
+QList<QStringList> TTextInputDlg::FixedVariableGroups() {
     QStringList component;
     switch (InterfaceLanguage()) {
     case LangEnglish:
@@ -175,7 +175,7 @@ QList<QStringList> TTextEingabeDlg::FixedVariableGroups() {
     };
 }
 
-void TTextEingabeDlg::fillMenu(QMenu* menu, const QList<QStringList>& groups) {
+void TTextInputDlg::fillMenu(QMenu* menu, const QList<QStringList>& groups) {
     menu->clear();
     for (qsizetype g = 0; g < groups.size(); ++g) {
         if (g > 0) menu->addSeparator();
@@ -188,16 +188,16 @@ void TTextEingabeDlg::fillMenu(QMenu* menu, const QList<QStringList>& groups) {
     }
 }
 
-void TTextEingabeDlg::showMenu(QMenu* menu, QPushButton* under) {
+void TTextInputDlg::showMenu(QMenu* menu, QPushButton* under) {
     menu->popup(under->mapToGlobal(QPoint(0, under->height())));
 }
 
-void TTextEingabeDlg::FesteVariableClick() {
-    fillMenu(Popup_FesteVariablen, FixedVariableGroups());
-    showMenu(Popup_FesteVariablen, B_FesteVariable);
+void TTextInputDlg::InsertFixedVariable() {
+    fillMenu(FixedVariablesMenu, FixedVariableGroups());
+    showMenu(FixedVariablesMenu, FixedVariableButton);
 }
 
-void TTextEingabeDlg::AnwenderVariableClick() {
+void TTextInputDlg::InsertUserVariable() {
     QStringList names;
     if (UserVariableNames)
         for (const QString& n : UserVariableNames())
@@ -206,15 +206,15 @@ void TTextEingabeDlg::AnwenderVariableClick() {
         Prompts().Information(GetMessage(6708));
         return;
     }
-    fillMenu(Popup_AnwenderVariablen, {names});
-    showMenu(Popup_AnwenderVariablen, B_AnwenderVariable);
+    fillMenu(UserVariablesMenu, {names});
+    showMenu(UserVariablesMenu, UserVariableButton);
 }
 
-void TTextEingabeDlg::AnwenderVariablenDefinierenClick() {
+void TTextInputDlg::EditUserVariables() {
     if (DefineUserVariables) DefineUserVariables(this);
 }
 
-void TTextEingabeDlg::TextkonstanteClick() {
+void TTextInputDlg::InsertTextConstant() {
     QStringList list;
     for (const QString& s : TextConstants())
         if (!s.isEmpty()) list << s;
@@ -222,16 +222,16 @@ void TTextEingabeDlg::TextkonstanteClick() {
         Prompts().Information(GetMessage(6707));
         return;
     }
-    fillMenu(Popup_Textkonstanten, {list});
-    showMenu(Popup_Textkonstanten, B_Textkonstante);
+    fillMenu(TextConstantsMenu, {list});
+    showMenu(TextConstantsMenu, TextConstantButton);
 }
 
-void TTextEingabeDlg::TextkonstantenDefinierenClick() {
-    TTextKonstantenDlg dlg(this);
+void TTextInputDlg::EditTextConstants() {
+    TTextConstantsDlg dlg(this);
     dlg.Run();
 }
 
-void TTextEingabeDlg::SonderzeichenClick() {
+void TTextInputDlg::InsertSpecialCharacter() {
     QString c;
     if (ChooseSpecialCharacter) {
         c = ChooseSpecialCharacter(this);

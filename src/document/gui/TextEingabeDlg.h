@@ -13,24 +13,24 @@ class TDocument;
 class QMenu;
 class QPushButton;
 
-class TTextEingabeDlg : public QDialog {
+class TTextInputDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TTextEingabeDlg(QWidget* parent = nullptr);
+    explicit TTextInputDlg(QWidget* parent = nullptr);
 
-    QLineEdit* E_Text;
-    QPushButton* B_FesteVariable;
-    QPushButton* B_AnwenderVariable;
-    QPushButton* B_AnwenderVariablenDefinieren;
-    QPushButton* B_Textkonstante;
-    QPushButton* B_TextkonstantenDefinieren;
-    QPushButton* B_Sonderzeichen;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    QLineEdit* TextEdit;
+    QPushButton* FixedVariableButton;
+    QPushButton* UserVariableButton;
+    QPushButton* DefineUserVariablesButton;
+    QPushButton* TextConstantButton;
+    QPushButton* DefineTextConstantsButton;
+    QPushButton* SpecialCharacterButton;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
     // The menus, rebuilt each time they open.
-    QMenu* Popup_FesteVariablen;
-    QMenu* Popup_AnwenderVariablen;
-    QMenu* Popup_Textkonstanten;
+    QMenu* FixedVariablesMenu;
+    QMenu* UserVariablesMenu;
+    QMenu* TextConstantsMenu;
 
     void SetText(const QString& text);
     QString Text() const;
@@ -58,12 +58,12 @@ Q_SIGNALS:
     void HelpRequested();
 
 public Q_SLOTS:
-    void FesteVariableClick();
-    void AnwenderVariableClick();
-    void AnwenderVariablenDefinierenClick();
-    void TextkonstanteClick();
-    void TextkonstantenDefinierenClick();
-    void SonderzeichenClick();
+    void InsertFixedVariable();
+    void InsertUserVariable();
+    void EditUserVariables();
+    void InsertTextConstant();
+    void EditTextConstants();
+    void InsertSpecialCharacter();
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -4,13 +4,13 @@
 #include "document/textconstants.h"
 #include "platform/prompt.h"
 
-TTextKonstantenDlg::TTextKonstantenDlg(QWidget* parent)
+TTextConstantsDlg::TTextConstantsDlg(QWidget* parent)
     : TGridListDlg(1, Texts{5350, 5351, 5352, 5353, 5354, {}}, parent) {
-    setObjectName(QStringLiteral("TextKonstantenDlg"));
+    setObjectName(QStringLiteral("TextConstantsDlg"));
     FileName = TextConstantsFileName();
 }
 
-void TTextKonstantenDlg::Prepare() {
+void TTextConstantsDlg::Prepare() {
     NormalizeTextConstants(TextConstants());
     QList<QStringList> rows;
     for (const QString& s : TextConstants())
@@ -18,12 +18,12 @@ void TTextKonstantenDlg::Prepare() {
     SetRows(rows);
 }
 
-bool TTextKonstantenDlg::Run() {
+bool TTextConstantsDlg::Run() {
     Prepare();
     return exec() == QDialog::Accepted;
 }
 
-QStringList TTextKonstantenDlg::Constants() const {
+QStringList TTextConstantsDlg::Constants() const {
     QStringList list;
     for (const QStringList& row : Rows())
         list << row.value(0);
@@ -31,7 +31,7 @@ QStringList TTextKonstantenDlg::Constants() const {
     return list;
 }
 
-void TTextKonstantenDlg::Confirmed() {
+void TTextConstantsDlg::Confirmed() {
     TextConstants() = Constants();
     QString error;
     if (!SaveTextConstants(FileName, TextConstants(), &error)) Prompts().Error(error);

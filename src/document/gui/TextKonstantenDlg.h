@@ -5,10 +5,10 @@
 
 #include "document/gui/gridlistdlg.h"
 
-class TTextKonstantenDlg : public TGridListDlg {
+class TTextConstantsDlg : public TGridListDlg {
     Q_OBJECT
 public:
-    explicit TTextKonstantenDlg(QWidget* parent = nullptr);
+    explicit TTextConstantsDlg(QWidget* parent = nullptr);
 
     // As on opening: the program's constants, sorted, without empty entries.
     void Prepare();

@@ -14,51 +14,51 @@
 
 TGridListDlg::TGridListDlg(int columns, const Texts& texts, QWidget* parent)
     : QDialog(parent), m_texts(texts) {
-    SG1 = Named(new QTableWidget(1, columns, this), "SG1");
-    SG1->verticalHeader()->hide();
-    SG1->horizontalHeader()->setStretchLastSection(true);
-    if (texts.Headers.isEmpty()) SG1->horizontalHeader()->hide();
-    SG1->setSelectionMode(QAbstractItemView::SingleSelection);
-    SG1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    Grid = Named(new QTableWidget(1, columns, this), "Grid");
+    Grid->verticalHeader()->hide();
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    if (texts.Headers.isEmpty()) Grid->horizontalHeader()->hide();
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
 
-    L_Hinweis = Named(new QLabel(this), "L_Hinweis");
-    L_Hinweis->setWordWrap(true);
-    B_NeueZeile = Named(new QPushButton(this), "B_NeueZeile");
-    B_ZeileLoeschen = Named(new QPushButton(this), "B_ZeileLoeschen");
-    B_OK = Named(new QPushButton(this), "B_OK");
-    B_OK->setDefault(true);
-    B_Abbrechen = Named(new QPushButton(this), "B_Abbrechen");
+    NoteLabel = Named(new QLabel(this), "NoteLabel");
+    NoteLabel->setWordWrap(true);
+    NewRowButton = Named(new QPushButton(this), "NewRowButton");
+    DeleteRowButton = Named(new QPushButton(this), "DeleteRowButton");
+    OkButton = Named(new QPushButton(this), "OkButton");
+    OkButton->setDefault(true);
+    CancelButton = Named(new QPushButton(this), "CancelButton");
 
     auto* rowButtons = new QHBoxLayout;
-    rowButtons->addWidget(B_NeueZeile);
-    rowButtons->addWidget(B_ZeileLoeschen);
+    rowButtons->addWidget(NewRowButton);
+    rowButtons->addWidget(DeleteRowButton);
     rowButtons->addStretch();
-    rowButtons->addWidget(B_OK);
-    rowButtons->addWidget(B_Abbrechen);
+    rowButtons->addWidget(OkButton);
+    rowButtons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(L_Hinweis);
-    layout->addWidget(SG1);
+    layout->addWidget(NoteLabel);
+    layout->addWidget(Grid);
     layout->addLayout(rowButtons);
     resize(460, 360);
 
-    connect(B_NeueZeile, &QPushButton::clicked, this, &TGridListDlg::NeueZeileClick);
-    connect(B_ZeileLoeschen, &QPushButton::clicked, this, &TGridListDlg::ZeileLoeschenClick);
-    connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(B_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(NewRowButton, &QPushButton::clicked, this, &TGridListDlg::AddRow);
+    connect(DeleteRowButton, &QPushButton::clicked, this, &TGridListDlg::DeleteRow);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     UpdateTexts();
 }
 
 void TGridListDlg::UpdateTexts() {
     setWindowTitle(GetMessage(m_texts.Caption));
-    B_NeueZeile->setText(GetMessage(m_texts.NewRow));
-    B_ZeileLoeschen->setText(GetMessage(m_texts.DeleteRow));
-    B_OK->setText(QStringLiteral("OK"));
-    B_Abbrechen->setText(GetMessage(m_texts.Cancel));
-    L_Hinweis->setText(GetMessage(m_texts.Note));
+    NewRowButton->setText(GetMessage(m_texts.NewRow));
+    DeleteRowButton->setText(GetMessage(m_texts.DeleteRow));
+    OkButton->setText(QStringLiteral("OK"));
+    CancelButton->setText(GetMessage(m_texts.Cancel));
+    NoteLabel->setText(GetMessage(m_texts.Note));
     QStringList headers;
     for (int id : m_texts.Headers)
         headers << GetMessage(id);
-    if (!headers.isEmpty()) SG1->setHorizontalHeaderLabels(headers);
+    if (!headers.isEmpty()) Grid->setHorizontalHeaderLabels(headers);
 }
 
 void TGridListDlg::changeEvent(QEvent* e) {
@@ -68,10 +68,10 @@ void TGridListDlg::changeEvent(QEvent* e) {
 
 QList<QStringList> TGridListDlg::Rows() const {
     QList<QStringList> rows;
-    for (int r = 0; r < SG1->rowCount(); ++r) {
+    for (int r = 0; r < Grid->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < SG1->columnCount(); ++c) {
-            const QTableWidgetItem* item = SG1->item(r, c);
+        for (int c = 0; c < Grid->columnCount(); ++c) {
+            const QTableWidgetItem* item = Grid->item(r, c);
             row << (item ? item->text() : QString());
         }
         rows << row;
@@ -80,37 +80,37 @@ QList<QStringList> TGridListDlg::Rows() const {
 }
 
 void TGridListDlg::SetRows(const QList<QStringList>& rows) {
-    SG1->clearContents();
-    SG1->setRowCount(std::max<int>(int(rows.size()), 1));
+    Grid->clearContents();
+    Grid->setRowCount(std::max<int>(int(rows.size()), 1));
     for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < SG1->columnCount() && c < rows[r].size(); ++c)
-            SG1->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    SG1->setCurrentCell(0, 0);
+        for (int c = 0; c < Grid->columnCount() && c < rows[r].size(); ++c)
+            Grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    Grid->setCurrentCell(0, 0);
 }
 
-void TGridListDlg::NeueZeileClick() {
-    const int row = SG1->rowCount();
-    SG1->insertRow(row);
-    SG1->setCurrentCell(row, 0);
-    SG1->setFocus();
+void TGridListDlg::AddRow() {
+    const int row = Grid->rowCount();
+    Grid->insertRow(row);
+    Grid->setCurrentCell(row, 0);
+    Grid->setFocus();
 }
 
-void TGridListDlg::ZeileLoeschenClick() {
-    if (SG1->rowCount() <= 1) {
+void TGridListDlg::DeleteRow() {
+    if (Grid->rowCount() <= 1) {
         // One data row always remains; deleting it empties it instead.
-        for (int c = 0; c < SG1->columnCount(); ++c)
-            SG1->setItem(0, c, new QTableWidgetItem(QString()));
+        for (int c = 0; c < Grid->columnCount(); ++c)
+            Grid->setItem(0, c, new QTableWidgetItem(QString()));
         return;
     }
-    const int row = std::max(SG1->currentRow(), 0);
-    SG1->removeRow(row);
-    SG1->setCurrentCell(std::min(row, SG1->rowCount() - 1), std::max(SG1->currentColumn(), 0));
+    const int row = std::max(Grid->currentRow(), 0);
+    Grid->removeRow(row);
+    Grid->setCurrentCell(std::min(row, Grid->rowCount() - 1), std::max(Grid->currentColumn(), 0));
 }
 
 void TGridListDlg::done(int result) {
     if (result == QDialog::Accepted) {
         // A cell still being edited counts.
-        if (QWidget* editor = SG1->focusWidget(); editor && editor != SG1) SG1->setFocus();
+        if (QWidget* editor = Grid->focusWidget(); editor && editor != Grid) Grid->setFocus();
         if (!CanClose()) return;
         Confirmed();
     }

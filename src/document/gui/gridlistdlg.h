@@ -22,12 +22,12 @@ public:
     };
     TGridListDlg(int columns, const Texts& texts, QWidget* parent = nullptr);
 
-    QTableWidget* SG1;
-    QPushButton* B_NeueZeile;
-    QPushButton* B_ZeileLoeschen;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
-    QLabel* L_Hinweis;
+    QTableWidget* Grid;
+    QPushButton* NewRowButton;
+    QPushButton* DeleteRowButton;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+    QLabel* NoteLabel;
 
     // Rows as lists of cell texts.
     QList<QStringList> Rows() const;
@@ -45,8 +45,8 @@ protected:
     void done(int result) override;
 
 protected Q_SLOTS:
-    void NeueZeileClick();
-    void ZeileLoeschenClick();
+    void AddRow();
+    void DeleteRow();
 
 private:
     Texts m_texts;

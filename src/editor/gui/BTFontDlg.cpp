@@ -71,9 +71,9 @@ void TLabelPreview::SetFonts(const TLabelFonts& fonts) {
         t.SetTextAndFormat(t.SourceText, *f[i], taLeft, f[i]->Height);
     }
     // Designator and value stand above the body, as a component places them.
-    const float bez = fonts.Designator.Height, wert = fonts.Value.Height;
-    place(*m_labels[0], kBodyLeft, kBodyTop - std::round(bez * 1.1f) - std::round(wert * 1.1f) - 4);
-    place(*m_labels[1], kBodyLeft, kBodyTop - std::round(wert * 1.1f));
+    const float designator = fonts.Designator.Height, value = fonts.Value.Height;
+    place(*m_labels[0], kBodyLeft, kBodyTop - std::round(designator * 1.1f) - std::round(value * 1.1f) - 4);
+    place(*m_labels[1], kBodyLeft, kBodyTop - std::round(value * 1.1f));
     // The contact pair: one at the left end of its line, one right-aligned at the other end.
     const float k = std::round(fonts.Contact.Height * 1.1f);
     place(*m_labels[2], kBodyLeft, kContactLine - k);
@@ -100,47 +100,47 @@ void TLabelPreview::paintEvent(QPaintEvent*) {
         t->Draw(dc);
 }
 
-TBTFontDlg::TBTFontDlg(QWidget* parent) : QDialog(parent) {
+TLabelFontsDlg::TLabelFontsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("BTFontDlg"));
-    Bez = makeGroup("Bez");
-    Wert = makeGroup("Wert");
-    Kontakt = makeGroup("Kontakt");
-    GB_Anwenden = Named(new QGroupBox, "GB_Anwenden");
-    RB_Alles = Named(new QRadioButton, "RB_Alles");
-    RB_Seite = Named(new QRadioButton, "RB_Seite");
-    RB_Markierte = Named(new QRadioButton, "RB_Markierte");
-    RB_Bibo = Named(new QRadioButton, "RB_Bibo");
-    RB_Markierte->setChecked(true);
-    P_Vorschau = Named(new TLabelPreview, "P_Vorschau");
-    B_OK = Named(new QPushButton(QStringLiteral("OK")), "B_OK");
-    B_Abbrechen = Named(new QPushButton, "B_Abbrechen");
-    B_OK->setDefault(true);
+    DesignatorGroup = makeGroup("Designator");
+    ValueGroup = makeGroup("Value");
+    ContactGroup = makeGroup("Contact");
+    ApplyToGroup = Named(new QGroupBox, "ApplyToGroup");
+    WholeProjectRadio = Named(new QRadioButton, "WholeProjectRadio");
+    CurrentPageRadio = Named(new QRadioButton, "CurrentPageRadio");
+    SelectedRadio = Named(new QRadioButton, "SelectedRadio");
+    LibraryPageRadio = Named(new QRadioButton, "LibraryPageRadio");
+    SelectedRadio->setChecked(true);
+    Preview = Named(new TLabelPreview, "Preview");
+    OkButton = Named(new QPushButton(QStringLiteral("OK")), "OkButton");
+    CancelButton = Named(new QPushButton, "CancelButton");
+    OkButton->setDefault(true);
 
-    auto* scope = new QVBoxLayout(GB_Anwenden);
-    for (QRadioButton* rb : {RB_Alles, RB_Seite, RB_Markierte, RB_Bibo})
+    auto* scope = new QVBoxLayout(ApplyToGroup);
+    for (QRadioButton* rb : {WholeProjectRadio, CurrentPageRadio, SelectedRadio, LibraryPageRadio})
         scope->addWidget(rb);
     auto* left = new QVBoxLayout;
-    for (TGroup* g : {&Bez, &Wert, &Kontakt})
+    for (TFontGroup* g : {&DesignatorGroup, &ValueGroup, &ContactGroup})
         left->addWidget(g->Box);
     auto* right = new QVBoxLayout;
-    right->addWidget(P_Vorschau, 1);
-    right->addWidget(GB_Anwenden);
+    right->addWidget(Preview, 1);
+    right->addWidget(ApplyToGroup);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(B_OK);
-    buttons->addWidget(B_Abbrechen);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttons);
-    connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(B_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (TGroup* g : {&Bez, &Wert, &Kontakt})
+    for (TFontGroup* g : {&DesignatorGroup, &ValueGroup, &ContactGroup})
         connect(g->Color, &QPushButton::clicked, this, [this, g] { pickColor(*g); });
-    for (TGroup* g : {&Bez, &Wert, &Kontakt})
+    for (TFontGroup* g : {&DesignatorGroup, &ValueGroup, &ContactGroup})
         g->Font->setMaxVisibleItems(24);
     Translate();
     TLabelFonts fonts;
@@ -152,61 +152,61 @@ TBTFontDlg::TBTFontDlg(QWidget* parent) : QDialog(parent) {
         f.Style = quint8((s.Bold ? fsBold : 0) | (s.Italic ? fsItalic : 0));
         return f;
     };
-    fonts.Designator = fromStyle(g_TextSettings.TextBez);
-    fonts.Value = fromStyle(g_TextSettings.TextWert);
-    fonts.Contact = fromStyle(g_TextSettings.TextKontakt);
+    fonts.Designator = fromStyle(g_TextSettings.TextDesignator);
+    fonts.Value = fromStyle(g_TextSettings.TextValue);
+    fonts.Contact = fromStyle(g_TextSettings.TextContact);
     Prepare(fonts, true, false);
 }
 
-TBTFontDlg::TGroup TBTFontDlg::makeGroup(const char* prefix) {
+TLabelFontsDlg::TFontGroup TLabelFontsDlg::makeGroup(const char* prefix) {
     const QString p = QString::fromLatin1(prefix);
-    TGroup g;
+    TFontGroup g;
     g.Box = new QGroupBox;
-    g.Box->setObjectName(QStringLiteral("GB_") + p);
+    g.Box->setObjectName(p + QStringLiteral("Group"));
     g.Font = new QComboBox;
-    g.Font->setObjectName(QStringLiteral("CB_%1_Font").arg(p));
+    g.Font->setObjectName(p + QStringLiteral("FontCombo"));
     g.Height = new QSpinBox;
-    g.Height->setObjectName(QStringLiteral("SE_%1_mmHoehe").arg(p));
+    g.Height->setObjectName(p + QStringLiteral("HeightSpin"));
     g.Height->setRange(1, 10000);
     g.Height->setSuffix(QStringLiteral(" x 0,1 mm"));
     g.Color = new QPushButton;
-    g.Color->setObjectName(QStringLiteral("P_%1_Farbe").arg(p));
+    g.Color->setObjectName(p + QStringLiteral("ColorButton"));
     g.Color->setFixedSize(40, 22);
     g.Color->setAutoDefault(false);
     g.Bold = new QCheckBox;
-    g.Bold->setObjectName(QStringLiteral("CB_%1_Fett").arg(p));
+    g.Bold->setObjectName(p + QStringLiteral("BoldCheck"));
     g.Italic = new QCheckBox;
-    g.Italic->setObjectName(QStringLiteral("CB_%1_Kursiv").arg(p));
+    g.Italic->setObjectName(p + QStringLiteral("ItalicCheck"));
     auto* grid = new QGridLayout(g.Box);
     grid->addWidget(g.Font, 0, 0, 1, 3);
     grid->addWidget(g.Height, 1, 0);
     grid->addWidget(g.Color, 1, 1);
     grid->addWidget(g.Bold, 2, 0);
     grid->addWidget(g.Italic, 2, 1);
-    connect(g.Font, &QComboBox::currentIndexChanged, this, &TBTFontDlg::updatePreview);
-    connect(g.Height, &QSpinBox::valueChanged, this, &TBTFontDlg::updatePreview);
-    connect(g.Bold, &QCheckBox::toggled, this, &TBTFontDlg::updatePreview);
-    connect(g.Italic, &QCheckBox::toggled, this, &TBTFontDlg::updatePreview);
+    connect(g.Font, &QComboBox::currentIndexChanged, this, &TLabelFontsDlg::updatePreview);
+    connect(g.Height, &QSpinBox::valueChanged, this, &TLabelFontsDlg::updatePreview);
+    connect(g.Bold, &QCheckBox::toggled, this, &TLabelFontsDlg::updatePreview);
+    connect(g.Italic, &QCheckBox::toggled, this, &TLabelFontsDlg::updatePreview);
     return g;
 }
 
-void TBTFontDlg::Translate() {
+void TLabelFontsDlg::Translate() {
     setWindowTitle(GetMessage(6300));
-    const std::pair<TGroup*, int> groups[] = {{&Bez, 6301}, {&Wert, 6304}, {&Kontakt, 6305}};
+    const std::pair<TFontGroup*, int> groups[] = {{&DesignatorGroup, 6301}, {&ValueGroup, 6304}, {&ContactGroup, 6305}};
     for (auto [g, id] : groups) {
         g->Box->setTitle(GetMessage(id));
         g->Bold->setText(GetMessage(6302));
         g->Italic->setText(GetMessage(6303));
     }
-    GB_Anwenden->setTitle(GetMessage(6307));
-    RB_Alles->setText(GetMessage(6308));
-    RB_Seite->setText(GetMessage(6309));
-    RB_Markierte->setText(GetMessage(6310));
-    RB_Bibo->setText(GetMessage(6311));
-    B_Abbrechen->setText(GetMessage(6315));
+    ApplyToGroup->setTitle(GetMessage(6307));
+    WholeProjectRadio->setText(GetMessage(6308));
+    CurrentPageRadio->setText(GetMessage(6309));
+    SelectedRadio->setText(GetMessage(6310));
+    LibraryPageRadio->setText(GetMessage(6311));
+    CancelButton->setText(GetMessage(6315));
 }
 
-QStringList TBTFontDlg::UsableFamilies(const QStringList& families) {
+QStringList TLabelFontsDlg::UsableFamilies(const QStringList& families) {
     QStringList out;
     for (const QString& f : families) {
         if (f.isEmpty() || f.startsWith(u'@')) continue;
@@ -217,12 +217,12 @@ QStringList TBTFontDlg::UsableFamilies(const QStringList& families) {
     return out;
 }
 
-void TBTFontDlg::LoadFamilies() {
+void TLabelFontsDlg::LoadFamilies() {
     if (m_familiesLoaded) return;
     m_familiesLoaded = true;
     const QStringList families = UsableFamilies(QFontDatabase::families());
     m_filling = true;
-    for (TGroup* g : {&Bez, &Wert, &Kontakt}) {
+    for (TFontGroup* g : {&DesignatorGroup, &ValueGroup, &ContactGroup}) {
         const QString chosen = g->Font->currentText();
         g->Font->clear();
         g->Font->addItems(families);
@@ -236,24 +236,24 @@ void TBTFontDlg::LoadFamilies() {
     m_filling = false;
 }
 
-void TBTFontDlg::showEvent(QShowEvent* event) {
+void TLabelFontsDlg::showEvent(QShowEvent* event) {
     LoadFamilies();
     QDialog::showEvent(event);
 }
 
-void TBTFontDlg::Prepare(const TLabelFonts& fonts, bool componentsSelected, bool libraryPage) {
+void TLabelFontsDlg::Prepare(const TLabelFonts& fonts, bool componentsSelected, bool libraryPage) {
     m_filling = true;
-    fill(Bez, fonts.Designator);
-    fill(Wert, fonts.Value);
-    fill(Kontakt, fonts.Contact);
+    fill(DesignatorGroup, fonts.Designator);
+    fill(ValueGroup, fonts.Value);
+    fill(ContactGroup, fonts.Contact);
     m_filling = false;
-    RB_Markierte->setEnabled(componentsSelected);
-    RB_Bibo->setEnabled(libraryPage);
-    (componentsSelected ? RB_Markierte : RB_Seite)->setChecked(true);
+    SelectedRadio->setEnabled(componentsSelected);
+    LibraryPageRadio->setEnabled(libraryPage);
+    (componentsSelected ? SelectedRadio : CurrentPageRadio)->setChecked(true);
     updatePreview();
 }
 
-void TBTFontDlg::fill(TGroup& g, const TTextFont& f) {
+void TLabelFontsDlg::fill(TFontGroup& g, const TTextFont& f) {
     int i = g.Font->findText(f.Name, Qt::MatchFixedString);
     if (i < 0) {
         // A font the system lacks keeps its name; it draws in the substitute.
@@ -269,7 +269,7 @@ void TBTFontDlg::fill(TGroup& g, const TTextFont& f) {
         QStringLiteral("background-color: %1").arg(toQColor(g.ColorValue).name()));
 }
 
-TTextFont TBTFontDlg::read(const TGroup& g) const {
+TTextFont TLabelFontsDlg::read(const TFontGroup& g) const {
     TTextFont f;
     f.Name = g.Font->currentText();
     f.Height = g.Height->value();
@@ -278,18 +278,18 @@ TTextFont TBTFontDlg::read(const TGroup& g) const {
     return f;
 }
 
-TLabelFonts TBTFontDlg::Fonts() const {
-    return {read(Bez), read(Wert), read(Kontakt)};
+TLabelFonts TLabelFontsDlg::Fonts() const {
+    return {read(DesignatorGroup), read(ValueGroup), read(ContactGroup)};
 }
 
-TLabelScope TBTFontDlg::Scope() const {
-    if (RB_Alles->isChecked()) return TLabelScope::All;
-    if (RB_Markierte->isChecked() && RB_Markierte->isEnabled()) return TLabelScope::Selected;
-    if (RB_Bibo->isChecked() && RB_Bibo->isEnabled()) return TLabelScope::Library;
+TLabelScope TLabelFontsDlg::Scope() const {
+    if (WholeProjectRadio->isChecked()) return TLabelScope::All;
+    if (SelectedRadio->isChecked() && SelectedRadio->isEnabled()) return TLabelScope::Selected;
+    if (LibraryPageRadio->isChecked() && LibraryPageRadio->isEnabled()) return TLabelScope::Library;
     return TLabelScope::Sheet;
 }
 
-void TBTFontDlg::pickColor(TGroup& g) {
+void TLabelFontsDlg::pickColor(TFontGroup& g) {
     qint32 chosen = -1;
     if (ColorHook) {
         chosen = ColorHook(g.ColorValue);
@@ -313,6 +313,6 @@ void TBTFontDlg::pickColor(TGroup& g) {
     updatePreview();
 }
 
-void TBTFontDlg::updatePreview() {
-    if (!m_filling) P_Vorschau->SetFonts(Fonts());
+void TLabelFontsDlg::updatePreview() {
+    if (!m_filling) Preview->SetFonts(Fonts());
 }

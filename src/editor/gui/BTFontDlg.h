@@ -40,10 +40,10 @@ private:
 
 // "Bauteilbeschriftung": font, height, colour, bold and italic of component designators, values
 // and contacts, and the components they apply to. Created once; keeps its choices.
-class TBTFontDlg : public QDialog {
+class TLabelFontsDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TBTFontDlg(QWidget* parent = nullptr);
+    explicit TLabelFontsDlg(QWidget* parent = nullptr);
 
     // The dialog's fonts and scope choices before showing: "Markierte Bauteile" is offered and
     // chosen when components are selected, otherwise "Aktuelles Blatt" is chosen.
@@ -59,7 +59,7 @@ public:
     // The families a label may use: no vertical ("@") fonts, none whose data cannot be read.
     static QStringList UsableFamilies(const QStringList& families);
 
-    struct TGroup {
+    struct TFontGroup {
         QGroupBox* Box;
         QComboBox* Font;
         QSpinBox* Height;
@@ -68,15 +68,15 @@ public:
         QCheckBox* Italic;
         qint32 ColorValue = 0;
     };
-    TGroup Bez, Wert, Kontakt;
-    QGroupBox* GB_Anwenden;
-    QRadioButton* RB_Alles;
-    QRadioButton* RB_Seite;
-    QRadioButton* RB_Markierte;
-    QRadioButton* RB_Bibo;
-    TLabelPreview* P_Vorschau;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    TFontGroup DesignatorGroup, ValueGroup, ContactGroup;
+    QGroupBox* ApplyToGroup;
+    QRadioButton* WholeProjectRadio;
+    QRadioButton* CurrentPageRadio;
+    QRadioButton* SelectedRadio;
+    QRadioButton* LibraryPageRadio;
+    TLabelPreview* Preview;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
     // Answers the colour picker in tests: gets the current colour, returns the new one or -1.
     std::function<qint32(qint32)> ColorHook;
@@ -85,10 +85,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TGroup makeGroup(const char* prefix);
-    void fill(TGroup& g, const TTextFont& f);
-    TTextFont read(const TGroup& g) const;
-    void pickColor(TGroup& g);
+    TFontGroup makeGroup(const char* prefix);
+    void fill(TFontGroup& g, const TTextFont& f);
+    TTextFont read(const TFontGroup& g) const;
+    void pickColor(TFontGroup& g);
     void updatePreview();
     bool m_filling = false;
     bool m_familiesLoaded = false;

@@ -54,39 +54,39 @@ void SetSpin(QSpinBox* s, int value) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TEigenschaftenPanel
+// TPropertiesPanel
 
-TEigenschaftenPanel::TEigenschaftenPanel(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TEigenschaftenPanel"));
-    PG_Eigenschaften = Named(new QScrollArea, "PG_Eigenschaften");
-    PG_Eigenschaften->setWidgetResizable(true);
-    PG_Eigenschaften->setFrameShape(QFrame::NoFrame);
-    PG_Eigenschaften->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+TPropertiesPanel::TPropertiesPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TPropertiesPanel"));
+    CategoryScrollArea = Named(new QScrollArea, "CategoryScrollArea");
+    CategoryScrollArea->setWidgetResizable(true);
+    CategoryScrollArea->setFrameShape(QFrame::NoFrame);
+    CategoryScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* inner = new QWidget;
     m_group = new QVBoxLayout(inner);
     m_group->setContentsMargins(2, 2, 2, 2);
     m_group->setSpacing(4);
-    PG_Eigenschaften->setWidget(inner);
+    CategoryScrollArea->setWidget(inner);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    P_Defaultwerte = Named(new QLabel, "P_Defaultwerte");
-    P_Defaultwerte->setAlignment(Qt::AlignCenter);
-    P_Defaultwerte->setStyleSheet(
+    PresetBanner = Named(new QLabel, "PresetBanner");
+    PresetBanner->setAlignment(Qt::AlignCenter);
+    PresetBanner->setStyleSheet(
         QStringLiteral("QLabel { background: palette(highlight); color: palette(highlighted-text);"
                        " font-weight: bold; padding: 4px; }"));
-    P_Defaultwerte->hide();
-    L_Winkel = Named(new QLabel, "L_Winkel");
-    L_Winkel->setAlignment(Qt::AlignCenter);
-    L_Winkel->hide();
-    LB_Multi = Named(new QListWidget, "LB_Multi");
-    LB_Multi->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LB_Multi->hide();
-    connect(LB_Multi, &QListWidget::itemSelectionChanged, this,
-            &TEigenschaftenPanel::TypeFilterChosen);
-    layout->addWidget(P_Defaultwerte);
-    layout->addWidget(L_Winkel);
-    layout->addWidget(LB_Multi);
-    layout->addWidget(PG_Eigenschaften);
+    PresetBanner->hide();
+    AngleLabel = Named(new QLabel, "AngleLabel");
+    AngleLabel->setAlignment(Qt::AlignCenter);
+    AngleLabel->hide();
+    TypeList = Named(new QListWidget, "TypeList");
+    TypeList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TypeList->hide();
+    connect(TypeList, &QListWidget::itemSelectionChanged, this,
+            &TPropertiesPanel::TypeFilterChosen);
+    layout->addWidget(PresetBanner);
+    layout->addWidget(AngleLabel);
+    layout->addWidget(TypeList);
+    layout->addWidget(CategoryScrollArea);
 
     m_edit.BeforeFirstChange = [this] {
         // Presets and library elements are no part of the sheet's history.
@@ -108,9 +108,9 @@ TEigenschaftenPanel::TEigenschaftenPanel(QWidget* parent) : QWidget(parent) {
                                  "{ background: #FFFFD0; } "
                                  "*[mixed=\"true\"] { color: #707070; font-style: italic; }"));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             E_BlattName, Memo_Blatt, E_Massstab, SE_BlattWidth, SE_BlattHeight, SE_Formblatt_Width,
-             SE_Formblatt_Height, SE_Formblatt_XOffset, SE_Formblatt_YOffset, SE_Formblatt_XAnz,
-             SE_Formblatt_YAnz, SE_Formblatt_XStart, SE_Formblatt_YStart})
+             SheetNameEdit, SheetDescriptionMemo, ScaleEdit, SheetWidthSpin, SheetHeightSpin, ZoneWidthSpin,
+             ZoneHeightSpin, ZoneXOffsetSpin, ZoneYOffsetSpin, ZoneColumnCountSpin,
+             ZoneRowCountSpin, ZoneXStartSpin, ZoneYStartSpin})
         w->installEventFilter(this);
     for (TPropertyCategory* c : m_elementCats)
         for (QWidget* w : c->Content()->findChildren<QWidget*>())
@@ -122,53 +122,53 @@ TEigenschaftenPanel::TEigenschaftenPanel(QWidget* parent) : QWidget(parent) {
     ShowNothing();
 }
 
-TEigenschaftenPanel::~TEigenschaftenPanel() = default;
+TPropertiesPanel::~TPropertiesPanel() = default;
 
-void TEigenschaftenPanel::BuildElementCategories() {
+void TPropertiesPanel::BuildElementCategories() {
     TPropertyHost& host = *this;
-    AddElementCategory(CP_Position = new TPositionCategory(host));
-    AddElementCategory(CP_Umriss = new TOutlineCategory(host));
-    AddElementCategory(CP_Linienenden = new TLineEndsCategory(host));
-    AddElementCategory(CP_Fuellung = new TFillCategory(host));
-    AddElementCategory(CP_Kreis = new TEllipseCategory(host));
-    AddElementCategory(CP_Rechteck = new TRectangleCategory(host));
-    AddElementCategory(CP_Schriftart = new TFontCategory(host));
-    AddElementCategory(CP_Text = new TTextCategory(host));
-    AddElementCategory(CP_TextVerlinkung = new TTextLinksCategory(host));
-    AddElementCategory(CP_Mengentext = new TTextBoxCategory(host));
-    AddElementCategory(CP_Kontakt = new TContactCategory(host));
-    AddElementCategory(CP_Bauteil = new TComponentCategory(host));
-    AddElementCategory(CP_BiboName = new TLibraryCaptionCategory(host));
-    AddElementCategory(CP_BauteilKontakte = new TComponentContactsCategory(host));
-    AddElementCategory(CP_ParentChild = new TParentChildCategory(host));
-    AddElementCategory(CP_Loetpunkt = new TJunctionCategory(host));
-    AddElementCategory(CP_Bemassung = new TDimensionCategory(host));
-    AddElementCategory(CP_Bild = new TPictureCategory(host));
-    connect(CP_Position, &TPositionCategory::AlignRequested, this,
-            &TEigenschaftenPanel::AlignRequested);
-    connect(CP_Bauteil, &TComponentCategory::ComponentEditorRequested, this,
-            &TEigenschaftenPanel::ComponentEditorRequested);
+    AddElementCategory(PositionCategory = new TPositionCategory(host));
+    AddElementCategory(OutlineCategory = new TOutlineCategory(host));
+    AddElementCategory(LineEndsCategory = new TLineEndsCategory(host));
+    AddElementCategory(FillCategory = new TFillCategory(host));
+    AddElementCategory(EllipseCategory = new TEllipseCategory(host));
+    AddElementCategory(RectangleCategory = new TRectangleCategory(host));
+    AddElementCategory(FontCategory = new TFontCategory(host));
+    AddElementCategory(TextCategory = new TTextCategory(host));
+    AddElementCategory(TextLinksCategory = new TTextLinksCategory(host));
+    AddElementCategory(TextBoxCategory = new TTextBoxCategory(host));
+    AddElementCategory(ContactCategory = new TContactCategory(host));
+    AddElementCategory(ComponentCategory = new TComponentCategory(host));
+    AddElementCategory(LibraryCaptionCategory = new TLibraryCaptionCategory(host));
+    AddElementCategory(ComponentContactsCategory = new TComponentContactsCategory(host));
+    AddElementCategory(ParentChildCategory = new TParentChildCategory(host));
+    AddElementCategory(JunctionCategory = new TJunctionCategory(host));
+    AddElementCategory(DimensionCategory = new TDimensionCategory(host));
+    AddElementCategory(PictureCategory = new TPictureCategory(host));
+    connect(PositionCategory, &TPositionCategory::AlignRequested, this,
+            &TPropertiesPanel::AlignRequested);
+    connect(ComponentCategory, &TComponentCategory::ComponentEditorRequested, this,
+            &TPropertiesPanel::ComponentEditorRequested);
 }
 
-void TEigenschaftenPanel::AddElementCategory(TPropertyCategory* category) {
+void TPropertiesPanel::AddElementCategory(TPropertyCategory* category) {
     m_group->addWidget(category);
     m_elementCats.push_back(category);
 }
 
-TPropertyCategory* TEigenschaftenPanel::Category(TPropCategory kind) const {
+TPropertyCategory* TPropertiesPanel::Category(TPropCategory kind) const {
     for (TPropertyCategory* c : m_elementCats)
         if (c->Kind() == kind) return c;
     return nullptr;
 }
 
-QString TEigenschaftenPanel::ChooseLinkFile(const QString& current) {
+QString TPropertiesPanel::ChooseLinkFile(const QString& current) {
     if (LinkFileChooser) return LinkFileChooser(current);
     return QFileDialog::getOpenFileName(this, GetMessage(8786), current);
 }
 
-bool TEigenschaftenPanel::EditTextExtended(QString& text) {
+bool TPropertiesPanel::EditTextExtended(QString& text) {
     if (ExtendedTextInput) return ExtendedTextInput(text);
-    TTextEingabeDlg dlg(window());
+    TTextInputDlg dlg(window());
     dlg.SetText(text);
     if (m_document) dlg.UseDocument(*m_document);
     if (m_picker) {
@@ -180,8 +180,8 @@ bool TEigenschaftenPanel::EditTextExtended(QString& text) {
     return true;
 }
 
-bool TEigenschaftenPanel::EditContactText(QString& text, const QString& typeface) {
-    TKontaktTextDlg dlg(window());
+bool TPropertiesPanel::EditContactText(QString& text, const QString& typeface) {
+    TContactTextDlg dlg(window());
     dlg.SetTypeface(typeface);
     dlg.SetText(text);
     dlg.SetCharacterPicker(m_picker);
@@ -190,18 +190,18 @@ bool TEigenschaftenPanel::EditContactText(QString& text, const QString& typeface
     return true;
 }
 
-double TEigenschaftenPanel::Scale() const {
+double TPropertiesPanel::Scale() const {
     // Library entries belong to no sheet and its scale.
     if (m_library) return 1.0;
     return m_editor && m_editor->Scale > 0 ? m_editor->Scale : 1.0;
 }
 
-QSizeF TEigenschaftenPanel::SheetSize() const {
+QSizeF TPropertiesPanel::SheetSize() const {
     return m_editor ? QSizeF(m_editor->SheetWidth * 10.0, m_editor->SheetHeight * 10.0)
                     : QSizeF(2970, 2100);
 }
 
-TPropContext TEigenschaftenPanel::Context() const {
+TPropContext TPropertiesPanel::Context() const {
     TPropContext c;
     c.Mask = m_edit.Mask();
     c.Preset = m_preset;
@@ -213,7 +213,7 @@ TPropContext TEigenschaftenPanel::Context() const {
     return c;
 }
 
-void TEigenschaftenPanel::ShowElements(TEditor* sheet, const std::vector<TElement*>& selected) {
+void TPropertiesPanel::ShowElements(TEditor* sheet, const std::vector<TElement*>& selected) {
     const bool same = sheet == m_editor && !m_preset && !m_library && selected == m_shown &&
                       m_shownStamp == g_ElementLifeStamp;
     if (sheet != m_editor) m_filter = 0;
@@ -224,11 +224,11 @@ void TEigenschaftenPanel::ShowElements(TEditor* sheet, const std::vector<TElemen
     m_shown = selected;
     m_shownStamp = g_ElementLifeStamp;
     m_filter = 0;
-    P_Defaultwerte->hide();
+    PresetBanner->hide();
     Rebuild();
 }
 
-void TEigenschaftenPanel::ShowPreset(TElement* preset, const QString& name, bool typedText) {
+void TPropertiesPanel::ShowPreset(TElement* preset, const QString& name, bool typedText) {
     m_preset = true;
     m_presetTyped = typedText;
     m_library = false;
@@ -236,12 +236,12 @@ void TEigenschaftenPanel::ShowPreset(TElement* preset, const QString& name, bool
     m_shown = preset ? std::vector<TElement*>{preset} : std::vector<TElement*>{};
     m_shownStamp = g_ElementLifeStamp;
     m_filter = 0;
-    P_Defaultwerte->setText(BannerText());
-    P_Defaultwerte->show();
+    PresetBanner->setText(BannerText());
+    PresetBanner->show();
     Rebuild();
 }
 
-void TEigenschaftenPanel::ShowLibraryElements(std::function<std::vector<TElement*>()> entries) {
+void TPropertiesPanel::ShowLibraryElements(std::function<std::vector<TElement*>()> entries) {
     setEnabled(true);
     std::vector<TElement*> list = entries ? entries() : std::vector<TElement*>{};
     m_libraryEntries = std::move(entries);
@@ -251,12 +251,12 @@ void TEigenschaftenPanel::ShowLibraryElements(std::function<std::vector<TElement
     m_shown = std::move(list);
     m_shownStamp = g_ElementLifeStamp;
     m_filter = 0;
-    P_Defaultwerte->setText(BannerText());
-    P_Defaultwerte->show();
+    PresetBanner->setText(BannerText());
+    PresetBanner->show();
     Rebuild();
 }
 
-bool TEigenschaftenPanel::LibraryEntriesKept() {
+bool TPropertiesPanel::LibraryEntriesKept() {
     if (!m_library || m_shownStamp == g_ElementLifeStamp) return true;
     std::vector<TElement*> now = m_libraryEntries ? m_libraryEntries() : std::vector<TElement*>{};
     m_shownStamp = g_ElementLifeStamp;
@@ -267,46 +267,46 @@ bool TEigenschaftenPanel::LibraryEntriesKept() {
     return false;
 }
 
-QString TEigenschaftenPanel::BannerText() const {
+QString TPropertiesPanel::BannerText() const {
     if (m_library) return GetMessage(8316);
     return m_presetName.toUpper() + QLatin1Char('\n') + QStringLiteral("- ") + GetMessage(1503) +
            QStringLiteral(" -");
 }
 
-bool TEigenschaftenPanel::ShowsPreset(const TElement* preset) const {
+bool TPropertiesPanel::ShowsPreset(const TElement* preset) const {
     return m_preset && m_edit.Edited().size() == 1 && m_edit.Edited().front() == preset;
 }
 
-void TEigenschaftenPanel::SetCharacterPicker(TUnicodeDlg* picker) {
+void TPropertiesPanel::SetCharacterPicker(TUnicodeDlg* picker) {
     m_picker = picker;
     // The fields show the elements' typeface, so the picker offers that font's characters.
     for (QWidget* field : std::initializer_list<QWidget*>{
-             CP_Text->E_Text, CP_Mengentext->Memo_TextRect, CP_Kontakt->E_KontaktText,
-             CP_Bauteil->E_BtBez, CP_Bauteil->E_BtWert})
+             TextCategory->TextEdit, TextBoxCategory->TextBoxMemo, ContactCategory->ContactTextEdit,
+             ComponentCategory->ComponentDesignatorEdit, ComponentCategory->ComponentValueEdit})
         picker->Attach(field);
 }
 
-void TEigenschaftenPanel::FocusTextField() {
-    if (CP_Text->isVisibleTo(this)) {
-        CP_Text->E_Text->setFocus(Qt::OtherFocusReason);
-        CP_Text->E_Text->selectAll();
-    } else if (CP_Mengentext->isVisibleTo(this)) {
-        CP_Mengentext->Memo_TextRect->setFocus(Qt::OtherFocusReason);
+void TPropertiesPanel::FocusTextField() {
+    if (TextCategory->isVisibleTo(this)) {
+        TextCategory->TextEdit->setFocus(Qt::OtherFocusReason);
+        TextCategory->TextEdit->selectAll();
+    } else if (TextBoxCategory->isVisibleTo(this)) {
+        TextBoxCategory->TextBoxMemo->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void TEigenschaftenPanel::ShowDrawingAngle(std::optional<double> degrees) {
+void TPropertiesPanel::ShowDrawingAngle(std::optional<double> degrees) {
     if (!degrees) {
-        L_Winkel->hide();
+        AngleLabel->hide();
         return;
     }
     QString number = QString::number(*degrees, 'f', 1);
     number.replace(QLatin1Char('.'), LocalDecimalSeparator());
-    L_Winkel->setText(GetMessage(2803) + QStringLiteral(": ") + number + QChar(0x00B0));
-    L_Winkel->show();
+    AngleLabel->setText(GetMessage(2803) + QStringLiteral(": ") + number + QChar(0x00B0));
+    AngleLabel->show();
 }
 
-void TEigenschaftenPanel::Rebuild() {
+void TPropertiesPanel::Rebuild() {
     // No flicker while categories come and go.
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
@@ -320,8 +320,8 @@ void TEigenschaftenPanel::Rebuild() {
     // Taken while the list is fresh: the categories are chosen again later, when its elements
     // may be gone.
     m_componentHasContacts = m_edit.Edited().size() == 1 &&
-                             m_edit.Edited().front()->TypeCode == etBauteil &&
-                             !static_cast<const TBauteil*>(m_edit.Edited().front())->Contacts().empty();
+                             m_edit.Edited().front()->TypeCode == etComponent &&
+                             !static_cast<const TComponent*>(m_edit.Edited().front())->Contacts().empty();
     // A selection of clips alone edits nothing, and the sheet's categories stay hidden too.
     m_state.NothingEdited = m_edit.Mask() == 0 && m_shown.empty();
     if (!m_filter) FillTypeList();
@@ -330,7 +330,7 @@ void TEigenschaftenPanel::Rebuild() {
     setUpdatesEnabled(updates);
 }
 
-void TEigenschaftenPanel::RefreshValues() {
+void TPropertiesPanel::RefreshValues() {
     if (!LibraryEntriesKept()) return;
     // Elements that went since the filling are not touched.
     if (m_shownStamp != g_ElementLifeStamp) {
@@ -338,7 +338,7 @@ void TEigenschaftenPanel::RefreshValues() {
         if (!m_preset && !m_library && m_editor) {
             m_shown = m_editor->Selection().SelectedList();
             m_filter = 0;
-            P_Defaultwerte->hide();
+            PresetBanner->hide();
         }
         return Rebuild();
     }
@@ -346,7 +346,7 @@ void TEigenschaftenPanel::RefreshValues() {
     m_edit.Arm();
 }
 
-void TEigenschaftenPanel::CommitTyping() {
+void TPropertiesPanel::CommitTyping() {
     // The focus may still be here while the window is not active: the field's own leaving
     // would come too late.
     auto* line = qobject_cast<QLineEdit*>(focusWidget());
@@ -354,7 +354,7 @@ void TEigenschaftenPanel::CommitTyping() {
         Q_EMIT line->editingFinished();
 }
 
-void TEigenschaftenPanel::FillElements() {
+void TPropertiesPanel::FillElements() {
     const bool filling = m_filling;
     m_filling = true;
     const TPropContext context = Context();
@@ -371,15 +371,15 @@ struct TTypeName {
 };
 constexpr TTypeName kTypeNames[] = {
     {etText, 8735, 8755},     {etTextRect, 8736, 8756},    {etPolyLine, 8730, 8750},
-    {etRechteck, 8731, 8751}, {etKreis, 8732, 8752},       {etPolygon, 8733, 8753},
-    {etBezier, 8734, 8754},   {etBauteil, 8738, 8758},     {etBemassung, 8737, 8757},
-    {etKontakt, 8739, 8759},  {etPixelBitmap, 8740, 8760}, {etLoetpunkt, 8741, 8761},
+    {etRectangle, 8731, 8751}, {etEllipse, 8732, 8752},       {etPolygon, 8733, 8753},
+    {etBezier, 8734, 8754},   {etComponent, 8738, 8758},     {etDimension, 8737, 8757},
+    {etContactText, 8739, 8759},  {etPixelBitmap, 8740, 8760}, {etJunctionDot, 8741, 8761},
 };
 } // namespace
 
-void TEigenschaftenPanel::FillTypeList() {
-    const QSignalBlocker block(LB_Multi);
-    LB_Multi->clear();
+void TPropertiesPanel::FillTypeList() {
+    const QSignalBlocker block(TypeList);
+    TypeList->clear();
     const std::vector<TElement*>& list = m_edit.Edited();
     int lines = 0;
     for (const TTypeName& t : kTypeNames) {
@@ -388,24 +388,24 @@ void TEigenschaftenPanel::FillTypeList() {
         auto* item = new QListWidgetItem(QString::number(n) + QLatin1Char(' ') +
                                          GetMessage(n == 1 ? t.Singular : t.Plural));
         item->setData(Qt::UserRole, int(t.Type));
-        LB_Multi->addItem(item);
+        TypeList->addItem(item);
         ++lines;
     }
     if (lines > 1) {
         auto* total =
             new QListWidgetItem(GetMessage(8768) + QLatin1Char(' ') + QString::number(list.size()));
         total->setData(Qt::UserRole, -1);
-        LB_Multi->insertItem(0, total);
+        TypeList->insertItem(0, total);
     }
-    LB_Multi->setVisible(lines > 1);
+    TypeList->setVisible(lines > 1);
     if (lines > 1)
-        LB_Multi->setFixedHeight(LB_Multi->count() * LB_Multi->sizeHintForRow(0) +
-                                 2 * LB_Multi->frameWidth() + 2);
+        TypeList->setFixedHeight(TypeList->count() * TypeList->sizeHintForRow(0) +
+                                 2 * TypeList->frameWidth() + 2);
 }
 
-void TEigenschaftenPanel::TypeFilterChosen() {
+void TPropertiesPanel::TypeFilterChosen() {
     quint16 filter = 0;
-    for (const QListWidgetItem* item : LB_Multi->selectedItems()) {
+    for (const QListWidgetItem* item : TypeList->selectedItems()) {
         const int type = item->data(Qt::UserRole).toInt();
         if (type >= 0 && type < 16) filter |= TypeBit(type);
     }
@@ -414,7 +414,7 @@ void TEigenschaftenPanel::TypeFilterChosen() {
     Rebuild();
 }
 
-void TEigenschaftenPanel::Changed(bool geometry) {
+void TPropertiesPanel::Changed(bool geometry) {
     if (m_editor && !m_preset && !m_library) {
         m_editor->NoteChange();
         if (geometry) {
@@ -432,126 +432,126 @@ void TEigenschaftenPanel::Changed(bool geometry) {
         Q_EMIT ElementsChanged(geometry);
 }
 
-void TEigenschaftenPanel::AddCategory(TCategoryPanel* panel,
+void TPropertiesPanel::AddCategory(TCategoryPanel* panel,
                                       std::function<bool(const TPanelState&)> visibleWhen) {
     m_group->addWidget(panel);
     m_categories.push_back({panel, std::move(visibleWhen)});
 }
 
-void TEigenschaftenPanel::BuildSheetCategory() {
-    CP_Blatt = new TCategoryPanel("CP_Blatt");
-    auto* grid = new QGridLayout(CP_Blatt->Content());
+void TPropertiesPanel::BuildSheetCategory() {
+    SheetCategory = new TCategoryPanel("SheetCategory");
+    auto* grid = new QGridLayout(SheetCategory->Content());
     grid->setContentsMargins(6, 4, 6, 6);
     auto label = [this](int message) {
         auto* l = new QLabel;
         m_labels.emplace_back(l, message);
         return l;
     };
-    CB_BlattFormat = Named(new QComboBox, "CB_BlattFormat");
-    CB_BlattFormat->addItem(QString()); // "Frei"
+    SheetFormatCombo = Named(new QComboBox, "SheetFormatCombo");
+    SheetFormatCombo->addItem(QString()); // "Frei"
     for (const TPaperFormat& f : PaperFormats())
-        CB_BlattFormat->addItem(QString::fromLatin1(f.Name));
-    RB_BlattQuer = Named(new QRadioButton, "RB_BlattQuer");
-    RB_BlattHoch = Named(new QRadioButton, "RB_BlattHoch");
-    SE_BlattWidth = Named(new TSpinEdit(kMinSheetSide, kMaxSheetSide), "SE_BlattWidth");
-    SE_BlattHeight = Named(new TSpinEdit(kMinSheetSide, kMaxSheetSide), "SE_BlattHeight");
-    for (QSpinBox* s : {SE_BlattWidth, SE_BlattHeight})
+        SheetFormatCombo->addItem(QString::fromLatin1(f.Name));
+    SheetLandscapeRadio = Named(new QRadioButton, "SheetLandscapeRadio");
+    SheetPortraitRadio = Named(new QRadioButton, "SheetPortraitRadio");
+    SheetWidthSpin = Named(new TSpinEdit(kMinSheetSide, kMaxSheetSide), "SheetWidthSpin");
+    SheetHeightSpin = Named(new TSpinEdit(kMinSheetSide, kMaxSheetSide), "SheetHeightSpin");
+    for (QSpinBox* s : {SheetWidthSpin, SheetHeightSpin})
         s->setSuffix(QStringLiteral(" mm"));
-    E_BlattName = Named(new QLineEdit, "E_BlattName");
-    E_BlattName->setMaxLength(kMaxSheetNameLength);
-    Memo_Blatt = Named(new QPlainTextEdit, "Memo_Blatt");
-    Memo_Blatt->setTabChangesFocus(true);
-    Memo_Blatt->setFixedHeight(E_BlattName->sizeHint().height() * 3);
-    CB_Reserveblatt = Named(new QCheckBox, "CB_Reserveblatt");
+    SheetNameEdit = Named(new QLineEdit, "SheetNameEdit");
+    SheetNameEdit->setMaxLength(kMaxSheetNameLength);
+    SheetDescriptionMemo = Named(new QPlainTextEdit, "SheetDescriptionMemo");
+    SheetDescriptionMemo->setTabChangesFocus(true);
+    SheetDescriptionMemo->setFixedHeight(SheetNameEdit->sizeHint().height() * 3);
+    ReserveSheetCheck = Named(new QCheckBox, "ReserveSheetCheck");
 
     auto* orientation = new QHBoxLayout;
-    orientation->addWidget(RB_BlattQuer);
-    orientation->addWidget(RB_BlattHoch);
+    orientation->addWidget(SheetLandscapeRadio);
+    orientation->addWidget(SheetPortraitRadio);
     orientation->addStretch(1);
     int row = 0;
     grid->addWidget(label(8485), row, 0);
-    grid->addWidget(CB_BlattFormat, row++, 1, 1, 2);
+    grid->addWidget(SheetFormatCombo, row++, 1, 1, 2);
     grid->addWidget(label(8498), row, 0);
     grid->addLayout(orientation, row++, 1, 1, 2);
     grid->addWidget(label(8489), row, 0);
-    grid->addWidget(SE_BlattWidth, row++, 1);
+    grid->addWidget(SheetWidthSpin, row++, 1);
     grid->addWidget(label(8490), row, 0);
-    grid->addWidget(SE_BlattHeight, row++, 1);
+    grid->addWidget(SheetHeightSpin, row++, 1);
     grid->addWidget(label(8491), row, 0);
-    grid->addWidget(E_BlattName, row++, 1, 1, 2);
+    grid->addWidget(SheetNameEdit, row++, 1, 1, 2);
     grid->addWidget(label(8492), row, 0, Qt::AlignTop);
-    grid->addWidget(Memo_Blatt, row++, 1, 1, 2);
+    grid->addWidget(SheetDescriptionMemo, row++, 1, 1, 2);
     grid->addWidget(label(8494), row, 0);
-    grid->addWidget(CB_Reserveblatt, row++, 1, 1, 2);
+    grid->addWidget(ReserveSheetCheck, row++, 1, 1, 2);
     grid->setColumnStretch(2, 1);
 
-    connect(CB_BlattFormat, &QComboBox::activated, this, &TEigenschaftenPanel::FormatChosen);
-    connect(RB_BlattQuer, &QRadioButton::clicked, this, [this] { OrientationChosen(false); });
-    connect(RB_BlattHoch, &QRadioButton::clicked, this, [this] { OrientationChosen(true); });
-    connect(SE_BlattWidth, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(SheetFormatCombo, &QComboBox::activated, this, &TPropertiesPanel::FormatChosen);
+    connect(SheetLandscapeRadio, &QRadioButton::clicked, this, [this] { OrientationChosen(false); });
+    connect(SheetPortraitRadio, &QRadioButton::clicked, this, [this] { OrientationChosen(true); });
+    connect(SheetWidthSpin, &QSpinBox::valueChanged, this, [this](int v) {
         if (m_filling) return;
         m_sheet.Width = v;
         Changed();
     });
-    connect(SE_BlattHeight, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(SheetHeightSpin, &QSpinBox::valueChanged, this, [this](int v) {
         if (m_filling) return;
         m_sheet.Height = v;
         Changed();
     });
-    connect(E_BlattName, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(SheetNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_sheet.Name = text;
         Changed();
     });
-    connect(Memo_Blatt, &QPlainTextEdit::textChanged, this, [this] {
+    connect(SheetDescriptionMemo, &QPlainTextEdit::textChanged, this, [this] {
         if (m_filling) return;
-        m_sheet.Description = Memo_Blatt->toPlainText();
+        m_sheet.Description = SheetDescriptionMemo->toPlainText();
         Changed();
     });
-    connect(CB_Reserveblatt, &QCheckBox::clicked, this, [this](bool on) {
+    connect(ReserveSheetCheck, &QCheckBox::clicked, this, [this](bool on) {
         m_sheet.Reserve = on;
         Changed();
     });
-    AddCategory(CP_Blatt, [](const TPanelState& s) {
+    AddCategory(SheetCategory, [](const TPanelState& s) {
         return s.HasSheet && s.NothingEdited && !s.ComponentEditor;
     });
 }
 
-void TEigenschaftenPanel::BuildScaleCategory() {
-    CP_Massstab = new TCategoryPanel("CP_Massstab");
-    auto* column = new QVBoxLayout(CP_Massstab->Content());
+void TPropertiesPanel::BuildScaleCategory() {
+    ScaleCategory = new TCategoryPanel("ScaleCategory");
+    auto* column = new QVBoxLayout(ScaleCategory->Content());
     column->setContentsMargins(6, 4, 6, 6);
     auto* row = new QHBoxLayout;
     auto* reset = new QHBoxLayout;
     column->addLayout(row);
     column->addLayout(reset);
-    E_Massstab = Named(new QLineEdit, "E_Massstab");
-    CB_Massstab = Named(new QComboBox, "CB_Massstab");
+    ScaleEdit = Named(new QLineEdit, "ScaleEdit");
+    ScaleUnitCombo = Named(new QComboBox, "ScaleUnitCombo");
     for (int divisor : kUnitDivisors)
-        CB_Massstab->addItem(UnitText(divisor));
-    B_MassstabReset = Named(new QPushButton, "B_MassstabReset");
+        ScaleUnitCombo->addItem(UnitText(divisor));
+    ResetScaleButton = Named(new QPushButton, "ResetScaleButton");
     row->addWidget(new QLabel(QStringLiteral("1 :")));
-    row->addWidget(E_Massstab, 1);
-    row->addWidget(CB_Massstab);
-    auto* hint = Named(new QLabel, "L_MassstabHinweis");
+    row->addWidget(ScaleEdit, 1);
+    row->addWidget(ScaleUnitCombo);
+    auto* hint = Named(new QLabel, "ScaleNoteLabel");
     hint->setEnabled(false); // drawn grey
     m_labels.emplace_back(hint, 8880);
     reset->addWidget(hint);
     reset->addStretch(1);
-    reset->addWidget(B_MassstabReset);
-    connect(E_Massstab, &QLineEdit::editingFinished, this, &TEigenschaftenPanel::ScaleEntered);
-    connect(CB_Massstab, &QComboBox::activated, this, &TEigenschaftenPanel::UnitChosen);
-    connect(B_MassstabReset, &QPushButton::clicked, this, [this] {
+    reset->addWidget(ResetScaleButton);
+    connect(ScaleEdit, &QLineEdit::editingFinished, this, &TPropertiesPanel::ScaleEntered);
+    connect(ScaleUnitCombo, &QComboBox::activated, this, &TPropertiesPanel::UnitChosen);
+    connect(ResetScaleButton, &QPushButton::clicked, this, [this] {
         m_sheet.Scale = 1;
         m_sheet.UnitDivisor = 1;
         FillScale();
         Changed();
     });
-    AddCategory(CP_Massstab, [](const TPanelState& s) { return s.HasSheet && s.NothingEdited; });
+    AddCategory(ScaleCategory, [](const TPanelState& s) { return s.HasSheet && s.NothingEdited; });
 }
 
-void TEigenschaftenPanel::BuildFormSheetCategory() {
-    CP_Formblatt = new TCategoryPanel("CP_Formblatt");
-    auto* grid = new QGridLayout(CP_Formblatt->Content());
+void TPropertiesPanel::BuildFormSheetCategory() {
+    FormSheetCategory = new TCategoryPanel("FormSheetCategory");
+    auto* grid = new QGridLayout(FormSheetCategory->Content());
     grid->setContentsMargins(6, 4, 6, 6);
     struct TField {
         TSpinEdit*& Edit;
@@ -562,14 +562,14 @@ void TEigenschaftenPanel::BuildFormSheetCategory() {
         bool Length; // mm shown, world units stored
     };
     const TField fields[] = {
-        {SE_Formblatt_Width, "SE_Formblatt_Width", 8891, kMaxZoneLength, 0, true},
-        {SE_Formblatt_Height, "SE_Formblatt_Height", 8892, kMaxZoneLength, 0, true},
-        {SE_Formblatt_XOffset, "SE_Formblatt_XOffset", 8893, kMaxZoneLength, 0, true},
-        {SE_Formblatt_YOffset, "SE_Formblatt_YOffset", 8894, kMaxZoneLength, 0, true},
-        {SE_Formblatt_XAnz, "SE_Formblatt_XAnz", 8895, kMaxZoneCount, 1, false},
-        {SE_Formblatt_YAnz, "SE_Formblatt_YAnz", 8896, kMaxZoneCount, 1, false},
-        {SE_Formblatt_XStart, "SE_Formblatt_XStart", 8897, kMaxZoneFirstNumber, 0, false},
-        {SE_Formblatt_YStart, "SE_Formblatt_YStart", 8898, kMaxZoneFirstNumber, 0, false},
+        {ZoneWidthSpin, "ZoneWidthSpin", 8891, kMaxZoneLength, 0, true},
+        {ZoneHeightSpin, "ZoneHeightSpin", 8892, kMaxZoneLength, 0, true},
+        {ZoneXOffsetSpin, "ZoneXOffsetSpin", 8893, kMaxZoneLength, 0, true},
+        {ZoneYOffsetSpin, "ZoneYOffsetSpin", 8894, kMaxZoneLength, 0, true},
+        {ZoneColumnCountSpin, "ZoneColumnCountSpin", 8895, kMaxZoneCount, 1, false},
+        {ZoneRowCountSpin, "ZoneRowCountSpin", 8896, kMaxZoneCount, 1, false},
+        {ZoneXStartSpin, "ZoneXStartSpin", 8897, kMaxZoneFirstNumber, 0, false},
+        {ZoneYStartSpin, "ZoneYStartSpin", 8898, kMaxZoneFirstNumber, 0, false},
     };
     int i = 0;
     for (const TField& f : fields) {
@@ -582,14 +582,14 @@ void TEigenschaftenPanel::BuildFormSheetCategory() {
         ++i;
     }
     grid->setColumnStretch(2, 1);
-    CB_Formblatt_Show = Named(new QCheckBox, "CB_Formblatt_Show");
-    B_Formblatt_Create = Named(new QPushButton, "B_Formblatt_Create");
-    B_Formblatt_Auto = Named(new QPushButton, "B_Formblatt_Auto");
+    ShowZonesCheck = Named(new QCheckBox, "ShowZonesCheck");
+    GenerateZoneFrameButton = Named(new QPushButton, "GenerateZoneFrameButton");
+    AutoZoneGridButton = Named(new QPushButton, "AutoZoneGridButton");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(B_Formblatt_Create);
-    buttons->addWidget(B_Formblatt_Auto);
-    grid->addWidget(CB_Formblatt_Show, i++, 0, 1, 3);
+    buttons->addWidget(GenerateZoneFrameButton);
+    buttons->addWidget(AutoZoneGridButton);
+    grid->addWidget(ShowZonesCheck, i++, 0, 1, 3);
     grid->addLayout(buttons, i, 0, 1, 3);
 
     auto length = [this](TSpinEdit* e, float TZoneGrid::*field) {
@@ -599,10 +599,10 @@ void TEigenschaftenPanel::BuildFormSheetCategory() {
             Changed();
         });
     };
-    length(SE_Formblatt_Width, &TZoneGrid::Width);
-    length(SE_Formblatt_Height, &TZoneGrid::Height);
-    length(SE_Formblatt_XOffset, &TZoneGrid::OffsetX);
-    length(SE_Formblatt_YOffset, &TZoneGrid::OffsetY);
+    length(ZoneWidthSpin, &TZoneGrid::Width);
+    length(ZoneHeightSpin, &TZoneGrid::Height);
+    length(ZoneXOffsetSpin, &TZoneGrid::OffsetX);
+    length(ZoneYOffsetSpin, &TZoneGrid::OffsetY);
     auto count = [this](TSpinEdit* e, qint32 TZoneGrid::*field) {
         connect(e, &QSpinBox::valueChanged, this, [this, field](int v) {
             if (m_filling) return;
@@ -610,46 +610,46 @@ void TEigenschaftenPanel::BuildFormSheetCategory() {
             Changed();
         });
     };
-    count(SE_Formblatt_XAnz, &TZoneGrid::Columns);
-    count(SE_Formblatt_YAnz, &TZoneGrid::Rows);
-    count(SE_Formblatt_XStart, &TZoneGrid::FirstColumn);
-    count(SE_Formblatt_YStart, &TZoneGrid::FirstRow);
-    connect(CB_Formblatt_Show, &QCheckBox::clicked, this, [this](bool on) {
+    count(ZoneColumnCountSpin, &TZoneGrid::Columns);
+    count(ZoneRowCountSpin, &TZoneGrid::Rows);
+    count(ZoneXStartSpin, &TZoneGrid::FirstColumn);
+    count(ZoneYStartSpin, &TZoneGrid::FirstRow);
+    connect(ShowZonesCheck, &QCheckBox::clicked, this, [this](bool on) {
         m_sheet.ZoneGridVisible = on;
         Changed();
     });
-    connect(B_Formblatt_Auto, &QPushButton::clicked, this, &TEigenschaftenPanel::AutoZoneGrid);
-    connect(B_Formblatt_Create, &QPushButton::clicked, this,
-            &TEigenschaftenPanel::FormSheetGenerateRequested);
-    AddCategory(CP_Formblatt, [](const TPanelState& s) {
+    connect(AutoZoneGridButton, &QPushButton::clicked, this, &TPropertiesPanel::AutoZoneGrid);
+    connect(GenerateZoneFrameButton, &QPushButton::clicked, this,
+            &TPropertiesPanel::FormSheetGenerateRequested);
+    AddCategory(FormSheetCategory, [](const TPanelState& s) {
         return s.HasSheet && s.NothingEdited && !s.ComponentEditor;
     });
 }
 
-void TEigenschaftenPanel::Translate() {
+void TPropertiesPanel::Translate() {
     LibraryEntriesKept();
     for (TPropertyCategory* c : m_elementCats)
         c->Translate();
     if (!m_filter && !m_edit.Edited().empty()) FillTypeList();
-    if (m_preset || m_library) P_Defaultwerte->setText(BannerText());
-    CP_Blatt->SetCaption(GetMessage(8484));
-    CP_Massstab->SetCaption(GetMessage(8870));
-    CP_Formblatt->SetCaption(GetMessage(8890));
+    if (m_preset || m_library) PresetBanner->setText(BannerText());
+    SheetCategory->SetCaption(GetMessage(8484));
+    ScaleCategory->SetCaption(GetMessage(8870));
+    FormSheetCategory->SetCaption(GetMessage(8890));
     for (auto [l, message] : m_labels)
         l->setText(GetMessage(message));
-    CB_BlattFormat->setItemText(0, GetMessage(8488));
-    RB_BlattQuer->setText(GetMessage(8486));
-    RB_BlattHoch->setText(GetMessage(8487));
-    CB_Reserveblatt->setText(GetMessage(8493));
-    E_Massstab->setToolTip(GetMessage(8880));
-    E_Massstab->setPlaceholderText(GetMessage(8880));
-    B_MassstabReset->setText(GetMessage(8871));
-    CB_Formblatt_Show->setText(GetMessage(8899));
-    B_Formblatt_Create->setText(GetMessage(8900));
-    B_Formblatt_Auto->setText(GetMessage(8901));
+    SheetFormatCombo->setItemText(0, GetMessage(8488));
+    SheetLandscapeRadio->setText(GetMessage(8486));
+    SheetPortraitRadio->setText(GetMessage(8487));
+    ReserveSheetCheck->setText(GetMessage(8493));
+    ScaleEdit->setToolTip(GetMessage(8880));
+    ScaleEdit->setPlaceholderText(GetMessage(8880));
+    ResetScaleButton->setText(GetMessage(8871));
+    ShowZonesCheck->setText(GetMessage(8899));
+    GenerateZoneFrameButton->setText(GetMessage(8900));
+    AutoZoneGridButton->setText(GetMessage(8901));
 }
 
-void TEigenschaftenPanel::ShowSheet(const TSheetProperties& values, bool componentEditor) {
+void TPropertiesPanel::ShowSheet(const TSheetProperties& values, bool componentEditor) {
     m_sheet = values;
     m_state.HasSheet = true;
     m_state.ComponentEditor = componentEditor;
@@ -659,19 +659,19 @@ void TEigenschaftenPanel::ShowSheet(const TSheetProperties& values, bool compone
     UpdateCategories();
 }
 
-void TEigenschaftenPanel::ShowNothing() {
+void TPropertiesPanel::ShowNothing() {
     m_state = TPanelState{};
     m_editor = nullptr;
     m_shown.clear();
     m_edit.SetEdited({});
     m_preset = m_library = false;
     m_filter = 0;
-    P_Defaultwerte->hide();
-    LB_Multi->hide();
+    PresetBanner->hide();
+    TypeList->hide();
     UpdateCategories();
 }
 
-void TEigenschaftenPanel::UpdateCategories() {
+void TPropertiesPanel::UpdateCategories() {
     for (const TCategory& c : m_categories)
         c.Panel->setVisible(c.VisibleWhen(m_state));
     const TPropContext context = Context();
@@ -679,62 +679,62 @@ void TEigenschaftenPanel::UpdateCategories() {
         c->setVisible(CategoryVisible(c->Kind(), context));
 }
 
-int TEigenschaftenPanel::ContentHeight() const {
-    return PG_Eigenschaften->widget()->sizeHint().height();
+int TPropertiesPanel::ContentHeight() const {
+    return CategoryScrollArea->widget()->sizeHint().height();
 }
 
-void TEigenschaftenPanel::Fill() {
+void TPropertiesPanel::Fill() {
     m_filling = true;
     const TSheetProperties& s = m_sheet;
-    CB_BlattFormat->setCurrentIndex(FindPaperFormat(s.Width, s.Height) + 1);
-    RB_BlattHoch->setChecked(s.Width < s.Height);
-    RB_BlattQuer->setChecked(s.Width >= s.Height);
-    SetSpin(SE_BlattWidth, s.Width);
-    SetSpin(SE_BlattHeight, s.Height);
-    if (E_BlattName->text() != s.Name) E_BlattName->setText(s.Name);
-    if (Memo_Blatt->toPlainText() != s.Description) Memo_Blatt->setPlainText(s.Description);
-    CB_Reserveblatt->setChecked(s.Reserve);
+    SheetFormatCombo->setCurrentIndex(FindPaperFormat(s.Width, s.Height) + 1);
+    SheetPortraitRadio->setChecked(s.Width < s.Height);
+    SheetLandscapeRadio->setChecked(s.Width >= s.Height);
+    SetSpin(SheetWidthSpin, s.Width);
+    SetSpin(SheetHeightSpin, s.Height);
+    if (SheetNameEdit->text() != s.Name) SheetNameEdit->setText(s.Name);
+    if (SheetDescriptionMemo->toPlainText() != s.Description) SheetDescriptionMemo->setPlainText(s.Description);
+    ReserveSheetCheck->setChecked(s.Reserve);
     FillScale();
     const TZoneGrid& z = s.ZoneGrid;
-    SetSpin(SE_Formblatt_Width, Mm(z.Width));
-    SetSpin(SE_Formblatt_Height, Mm(z.Height));
-    SetSpin(SE_Formblatt_XOffset, Mm(z.OffsetX));
-    SetSpin(SE_Formblatt_YOffset, Mm(z.OffsetY));
-    SetSpin(SE_Formblatt_XAnz, z.Columns);
-    SetSpin(SE_Formblatt_YAnz, z.Rows);
-    SetSpin(SE_Formblatt_XStart, z.FirstColumn);
-    SetSpin(SE_Formblatt_YStart, z.FirstRow);
-    CB_Formblatt_Show->setChecked(s.ZoneGridVisible);
+    SetSpin(ZoneWidthSpin, Mm(z.Width));
+    SetSpin(ZoneHeightSpin, Mm(z.Height));
+    SetSpin(ZoneXOffsetSpin, Mm(z.OffsetX));
+    SetSpin(ZoneYOffsetSpin, Mm(z.OffsetY));
+    SetSpin(ZoneColumnCountSpin, z.Columns);
+    SetSpin(ZoneRowCountSpin, z.Rows);
+    SetSpin(ZoneXStartSpin, z.FirstColumn);
+    SetSpin(ZoneYStartSpin, z.FirstRow);
+    ShowZonesCheck->setChecked(s.ZoneGridVisible);
     m_filling = false;
 }
 
-void TEigenschaftenPanel::FillScale() {
+void TPropertiesPanel::FillScale() {
     const bool filling = m_filling;
     m_filling = true;
     const QString scale = FormatTrimmed(m_sheet.Scale, 6);
-    if (E_Massstab->text() != scale) E_Massstab->setText(scale);
-    CB_Massstab->setCurrentIndex(UnitIndex(m_sheet.UnitDivisor));
+    if (ScaleEdit->text() != scale) ScaleEdit->setText(scale);
+    ScaleUnitCombo->setCurrentIndex(UnitIndex(m_sheet.UnitDivisor));
     m_filling = filling;
 }
 
-void TEigenschaftenPanel::Changed() {
+void TPropertiesPanel::Changed() {
     if (m_filling || !m_state.HasSheet) return;
     Q_EMIT SheetPropertiesChanged(m_sheet);
 }
 
-void TEigenschaftenPanel::FormatChosen(int index) {
+void TPropertiesPanel::FormatChosen(int index) {
     if (m_filling) return;
     // "Frei" keeps the size, and the list goes on showing what the size is.
     if (index <= 0 || index > int(PaperFormats().size())) return Fill();
     const TPaperFormat& f = PaperFormats()[size_t(index - 1)];
-    const bool portrait = RB_BlattHoch->isChecked();
+    const bool portrait = SheetPortraitRadio->isChecked();
     m_sheet.Width = portrait ? f.ShortSide : f.LongSide;
     m_sheet.Height = portrait ? f.LongSide : f.ShortSide;
     Fill();
     Changed();
 }
 
-void TEigenschaftenPanel::OrientationChosen(bool portrait) {
+void TPropertiesPanel::OrientationChosen(bool portrait) {
     if (m_filling) return;
     TSheetProperties& s = m_sheet;
     if (portrait == (s.Width < s.Height)) return;
@@ -743,44 +743,44 @@ void TEigenschaftenPanel::OrientationChosen(bool portrait) {
     Changed();
 }
 
-void TEigenschaftenPanel::ScaleEntered() {
+void TPropertiesPanel::ScaleEntered() {
     if (m_filling) return;
-    QString text = E_Massstab->text().trimmed();
+    QString text = ScaleEdit->text().trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double typed = text.toDouble(&ok);
     // What cannot be read counts as 0, and 0 is below the range.
     const double scale = ClampSheetScale(ok ? typed : 0);
     // Leaving the field unchanged keeps a stored scale finer than one decimal.
-    if (E_Massstab->text() == FormatTrimmed(m_sheet.Scale, 6)) return;
+    if (ScaleEdit->text() == FormatTrimmed(m_sheet.Scale, 6)) return;
     m_sheet.Scale = scale;
     FillScale();
     Changed();
 }
 
-void TEigenschaftenPanel::UnitChosen(int index) {
+void TPropertiesPanel::UnitChosen(int index) {
     if (m_filling || index < 0 || index >= int(std::size(kUnitDivisors))) return;
     m_sheet.UnitDivisor = kUnitDivisors[index];
     Changed();
 }
 
-void TEigenschaftenPanel::AutoZoneGrid() {
+void TPropertiesPanel::AutoZoneGrid() {
     m_sheet.ZoneGrid = FitZoneGridToSheet(m_sheet.ZoneGrid, m_sheet.Width, m_sheet.Height);
     Fill();
     Changed();
 }
 
-bool TEigenschaftenPanel::ElementField(QObject* watched) const {
+bool TPropertiesPanel::ElementField(QObject* watched) const {
     for (const TPropertyCategory* c : m_elementCats)
         if (c->isAncestorOf(qobject_cast<QWidget*>(watched))) return true;
     return false;
 }
 
-bool TEigenschaftenPanel::eventFilter(QObject* watched, QEvent* event) {
+bool TPropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
     // A field taking the focus starts a new undo step with its first change; the position's
     // reference and group switch change no element.
     if (event->type() == QEvent::FocusIn && ElementField(watched) &&
-        watched != CP_Position->CB_Pos_Referenz && watched != CP_Position->CB_Pos_AlsGruppe)
+        watched != PositionCategory->PositionReferenceCombo && watched != PositionCategory->PositionAsGroupCheck)
         m_edit.Arm();
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && ElementField(watched)) {
@@ -818,9 +818,9 @@ bool TEigenschaftenPanel::eventFilter(QObject* watched, QEvent* event) {
             Fill();
             line->selectAll();
             if (line->text() != before) return true;
-        } else if (watched == Memo_Blatt && Memo_Blatt->toPlainText() != m_sheet.Description) {
+        } else if (watched == SheetDescriptionMemo && SheetDescriptionMemo->toPlainText() != m_sheet.Description) {
             Fill();
-            Memo_Blatt->selectAll();
+            SheetDescriptionMemo->selectAll();
             return true;
         }
     }
@@ -828,50 +828,50 @@ bool TEigenschaftenPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// TEigenschaftenFenster
+// TPropertiesWindow
 
-TEigenschaftenFenster::TEigenschaftenFenster(QWidget* parent) : QWidget(parent, Qt::Tool) {
-    setObjectName(QStringLiteral("TEigenschaftenFenster"));
+TPropertiesWindow::TPropertiesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+    setObjectName(QStringLiteral("TPropertiesWindow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     Translate();
 }
 
-void TEigenschaftenFenster::TakePanel(TEigenschaftenPanel* panel) {
+void TPropertiesWindow::TakePanel(TPropertiesPanel* panel) {
     layout()->addWidget(panel);
     panel->show();
 }
 
-void TEigenschaftenFenster::Translate() {
+void TPropertiesWindow::Translate() {
     setWindowTitle(GetMessage(8399));
 }
 
-void TEigenschaftenFenster::closeEvent(QCloseEvent* event) {
+void TPropertiesWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     Q_EMIT Closed();
 }
 
 // ---------------------------------------------------------------------------------------------
-// TEigenschaftenDlg
+// TPropertiesDlg
 
-TEigenschaftenDlg::TEigenschaftenDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TEigenschaftenDlg"));
+TPropertiesDlg::TPropertiesDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TPropertiesDlg"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Translate();
 }
 
-void TEigenschaftenDlg::TakePanel(TEigenschaftenPanel* panel) {
+void TPropertiesDlg::TakePanel(TPropertiesPanel* panel) {
     m_panel = panel;
     layout()->addWidget(panel);
     panel->show();
 }
 
-void TEigenschaftenDlg::Translate() {
+void TPropertiesDlg::Translate() {
     setWindowTitle(GetMessage(8399));
 }
 
-void TEigenschaftenDlg::Place() {
+void TPropertiesDlg::Place() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect work = screen->availableGeometry();

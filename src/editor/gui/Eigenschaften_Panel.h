@@ -55,11 +55,11 @@ struct TPanelState {
 // selected it shows and edits the current sheet's own properties ("Blatt", "Maßstab",
 // "Formblatt"); every such change is handed to the host through SheetPropertiesChanged with all
 // the sheet's values, the edited one replaced.
-class TEigenschaftenPanel : public QWidget, public TPropertyHost {
+class TPropertiesPanel : public QWidget, public TPropertyHost {
     Q_OBJECT
 public:
-    explicit TEigenschaftenPanel(QWidget* parent = nullptr);
-    ~TEigenschaftenPanel() override;
+    explicit TPropertiesPanel(QWidget* parent = nullptr);
+    ~TPropertiesPanel() override;
 
     // Shows the selected elements of a sheet (none: the sheet's own categories). The same
     // elements as last time, unchanged in between, keep the panel as it is (and what is typed).
@@ -134,56 +134,56 @@ public:
     // The height the visible categories need.
     int ContentHeight() const;
 
-    QScrollArea* PG_Eigenschaften;
-    QLabel* P_Defaultwerte;
-    QLabel* L_Winkel;
-    QListWidget* LB_Multi;
-    TPositionCategory* CP_Position;
-    TOutlineCategory* CP_Umriss;
-    TLineEndsCategory* CP_Linienenden;
-    TFillCategory* CP_Fuellung;
-    TEllipseCategory* CP_Kreis;
-    TRectangleCategory* CP_Rechteck;
-    TFontCategory* CP_Schriftart;
-    TTextCategory* CP_Text;
-    TTextLinksCategory* CP_TextVerlinkung;
-    TTextBoxCategory* CP_Mengentext;
-    TContactCategory* CP_Kontakt;
-    TComponentCategory* CP_Bauteil;
-    TLibraryCaptionCategory* CP_BiboName;
-    TComponentContactsCategory* CP_BauteilKontakte;
-    TParentChildCategory* CP_ParentChild;
-    TJunctionCategory* CP_Loetpunkt;
-    TDimensionCategory* CP_Bemassung;
-    TPictureCategory* CP_Bild;
-    TCategoryPanel* CP_Blatt;
-    TCategoryPanel* CP_Massstab;
-    TCategoryPanel* CP_Formblatt;
+    QScrollArea* CategoryScrollArea;
+    QLabel* PresetBanner;
+    QLabel* AngleLabel;
+    QListWidget* TypeList;
+    TPositionCategory* PositionCategory;
+    TOutlineCategory* OutlineCategory;
+    TLineEndsCategory* LineEndsCategory;
+    TFillCategory* FillCategory;
+    TEllipseCategory* EllipseCategory;
+    TRectangleCategory* RectangleCategory;
+    TFontCategory* FontCategory;
+    TTextCategory* TextCategory;
+    TTextLinksCategory* TextLinksCategory;
+    TTextBoxCategory* TextBoxCategory;
+    TContactCategory* ContactCategory;
+    TComponentCategory* ComponentCategory;
+    TLibraryCaptionCategory* LibraryCaptionCategory;
+    TComponentContactsCategory* ComponentContactsCategory;
+    TParentChildCategory* ParentChildCategory;
+    TJunctionCategory* JunctionCategory;
+    TDimensionCategory* DimensionCategory;
+    TPictureCategory* PictureCategory;
+    TCategoryPanel* SheetCategory;
+    TCategoryPanel* ScaleCategory;
+    TCategoryPanel* FormSheetCategory;
 
-    QComboBox* CB_BlattFormat;
-    QRadioButton* RB_BlattQuer;
-    QRadioButton* RB_BlattHoch;
-    TSpinEdit* SE_BlattWidth;
-    TSpinEdit* SE_BlattHeight;
-    QLineEdit* E_BlattName;
-    QPlainTextEdit* Memo_Blatt;
-    QCheckBox* CB_Reserveblatt;
+    QComboBox* SheetFormatCombo;
+    QRadioButton* SheetLandscapeRadio;
+    QRadioButton* SheetPortraitRadio;
+    TSpinEdit* SheetWidthSpin;
+    TSpinEdit* SheetHeightSpin;
+    QLineEdit* SheetNameEdit;
+    QPlainTextEdit* SheetDescriptionMemo;
+    QCheckBox* ReserveSheetCheck;
 
-    QLineEdit* E_Massstab;
-    QComboBox* CB_Massstab;
-    QPushButton* B_MassstabReset;
+    QLineEdit* ScaleEdit;
+    QComboBox* ScaleUnitCombo;
+    QPushButton* ResetScaleButton;
 
-    TSpinEdit* SE_Formblatt_Width;
-    TSpinEdit* SE_Formblatt_Height;
-    TSpinEdit* SE_Formblatt_XOffset;
-    TSpinEdit* SE_Formblatt_YOffset;
-    TSpinEdit* SE_Formblatt_XAnz;
-    TSpinEdit* SE_Formblatt_YAnz;
-    TSpinEdit* SE_Formblatt_XStart;
-    TSpinEdit* SE_Formblatt_YStart;
-    QCheckBox* CB_Formblatt_Show;
-    QPushButton* B_Formblatt_Create;
-    QPushButton* B_Formblatt_Auto;
+    TSpinEdit* ZoneWidthSpin;
+    TSpinEdit* ZoneHeightSpin;
+    TSpinEdit* ZoneXOffsetSpin;
+    TSpinEdit* ZoneYOffsetSpin;
+    TSpinEdit* ZoneColumnCountSpin;
+    TSpinEdit* ZoneRowCountSpin;
+    TSpinEdit* ZoneXStartSpin;
+    TSpinEdit* ZoneYStartSpin;
+    QCheckBox* ShowZonesCheck;
+    QPushButton* GenerateZoneFrameButton;
+    QPushButton* AutoZoneGridButton;
 
 Q_SIGNALS:
     void SheetPropertiesChanged(const TSheetProperties& values);
@@ -265,11 +265,11 @@ private:
 };
 
 // The free window of the properties panel; the docked frame takes the panel back when it closes.
-class TEigenschaftenFenster : public QWidget {
+class TPropertiesWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TEigenschaftenFenster(QWidget* parent = nullptr);
-    void TakePanel(TEigenschaftenPanel* panel);
+    explicit TPropertiesWindow(QWidget* parent = nullptr);
+    void TakePanel(TPropertiesPanel* panel);
     void Translate();
 
 Q_SIGNALS:
@@ -281,16 +281,16 @@ protected:
 
 // The properties panel in a dialog of its own (setting "AlteDialoge"): at the lower right of the
 // screen's work area, as high as the visible categories; ESC closes it.
-class TEigenschaftenDlg : public QDialog {
+class TPropertiesDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TEigenschaftenDlg(QWidget* parent = nullptr);
+    explicit TPropertiesDlg(QWidget* parent = nullptr);
 
-    void TakePanel(TEigenschaftenPanel* panel);
+    void TakePanel(TPropertiesPanel* panel);
     // Size and place for the panel's visible categories.
     void Place();
     void Translate();
 
 private:
-    TEigenschaftenPanel* m_panel = nullptr;
+    TPropertiesPanel* m_panel = nullptr;
 };

@@ -8,12 +8,12 @@ class QPushButton;
 
 // Asks what to do with the elements that lie wholly outside the sheet: delete them, move them
 // onto the sheet, or leave them.
-class TElementeAusserhalbDlg : public QDialog {
+class TOutsideElementsDlg : public QDialog {
     Q_OBJECT
 public:
     enum class TChoice { None, Delete, MoveInside };
 
-    explicit TElementeAusserhalbDlg(QWidget* parent = nullptr);
+    explicit TOutsideElementsDlg(QWidget* parent = nullptr);
 
     // Sets the count text for n elements and clears the last choice.
     void Prepare(int count);
@@ -21,11 +21,11 @@ public:
 
     TChoice Choice = TChoice::None;
 
-    QLabel* L_Anzahl;
-    QLabel* L_Frage;
-    QPushButton* B_Loeschen;
-    QPushButton* B_Verschieben;
-    QPushButton* B_Abbrechen;
+    QLabel* CountLabel;
+    QLabel* QuestionLabel;
+    QPushButton* DeleteButton;
+    QPushButton* MoveInsideButton;
+    QPushButton* CancelButton;
 
 private:
     int m_count = 0;

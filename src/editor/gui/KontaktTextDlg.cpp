@@ -13,78 +13,78 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TKontaktTextDlg::TKontaktTextDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("KontaktTextDlg"));
-    Memo_KontaktText = Named(new QPlainTextEdit(this), "Memo_KontaktText");
-    Memo_KontaktText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo_KontaktText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Memo_KontaktText->setTabChangesFocus(true);
-    Memo_KontaktText->installEventFilter(this);
-    L_Laenge = Named(new QLabel(this), "L_Laenge");
-    L_Laenge->setEnabled(false); // drawn grey
-    B_Sonderzeichen = Named(new QPushButton(this), "B_Sonderzeichen");
-    B_Sonderzeichen->setText(QStringLiteral("Ω"));
-    B_Sonderzeichen->setAutoDefault(false);
-    B_Sonderzeichen->hide();
-    B_OK = Named(new QPushButton(this), "B_OK");
-    B_OK->setText(QStringLiteral("OK"));
-    B_OK->setDefault(true);
-    B_Abbrechen = Named(new QPushButton(this), "B_Abbrechen");
-    B_Abbrechen->setAutoDefault(false);
+TContactTextDlg::TContactTextDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ContactTextDlg"));
+    ContactTextMemo = Named(new QPlainTextEdit(this), "ContactTextMemo");
+    ContactTextMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    ContactTextMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    ContactTextMemo->setTabChangesFocus(true);
+    ContactTextMemo->installEventFilter(this);
+    TextLengthLabel = Named(new QLabel(this), "TextLengthLabel");
+    TextLengthLabel->setEnabled(false); // drawn grey
+    SpecialCharacterButton = Named(new QPushButton(this), "SpecialCharacterButton");
+    SpecialCharacterButton->setText(QStringLiteral("Ω"));
+    SpecialCharacterButton->setAutoDefault(false);
+    SpecialCharacterButton->hide();
+    OkButton = Named(new QPushButton(this), "OkButton");
+    OkButton->setText(QStringLiteral("OK"));
+    OkButton->setDefault(true);
+    CancelButton = Named(new QPushButton(this), "CancelButton");
+    CancelButton->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(B_Sonderzeichen);
-    buttons->addWidget(L_Laenge);
+    buttons->addWidget(SpecialCharacterButton);
+    buttons->addWidget(TextLengthLabel);
     buttons->addStretch(1);
-    buttons->addWidget(B_OK);
-    buttons->addWidget(B_Abbrechen);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Memo_KontaktText, 1);
+    layout->addWidget(ContactTextMemo, 1);
     layout->addLayout(buttons);
     resize(420, 200);
 
-    connect(Memo_KontaktText, &QPlainTextEdit::textChanged, this, &TKontaktTextDlg::clean);
-    connect(B_Sonderzeichen, &QPushButton::clicked, this, [this] {
-        if (m_picker) m_picker->InsertInto(Memo_KontaktText);
-        Memo_KontaktText->setFocus();
+    connect(ContactTextMemo, &QPlainTextEdit::textChanged, this, &TContactTextDlg::clean);
+    connect(SpecialCharacterButton, &QPushButton::clicked, this, [this] {
+        if (m_picker) m_picker->InsertInto(ContactTextMemo);
+        ContactTextMemo->setFocus();
     });
-    connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(B_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     Translate();
     clean();
 }
 
-void TKontaktTextDlg::Translate() {
+void TContactTextDlg::Translate() {
     setWindowTitle(GetMessage(8315));
-    B_Sonderzeichen->setToolTip(GetMessage(6704));
-    B_Abbrechen->setText(GetMessage(6706));
+    SpecialCharacterButton->setToolTip(GetMessage(6704));
+    CancelButton->setText(GetMessage(6706));
 }
 
-void TKontaktTextDlg::SetText(const QString& text) {
-    Memo_KontaktText->setPlainText(text);
-    Memo_KontaktText->selectAll();
-    Memo_KontaktText->setFocus();
+void TContactTextDlg::SetText(const QString& text) {
+    ContactTextMemo->setPlainText(text);
+    ContactTextMemo->selectAll();
+    ContactTextMemo->setFocus();
 }
 
-QString TKontaktTextDlg::Text() const {
-    return Memo_KontaktText->toPlainText();
+QString TContactTextDlg::Text() const {
+    return ContactTextMemo->toPlainText();
 }
 
-void TKontaktTextDlg::SetTypeface(const QString& family) {
+void TContactTextDlg::SetTypeface(const QString& family) {
     if (family.isEmpty()) return;
-    QFont f = Memo_KontaktText->font();
+    QFont f = ContactTextMemo->font();
     f.setFamily(family);
-    Memo_KontaktText->setFont(f);
+    ContactTextMemo->setFont(f);
 }
 
-void TKontaktTextDlg::SetCharacterPicker(TUnicodeDlg* picker) {
+void TContactTextDlg::SetCharacterPicker(TUnicodeDlg* picker) {
     m_picker = picker;
-    B_Sonderzeichen->setVisible(picker != nullptr);
-    if (picker) picker->Attach(Memo_KontaktText);
+    SpecialCharacterButton->setVisible(picker != nullptr);
+    if (picker) picker->Attach(ContactTextMemo);
 }
 
-void TKontaktTextDlg::clean() {
-    const QString text = Memo_KontaktText->toPlainText();
+void TContactTextDlg::clean() {
+    const QString text = ContactTextMemo->toPlainText();
     QString cleaned = text;
     for (QChar& c : cleaned)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
@@ -95,20 +95,20 @@ void TKontaktTextDlg::clean() {
     if (length < cleaned.size() && length > 0 && cleaned[length - 1].isHighSurrogate()) --length;
     cleaned.truncate(length);
     if (cleaned != text) {
-        const QSignalBlocker block(Memo_KontaktText);
-        QTextCursor cursor = Memo_KontaktText->textCursor();
+        const QSignalBlocker block(ContactTextMemo);
+        QTextCursor cursor = ContactTextMemo->textCursor();
         const int at = std::min<int>(cursor.position(), cleaned.size());
-        Memo_KontaktText->setPlainText(cleaned);
-        cursor = Memo_KontaktText->textCursor();
+        ContactTextMemo->setPlainText(cleaned);
+        cursor = ContactTextMemo->textCursor();
         cursor.setPosition(at);
-        Memo_KontaktText->setTextCursor(cursor);
+        ContactTextMemo->setTextCursor(cursor);
     }
-    L_Laenge->setText(QStringLiteral("%1 / %2").arg(cleaned.size()).arg(kMaxLength));
+    TextLengthLabel->setText(QStringLiteral("%1 / %2").arg(cleaned.size()).arg(kMaxLength));
 }
 
-bool TKontaktTextDlg::eventFilter(QObject* watched, QEvent* event) {
+bool TContactTextDlg::eventFilter(QObject* watched, QEvent* event) {
     // The text is one line: ENTER confirms, as in a one-line field.
-    if (watched == Memo_KontaktText && event->type() == QEvent::KeyPress) {
+    if (watched == ContactTextMemo && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             accept();

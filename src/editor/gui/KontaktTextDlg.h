@@ -11,12 +11,12 @@ class TUnicodeDlg;
 // The contact text in a field of several lines, so that a long text can be read whole while it
 // is edited. A contact text is plain text (no placeholders) and one line on the sheet: line
 // breaks become blanks, and it holds at most 254 characters, as the panel's field does.
-class TKontaktTextDlg : public QDialog {
+class TContactTextDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxLength = 254;
 
-    explicit TKontaktTextDlg(QWidget* parent = nullptr);
+    explicit TContactTextDlg(QWidget* parent = nullptr);
 
     void SetText(const QString& text);
     QString Text() const;
@@ -27,11 +27,11 @@ public:
     void SetCharacterPicker(TUnicodeDlg* picker);
     void Translate();
 
-    QPlainTextEdit* Memo_KontaktText;
-    QLabel* L_Laenge; // characters used of the 254
-    QPushButton* B_Sonderzeichen;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    QPlainTextEdit* ContactTextMemo;
+    QLabel* TextLengthLabel; // characters used of the 254
+    QPushButton* SpecialCharacterButton;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,8 +9,8 @@
 
 TRuler::TRuler(Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent), m_orientation(orientation) {
-    setObjectName(orientation == Qt::Horizontal ? QStringLiteral("PB_Horz")
-                                                : QStringLiteral("PB_Vert"));
+    setObjectName(orientation == Qt::Horizontal ? QStringLiteral("HorizontalRuler")
+                                                : QStringLiteral("VerticalRuler"));
     if (orientation == Qt::Horizontal)
         setFixedHeight(kThickness);
     else

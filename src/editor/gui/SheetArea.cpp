@@ -25,38 +25,38 @@ constexpr int kOriginTags[] = {1, 2, 3, 4};
 } // namespace
 
 TSheetArea::TSheetArea(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("P_SheetArea"));
+    setObjectName(QStringLiteral("SheetArea"));
 
-    Panel_Formblatt = Named(new QWidget, "Panel_Formblatt");
-    Panel_Formblatt->setAutoFillBackground(true);
-    QPalette bar = Panel_Formblatt->palette();
+    FormSheetBar = Named(new QWidget, "FormSheetBar");
+    FormSheetBar->setAutoFillBackground(true);
+    QPalette bar = FormSheetBar->palette();
     bar.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-    Panel_Formblatt->setPalette(bar);
-    L_Formblatt = Named(new QLabel, "L_Formblatt");
-    QFont bold = L_Formblatt->font();
+    FormSheetBar->setPalette(bar);
+    FormSheetLabel = Named(new QLabel, "FormSheetLabel");
+    QFont bold = FormSheetLabel->font();
     bold.setBold(true);
-    L_Formblatt->setFont(bold);
-    B_FormblattBeenden = Named(new QPushButton, "B_FormblattBeenden");
-    auto* barLayout = new QHBoxLayout(Panel_Formblatt);
+    FormSheetLabel->setFont(bold);
+    FinishFormSheetButton = Named(new QPushButton, "FinishFormSheetButton");
+    auto* barLayout = new QHBoxLayout(FormSheetBar);
     barLayout->setContentsMargins(8, 2, 8, 2);
-    barLayout->addWidget(L_Formblatt, 1, Qt::AlignCenter);
-    barLayout->addWidget(B_FormblattBeenden);
-    Panel_Formblatt->setVisible(false);
-    connect(B_FormblattBeenden, &QPushButton::clicked, this, &TSheetArea::FormSheetBarClosed);
+    barLayout->addWidget(FormSheetLabel, 1, Qt::AlignCenter);
+    barLayout->addWidget(FinishFormSheetButton);
+    FormSheetBar->setVisible(false);
+    connect(FinishFormSheetButton, &QPushButton::clicked, this, &TSheetArea::FormSheetBarClosed);
     m_blink = new QTimer(this);
     m_blink->setInterval(kBlinkInterval);
     connect(m_blink, &QTimer::timeout, this, &TSheetArea::BlinkFormSheetBar);
 
-    SB_Nullpunkt = Named(new QToolButton, "SB_Nullpunkt");
-    SB_Nullpunkt->setFixedSize(TRuler::kThickness, TRuler::kThickness);
-    SB_Nullpunkt->setAutoRaise(true);
-    SB_Nullpunkt->setText(QStringLiteral("+"));
-    SB_Nullpunkt->installEventFilter(this);
-    PB_Horz = new TRuler(Qt::Horizontal);
-    PB_Vert = new TRuler(Qt::Vertical);
-    ScrollBox_Editor = new TSheetView;
-    for (TRuler* r : {PB_Horz, PB_Vert}) {
-        const bool horizontal = r == PB_Horz;
+    OriginButton = Named(new QToolButton, "OriginButton");
+    OriginButton->setFixedSize(TRuler::kThickness, TRuler::kThickness);
+    OriginButton->setAutoRaise(true);
+    OriginButton->setText(QStringLiteral("+"));
+    OriginButton->installEventFilter(this);
+    HorizontalRuler = new TRuler(Qt::Horizontal);
+    VerticalRuler = new TRuler(Qt::Vertical);
+    SheetView = new TSheetView;
+    for (TRuler* r : {HorizontalRuler, VerticalRuler}) {
+        const bool horizontal = r == HorizontalRuler;
         connect(r, &TRuler::Pressed, this,
                 [this, horizontal](QPoint, Qt::MouseButton b) { rulerPressed(horizontal, b); });
         connect(r, &TRuler::Dragged, this, &TSheetArea::rulerDragged);
@@ -66,9 +66,9 @@ TSheetArea::TSheetArea(QWidget* parent) : QWidget(parent) {
                 });
     }
 
-    Popup_KoordinatenUrsprung = Named(new QMenu(this), "Popup_KoordinatenUrsprung");
+    OriginMenu = Named(new QMenu(this), "OriginMenu");
     for (int tag : kOriginTags) {
-        QAction* a = Popup_KoordinatenUrsprung->addAction(QString());
+        QAction* a = OriginMenu->addAction(QString());
         a->setData(tag);
         connect(a, &QAction::triggered, this, [this, tag] { OriginCornerChosen(tag); });
     }
@@ -76,16 +76,16 @@ TSheetArea::TSheetArea(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    grid->addWidget(SB_Nullpunkt, 0, 0);
-    grid->addWidget(PB_Horz, 0, 1);
-    grid->addWidget(PB_Vert, 1, 0);
-    grid->addWidget(ScrollBox_Editor, 1, 1);
+    grid->addWidget(OriginButton, 0, 0);
+    grid->addWidget(HorizontalRuler, 0, 1);
+    grid->addWidget(VerticalRuler, 1, 0);
+    grid->addWidget(SheetView, 1, 1);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel_Formblatt);
+    layout->addWidget(FormSheetBar);
     layout->addLayout(grid, 1);
     Translate();
 }
@@ -112,7 +112,7 @@ void TSheetArea::CancelRulerDrag() {
 
 void TSheetArea::rulerDragged(QPoint global) {
     if (!m_rulerDrag || !m_sheet) return;
-    QWidget* view = ScrollBox_Editor->viewport();
+    QWidget* view = SheetView->viewport();
     const QPoint client = view->mapFromGlobal(global);
     // The line appears with the first movement over the sheet.
     if (view->rect().contains(client)) m_rulerDrag->Move(*m_sheet, client);
@@ -122,14 +122,14 @@ void TSheetArea::rulerReleased(QPoint global) {
     const std::unique_ptr<TRulerLineDrag> drag = std::move(m_rulerDrag);
     if (!drag || !m_sheet) return;
     m_sheet->SetOutsideDrag(false);
-    QWidget* view = ScrollBox_Editor->viewport();
+    QWidget* view = SheetView->viewport();
     drag->End(*m_sheet, view->rect().contains(view->mapFromGlobal(global)));
 }
 
 void TSheetArea::Translate() {
-    L_Formblatt->setText(GetMessage(5046));
-    B_FormblattBeenden->setText(GetMessage(5055));
-    const QList<QAction*> items = Popup_KoordinatenUrsprung->actions();
+    FormSheetLabel->setText(GetMessage(5046));
+    FinishFormSheetButton->setText(GetMessage(5055));
+    const QList<QAction*> items = OriginMenu->actions();
     for (int i = 0; i < items.size(); ++i)
         items[i]->setText(GetMessage(2700 + i));
 }
@@ -138,23 +138,23 @@ void TSheetArea::SetSheet(TEditor* sheet) {
     // The line being pulled belongs to the sheet shown so far.
     if (sheet != m_sheet) CancelRulerDrag();
     m_sheet = sheet;
-    ScrollBox_Editor->SetSheet(sheet);
-    PB_Horz->SetSheet(sheet);
-    PB_Vert->SetSheet(sheet);
+    SheetView->SetSheet(sheet);
+    HorizontalRuler->SetSheet(sheet);
+    VerticalRuler->SetSheet(sheet);
 }
 
 void TSheetArea::RepaintRulers(bool horizontal, bool vertical) {
-    if (horizontal) PB_Horz->update();
-    if (vertical) PB_Vert->update();
+    if (horizontal) HorizontalRuler->update();
+    if (vertical) VerticalRuler->update();
 }
 
 void TSheetArea::SetRulerMarkers(QPoint client) {
-    PB_Horz->SetMarker(client.x());
-    PB_Vert->SetMarker(client.y());
+    HorizontalRuler->SetMarker(client.x());
+    VerticalRuler->SetMarker(client.y());
 }
 
 void TSheetArea::ShowFormSheetBar(bool on) {
-    Panel_Formblatt->setVisible(on);
+    FormSheetBar->setVisible(on);
     m_blinkOn = false;
     BlinkFormSheetBar();
     if (on)
@@ -166,9 +166,9 @@ void TSheetArea::ShowFormSheetBar(bool on) {
 void TSheetArea::BlinkFormSheetBar() {
     // The banner text blinks between grey and white.
     m_blinkOn = !m_blinkOn;
-    QPalette pal = L_Formblatt->palette();
+    QPalette pal = FormSheetLabel->palette();
     pal.setColor(QPalette::WindowText, m_blinkOn ? QColor(128, 128, 128) : QColor(255, 255, 255));
-    L_Formblatt->setPalette(pal);
+    FormSheetLabel->setPalette(pal);
 }
 
 void TSheetArea::OriginCornerChosen(int tag) {
@@ -179,7 +179,7 @@ void TSheetArea::OriginCornerChosen(int tag) {
 }
 
 bool TSheetArea::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != SB_Nullpunkt) return QWidget::eventFilter(watched, event);
+    if (watched != OriginButton) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
@@ -190,7 +190,7 @@ bool TSheetArea::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (e->button() == Qt::RightButton) {
-            Popup_KoordinatenUrsprung->popup(e->globalPosition().toPoint());
+            OriginMenu->popup(e->globalPosition().toPoint());
             return true;
         }
         break;
@@ -206,7 +206,7 @@ bool TSheetArea::eventFilter(QObject* watched, QEvent* event) {
             m_sheet->BeginOriginDrag();
         }
         if (m_originDragging)
-            ScrollBox_Editor->ExternalDragMove(global, e->buttons(), e->modifiers());
+            SheetView->ExternalDragMove(global, e->buttons(), e->modifiers());
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -216,14 +216,14 @@ bool TSheetArea::eventFilter(QObject* watched, QEvent* event) {
         if (m_originDragging) {
             m_originDragging = false;
             QApplication::restoreOverrideCursor();
-            ScrollBox_Editor->ExternalDragEnd();
+            SheetView->ExternalDragEnd();
             if (m_sheet) m_sheet->EndOriginDrag();
             RepaintRulers(true, true);
             Q_EMIT OriginChanged();
         } else {
             // A click without dragging offers the corners.
-            Popup_KoordinatenUrsprung->popup(
-                SB_Nullpunkt->mapToGlobal(QPoint(0, SB_Nullpunkt->height())));
+            OriginMenu->popup(
+                OriginButton->mapToGlobal(QPoint(0, OriginButton->height())));
         }
         return true;
     }

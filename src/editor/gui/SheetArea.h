@@ -37,14 +37,14 @@ public:
     // Sets the texts from the message table.
     void Translate();
 
-    QWidget* Panel_Formblatt;
-    QLabel* L_Formblatt;
-    QPushButton* B_FormblattBeenden;
-    QToolButton* SB_Nullpunkt;
-    TRuler* PB_Horz;
-    TRuler* PB_Vert;
-    TSheetView* ScrollBox_Editor;
-    QMenu* Popup_KoordinatenUrsprung;
+    QWidget* FormSheetBar;
+    QLabel* FormSheetLabel;
+    QPushButton* FinishFormSheetButton;
+    QToolButton* OriginButton;
+    TRuler* HorizontalRuler;
+    TRuler* VerticalRuler;
+    TSheetView* SheetView;
+    QMenu* OriginMenu;
     // Magnet lines can be dragged out of the rulers (not in the viewer).
     bool RulerLinesEnabled = true;
 

@@ -11,7 +11,7 @@
 
 class QTimer;
 
-// The scroll box showing the current sheet (`ScrollBox_Editor`). The sheet is a virtual canvas:
+// The scroll box showing the current sheet (`SheetView`). The sheet is a virtual canvas:
 // the widget is only as large as the visible part, the scroll bars span the sheet at its zoom,
 // and the sheet model does every computation. The rendered picture of the sheet is kept as the
 // background; overlays (crosshair, drag outlines) are drawn on top of it and never re-render the

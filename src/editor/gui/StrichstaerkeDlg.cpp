@@ -13,77 +13,77 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TStrichstaerkeDlg::TStrichstaerkeDlg(QWidget* parent) : QDialog(parent) {
+TPenWidthDlg::TPenWidthDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StrichstaerkeDlg"));
-    GB_Breite = Named(new QGroupBox, "GB_Breite");
-    RB_Fest = Named(new QRadioButton, "RB_Fest");
-    SE_Breite = Named(new QSpinBox, "SE_Breite");
-    SE_Breite->setRange(0, kMaxWidth);
-    L_Zehntelmm = Named(new QLabel(QStringLiteral("[1/10 mm]")), "L_Zehntelmm");
-    RB_Prozent = Named(new QRadioButton, "RB_Prozent");
-    SE_Prozent = Named(new QSpinBox, "SE_Prozent");
-    SE_Prozent->setRange(kMinPercent, kMaxPercent);
-    L_Prozent = Named(new QLabel(QStringLiteral("%")), "L_Prozent");
-    B_OK = Named(new QPushButton(QStringLiteral("OK")), "B_OK");
-    B_Abbrechen = Named(new QPushButton, "B_Abbrechen");
-    B_OK->setDefault(true);
+    WidthGroup = Named(new QGroupBox, "WidthGroup");
+    FixedRadio = Named(new QRadioButton, "FixedRadio");
+    WidthSpin = Named(new QSpinBox, "WidthSpin");
+    WidthSpin->setRange(0, kMaxWidth);
+    WidthUnitLabel = Named(new QLabel(QStringLiteral("[1/10 mm]")), "WidthUnitLabel");
+    PercentRadio = Named(new QRadioButton, "PercentRadio");
+    PercentSpin = Named(new QSpinBox, "PercentSpin");
+    PercentSpin->setRange(kMinPercent, kMaxPercent);
+    PercentUnitLabel = Named(new QLabel(QStringLiteral("%")), "PercentUnitLabel");
+    OkButton = Named(new QPushButton(QStringLiteral("OK")), "OkButton");
+    CancelButton = Named(new QPushButton, "CancelButton");
+    OkButton->setDefault(true);
 
-    auto* grid = new QGridLayout(GB_Breite);
-    grid->addWidget(RB_Fest, 0, 0);
-    grid->addWidget(SE_Breite, 0, 1);
-    grid->addWidget(L_Zehntelmm, 0, 2);
-    grid->addWidget(RB_Prozent, 1, 0);
-    grid->addWidget(SE_Prozent, 1, 1);
-    grid->addWidget(L_Prozent, 1, 2);
+    auto* grid = new QGridLayout(WidthGroup);
+    grid->addWidget(FixedRadio, 0, 0);
+    grid->addWidget(WidthSpin, 0, 1);
+    grid->addWidget(WidthUnitLabel, 0, 2);
+    grid->addWidget(PercentRadio, 1, 0);
+    grid->addWidget(PercentSpin, 1, 1);
+    grid->addWidget(PercentUnitLabel, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(B_OK);
-    buttons->addWidget(B_Abbrechen);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GB_Breite);
+    layout->addWidget(WidthGroup);
     layout->addLayout(buttons);
 
-    connect(RB_Fest, &QRadioButton::toggled, this, &TStrichstaerkeDlg::UpdateEnabled);
-    connect(RB_Prozent, &QRadioButton::toggled, this, &TStrichstaerkeDlg::UpdateEnabled);
-    connect(B_OK, &QPushButton::clicked, this, &TStrichstaerkeDlg::accept);
-    connect(B_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FixedRadio, &QRadioButton::toggled, this, &TPenWidthDlg::UpdateEnabled);
+    connect(PercentRadio, &QRadioButton::toggled, this, &TPenWidthDlg::UpdateEnabled);
+    connect(OkButton, &QPushButton::clicked, this, &TPenWidthDlg::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     Translate();
     Fill();
 }
 
-void TStrichstaerkeDlg::Translate() {
+void TPenWidthDlg::Translate() {
     setWindowTitle(GetMessage(7600));
-    GB_Breite->setTitle(GetMessage(7601));
-    RB_Fest->setText(GetMessage(7602));
-    RB_Prozent->setText(GetMessage(7603));
-    B_Abbrechen->setText(GetMessage(7604));
+    WidthGroup->setTitle(GetMessage(7601));
+    FixedRadio->setText(GetMessage(7602));
+    PercentRadio->setText(GetMessage(7603));
+    CancelButton->setText(GetMessage(7604));
 }
 
-void TStrichstaerkeDlg::showEvent(QShowEvent* event) {
+void TPenWidthDlg::showEvent(QShowEvent* event) {
     // What Cancel left in the controls goes: the dialog starts from the last confirmed choice.
     Fill();
     QDialog::showEvent(event);
 }
 
-void TStrichstaerkeDlg::Fill() {
-    RB_Fest->setChecked(Values.Fixed);
-    RB_Prozent->setChecked(!Values.Fixed);
-    SE_Breite->setValue(Values.Width);
-    SE_Prozent->setValue(Values.Percent);
+void TPenWidthDlg::Fill() {
+    FixedRadio->setChecked(Values.Fixed);
+    PercentRadio->setChecked(!Values.Fixed);
+    WidthSpin->setValue(Values.Width);
+    PercentSpin->setValue(Values.Percent);
     UpdateEnabled();
 }
 
-void TStrichstaerkeDlg::accept() {
+void TPenWidthDlg::accept() {
     // A value typed but not yet committed by the spin box counts.
-    SE_Breite->interpretText();
-    SE_Prozent->interpretText();
-    Values.Fixed = RB_Fest->isChecked();
-    Values.Width = SE_Breite->value();
-    Values.Percent = SE_Prozent->value();
+    WidthSpin->interpretText();
+    PercentSpin->interpretText();
+    Values.Fixed = FixedRadio->isChecked();
+    Values.Width = WidthSpin->value();
+    Values.Percent = PercentSpin->value();
     QDialog::accept();
 }
 
-void TStrichstaerkeDlg::UpdateEnabled() {
-    SE_Breite->setEnabled(RB_Fest->isChecked());
-    SE_Prozent->setEnabled(RB_Prozent->isChecked());
+void TPenWidthDlg::UpdateEnabled() {
+    WidthSpin->setEnabled(FixedRadio->isChecked());
+    PercentSpin->setEnabled(PercentRadio->isChecked());
 }

@@ -13,10 +13,10 @@ class QSpinBox;
 
 // "Strichstärke verändern": a fixed pen width or a percentage for the selected lines and
 // shapes. The dialog lives as long as the window and keeps the last confirmed choice.
-class TStrichstaerkeDlg : public QDialog {
+class TPenWidthDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TStrichstaerkeDlg(QWidget* parent = nullptr);
+    explicit TPenWidthDlg(QWidget* parent = nullptr);
 
     // The last confirmed choice; showing the dialog starts from it, OK stores the new one.
     TLineWidthChange Values;
@@ -27,15 +27,15 @@ public:
     static constexpr int kMinPercent = 5;
     static constexpr int kMaxPercent = 1000;
 
-    QGroupBox* GB_Breite;
-    QRadioButton* RB_Fest;
-    QSpinBox* SE_Breite;
-    QLabel* L_Zehntelmm;
-    QRadioButton* RB_Prozent;
-    QSpinBox* SE_Prozent;
-    QLabel* L_Prozent;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    QGroupBox* WidthGroup;
+    QRadioButton* FixedRadio;
+    QSpinBox* WidthSpin;
+    QLabel* WidthUnitLabel;
+    QRadioButton* PercentRadio;
+    QSpinBox* PercentSpin;
+    QLabel* PercentUnitLabel;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
 protected:
     void showEvent(QShowEvent* event) override;

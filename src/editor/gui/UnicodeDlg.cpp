@@ -51,46 +51,46 @@ QList<int> fontCharacters(const QString& family) {
 
 TUnicodeDlg::TUnicodeDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("UnicodeDlg"));
-    SG1 = grid("SG1", 1);
-    SG2 = grid("SG2", 1);
-    SG2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Label1 = Named(new QLabel, "Label1");
-    Button1 = Named(new QPushButton, "Button1");
-    Button2 = Named(new QPushButton, "Button2");
-    Button3 = Named(new QPushButton, "Button3");
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
-    Button3->setAutoDefault(false);
+    CharacterGrid = grid("CharacterGrid", 1);
+    RecentGrid = grid("RecentGrid", 1);
+    RecentGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RecentLabel = Named(new QLabel, "RecentLabel");
+    GreekButton = Named(new QPushButton, "GreekButton");
+    MathematicalButton = Named(new QPushButton, "MathematicalButton");
+    IndicesButton = Named(new QPushButton, "IndicesButton");
+    GreekButton->setAutoDefault(false);
+    MathematicalButton->setAutoDefault(false);
+    IndicesButton->setAutoDefault(false);
 
     auto* jumps = new QHBoxLayout;
-    jumps->addWidget(Button1);
-    jumps->addWidget(Button2);
-    jumps->addWidget(Button3);
+    jumps->addWidget(GreekButton);
+    jumps->addWidget(MathematicalButton);
+    jumps->addWidget(IndicesButton);
     jumps->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(jumps);
-    layout->addWidget(SG1, 1);
-    layout->addWidget(Label1);
-    layout->addWidget(SG2);
+    layout->addWidget(CharacterGrid, 1);
+    layout->addWidget(RecentLabel);
+    layout->addWidget(RecentGrid);
     resize(640, 520);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { JumpTo(0x0391); });
-    connect(Button2, &QPushButton::clicked, this, [this] { JumpTo(0x2202); });
-    connect(Button3, &QPushButton::clicked, this, [this] { JumpTo(0x2080); });
-    connect(SG1, &QTableWidget::cellDoubleClicked, this, &TUnicodeDlg::ChooseGridCell);
-    connect(SG2, &QTableWidget::cellDoubleClicked, this,
+    connect(GreekButton, &QPushButton::clicked, this, [this] { JumpTo(0x0391); });
+    connect(MathematicalButton, &QPushButton::clicked, this, [this] { JumpTo(0x2202); });
+    connect(IndicesButton, &QPushButton::clicked, this, [this] { JumpTo(0x2080); });
+    connect(CharacterGrid, &QTableWidget::cellDoubleClicked, this, &TUnicodeDlg::ChooseGridCell);
+    connect(RecentGrid, &QTableWidget::cellDoubleClicked, this,
             [this](int, int column) { ChooseRecentCell(column); });
-    connect(SG2, &QTableWidget::currentCellChanged, this,
+    connect(RecentGrid, &QTableWidget::currentCellChanged, this,
             [this](int, int column) { recentSelected(column); });
     Translate();
 }
 
 void TUnicodeDlg::Translate() {
     setWindowTitle(GetMessage(8500));
-    Button3->setText(GetMessage(8501));
-    Button1->setText(GetMessage(8502));
-    Button2->setText(GetMessage(8503));
-    Label1->setText(GetMessage(8504));
+    IndicesButton->setText(GetMessage(8501));
+    GreekButton->setText(GetMessage(8502));
+    MathematicalButton->setText(GetMessage(8503));
+    RecentLabel->setText(GetMessage(8504));
 }
 
 void TUnicodeDlg::Prepare(const QString& fontName) {
@@ -98,19 +98,19 @@ void TUnicodeDlg::Prepare(const QString& fontName) {
     if (family != m_font || m_codes.isEmpty()) {
         m_font = family;
         m_codes = fontCharacters(family);
-        SG1->clearContents();
-        SG1->setRowCount(int(m_codes.size()) / kColumns + 1);
+        CharacterGrid->clearContents();
+        CharacterGrid->setRowCount(int(m_codes.size()) / kColumns + 1);
         QFont font(family);
         font.setPixelSize(18);
-        SG1->setFont(font);
-        SG2->setFont(font);
+        CharacterGrid->setFont(font);
+        RecentGrid->setFont(font);
         for (int i = 0; i < m_codes.size(); ++i) {
             auto* item = new QTableWidgetItem(characterText(m_codes[i]));
             item->setData(Qt::UserRole, m_codes[i]);
             item->setTextAlignment(Qt::AlignCenter);
             item->setToolTip(
                 QStringLiteral("U+%1").arg(m_codes[i], 4, 16, QLatin1Char('0')).toUpper());
-            SG1->setItem(i / kColumns, i % kColumns, item);
+            CharacterGrid->setItem(i / kColumns, i % kColumns, item);
         }
     }
     if (RecentStore) Recent = *RecentStore;
@@ -195,7 +195,7 @@ void TUnicodeDlg::take(int code) {
 }
 
 void TUnicodeDlg::ChooseGridCell(int row, int column) {
-    const QTableWidgetItem* item = SG1->item(row, column);
+    const QTableWidgetItem* item = CharacterGrid->item(row, column);
     if (!item) return; // the empty cells after the last character
     take(item->data(Qt::UserRole).toInt());
 }
@@ -216,36 +216,36 @@ void TUnicodeDlg::recentSelected(int column) {
     const int row = RowOf(code);
     if (row < 0) return;
     const int index = int(std::lower_bound(m_codes.begin(), m_codes.end(), code) - m_codes.begin());
-    SG1->setCurrentCell(row, index % kColumns);
-    SG1->scrollToItem(SG1->item(row, index % kColumns), QAbstractItemView::PositionAtTop);
+    CharacterGrid->setCurrentCell(row, index % kColumns);
+    CharacterGrid->scrollToItem(CharacterGrid->item(row, index % kColumns), QAbstractItemView::PositionAtTop);
 }
 
 void TUnicodeDlg::JumpTo(int code) {
     const int row = RowOf(code);
     if (row < 0) return;
-    SG1->verticalScrollBar()->setValue(row);
-    SG1->scrollToItem(SG1->item(row, 0), QAbstractItemView::PositionAtTop);
+    CharacterGrid->verticalScrollBar()->setValue(row);
+    CharacterGrid->scrollToItem(CharacterGrid->item(row, 0), QAbstractItemView::PositionAtTop);
 }
 
 void TUnicodeDlg::fillRecent() {
-    SG2->clearContents();
+    RecentGrid->clearContents();
     for (int i = 0; i < Recent.size() && i < kRecent; ++i) {
         auto* item = new QTableWidgetItem(characterText(Recent[i]));
         item->setData(Qt::UserRole, Recent[i]);
         item->setTextAlignment(Qt::AlignCenter);
-        SG2->setItem(0, i, item);
+        RecentGrid->setItem(0, i, item);
     }
 }
 
 void TUnicodeDlg::sizeCells() {
-    const int cell = std::max(8, SG1->viewport()->width() / kColumns - 1);
-    for (QTableWidget* g : {SG1, SG2}) {
+    const int cell = std::max(8, CharacterGrid->viewport()->width() / kColumns - 1);
+    for (QTableWidget* g : {CharacterGrid, RecentGrid}) {
         g->horizontalHeader()->setDefaultSectionSize(cell);
         g->verticalHeader()->setDefaultSectionSize(cell);
         g->horizontalHeader()->setMinimumSectionSize(1);
         g->verticalHeader()->setMinimumSectionSize(1);
     }
-    SG2->setFixedHeight(cell + 2 * SG2->frameWidth());
+    RecentGrid->setFixedHeight(cell + 2 * RecentGrid->frameWidth());
 }
 
 void TUnicodeDlg::resizeEvent(QResizeEvent* event) {

@@ -54,12 +54,12 @@ public:
 
     void Translate();
 
-    QTableWidget* SG1;
-    QTableWidget* SG2;
-    QLabel* Label1;
-    QPushButton* Button1; // Greek
-    QPushButton* Button2; // mathematical
-    QPushButton* Button3; // indices
+    QTableWidget* CharacterGrid;
+    QTableWidget* RecentGrid;
+    QLabel* RecentLabel;
+    QPushButton* GreekButton; // Greek
+    QPushButton* MathematicalButton; // mathematical
+    QPushButton* IndicesButton; // indices
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,41 +17,41 @@ class QTabWidget;
 // The parameters of the polygon, star, grid and wave figures, one page each. Created once; it
 // shows the values last confirmed and writes them, with the figure of the page it was closed on,
 // into the settings it was given when closed with OK.
-class TVieleckDlg : public QDialog {
+class TSpecialShapeDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TVieleckDlg(TSpecialShapeSettings& settings, QWidget* parent = nullptr);
+    explicit TSpecialShapeDlg(TSpecialShapeSettings& settings, QWidget* parent = nullptr);
 
     // Fills the controls from the settings and shows page `page` (0 polygon .. 3 wave) next.
     void Prepare(int page);
     void Translate();
     void accept() override;
 
-    QTabWidget* PageControl;
-    QWidget* TS_Vieleck;
-    QWidget* TS_Stern;
-    QWidget* TS_Gitter;
-    QWidget* TS_Schwingung;
-    QSpinBox* SE_Ecken;
-    QSpinBox* SE_WinkelOffset;
-    QRadioButton* RB_VieleckLinie;
-    QRadioButton* RB_VieleckPolygon;
-    QSpinBox* SE_SternZacken;
-    QSpinBox* SE_SternZackenTiefe;
-    QSpinBox* SE_SternWinkelOffset;
-    QRadioButton* RB_SternLinie;
-    QRadioButton* RB_SternPolygon;
-    QSpinBox* SE_TabSpalten;
-    QSpinBox* SE_TabZeilen;
-    QCheckBox* CB_TabRahmen;
-    QCheckBox* CB_TabText;
-    QSpinBox* SE_TabTextHoehe;
-    QLabel* L_TabTextHoehe;
-    QLabel* L_TabTextHoeheEinheit;
-    QSpinBox* SE_SchwingungAnz;
-    QComboBox* CB_SchwingungTyp;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    QTabWidget* ShapeTabs;
+    QWidget* PolygonPage;
+    QWidget* StarPage;
+    QWidget* GridPage;
+    QWidget* WavePage;
+    QSpinBox* CornersSpin;
+    QSpinBox* PolygonAngleSpin;
+    QRadioButton* PolygonAsLineRadio;
+    QRadioButton* PolygonAsPolygonRadio;
+    QSpinBox* StarPointsSpin;
+    QSpinBox* StarDepthSpin;
+    QSpinBox* StarAngleSpin;
+    QRadioButton* StarAsLineRadio;
+    QRadioButton* StarAsPolygonRadio;
+    QSpinBox* GridColumnsSpin;
+    QSpinBox* GridRowsSpin;
+    QCheckBox* GridFrameCheck;
+    QCheckBox* GridLabelsCheck;
+    QSpinBox* GridLabelHeightSpin;
+    QLabel* GridLabelHeightLabel;
+    QLabel* GridLabelHeightUnitLabel;
+    QSpinBox* WaveCountSpin;
+    QComboBox* WaveTypeCombo;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
 private:
     void UpdateTextHeightRow();

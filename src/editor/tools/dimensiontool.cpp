@@ -9,11 +9,11 @@
 void TDimensionTool::Press(TEditor& sheet) {
     if (!sheet.ElementUnderConstruction) {
         sheet.Selection().DeselectAll(false);
-        auto d = std::make_unique<TBemassung>();
+        auto d = std::make_unique<TDimension>();
         const int kind = g_DrawingSettings.DimensionKind;
-        d->Kind = quint8(kind >= TBemassung::bkStandard && kind <= TBemassung::bkAngle ? kind : 0);
-        d->ShowDiameter = d->Kind == TBemassung::bkDiameter;
-        if (d->Kind == TBemassung::bkAngle) d->Suffix = QStringLiteral("°");
+        d->Kind = quint8(kind >= TDimension::bkStandard && kind <= TDimension::bkAngle ? kind : 0);
+        d->ShowDiameter = d->Kind == TDimension::bkDiameter;
+        if (d->Kind == TDimension::bkAngle) d->Suffix = QStringLiteral("°");
         d->A = d->B = d->C = d->LinePos = m_cross.Point;
         d->Offset = 0;
         StartElement(sheet, std::move(d));
@@ -25,8 +25,8 @@ void TDimensionTool::Press(TEditor& sheet) {
         return;
     }
     Follow(sheet);
-    auto& d = static_cast<TBemassung&>(*sheet.Elements.back());
-    const bool twoPoints = d.Kind == TBemassung::bkRadial || d.Kind == TBemassung::bkDiameter;
+    auto& d = static_cast<TDimension&>(*sheet.Elements.back());
+    const bool twoPoints = d.Kind == TDimension::bkRadial || d.Kind == TDimension::bkDiameter;
     if (m_clicks == 1 && !twoPoints) {
         m_clicks = 2;
         return;
@@ -35,12 +35,12 @@ void TDimensionTool::Press(TEditor& sheet) {
 }
 
 void TDimensionTool::Follow(TEditor& sheet) {
-    auto& d = static_cast<TBemassung&>(*sheet.Elements.back());
+    auto& d = static_cast<TDimension&>(*sheet.Elements.back());
     const TRPoint p = m_cross.Point;
     if (m_clicks == 1) {
         d.B = p;
-        if (d.Kind != TBemassung::bkAngle) d.LinePos = Midpoint(d.A, d.B);
-    } else if (d.Kind == TBemassung::bkAngle) {
+        if (d.Kind != TDimension::bkAngle) d.LinePos = Midpoint(d.A, d.B);
+    } else if (d.Kind == TDimension::bkAngle) {
         d.A = p;
     } else {
         d.LinePos = p;
@@ -57,7 +57,7 @@ void TDimensionTool::Drag(TEditor& sheet, bool) {
 void TDimensionTool::Complete(TEditor& sheet) {
     sheet.ElementUnderConstruction = false;
     m_clicks = 0;
-    auto& d = static_cast<TBemassung&>(*sheet.Elements.back());
+    auto& d = static_cast<TDimension&>(*sheet.Elements.back());
     d.GripsChanged();
     d.UpdateValue(sheet.Scale);
     CommitLast(sheet);

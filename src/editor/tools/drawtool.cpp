@@ -85,7 +85,7 @@ void TDrawTool::Begin(TEditor& sheet) {
 
 void TDrawTool::Replace(TEditor& sheet) {
     if (ModeHints(sheet.Mode).Crosshair)
-        PlaceCrosshair(sheet, m_pointer, g_DrawingSettings.AnschlussFang, m_cross);
+        PlaceCrosshair(sheet, m_pointer, g_DrawingSettings.ConnectionSnap, m_cross);
 }
 
 void TDrawTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton button,

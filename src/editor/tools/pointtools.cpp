@@ -26,7 +26,7 @@ void TTextTool::syncTemplate() {
     if (m_template && m_template->Font.Name == preset.Name &&
         m_template->Font.Height == preset.Height && m_template->Font.Color == preset.Color &&
         m_template->Font.Bold() == preset.Bold && m_template->Font.Italic() == preset.Italic &&
-        m_template->Alignment == preset.Ausrichtung && m_template->Fill == preset.TextFill &&
+        m_template->Alignment == preset.Alignment && m_template->Fill == preset.TextFill &&
         (text.isEmpty() || m_template->SourceText == text))
         return;
     m_template = std::make_unique<TText>();
@@ -64,6 +64,6 @@ void TTextTool::PaintExtra(const TEditor& sheet, QPainter& painter) const {
 
 void TJunctionTool::Press(TEditor& sheet) {
     sheet.RecordUndo();
-    sheet.Elements.push_back(std::make_unique<TLoetpunkt>(m_cross.Point));
+    sheet.Elements.push_back(std::make_unique<TJunctionDot>(m_cross.Point));
     sheet.InvalidateWorld(sheet.Elements.back()->GetBounds());
 }

@@ -46,11 +46,11 @@ TCursorKind handleCursor(THandleMode mode, int index) {
 }
 // The text of a component under a client point: its designator, else its value (each when
 // shown), else one of its contacts.
-TText* labelAt(TBauteil& c, const TView& view, QPoint client) {
+TText* labelAt(TComponent& c, const TView& view, QPoint client) {
     if (c.DesignatorVisible && c.DesignatorLabel->HitPoint(view, client))
         return c.DesignatorLabel.get();
     if (c.ValueVisible && c.ValueLabel->HitPoint(view, client)) return c.ValueLabel.get();
-    for (TKontakt* k : c.Contacts())
+    for (TContactText* k : c.Contacts())
         if (k->HitPoint(view, client)) return k;
     return nullptr;
 }
@@ -208,9 +208,9 @@ void TSelectTool::MouseDown(TEditor& sheet, QPoint client, Qt::MouseButton butto
             sel.DeselectAll(false);
             handles.Mode = THandleMode::Resize;
         }
-        TText* label = hit && hit->TypeCode == etBauteil &&
-                               (!g_DrawingSettings.MoveBezWertmitALT || (keys & Qt::AltModifier))
-                           ? labelAt(static_cast<TBauteil&>(*hit), view, client)
+        TText* label = hit && hit->TypeCode == etComponent &&
+                               (!g_DrawingSettings.MoveLabelsOnlyWithAlt || (keys & Qt::AltModifier))
+                           ? labelAt(static_cast<TComponent&>(*hit), view, client)
                            : nullptr;
         if (label) {
             // The text alone moves, inside its component; the step is the state before.
@@ -309,9 +309,9 @@ void TSelectTool::hover(TEditor& sheet, QPoint client, Qt::KeyboardModifiers key
         if (h >= 0) {
             sheet.RaiseCursor(TCursorKind::Changer);
             const quint8 type = nodes.Element->TypeCode;
-            if (type == etKreis)
+            if (type == etEllipse)
                 sheet.RaiseHint(withColon(5144), GetMessage(5145));
-            else if (type == etRechteck)
+            else if (type == etRectangle)
                 sheet.RaiseHint(withColon(5147), GetMessage(5145));
             else if (nodes.IsInsertion(h))
                 sheet.RaiseHint(GetMessage(5142), GetMessage(5143));

@@ -37,10 +37,10 @@ void TShapeDragTool::Press(TEditor& sheet) {
     m_rect = {m_anchor.X, m_anchor.Y, m_anchor.X, m_anchor.Y};
     switch (m_kind) {
     case TKind::Rectangle:
-        StartElement(sheet, std::make_unique<TRechteck>(m_rect));
+        StartElement(sheet, std::make_unique<TRectangle>(m_rect));
         break;
     case TKind::Ellipse:
-        StartElement(sheet, std::make_unique<TKreis>(m_rect));
+        StartElement(sheet, std::make_unique<TEllipse>(m_rect));
         break;
     case TKind::TextBox: {
         auto box = std::make_unique<TTextRect>();
@@ -56,16 +56,16 @@ void TShapeDragTool::Press(TEditor& sheet) {
 void TShapeDragTool::Fit(TEditor& sheet) {
     const bool shapes = m_kind != TKind::TextBox;
     const bool square = shapes && (sheet.KeyState() & Qt::ShiftModifier);
-    const bool centred = (m_kind == TKind::Rectangle && g_DrawingSettings.RectZentriert) ||
-                         (m_kind == TKind::Ellipse && g_DrawingSettings.CircleZentriert);
+    const bool centred = (m_kind == TKind::Rectangle && g_DrawingSettings.RectFromCentre) ||
+                         (m_kind == TKind::Ellipse && g_DrawingSettings.CircleFromCentre);
     m_rect = DragRect(m_anchor, m_cross.Point, square, centred);
     TElement& e = *sheet.Elements.back();
     switch (m_kind) {
     case TKind::Rectangle:
-        static_cast<TRechteck&>(e).SetRect(m_rect);
+        static_cast<TRectangle&>(e).SetRect(m_rect);
         break;
     case TKind::Ellipse:
-        static_cast<TKreis&>(e).BuildFromRect(m_rect);
+        static_cast<TEllipse&>(e).BuildFromRect(m_rect);
         break;
     case TKind::TextBox:
         static_cast<TTextRect&>(e).SetRect(m_rect);

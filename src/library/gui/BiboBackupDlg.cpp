@@ -26,38 +26,38 @@ QString folderWithSlash(const QString& f) {
 }
 } // namespace
 
-TBiboBackupDlg::TBiboBackupDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("BiboBackupDlg"));
-    L_Verz = Named(new QLabel, "L_Verz");
-    E_Verz = Named(new QLineEdit, "E_Verz");
-    E_Verz->setReadOnly(true);
-    SB_Verz = Named(new QToolButton, "SB_Verz");
-    SB_Verz->setText(QStringLiteral("..."));
-    L_Files = Named(new QLabel, "L_Files");
-    LB_Files = Named(new QListWidget, "LB_Files");
-    CB_ClearVerz = Named(new QCheckBox, "CB_ClearVerz");
-    B_OK = Named(new QPushButton, "B_OK");
-    B_Abbrechen = Named(new QPushButton, "B_Abbrechen");
-    B_OK->setDefault(true);
-    connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(B_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(SB_Verz, &QToolButton::clicked, this, [this] {
-        const QString d = QFileDialog::getExistingDirectory(this, QString(), E_Verz->text());
-        if (!d.isEmpty()) E_Verz->setText(folderWithSlash(d));
+TLibraryBackupDlg::TLibraryBackupDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("BackupDlg"));
+    FolderLabel = Named(new QLabel, "FolderLabel");
+    FolderEdit = Named(new QLineEdit, "FolderEdit");
+    FolderEdit->setReadOnly(true);
+    FolderButton = Named(new QToolButton, "FolderButton");
+    FolderButton->setText(QStringLiteral("..."));
+    FilesLabel = Named(new QLabel, "FilesLabel");
+    FilesList = Named(new QListWidget, "FilesList");
+    ClearFolderCheck = Named(new QCheckBox, "ClearFolderCheck");
+    OkButton = Named(new QPushButton, "OkButton");
+    CancelButton = Named(new QPushButton, "CancelButton");
+    OkButton->setDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FolderButton, &QToolButton::clicked, this, [this] {
+        const QString d = QFileDialog::getExistingDirectory(this, QString(), FolderEdit->text());
+        if (!d.isEmpty()) FolderEdit->setText(folderWithSlash(d));
     });
-    auto* verz = new QHBoxLayout;
-    verz->addWidget(E_Verz, 1);
-    verz->addWidget(SB_Verz);
+    auto* folder = new QHBoxLayout;
+    folder->addWidget(FolderEdit, 1);
+    folder->addWidget(FolderButton);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(B_OK);
-    buttons->addWidget(B_Abbrechen);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(L_Verz);
-    layout->addLayout(verz);
-    layout->addWidget(L_Files);
-    layout->addWidget(LB_Files, 1);
-    layout->addWidget(CB_ClearVerz);
+    layout->addWidget(FolderLabel);
+    layout->addLayout(folder);
+    layout->addWidget(FilesLabel);
+    layout->addWidget(FilesList, 1);
+    layout->addWidget(ClearFolderCheck);
     layout->addLayout(buttons);
     resize(560, 420);
     ChooseSaveFile = [this](const QString& caption, const QString& start) {
@@ -68,35 +68,35 @@ TBiboBackupDlg::TBiboBackupDlg(QWidget* parent) : QDialog(parent) {
     };
 }
 
-void TBiboBackupDlg::listRoot(const QString& root) {
-    LB_Files->clear();
-    LB_Files->addItems(ListPageFiles(root));
-    L_Files->setText(QString::number(LB_Files->count()) + u' ' + GetMessage(8924));
-    B_OK->setEnabled(LB_Files->count() > 0);
+void TLibraryBackupDlg::listRoot(const QString& root) {
+    FilesList->clear();
+    FilesList->addItems(ListPageFiles(root));
+    FilesLabel->setText(QString::number(FilesList->count()) + u' ' + GetMessage(8924));
+    OkButton->setEnabled(FilesList->count() > 0);
 }
 
-bool TBiboBackupDlg::listArchive() {
-    LB_Files->clear();
+bool TLibraryBackupDlg::listArchive() {
+    FilesList->clear();
     QStringList pages;
     if (!ListBackupPages(m_archive, &pages)) {
         Prompts().Error(GetMessage(8931));
         return false;
     }
-    LB_Files->addItems(pages);
-    L_Files->setText(QString::number(LB_Files->count()) + u' ' + GetMessage(8925));
-    B_OK->setEnabled(LB_Files->count() > 0);
+    FilesList->addItems(pages);
+    FilesLabel->setText(QString::number(FilesList->count()) + u' ' + GetMessage(8925));
+    OkButton->setEnabled(FilesList->count() > 0);
     return true;
 }
 
-bool TBiboBackupDlg::RunBackup(const QString& root, QString& backupFolder) {
+bool TLibraryBackupDlg::RunBackup(const QString& root, QString& backupFolder) {
     m_restore = false;
     setWindowTitle(GetMessage(8920));
-    L_Verz->setText(GetMessage(8922));
-    B_OK->setText(GetMessage(8926));
-    B_Abbrechen->setText(GetMessage(5041));
-    E_Verz->setText(root);
-    SB_Verz->hide();
-    CB_ClearVerz->hide();
+    FolderLabel->setText(GetMessage(8922));
+    OkButton->setText(GetMessage(8926));
+    CancelButton->setText(GetMessage(5041));
+    FolderEdit->setText(root);
+    FolderButton->hide();
+    ClearFolderCheck->hide();
     listRoot(root);
     if (exec() != QDialog::Accepted) return false;
     const QString start = QFileInfo(backupFolder).isDir() ? backupFolder : QDir::homePath();
@@ -118,25 +118,25 @@ bool TBiboBackupDlg::RunBackup(const QString& root, QString& backupFolder) {
     return true;
 }
 
-bool TBiboBackupDlg::RunRestore(const QString& root, QString& backupFolder) {
+bool TLibraryBackupDlg::RunRestore(const QString& root, QString& backupFolder) {
     m_restore = true;
     const QString start = QFileInfo(backupFolder).isDir() ? backupFolder : QDir::homePath();
     m_archive = ChooseOpenFile(GetMessage(8929), start);
     if (m_archive.isEmpty() || !QFileInfo(m_archive).isFile()) return false;
     backupFolder = folderWithSlash(QFileInfo(m_archive).absolutePath());
     setWindowTitle(GetMessage(8921));
-    L_Verz->setText(GetMessage(8923));
-    B_OK->setText(GetMessage(8927));
-    B_Abbrechen->setText(GetMessage(5041));
-    E_Verz->setText(root);
-    SB_Verz->show();
-    CB_ClearVerz->show();
-    CB_ClearVerz->setText(GetMessage(8930));
-    CB_ClearVerz->setChecked(false);
+    FolderLabel->setText(GetMessage(8923));
+    OkButton->setText(GetMessage(8927));
+    CancelButton->setText(GetMessage(5041));
+    FolderEdit->setText(root);
+    FolderButton->show();
+    ClearFolderCheck->show();
+    ClearFolderCheck->setText(GetMessage(8930));
+    ClearFolderCheck->setChecked(false);
     if (!listArchive()) return false;
     if (exec() != QDialog::Accepted) return false;
     QString reason;
-    if (!RestoreLibraryBackup(m_archive, E_Verz->text(), CB_ClearVerz->isChecked(), &reason)) {
+    if (!RestoreLibraryBackup(m_archive, FolderEdit->text(), ClearFolderCheck->isChecked(), &reason)) {
         Prompts().Error(GetMessage(8931) + QStringLiteral("\r\r") + reason);
         return false;
     }

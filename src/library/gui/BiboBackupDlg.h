@@ -14,10 +14,10 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 
-class TBiboBackupDlg : public QDialog {
+class TLibraryBackupDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TBiboBackupDlg(QWidget* parent = nullptr);
+    explicit TLibraryBackupDlg(QWidget* parent = nullptr);
 
     // Backup of `root`: lists its page files; OK asks for the archive and writes it. True when
     // an archive was written. `backupFolder` is the folder last used, updated on success.
@@ -30,14 +30,14 @@ public:
     std::function<QString(const QString& caption, const QString& start)> ChooseSaveFile;
     std::function<QString(const QString& caption, const QString& start)> ChooseOpenFile;
 
-    QLineEdit* E_Verz;
-    QToolButton* SB_Verz;
-    QLabel* L_Verz;
-    QLabel* L_Files;
-    QListWidget* LB_Files;
-    QCheckBox* CB_ClearVerz;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    QLineEdit* FolderEdit;
+    QToolButton* FolderButton;
+    QLabel* FolderLabel;
+    QLabel* FilesLabel;
+    QListWidget* FilesList;
+    QCheckBox* ClearFolderCheck;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
 private:
     QString m_archive;

@@ -10,25 +10,25 @@
 #include <QVBoxLayout>
 #include <optional>
 
-TBiboDlg::TBiboDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("BiboDlg"));
-    E_Name = Named(new QLineEdit, "E_Name");
-    E_Name->setMaxLength(30);
-    E_Name->setMinimumWidth(260);
+TLibraryEntryDlg::TLibraryEntryDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("EntryDlg"));
+    NameEdit = Named(new QLineEdit, "NameEdit");
+    NameEdit->setMaxLength(30);
+    NameEdit->setMinimumWidth(260);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("B_OK"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(E_Name);
+    layout->addWidget(NameEdit);
     layout->addWidget(buttons);
 }
 
-std::optional<QString> TBiboDlg::AskName(int captionId, const QString& preset) {
+std::optional<QString> TLibraryEntryDlg::AskName(int captionId, const QString& preset) {
     setWindowTitle(GetMessage(captionId));
-    E_Name->setText(preset.left(30));
-    E_Name->selectAll();
-    E_Name->setFocus();
+    NameEdit->setText(preset.left(30));
+    NameEdit->selectAll();
+    NameEdit->setFocus();
     if (exec() != QDialog::Accepted) return std::nullopt;
-    return E_Name->text();
+    return NameEdit->text();
 }

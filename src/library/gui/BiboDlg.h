@@ -8,12 +8,12 @@
 
 class QLineEdit;
 
-class TBiboDlg : public QDialog {
+class TLibraryEntryDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TBiboDlg(QWidget* parent = nullptr);
+    explicit TLibraryEntryDlg(QWidget* parent = nullptr);
     // Shows the dialog with the caption message and preset; the entered name, or none.
     std::optional<QString> AskName(int captionId, const QString& preset);
 
-    QLineEdit* E_Name;
+    QLineEdit* NameEdit;
 };

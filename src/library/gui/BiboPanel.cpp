@@ -36,9 +36,9 @@ QToolButton* button(const char* name, const QString& text) {
 class TChildrenPreview : public QWidget {
 public:
     // A window of its own: it reaches past the panel's right edge over the sheet.
-    TChildrenPreview(TBibo& bibo, QWidget* parent)
-        : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), m_bibo(bibo) {
-        setObjectName(QStringLiteral("P_BiboChildren"));
+    TChildrenPreview(TLibraryView& libraryView, QWidget* parent)
+        : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), m_libraryView(libraryView) {
+        setObjectName(QStringLiteral("ChildrenPreview"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
@@ -47,131 +47,131 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        m_bibo.PaintChildrenPreview(painter, Index, size());
+        m_libraryView.PaintChildrenPreview(painter, Index, size());
     }
 
 private:
-    TBibo& m_bibo;
+    TLibraryView& m_libraryView;
 };
 
 } // namespace
 
-TBiboPanel::TBiboPanel(TBibo& bibo, QWidget* parent) : QWidget(parent), m_bibo(bibo) {
-    setObjectName(QStringLiteral("BiboPanel"));
-    SB_Bibo = button("SB_Bibo", QStringLiteral("---"));
-    SB_Bibo->setPopupMode(QToolButton::InstantPopup);
-    SB_Bibo->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    SB_Bibo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_levelMenu = Named(new QMenu(this), "SB_Bibo_Menu");
-    SB_Bibo->setMenu(m_levelMenu);
+TLibraryPanel::TLibraryPanel(TLibraryView& libraryView, QWidget* parent) : QWidget(parent), m_libraryView(libraryView) {
+    setObjectName(QStringLiteral("LibraryPanel"));
+    LevelButton = button("LevelButton", QStringLiteral("---"));
+    LevelButton->setPopupMode(QToolButton::InstantPopup);
+    LevelButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    LevelButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_levelMenu = Named(new QMenu(this), "LevelMenu");
+    LevelButton->setMenu(m_levelMenu);
     connect(m_levelMenu, &QMenu::aboutToShow, this, [this] {
         // A press on the caption clears the edit marks too.
-        if (!m_bibo.MarkedForEditing.empty()) {
-            m_bibo.MarkedForEditing.clear();
-            m_bibo.Library.SavePage();
+        if (!m_libraryView.MarkedForEditing.empty()) {
+            m_libraryView.MarkedForEditing.clear();
+            m_libraryView.Library.SavePage();
             Q_EMIT MarksCleared();
         }
-        FillLevelMenu(m_levelMenu, m_bibo.Library.CurrentFile);
+        FillLevelMenu(m_levelMenu, m_libraryView.Library.CurrentFile);
     });
-    SB_BiboSeiteUp = button("SB_BiboSeiteUp", QString());
-    SB_BiboSeiteUp->setIcon(KavroIcon(QStringLiteral("page-previous")));
-    SB_BiboSeiteDown = button("SB_BiboSeiteDown", QString());
-    SB_BiboSeiteDown->setIcon(KavroIcon(QStringLiteral("page-next")));
-    SB_Hint = button("SB_Hint", QString());
-    SB_Hint->setIcon(KavroIcon(QStringLiteral("tile-names")));
-    SB_Hint->setCheckable(true);
-    SB_BiboSpaltenMinus = button("SB_BiboSpaltenMinus", QString());
-    SB_BiboSpaltenMinus->setIcon(KavroIcon(QStringLiteral("columns-fewer")));
-    SB_BiboSpaltenPlus = button("SB_BiboSpaltenPlus", QString());
-    SB_BiboSpaltenPlus->setIcon(KavroIcon(QStringLiteral("columns-more")));
-    SB_Bibo_Name = button("SB_Bibo_Name", QString());
-    SB_Bibo_Name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    SB_Bibo_Name->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    PreviousPageButton = button("PreviousPageButton", QString());
+    PreviousPageButton->setIcon(KavroIcon(QStringLiteral("page-previous")));
+    NextPageButton = button("NextPageButton", QString());
+    NextPageButton->setIcon(KavroIcon(QStringLiteral("page-next")));
+    HintButton = button("HintButton", QString());
+    HintButton->setIcon(KavroIcon(QStringLiteral("tile-names")));
+    HintButton->setCheckable(true);
+    FewerColumnsButton = button("FewerColumnsButton", QString());
+    FewerColumnsButton->setIcon(KavroIcon(QStringLiteral("columns-fewer")));
+    MoreColumnsButton = button("MoreColumnsButton", QString());
+    MoreColumnsButton->setIcon(KavroIcon(QStringLiteral("columns-more")));
+    PageNameButton = button("PageNameButton", QString());
+    PageNameButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    PageNameButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    connect(SB_BiboSeiteUp, &QToolButton::clicked, this,
-            [this] { m_bibo.Library.StepPage(false); });
-    connect(SB_BiboSeiteDown, &QToolButton::clicked, this,
-            [this] { m_bibo.Library.StepPage(true); });
-    connect(SB_Hint, &QToolButton::toggled, this, [this](bool on) {
-        m_bibo.ShowNames = on;
+    connect(PreviousPageButton, &QToolButton::clicked, this,
+            [this] { m_libraryView.Library.StepPage(false); });
+    connect(NextPageButton, &QToolButton::clicked, this,
+            [this] { m_libraryView.Library.StepPage(true); });
+    connect(HintButton, &QToolButton::toggled, this, [this](bool on) {
+        m_libraryView.ShowNames = on;
         Refresh();
     });
-    connect(SB_BiboSpaltenMinus, &QToolButton::clicked, this, [this] {
-        if (const int d = m_bibo.ChangeColumns(-1)) Q_EMIT WidthChangeRequested(d);
+    connect(FewerColumnsButton, &QToolButton::clicked, this, [this] {
+        if (const int d = m_libraryView.ChangeColumns(-1)) Q_EMIT WidthChangeRequested(d);
         Refresh();
     });
-    connect(SB_BiboSpaltenPlus, &QToolButton::clicked, this, [this] {
-        if (const int d = m_bibo.ChangeColumns(+1)) Q_EMIT WidthChangeRequested(d);
+    connect(MoreColumnsButton, &QToolButton::clicked, this, [this] {
+        if (const int d = m_libraryView.ChangeColumns(+1)) Q_EMIT WidthChangeRequested(d);
         Refresh();
     });
-    connect(SB_Bibo_Name, &QToolButton::clicked, this, [this] {
-        const QString& file = m_bibo.Library.CurrentFile;
-        ShellOpen(file.isEmpty() ? m_bibo.Library.Root : QFileInfo(file).absolutePath());
+    connect(PageNameButton, &QToolButton::clicked, this, [this] {
+        const QString& file = m_libraryView.Library.CurrentFile;
+        ShellOpen(file.isEmpty() ? m_libraryView.Library.Root : QFileInfo(file).absolutePath());
     });
 
-    ScrollBox_Bibo = Named(new QScrollArea, "ScrollBox_Bibo");
-    ScrollBox_Bibo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox_Bibo->verticalScrollBar()->setSingleStep(32);
-    ScrollBox_Bibo->setWidgetResizable(false);
-    m_view = new TBiboView(bibo, *this);
-    ScrollBox_Bibo->setWidget(m_view);
-    P_BiboChildren = new TChildrenPreview(bibo, this);
+    ScrollArea = Named(new QScrollArea, "ScrollArea");
+    ScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollArea->verticalScrollBar()->setSingleStep(32);
+    ScrollArea->setWidgetResizable(false);
+    m_view = new TLibraryCanvas(libraryView, *this);
+    ScrollArea->setWidget(m_view);
+    ChildrenPreview = new TChildrenPreview(libraryView, this);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    top->addWidget(SB_Bibo, 1);
-    top->addWidget(SB_BiboSeiteUp);
-    top->addWidget(SB_BiboSeiteDown);
+    top->addWidget(LevelButton, 1);
+    top->addWidget(PreviousPageButton);
+    top->addWidget(NextPageButton);
     auto* second = new QHBoxLayout;
     second->setContentsMargins(0, 0, 0, 0);
     second->setSpacing(0);
-    second->addWidget(SB_Bibo_Name, 1);
-    second->addWidget(SB_Hint);
-    second->addWidget(SB_BiboSpaltenMinus);
-    second->addWidget(SB_BiboSpaltenPlus);
+    second->addWidget(PageNameButton, 1);
+    second->addWidget(HintButton);
+    second->addWidget(FewerColumnsButton);
+    second->addWidget(MoreColumnsButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     layout->addLayout(top);
     layout->addLayout(second);
-    layout->addWidget(ScrollBox_Bibo, 1);
+    layout->addWidget(ScrollArea, 1);
     Translate();
 }
 
-void TBiboPanel::Translate() {
-    SB_BiboSeiteUp->setToolTip(GetMessage(4206));
-    SB_BiboSeiteDown->setToolTip(GetMessage(4207));
-    SB_Hint->setToolTip(QStringLiteral("Bauteil-Unterschriften"));
-    SB_BiboSpaltenMinus->setToolTip(QStringLiteral("Spalte minus"));
-    SB_BiboSpaltenPlus->setToolTip(QStringLiteral("Spalte plus"));
+void TLibraryPanel::Translate() {
+    PreviousPageButton->setToolTip(GetMessage(4206));
+    NextPageButton->setToolTip(GetMessage(4207));
+    HintButton->setToolTip(QStringLiteral("Bauteil-Unterschriften"));
+    FewerColumnsButton->setToolTip(QStringLiteral("Spalte minus"));
+    MoreColumnsButton->setToolTip(QStringLiteral("Spalte plus"));
 }
 
-void TBiboPanel::resizeEvent(QResizeEvent* e) {
+void TLibraryPanel::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Refresh();
 }
 
-void TBiboPanel::Refresh() {
-    const int width = ScrollBox_Bibo->viewport()->width();
-    m_bibo.SetViewSize(width, ScrollBox_Bibo->viewport()->height());
-    SB_Hint->blockSignals(true);
-    SB_Hint->setChecked(m_bibo.ShowNames);
-    SB_Hint->blockSignals(false);
+void TLibraryPanel::Refresh() {
+    const int width = ScrollArea->viewport()->width();
+    m_libraryView.SetViewSize(width, ScrollArea->viewport()->height());
+    HintButton->blockSignals(true);
+    HintButton->setChecked(m_libraryView.ShowNames);
+    HintButton->blockSignals(false);
     m_view->UpdateSize();
     updateCaption();
-    const bool root = m_bibo.Library.RootExists();
-    SB_BiboSeiteUp->setEnabled(root);
-    SB_BiboSeiteDown->setEnabled(root);
+    const bool root = m_libraryView.Library.RootExists();
+    PreviousPageButton->setEnabled(root);
+    NextPageButton->setEnabled(root);
 }
 
-void TBiboPanel::updateCaption() {
-    TLibrary& lib = m_bibo.Library;
+void TLibraryPanel::updateCaption() {
+    TLibrary& lib = m_libraryView.Library;
     QString caption = lib.PageName();
     if (!lib.CurrentFile.isEmpty()) {
         // Folders between the root and the page, innermost added first.
-        const QFontMetrics fm(SB_Bibo->font());
-        const int room = SB_Bibo->width() - 16 - 24;
+        const QFontMetrics fm(LevelButton->font());
+        const int room = LevelButton->width() - 16 - 24;
         QString folder = QFileInfo(lib.CurrentFile).absolutePath();
         const QString root = QFileInfo(lib.Root).absoluteFilePath();
         for (int n = 0; n < 10 && folder.size() > root.size() && folder.startsWith(root); ++n) {
@@ -184,20 +184,20 @@ void TBiboPanel::updateCaption() {
             folder = QFileInfo(folder).absolutePath();
         }
     }
-    SB_Bibo->setText(QFontMetrics(SB_Bibo->font())
-                         .elidedText(caption, Qt::ElideRight, std::max(20, SB_Bibo->width() - 24)));
-    SB_Bibo->setToolTip(caption);
+    LevelButton->setText(QFontMetrics(LevelButton->font())
+                         .elidedText(caption, Qt::ElideRight, std::max(20, LevelButton->width() - 24)));
+    LevelButton->setToolTip(caption);
     const QString path = lib.CurrentFile.isEmpty() ? lib.Root : lib.CurrentFile;
-    const QFontMetrics fm(SB_Bibo_Name->font());
+    const QFontMetrics fm(PageNameButton->font());
     const QString shown =
-        fm.elidedText(path, Qt::ElideMiddle, std::max(20, SB_Bibo_Name->width() - 8));
-    SB_Bibo_Name->setText(shown);
-    SB_Bibo_Name->setToolTip(shown == path ? QString() : path);
+        fm.elidedText(path, Qt::ElideMiddle, std::max(20, PageNameButton->width() - 8));
+    PageNameButton->setText(shown);
+    PageNameButton->setToolTip(shown == path ? QString() : path);
 }
 
-void TBiboPanel::FillLevelMenu(QMenu* menu, const QString& levelOf) {
+void TLibraryPanel::FillLevelMenu(QMenu* menu, const QString& levelOf) {
     menu->clear();
-    TLibrary& lib = m_bibo.Library;
+    TLibrary& lib = m_libraryView.Library;
     const QString current = lib.CurrentFile;
     const std::vector<TLibEntry>& level = LevelOf(lib.Tree, levelOf);
     const bool atRoot = &level == &lib.Tree.Entries;
@@ -217,14 +217,14 @@ void TBiboPanel::FillLevelMenu(QMenu* menu, const QString& levelOf) {
                         if (e.IsFolder) find(e.Children);
                     }
                 };
-            find(m_bibo.Library.Tree.Entries);
+            find(m_libraryView.Library.Tree.Entries);
             QMenu* again = new QMenu(this);
             again->setAttribute(Qt::WA_DeleteOnClose);
             if (anyPage.isEmpty())
                 FillLevelMenu(again, QString());
             else
                 FillLevelMenu(again, anyPage);
-            again->popup(SB_Bibo->mapToGlobal(QPoint(0, SB_Bibo->height())));
+            again->popup(LevelButton->mapToGlobal(QPoint(0, LevelButton->height())));
         });
         menu->addSeparator();
     }
@@ -245,7 +245,7 @@ void TBiboPanel::FillLevelMenu(QMenu* menu, const QString& levelOf) {
                 a->setChecked(QFileInfo(e.Path) == QFileInfo(current));
                 const QString path = e.Path;
                 connect(a, &QAction::triggered, this,
-                        [this, path] { m_bibo.Library.LoadPage(path); });
+                        [this, path] { m_libraryView.Library.LoadPage(path); });
             }
             m->addSeparator();
         };
@@ -254,52 +254,52 @@ void TBiboPanel::FillLevelMenu(QMenu* menu, const QString& levelOf) {
 
 // ---------------------------------------------------------------------------------------------
 
-TBiboView::TBiboView(TBibo& bibo, TBiboPanel& panel) : m_bibo(bibo), m_panel(panel) {
-    setObjectName(QStringLiteral("BiboView"));
+TLibraryCanvas::TLibraryCanvas(TLibraryView& libraryView, TLibraryPanel& panel) : m_libraryView(libraryView), m_panel(panel) {
+    setObjectName(QStringLiteral("LibraryCanvas"));
     setMouseTracking(true);
     setAcceptDrops(true);
 }
 
-void TBiboView::UpdateSize() {
-    resize(m_bibo.ViewWidth(), m_bibo.ViewHeight());
+void TLibraryCanvas::UpdateSize() {
+    resize(m_libraryView.ViewWidth(), m_libraryView.ViewHeight());
     update();
 }
 
-void TBiboView::paintEvent(QPaintEvent* e) {
+void TLibraryCanvas::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
-    m_bibo.PaintTiles(painter, e->rect());
-    if (m_bibo.DropTarget >= 0 && m_bibo.DropTarget < int(m_bibo.Cells().size())) {
-        const QRect& c = m_bibo.Cells()[size_t(m_bibo.DropTarget)];
+    m_libraryView.PaintTiles(painter, e->rect());
+    if (m_libraryView.DropTarget >= 0 && m_libraryView.DropTarget < int(m_libraryView.Cells().size())) {
+        const QRect& c = m_libraryView.Cells()[size_t(m_libraryView.DropTarget)];
         painter.fillRect(QRect(c.left() + 1, c.top() + 1, 11, 11), Qt::red);
     }
 }
 
-void TBiboView::hover(QPoint p) {
-    const int index = m_bibo.IndexAt(p);
-    if (index != m_bibo.Hovered) {
-        m_bibo.Hovered = index;
+void TLibraryCanvas::hover(QPoint p) {
+    const int index = m_libraryView.IndexAt(p);
+    if (index != m_libraryView.Hovered) {
+        m_libraryView.Hovered = index;
         update();
         const QString caption =
             index >= 0
-                ? LangPart(m_bibo.Entries()[size_t(index)]->LibraryCaption, InterfaceLanguage())
+                ? LangPart(m_libraryView.Entries()[size_t(index)]->LibraryCaption, InterfaceLanguage())
                 : QString();
         if (caption.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(mapToGlobal(m_bibo.Cells()[size_t(index)].bottomLeft()), caption,
+            QToolTip::showText(mapToGlobal(m_libraryView.Cells()[size_t(index)].bottomLeft()), caption,
                                this, QRect(), 120000);
     }
-    showPreview(m_bibo.InChildrenCorner(index, p) ? index : -1);
+    showPreview(m_libraryView.InChildrenCorner(index, p) ? index : -1);
 }
 
-void TBiboView::showPreview(int index) {
-    auto* preview = m_panel.P_BiboChildren;
+void TLibraryCanvas::showPreview(int index) {
+    auto* preview = m_panel.ChildrenPreview;
     if (index < 0) {
         preview->hide();
         return;
     }
-    const QRect& cell = m_bibo.Cells()[size_t(index)];
-    const QSize size = m_bibo.ChildrenPreviewSize(index, cell.height());
+    const QRect& cell = m_libraryView.Cells()[size_t(index)];
+    const QSize size = m_libraryView.ChildrenPreviewSize(index, cell.height());
     static_cast<TChildrenPreview*>(preview)->Index = index;
     // Top left at the cell's top right corner.
     const QPoint at = mapToGlobal(cell.topRight());
@@ -309,15 +309,15 @@ void TBiboView::showPreview(int index) {
     preview->update();
 }
 
-void TBiboView::mousePressEvent(QMouseEvent* e) {
+void TLibraryCanvas::mousePressEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
-    const int index = m_bibo.IndexAt(p);
-    if (!m_bibo.MarkedForEditing.empty()) {
-        m_bibo.MarkedForEditing.clear();
-        m_bibo.Library.SavePage();
+    const int index = m_libraryView.IndexAt(p);
+    if (!m_libraryView.MarkedForEditing.empty()) {
+        m_libraryView.MarkedForEditing.clear();
+        m_libraryView.Library.SavePage();
         Q_EMIT m_panel.MarksCleared();
     }
-    m_bibo.Highlighted = index;
+    m_libraryView.Highlighted = index;
     update();
     if (e->button() == Qt::LeftButton) {
         m_pressed = index;
@@ -327,7 +327,7 @@ void TBiboView::mousePressEvent(QMouseEvent* e) {
     }
 }
 
-void TBiboView::mouseMoveEvent(QMouseEvent* e) {
+void TLibraryCanvas::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (!(e->buttons() & Qt::LeftButton) || m_pressed < 0) {
         hover(p);
@@ -336,9 +336,9 @@ void TBiboView::mouseMoveEvent(QMouseEvent* e) {
     if ((p - m_pressAt).manhattanLength() < 3) return;
     const int index = m_pressed;
     m_pressed = -1;
-    const QByteArray buffer = m_bibo.EntryBuffer(index);
+    const QByteArray buffer = m_libraryView.EntryBuffer(index);
     if (buffer.isEmpty()) return;
-    m_panel.P_BiboChildren->hide();
+    m_panel.ChildrenPreview->hide();
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kLibraryEntryMime), buffer);
     mime->setData(QStringLiteral("application/x-kavro8-library-index"), QByteArray::number(index));
@@ -347,42 +347,42 @@ void TBiboView::mouseMoveEvent(QMouseEvent* e) {
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
-void TBiboView::mouseReleaseEvent(QMouseEvent*) {
+void TLibraryCanvas::mouseReleaseEvent(QMouseEvent*) {
     m_pressed = -1;
 }
 
-void TBiboView::mouseDoubleClickEvent(QMouseEvent* e) {
-    const int index = m_bibo.IndexAt(e->position().toPoint());
+void TLibraryCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
+    const int index = m_libraryView.IndexAt(e->position().toPoint());
     m_pressed = -1;
     if (index >= 0) Q_EMIT m_panel.PropertiesRequested(index);
 }
 
-void TBiboView::leaveEvent(QEvent*) {
-    m_panel.P_BiboChildren->hide();
-    m_bibo.Hovered = -1;
+void TLibraryCanvas::leaveEvent(QEvent*) {
+    m_panel.ChildrenPreview->hide();
+    m_libraryView.Hovered = -1;
     update();
 }
 
-void TBiboView::dragEnterEvent(QDragEnterEvent* e) {
+void TLibraryCanvas::dragEnterEvent(QDragEnterEvent* e) {
     if (e->source() == this &&
         e->mimeData()->hasFormat(QStringLiteral("application/x-kavro8-library-index")))
         e->acceptProposedAction();
 }
 
-void TBiboView::dragMoveEvent(QDragMoveEvent* e) {
+void TLibraryCanvas::dragMoveEvent(QDragMoveEvent* e) {
     const QPoint p = e->position().toPoint();
     // Near the top or bottom of the visible part the view scrolls.
-    QScrollBar* bar = m_panel.ScrollBox_Bibo->verticalScrollBar();
+    QScrollBar* bar = m_panel.ScrollArea->verticalScrollBar();
     const int visibleTop = bar->value();
-    const int visibleBottom = visibleTop + m_panel.ScrollBox_Bibo->viewport()->height();
+    const int visibleBottom = visibleTop + m_panel.ScrollArea->viewport()->height();
     if (p.y() < visibleTop + 20) bar->setValue(bar->value() - 16);
     if (p.y() > visibleBottom - 20) bar->setValue(bar->value() + 16);
     const int from =
         e->mimeData()->data(QStringLiteral("application/x-kavro8-library-index")).toInt();
-    const int target = m_bibo.IndexAt(p);
+    const int target = m_libraryView.IndexAt(p);
     const int shown = target != from ? target : -1;
-    if (shown != m_bibo.DropTarget) {
-        m_bibo.DropTarget = shown;
+    if (shown != m_libraryView.DropTarget) {
+        m_libraryView.DropTarget = shown;
         update();
     }
     if (shown >= 0)
@@ -391,17 +391,17 @@ void TBiboView::dragMoveEvent(QDragMoveEvent* e) {
         e->ignore();
 }
 
-void TBiboView::dragLeaveEvent(QDragLeaveEvent*) {
-    m_bibo.DropTarget = -1;
+void TLibraryCanvas::dragLeaveEvent(QDragLeaveEvent*) {
+    m_libraryView.DropTarget = -1;
     update();
 }
 
-void TBiboView::dropEvent(QDropEvent* e) {
+void TLibraryCanvas::dropEvent(QDropEvent* e) {
     const int from =
         e->mimeData()->data(QStringLiteral("application/x-kavro8-library-index")).toInt();
-    const int to = m_bibo.IndexAt(e->position().toPoint());
-    m_bibo.DropTarget = -1;
-    if (to >= 0 && to != from && m_bibo.MoveEntry(from, to)) {
+    const int to = m_libraryView.IndexAt(e->position().toPoint());
+    m_libraryView.DropTarget = -1;
+    if (to >= 0 && to != from && m_libraryView.MoveEntry(from, to)) {
         e->acceptProposedAction();
         m_panel.Refresh();
     }

@@ -10,34 +10,34 @@
 class QMenu;
 class QScrollArea;
 class QToolButton;
-class TBibo;
-class TBiboView;
+class TLibraryView;
+class TLibraryCanvas;
 
 // The MIME type of a dragged library entry: its element list in the file framing.
 inline constexpr char kLibraryEntryMime[] = "application/x-kavro8-library-entry";
 
-class TBiboPanel : public QWidget {
+class TLibraryPanel : public QWidget {
     Q_OBJECT
 public:
-    TBiboPanel(TBibo& bibo, QWidget* parent = nullptr);
+    TLibraryPanel(TLibraryView& libraryView, QWidget* parent = nullptr);
 
-    TBibo& Bibo() const { return m_bibo; }
-    TBiboView* View() const { return m_view; }
+    TLibraryView& LibraryView() const { return m_libraryView; }
+    TLibraryCanvas* View() const { return m_view; }
     // After the page or the tree changed: layout, caption, path line, repaint.
     void Refresh();
     void Translate();
     // The drop-down of the level that holds the current page.
     void FillLevelMenu(QMenu* menu, const QString& levelOf);
 
-    QScrollArea* ScrollBox_Bibo;
-    QToolButton* SB_Bibo;
-    QToolButton* SB_Bibo_Name;
-    QToolButton* SB_BiboSeiteUp;
-    QToolButton* SB_BiboSeiteDown;
-    QToolButton* SB_Hint;
-    QToolButton* SB_BiboSpaltenMinus;
-    QToolButton* SB_BiboSpaltenPlus;
-    QWidget* P_BiboChildren;
+    QScrollArea* ScrollArea;
+    QToolButton* LevelButton;
+    QToolButton* PageNameButton;
+    QToolButton* PreviousPageButton;
+    QToolButton* NextPageButton;
+    QToolButton* HintButton;
+    QToolButton* FewerColumnsButton;
+    QToolButton* MoreColumnsButton;
+    QWidget* ChildrenPreview;
 
 Q_SIGNALS:
     // Right click on the view (the tile under it is highlighted).
@@ -53,17 +53,17 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    TBibo& m_bibo;
-    TBiboView* m_view;
+    TLibraryView& m_libraryView;
+    TLibraryCanvas* m_view;
     QMenu* m_levelMenu;
     void updateCaption();
 };
 
 // The tile view inside the scroll box.
-class TBiboView : public QWidget {
+class TLibraryCanvas : public QWidget {
     Q_OBJECT
 public:
-    TBiboView(TBibo& bibo, TBiboPanel& panel);
+    TLibraryCanvas(TLibraryView& libraryView, TLibraryPanel& panel);
     void UpdateSize();
 
 protected:
@@ -79,8 +79,8 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    TBibo& m_bibo;
-    TBiboPanel& m_panel;
+    TLibraryView& m_libraryView;
+    TLibraryPanel& m_panel;
     QPoint m_pressAt;
     int m_pressed = -1;
     void hover(QPoint p);

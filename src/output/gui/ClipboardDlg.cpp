@@ -12,33 +12,33 @@
 
 TClipboardDlg::TClipboardDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ClipboardDlg"));
-    GroupBox1 = Named(new QGroupBox, "GroupBox1");
-    GroupBox2 = Named(new QGroupBox, "GroupBox2");
-    RB_Alles = Named(new QRadioButton, "RB_Alles");
-    RB_Markierung = Named(new QRadioButton, "RB_Markierung");
-    RB_75 = Named(new QRadioButton(QStringLiteral("75 dpi")), "RB_75");
-    RB_150 = Named(new QRadioButton(QStringLiteral("150 dpi")), "RB_150");
-    RB_300 = Named(new QRadioButton(QStringLiteral("300 dpi")), "RB_300");
-    RB_300->setChecked(true);
-    RB_Alles->setChecked(true);
-    auto* area = new QVBoxLayout(GroupBox1);
-    area->addWidget(RB_Alles);
-    area->addWidget(RB_Markierung);
-    auto* dpi = new QVBoxLayout(GroupBox2);
-    for (QRadioButton* b : {RB_75, RB_150, RB_300})
+    OutputGroup = Named(new QGroupBox, "OutputGroup");
+    ResolutionGroup = Named(new QGroupBox, "ResolutionGroup");
+    AllRadio = Named(new QRadioButton, "AllRadio");
+    SelectionRadio = Named(new QRadioButton, "SelectionRadio");
+    Dpi75Radio = Named(new QRadioButton(QStringLiteral("75 dpi")), "Dpi75Radio");
+    Dpi150Radio = Named(new QRadioButton(QStringLiteral("150 dpi")), "Dpi150Radio");
+    Dpi300Radio = Named(new QRadioButton(QStringLiteral("300 dpi")), "Dpi300Radio");
+    Dpi300Radio->setChecked(true);
+    AllRadio->setChecked(true);
+    auto* area = new QVBoxLayout(OutputGroup);
+    area->addWidget(AllRadio);
+    area->addWidget(SelectionRadio);
+    auto* dpi = new QVBoxLayout(ResolutionGroup);
+    for (QRadioButton* b : {Dpi75Radio, Dpi150Radio, Dpi300Radio})
         dpi->addWidget(b);
-    OKBtn = Named(new QPushButton(QStringLiteral("OK")), "OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = Named(new QPushButton, "CancelBtn");
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    OkButton = Named(new QPushButton(QStringLiteral("OK")), "OkButton");
+    OkButton->setDefault(true);
+    CancelButton = Named(new QPushButton, "CancelButton");
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* groups = new QHBoxLayout;
-    groups->addWidget(GroupBox2);
-    groups->addWidget(GroupBox1);
+    groups->addWidget(ResolutionGroup);
+    groups->addWidget(OutputGroup);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(buttons);
@@ -47,24 +47,24 @@ TClipboardDlg::TClipboardDlg(QWidget* parent) : QDialog(parent) {
 
 void TClipboardDlg::Translate() {
     setWindowTitle(GetMessage(6500));
-    GroupBox2->setTitle(GetMessage(6501));
-    GroupBox1->setTitle(GetMessage(6502));
-    RB_Alles->setText(GetMessage(6503));
-    RB_Markierung->setText(GetMessage(6504));
-    CancelBtn->setText(GetMessage(6505));
+    ResolutionGroup->setTitle(GetMessage(6501));
+    OutputGroup->setTitle(GetMessage(6502));
+    AllRadio->setText(GetMessage(6503));
+    SelectionRadio->setText(GetMessage(6504));
+    CancelButton->setText(GetMessage(6505));
 }
 
 void TClipboardDlg::Prepare(bool hasSelection) {
-    RB_Markierung->setEnabled(hasSelection);
-    (hasSelection ? RB_Markierung : RB_Alles)->setChecked(true);
+    SelectionRadio->setEnabled(hasSelection);
+    (hasSelection ? SelectionRadio : AllRadio)->setChecked(true);
 }
 
 int TClipboardDlg::Resolution() const {
-    if (RB_75->isChecked()) return 75;
-    if (RB_150->isChecked()) return 150;
+    if (Dpi75Radio->isChecked()) return 75;
+    if (Dpi150Radio->isChecked()) return 150;
     return 300;
 }
 
 bool TClipboardDlg::SelectionOnly() const {
-    return RB_Markierung->isChecked() && RB_Markierung->isEnabled();
+    return SelectionRadio->isChecked() && SelectionRadio->isEnabled();
 }

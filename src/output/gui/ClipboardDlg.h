@@ -23,13 +23,13 @@ public:
 
     void Translate();
 
-    QGroupBox* GroupBox1;
-    QGroupBox* GroupBox2;
-    QRadioButton* RB_Alles;
-    QRadioButton* RB_Markierung;
-    QRadioButton* RB_75;
-    QRadioButton* RB_150;
-    QRadioButton* RB_300;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
+    QGroupBox* OutputGroup;
+    QGroupBox* ResolutionGroup;
+    QRadioButton* AllRadio;
+    QRadioButton* SelectionRadio;
+    QRadioButton* Dpi75Radio;
+    QRadioButton* Dpi150Radio;
+    QRadioButton* Dpi300Radio;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 };

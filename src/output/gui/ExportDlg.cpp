@@ -23,15 +23,15 @@ constexpr TExportFormat kFormats[] = {TExportFormat::BMP, TExportFormat::JPG, TE
 TExportDlg::TExportDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ExportDlg"));
 
-    GroupBox3 = Named(new QGroupBox, "GroupBox3");
-    RB_BMP = Named(new QRadioButton(QStringLiteral("BMP")), "RB_BMP");
-    RB_JPG = Named(new QRadioButton(QStringLiteral("JPG")), "RB_JPG");
-    RB_PNG = Named(new QRadioButton(QStringLiteral("PNG")), "RB_PNG");
-    RB_EMF = Named(new QRadioButton(QStringLiteral("EMF")), "RB_EMF");
-    RB_SVG = Named(new QRadioButton(QStringLiteral("SVG")), "RB_SVG");
-    RB_PDF = Named(new QRadioButton(QStringLiteral("PDF")), "RB_PDF");
-    RB_DXF = Named(new QRadioButton(QStringLiteral("DXF")), "RB_DXF");
-    auto* formats = new QVBoxLayout(GroupBox3);
+    FileTypeGroup = Named(new QGroupBox, "FileTypeGroup");
+    BmpRadio = Named(new QRadioButton(QStringLiteral("BMP")), "BmpRadio");
+    JpgRadio = Named(new QRadioButton(QStringLiteral("JPG")), "JpgRadio");
+    PngRadio = Named(new QRadioButton(QStringLiteral("PNG")), "PngRadio");
+    EmfRadio = Named(new QRadioButton(QStringLiteral("EMF")), "EmfRadio");
+    SvgRadio = Named(new QRadioButton(QStringLiteral("SVG")), "SvgRadio");
+    PdfRadio = Named(new QRadioButton(QStringLiteral("PDF")), "PdfRadio");
+    DxfRadio = Named(new QRadioButton(QStringLiteral("DXF")), "DxfRadio");
+    auto* formats = new QVBoxLayout(FileTypeGroup);
     for (TExportFormat f : kFormats) {
         QRadioButton* b = formatButton(f);
         formats->addWidget(b);
@@ -41,139 +41,139 @@ TExportDlg::TExportDlg(QWidget* parent) : QDialog(parent) {
     }
     formats->addStretch(1);
 
-    GroupBox1 = Named(new QGroupBox, "GroupBox1");
-    TrackBar1 = Named(new QSlider(Qt::Horizontal), "TrackBar1");
-    TrackBar1->setRange(20, 300);
-    TrackBar1->setTickInterval(20);
-    TrackBar1->setTickPosition(QSlider::TicksBelow);
-    TrackBar1->setPageStep(20);
-    TrackBar1->setValue(150);
-    Label1 = Named(new QLabel, "Label1");
-    L_Original = Named(new QLabel, "L_Original");
-    Label5 = Named(new QLabel, "Label5");
-    L_dpi = Named(new QLabel, "L_dpi");
-    Label3 = Named(new QLabel, "Label3");
-    L_Pixel = Named(new QLabel, "L_Pixel");
-    auto* resolution = new QGridLayout(GroupBox1);
-    resolution->addWidget(TrackBar1, 0, 0, 1, 2);
-    resolution->addWidget(Label1, 1, 0);
-    resolution->addWidget(L_Original, 1, 1);
-    resolution->addWidget(Label5, 2, 0);
-    resolution->addWidget(L_dpi, 2, 1);
-    resolution->addWidget(Label3, 3, 0);
-    resolution->addWidget(L_Pixel, 3, 1);
+    ResolutionGroup = Named(new QGroupBox, "ResolutionGroup");
+    ResolutionSlider = Named(new QSlider(Qt::Horizontal), "ResolutionSlider");
+    ResolutionSlider->setRange(20, 300);
+    ResolutionSlider->setTickInterval(20);
+    ResolutionSlider->setTickPosition(QSlider::TicksBelow);
+    ResolutionSlider->setPageStep(20);
+    ResolutionSlider->setValue(150);
+    OriginalCaptionLabel = Named(new QLabel, "OriginalCaptionLabel");
+    OriginalLabel = Named(new QLabel, "OriginalLabel");
+    DpiCaptionLabel = Named(new QLabel, "DpiCaptionLabel");
+    DpiLabel = Named(new QLabel, "DpiLabel");
+    PixelCaptionLabel = Named(new QLabel, "PixelCaptionLabel");
+    PixelLabel = Named(new QLabel, "PixelLabel");
+    auto* resolution = new QGridLayout(ResolutionGroup);
+    resolution->addWidget(ResolutionSlider, 0, 0, 1, 2);
+    resolution->addWidget(OriginalCaptionLabel, 1, 0);
+    resolution->addWidget(OriginalLabel, 1, 1);
+    resolution->addWidget(DpiCaptionLabel, 2, 0);
+    resolution->addWidget(DpiLabel, 2, 1);
+    resolution->addWidget(PixelCaptionLabel, 3, 0);
+    resolution->addWidget(PixelLabel, 3, 1);
     resolution->setColumnStretch(1, 1);
     // Room for the longest read-out, so the dialog keeps its width as the numbers change.
-    L_Original->setMinimumWidth(
-        L_Original->fontMetrics().horizontalAdvance(QStringLiteral("00000,0 mm x 00000,0 mm")));
-    connect(TrackBar1, &QSlider::valueChanged, this, [this] { updateSizes(); });
+    OriginalLabel->setMinimumWidth(
+        OriginalLabel->fontMetrics().horizontalAdvance(QStringLiteral("00000,0 mm x 00000,0 mm")));
+    connect(ResolutionSlider, &QSlider::valueChanged, this, [this] { updateSizes(); });
 
-    GroupBox2 = Named(new QGroupBox, "GroupBox2");
-    RB_SW = Named(new QRadioButton, "RB_SW");
-    RB_Farbe = Named(new QRadioButton, "RB_Farbe");
-    CB_Transparent = Named(new QCheckBox, "CB_Transparent");
-    RB_Farbe->setChecked(true);
-    auto* options = new QVBoxLayout(GroupBox2);
-    options->addWidget(RB_SW);
-    options->addWidget(RB_Farbe);
-    options->addWidget(CB_Transparent);
-    connect(RB_SW, &QRadioButton::toggled, this, [this] { updateSizes(); });
+    OptionsGroup = Named(new QGroupBox, "OptionsGroup");
+    BlackWhiteRadio = Named(new QRadioButton, "BlackWhiteRadio");
+    ColorRadio = Named(new QRadioButton, "ColorRadio");
+    TransparentCheck = Named(new QCheckBox, "TransparentCheck");
+    ColorRadio->setChecked(true);
+    auto* options = new QVBoxLayout(OptionsGroup);
+    options->addWidget(BlackWhiteRadio);
+    options->addWidget(ColorRadio);
+    options->addWidget(TransparentCheck);
+    connect(BlackWhiteRadio, &QRadioButton::toggled, this, [this] { updateSizes(); });
 
-    GroupBox4 = Named(new QGroupBox, "GroupBox4");
-    RB_Seite = Named(new QRadioButton, "RB_Seite");
-    RB_Elemente = Named(new QRadioButton, "RB_Elemente");
-    RB_Markierung = Named(new QRadioButton, "RB_Markierung");
-    RB_Seite->setChecked(true);
-    auto* area = new QVBoxLayout(GroupBox4);
-    for (QRadioButton* b : {RB_Seite, RB_Elemente, RB_Markierung}) {
+    AreaGroup = Named(new QGroupBox, "AreaGroup");
+    PageRadio = Named(new QRadioButton, "PageRadio");
+    ElementsRadio = Named(new QRadioButton, "ElementsRadio");
+    SelectionRadio = Named(new QRadioButton, "SelectionRadio");
+    PageRadio->setChecked(true);
+    auto* area = new QVBoxLayout(AreaGroup);
+    for (QRadioButton* b : {PageRadio, ElementsRadio, SelectionRadio}) {
         area->addWidget(b);
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on) updateSizes();
         });
     }
 
-    OKBtn = Named(new QPushButton(QStringLiteral("&OK")), "OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = Named(new QPushButton, "CancelBtn");
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    B_Help = Named(new QPushButton(QStringLiteral("?")), "B_Help");
-    connect(B_Help, &QPushButton::clicked, this, [this] { Q_EMIT HelpRequested(88); });
+    OkButton = Named(new QPushButton(QStringLiteral("&OK")), "OkButton");
+    OkButton->setDefault(true);
+    CancelButton = Named(new QPushButton, "CancelButton");
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    HelpButton = Named(new QPushButton(QStringLiteral("?")), "HelpButton");
+    connect(HelpButton, &QPushButton::clicked, this, [this] { Q_EMIT HelpRequested(88); });
 
     auto* right = new QVBoxLayout;
-    right->addWidget(GroupBox1);
+    right->addWidget(ResolutionGroup);
     auto* lower = new QHBoxLayout;
-    lower->addWidget(GroupBox2);
-    lower->addWidget(GroupBox4);
+    lower->addWidget(OptionsGroup);
+    lower->addWidget(AreaGroup);
     right->addLayout(lower);
     auto* groups = new QHBoxLayout;
-    groups->addWidget(GroupBox3);
+    groups->addWidget(FileTypeGroup);
     groups->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(B_Help);
+    buttons->addWidget(HelpButton);
     buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(buttons);
 
-    RB_JPG->setChecked(true);
+    JpgRadio->setChecked(true);
     Translate();
 }
 
 QRadioButton* TExportDlg::formatButton(TExportFormat format) const {
     switch (format) {
     case TExportFormat::BMP:
-        return RB_BMP;
+        return BmpRadio;
     case TExportFormat::JPG:
-        return RB_JPG;
+        return JpgRadio;
     case TExportFormat::PNG:
-        return RB_PNG;
+        return PngRadio;
     case TExportFormat::EMF:
-        return RB_EMF;
+        return EmfRadio;
     case TExportFormat::SVG:
-        return RB_SVG;
+        return SvgRadio;
     case TExportFormat::PDF:
-        return RB_PDF;
+        return PdfRadio;
     case TExportFormat::DXF:
         break;
     }
-    return RB_DXF;
+    return DxfRadio;
 }
 
 void TExportDlg::Translate() {
     setWindowTitle(GetMessage(7400));
-    GroupBox3->setTitle(GetMessage(7401));
-    GroupBox1->setTitle(GetMessage(7402));
-    Label1->setText(GetMessage(7403));
-    Label5->setText(GetMessage(7404));
-    Label3->setText(GetMessage(7405));
-    GroupBox2->setTitle(GetMessage(7406));
-    RB_SW->setText(GetMessage(7407));
-    RB_Farbe->setText(GetMessage(7408));
-    GroupBox4->setTitle(GetMessage(7409));
-    RB_Seite->setText(GetMessage(7410));
-    RB_Elemente->setText(GetMessage(7411));
-    RB_Markierung->setText(GetMessage(7412));
-    CancelBtn->setText(GetMessage(7413));
-    CB_Transparent->setText(GetMessage(7414));
+    FileTypeGroup->setTitle(GetMessage(7401));
+    ResolutionGroup->setTitle(GetMessage(7402));
+    OriginalCaptionLabel->setText(GetMessage(7403));
+    DpiCaptionLabel->setText(GetMessage(7404));
+    PixelCaptionLabel->setText(GetMessage(7405));
+    OptionsGroup->setTitle(GetMessage(7406));
+    BlackWhiteRadio->setText(GetMessage(7407));
+    ColorRadio->setText(GetMessage(7408));
+    AreaGroup->setTitle(GetMessage(7409));
+    PageRadio->setText(GetMessage(7410));
+    ElementsRadio->setText(GetMessage(7411));
+    SelectionRadio->setText(GetMessage(7412));
+    CancelButton->setText(GetMessage(7413));
+    TransparentCheck->setText(GetMessage(7414));
     updateSizes(); // the decimal separator follows the language
 }
 
 void TExportDlg::formatChosen() {
     const TExportControls c = ExportControlsFor(Format());
-    GroupBox2->setEnabled(c.OptionsGroup);
-    RB_SW->setEnabled(c.BlackWhite);
-    RB_Farbe->setEnabled(c.Colour);
-    if (c.ForceColour) RB_Farbe->setChecked(true);
+    OptionsGroup->setEnabled(c.OptionsGroup);
+    BlackWhiteRadio->setEnabled(c.BlackWhite);
+    ColorRadio->setEnabled(c.Colour);
+    if (c.ForceColour) ColorRadio->setChecked(true);
     if (c.Transparent != TExportControls::TState::Unchanged)
-        CB_Transparent->setEnabled(c.Transparent == TExportControls::TState::Enabled);
+        TransparentCheck->setEnabled(c.Transparent == TExportControls::TState::Enabled);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{GroupBox1, TrackBar1, Label1, L_Original, Label5, Label3})
+         std::initializer_list<QWidget*>{ResolutionGroup, ResolutionSlider, OriginalCaptionLabel, OriginalLabel, DpiCaptionLabel, PixelCaptionLabel})
         w->setEnabled(c.Resolution);
-    L_dpi->setVisible(c.SizeLabels);
-    L_Pixel->setVisible(c.SizeLabels);
+    DpiLabel->setVisible(c.SizeLabels);
+    PixelLabel->setVisible(c.SizeLabels);
     if (c.SizeLabels) updateSizes();
 }
 
@@ -181,9 +181,9 @@ void TExportDlg::updateSizes() {
     const TExportRegion& r = Area() == TExportArea::Selected      ? m_selected
                              : Area() == TExportArea::AllElements ? m_all
                                                                   : m_page;
-    L_Original->setText(ExportOriginalText(r));
-    L_dpi->setText(ExportDpiText(Resolution()));
-    L_Pixel->setText(ExportPixelText(r, Resolution()));
+    OriginalLabel->setText(ExportOriginalText(r));
+    DpiLabel->setText(ExportDpiText(Resolution()));
+    PixelLabel->setText(ExportPixelText(r, Resolution()));
 }
 
 void TExportDlg::Prepare(const TExportRegion& page, const TExportRegion& allElements,
@@ -191,8 +191,8 @@ void TExportDlg::Prepare(const TExportRegion& page, const TExportRegion& allElem
     m_page = page;
     m_all = allElements;
     m_selected = selected;
-    RB_Markierung->setEnabled(hasSelection);
-    if (!hasSelection && RB_Markierung->isChecked()) RB_Seite->setChecked(true);
+    SelectionRadio->setEnabled(hasSelection);
+    if (!hasSelection && SelectionRadio->isChecked()) PageRadio->setChecked(true);
     formatChosen();
     updateSizes();
 }
@@ -204,12 +204,12 @@ TExportFormat TExportDlg::Format() const {
 }
 
 int TExportDlg::Resolution() const {
-    return TrackBar1->value();
+    return ResolutionSlider->value();
 }
 
 TExportArea TExportDlg::Area() const {
-    if (RB_Markierung->isChecked() && RB_Markierung->isEnabled()) return TExportArea::Selected;
-    if (RB_Elemente->isChecked()) return TExportArea::AllElements;
+    if (SelectionRadio->isChecked() && SelectionRadio->isEnabled()) return TExportArea::Selected;
+    if (ElementsRadio->isChecked()) return TExportArea::AllElements;
     return TExportArea::Page;
 }
 
@@ -217,7 +217,7 @@ TExportOptions TExportDlg::Options() const {
     TExportOptions o;
     o.Format = Format();
     o.Resolution = Resolution();
-    o.BlackWhite = o.Format == TExportFormat::BMP && RB_SW->isChecked();
-    o.Transparent = o.Format == TExportFormat::PNG && CB_Transparent->isChecked();
+    o.BlackWhite = o.Format == TExportFormat::BMP && BlackWhiteRadio->isChecked();
+    o.Transparent = o.Format == TExportFormat::PNG && TransparentCheck->isChecked();
     return o;
 }

@@ -32,33 +32,33 @@ public:
 
     void Translate();
 
-    QGroupBox* GroupBox3; // "Dateiformat"
-    QRadioButton* RB_BMP;
-    QRadioButton* RB_JPG;
-    QRadioButton* RB_PNG;
-    QRadioButton* RB_EMF;
-    QRadioButton* RB_SVG;
-    QRadioButton* RB_PDF;
-    QRadioButton* RB_DXF;
-    QGroupBox* GroupBox1; // "Auflösung"
-    QSlider* TrackBar1;
-    QLabel* Label1;
-    QLabel* L_Original;
-    QLabel* Label5;
-    QLabel* L_dpi;
-    QLabel* Label3;
-    QLabel* L_Pixel;
-    QGroupBox* GroupBox2; // "Optionen"
-    QRadioButton* RB_SW;
-    QRadioButton* RB_Farbe;
-    QCheckBox* CB_Transparent;
-    QGroupBox* GroupBox4; // "Auswahl"
-    QRadioButton* RB_Seite;
-    QRadioButton* RB_Elemente;
-    QRadioButton* RB_Markierung;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-    QPushButton* B_Help;
+    QGroupBox* FileTypeGroup; // "Dateiformat"
+    QRadioButton* BmpRadio;
+    QRadioButton* JpgRadio;
+    QRadioButton* PngRadio;
+    QRadioButton* EmfRadio;
+    QRadioButton* SvgRadio;
+    QRadioButton* PdfRadio;
+    QRadioButton* DxfRadio;
+    QGroupBox* ResolutionGroup; // "Auflösung"
+    QSlider* ResolutionSlider;
+    QLabel* OriginalCaptionLabel;
+    QLabel* OriginalLabel;
+    QLabel* DpiCaptionLabel;
+    QLabel* DpiLabel;
+    QLabel* PixelCaptionLabel;
+    QLabel* PixelLabel;
+    QGroupBox* OptionsGroup; // "Optionen"
+    QRadioButton* BlackWhiteRadio;
+    QRadioButton* ColorRadio;
+    QCheckBox* TransparentCheck;
+    QGroupBox* AreaGroup; // "Auswahl"
+    QRadioButton* PageRadio;
+    QRadioButton* ElementsRadio;
+    QRadioButton* SelectionRadio;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpButton;
 
 Q_SIGNALS:
     // The help button asks for the dialog's help topic.

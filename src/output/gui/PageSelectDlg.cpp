@@ -16,93 +16,93 @@ const QString TPageSelectDlg::ReservedMarker = QStringLiteral("- - - -");
 
 TPageSelectDlg::TPageSelectDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PageSelectDlg"));
-    Label1 = Named(new QLabel, "Label1");
-    LB_Seiten = Named(new QListWidget, "LB_Seiten");
-    LB_Seiten->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LB_Seiten->viewport()->installEventFilter(this);
-    B_Alle = Named(new QPushButton, "B_Alle");
-    B_Keine = Named(new QPushButton, "B_Keine");
-    B_OK = Named(new QPushButton(QStringLiteral("OK")), "B_OK");
-    B_OK->setDefault(true);
-    B_Cancel = Named(new QPushButton, "B_Cancel");
-    StatusBar1 = Named(new QLabel, "StatusBar1");
-    StatusBar1->setFrameShape(QFrame::StyledPanel);
+    PromptLabel = Named(new QLabel, "PromptLabel");
+    PageList = Named(new QListWidget, "PageList");
+    PageList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    PageList->viewport()->installEventFilter(this);
+    SelectAllButton = Named(new QPushButton, "SelectAllButton");
+    SelectNoneButton = Named(new QPushButton, "SelectNoneButton");
+    OkButton = Named(new QPushButton(QStringLiteral("OK")), "OkButton");
+    OkButton->setDefault(true);
+    CancelButton = Named(new QPushButton, "CancelButton");
+    StatusLabel = Named(new QLabel, "StatusLabel");
+    StatusLabel->setFrameShape(QFrame::StyledPanel);
 
-    connect(B_Alle, &QPushButton::clicked, this, [this] {
-        LB_Seiten->selectAll();
+    connect(SelectAllButton, &QPushButton::clicked, this, [this] {
+        PageList->selectAll();
         Tidy();
     });
-    connect(B_Keine, &QPushButton::clicked, this, [this] {
-        LB_Seiten->clearSelection();
+    connect(SelectNoneButton, &QPushButton::clicked, this, [this] {
+        PageList->clearSelection();
         Tidy();
     });
-    connect(LB_Seiten, &QListWidget::itemSelectionChanged, this, [this] { Tidy(); });
-    connect(B_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(B_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PageList, &QListWidget::itemSelectionChanged, this, [this] { Tidy(); });
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(B_Alle);
-    side->addWidget(B_Keine);
+    side->addWidget(SelectAllButton);
+    side->addWidget(SelectNoneButton);
     side->addStretch(1);
-    side->addWidget(B_OK);
-    side->addWidget(B_Cancel);
+    side->addWidget(OkButton);
+    side->addWidget(CancelButton);
     auto* middle = new QHBoxLayout;
-    middle->addWidget(LB_Seiten, 1);
+    middle->addWidget(PageList, 1);
     middle->addLayout(side);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(PromptLabel);
     layout->addLayout(middle, 1);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(StatusLabel);
     resize(380, 420);
     Translate();
 }
 
 void TPageSelectDlg::Translate() {
-    Label1->setText(GetMessage(5602));
-    B_Alle->setText(GetMessage(5603));
-    B_Keine->setText(GetMessage(5604));
-    B_Cancel->setText(GetMessage(5601));
+    PromptLabel->setText(GetMessage(5602));
+    SelectAllButton->setText(GetMessage(5603));
+    SelectNoneButton->setText(GetMessage(5604));
+    CancelButton->setText(GetMessage(5601));
     Tidy();
 }
 
 void TPageSelectDlg::SetLines(const QStringList& lines, const std::vector<int>& preselected) {
-    const QSignalBlocker block(LB_Seiten);
-    LB_Seiten->clear();
+    const QSignalBlocker block(PageList);
+    PageList->clear();
     // Lines twice as high as the main window's font is large.
     const QFont font = QApplication::font();
     const int height = 2 * (font.pointSize() > 0 ? font.pointSize() : font.pixelSize());
     for (const QString& line : lines) {
-        auto* item = new QListWidgetItem(line, LB_Seiten);
+        auto* item = new QListWidgetItem(line, PageList);
         item->setSizeHint(QSize(0, std::max(height, 16)));
     }
     for (int i : preselected)
-        if (i >= 0 && i < LB_Seiten->count()) LB_Seiten->item(i)->setSelected(true);
+        if (i >= 0 && i < PageList->count()) PageList->item(i)->setSelected(true);
     Tidy();
 }
 
 std::vector<int> TPageSelectDlg::SelectedLines() const {
     std::vector<int> out;
-    for (int i = 0; i < LB_Seiten->count(); ++i)
-        if (LB_Seiten->item(i)->isSelected()) out.push_back(i);
+    for (int i = 0; i < PageList->count(); ++i)
+        if (PageList->item(i)->isSelected()) out.push_back(i);
     return out;
 }
 
 void TPageSelectDlg::Tidy() {
-    const QSignalBlocker block(LB_Seiten);
+    const QSignalBlocker block(PageList);
     int selected = 0;
-    for (int i = 0; i < LB_Seiten->count(); ++i) {
-        QListWidgetItem* item = LB_Seiten->item(i);
+    for (int i = 0; i < PageList->count(); ++i) {
+        QListWidgetItem* item = PageList->item(i);
         if (item->text() == ReservedMarker) item->setSelected(false);
         if (item->isSelected()) ++selected;
     }
-    StatusBar1->setText(QLatin1Char(' ') + GetMessage(5605) + QLatin1Char(' ') +
+    StatusLabel->setText(QLatin1Char(' ') + GetMessage(5605) + QLatin1Char(' ') +
                         QString::number(selected) + QStringLiteral(" / ") +
-                        QString::number(LB_Seiten->count()));
+                        QString::number(PageList->count()));
 }
 
 bool TPageSelectDlg::eventFilter(QObject* watched, QEvent* event) {
     const bool result = QDialog::eventFilter(watched, event);
-    if (watched == LB_Seiten->viewport() &&
+    if (watched == PageList->viewport() &&
         (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress))
         Tidy();
     return result;

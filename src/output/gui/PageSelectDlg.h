@@ -23,13 +23,13 @@ public:
     std::vector<int> SelectedLines() const;
     void Translate();
 
-    QLabel* Label1;
-    QListWidget* LB_Seiten;
-    QPushButton* B_Alle;
-    QPushButton* B_Keine;
-    QPushButton* B_OK;
-    QPushButton* B_Cancel;
-    QLabel* StatusBar1;
+    QLabel* PromptLabel;
+    QListWidget* PageList;
+    QPushButton* SelectAllButton;
+    QPushButton* SelectNoneButton;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+    QLabel* StatusLabel;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

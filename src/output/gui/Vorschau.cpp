@@ -58,7 +58,7 @@ QColor rgb(int r, int g, int b) {
 // The page panel: paints the page images and turns drags into offset changes.
 class TPageImages : public QWidget {
 public:
-    explicit TPageImages(TDruckVorschau& owner) : QWidget(&owner), m_owner(owner) {
+    explicit TPageImages(TPrintPreview& owner) : QWidget(&owner), m_owner(owner) {
         setMinimumSize(300, 300);
         setMouseTracking(false);
     }
@@ -82,91 +82,91 @@ protected:
     void resizeEvent(QResizeEvent*) override { update(); }
 
 private:
-    TDruckVorschau& m_owner;
+    TPrintPreview& m_owner;
 };
 
-TDruckVorschau::TDruckVorschau(TDocument& doc, QWidget* parent)
+TPrintPreview::TPrintPreview(TDocument& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("DruckVorschau"));
     resize(900, 700);
 
     auto* side = new QVBoxLayout;
     auto* printerBox = new QHBoxLayout;
-    printerBox->addWidget(CB_Printer = Named(new QComboBox, "CB_Printer"), 1);
-    printerBox->addWidget(B_Setup = Named(new QPushButton, "B_Setup"));
+    printerBox->addWidget(PrinterCombo = Named(new QComboBox, "PrinterCombo"), 1);
+    printerBox->addWidget(SetupButton = Named(new QPushButton, "SetupButton"));
     side->addLayout(printerBox);
 
-    auto* scale = Named(new QGroupBox, "GB_Skalierung");
+    auto* scale = Named(new QGroupBox, "ScaleGroup");
     auto* sl = new QGridLayout(scale);
-    sl->addWidget(RB_1zu1 = Named(new QRadioButton, "RB_1zu1"), 0, 0);
-    sl->addWidget(RB_Frei = Named(new QRadioButton, "RB_Frei"), 0, 1);
-    sl->addWidget(SE_Prozent = Named(new QSpinBox, "SE_Prozent"), 0, 2);
-    sl->addWidget(TB_Prozent = Named(new QSlider(Qt::Horizontal), "TB_Prozent"), 1, 0, 1, 3);
-    SE_Prozent->setRange(10, 800);
-    SE_Prozent->setSuffix(QStringLiteral(" %"));
-    TB_Prozent->setRange(10, 800);
+    sl->addWidget(ActualSizeRadio = Named(new QRadioButton, "ActualSizeRadio"), 0, 0);
+    sl->addWidget(FreeScaleRadio = Named(new QRadioButton, "FreeScaleRadio"), 0, 1);
+    sl->addWidget(PercentSpin = Named(new QSpinBox, "PercentSpin"), 0, 2);
+    sl->addWidget(PercentSlider = Named(new QSlider(Qt::Horizontal), "PercentSlider"), 1, 0, 1, 3);
+    PercentSpin->setRange(10, 800);
+    PercentSpin->setSuffix(QStringLiteral(" %"));
+    PercentSlider->setRange(10, 800);
     side->addWidget(scale);
 
-    auto* orient = Named(new QGroupBox, "GB_Ausrichtung");
+    auto* orient = Named(new QGroupBox, "OrientationGroup");
     auto* ol = new QVBoxLayout(orient);
-    ol->addWidget(RB_Hoch = Named(new QRadioButton, "RB_Hoch"));
-    ol->addWidget(RB_Quer = Named(new QRadioButton, "RB_Quer"));
-    ol->addWidget(RB_Auto = Named(new QRadioButton, "RB_Auto"));
+    ol->addWidget(PortraitRadio = Named(new QRadioButton, "PortraitRadio"));
+    ol->addWidget(LandscapeRadio = Named(new QRadioButton, "LandscapeRadio"));
+    ol->addWidget(AutoOrientationRadio = Named(new QRadioButton, "AutoOrientationRadio"));
     side->addWidget(orient);
 
-    auto* banner = Named(new QGroupBox, "GB_Poster");
+    auto* banner = Named(new QGroupBox, "PosterGroup");
     auto* bl = new QGridLayout(banner);
-    bl->addWidget(Named(new QLabel, "L_Seiten"), 0, 0);
-    bl->addWidget(SE_PageX = Named(new QSpinBox, "SE_PageX"), 0, 1);
-    bl->addWidget(SE_PageY = Named(new QSpinBox, "SE_PageY"), 0, 2);
-    bl->addWidget(Named(new QLabel, "L_Ueberlappung"), 1, 0);
-    bl->addWidget(SE_Ueberlappung = Named(new QSpinBox, "SE_Ueberlappung"), 1, 1);
-    SE_PageX->setRange(1, 6);
-    SE_PageY->setRange(1, 6);
-    SE_Ueberlappung->setRange(0, 20);
+    bl->addWidget(Named(new QLabel, "PosterPagesLabel"), 0, 0);
+    bl->addWidget(PagesAcrossSpin = Named(new QSpinBox, "PagesAcrossSpin"), 0, 1);
+    bl->addWidget(PagesDownSpin = Named(new QSpinBox, "PagesDownSpin"), 0, 2);
+    bl->addWidget(Named(new QLabel, "OverlapLabel"), 1, 0);
+    bl->addWidget(OverlapSpin = Named(new QSpinBox, "OverlapSpin"), 1, 1);
+    PagesAcrossSpin->setRange(1, 6);
+    PagesDownSpin->setRange(1, 6);
+    OverlapSpin->setRange(0, 20);
     side->addWidget(banner);
 
-    auto* offset = Named(new QGroupBox, "GB_Verschiebung");
+    auto* offset = Named(new QGroupBox, "OffsetGroup");
     auto* fl = new QHBoxLayout(offset);
-    fl->addWidget(L_Offset = Named(new QLabel, "L_Offset"), 1);
-    fl->addWidget(B_Reset = Named(new QPushButton, "B_Reset"));
+    fl->addWidget(OffsetLabel = Named(new QLabel, "OffsetLabel"), 1);
+    fl->addWidget(ResetButton = Named(new QPushButton, "ResetButton"));
     side->addWidget(offset);
-    side->addWidget(cb_Blattanzeigen = Named(new QCheckBox, "cb_Blattanzeigen"));
-    cb_Blattanzeigen->setChecked(true);
+    side->addWidget(ShowPageCheck = Named(new QCheckBox, "ShowPageCheck"));
+    ShowPageCheck->setChecked(true);
 
-    auto* what = Named(new QGroupBox, "GB_Druckbereich");
+    auto* what = Named(new QGroupBox, "PrintAreaGroup");
     auto* wl = new QGridLayout(what);
-    wl->addWidget(RB_Aktuell = Named(new QRadioButton, "RB_Aktuell"), 0, 0, 1, 3);
-    wl->addWidget(RB_All = Named(new QRadioButton, "RB_All"), 1, 0, 1, 3);
-    wl->addWidget(RB_Auswahl = Named(new QRadioButton, "RB_Auswahl"), 2, 0);
-    wl->addWidget(E_Auswahl = Named(new QLineEdit, "E_Auswahl"), 2, 1);
-    wl->addWidget(B_Auswahl = Named(new QPushButton(QStringLiteral("...")), "B_Auswahl"), 2, 2);
-    B_Auswahl->setMaximumWidth(32);
+    wl->addWidget(CurrentPageRadio = Named(new QRadioButton, "CurrentPageRadio"), 0, 0, 1, 3);
+    wl->addWidget(AllPagesRadio = Named(new QRadioButton, "AllPagesRadio"), 1, 0, 1, 3);
+    wl->addWidget(SelectionRadio = Named(new QRadioButton, "SelectionRadio"), 2, 0);
+    wl->addWidget(SelectionEdit = Named(new QLineEdit, "SelectionEdit"), 2, 1);
+    wl->addWidget(SelectionButton = Named(new QPushButton(QStringLiteral("...")), "SelectionButton"), 2, 2);
+    SelectionButton->setMaximumWidth(32);
     side->addWidget(what);
 
     // A push button keeps room for its menu arrow; a tool button draws it over longer captions.
-    side->addWidget(B_Funktionen = Named(new QPushButton, "B_Funktionen"));
-    Popup_Funktionen = Named(new QMenu(this), "Popup_Funktionen");
-    B_Funktionen->setMenu(Popup_Funktionen);
-    side->addWidget(L_Clipped = Named(new QLabel, "L_Clipped"));
-    L_Clipped->setAutoFillBackground(true);
+    side->addWidget(PreviewFunctionsButton = Named(new QPushButton, "PreviewFunctionsButton"));
+    PreviewFunctionsMenu = Named(new QMenu(this), "PreviewFunctionsMenu");
+    PreviewFunctionsButton->setMenu(PreviewFunctionsMenu);
+    side->addWidget(ClippedLabel = Named(new QLabel, "ClippedLabel"));
+    ClippedLabel->setAutoFillBackground(true);
     side->addStretch(1);
-    P_Print = Named(new QWidget, "P_Print");
-    P_Print->setAutoFillBackground(true);
-    auto* pl = new QVBoxLayout(P_Print);
+    PrintPanel = Named(new QWidget, "PrintPanel");
+    PrintPanel->setAutoFillBackground(true);
+    auto* pl = new QVBoxLayout(PrintPanel);
     pl->setContentsMargins(4, 4, 4, 4);
-    pl->addWidget(B_Print = Named(new QPushButton, "B_Print"));
-    side->addWidget(P_Print);
+    pl->addWidget(PrintButton = Named(new QPushButton, "PrintButton"));
+    side->addWidget(PrintPanel);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(B_Close = Named(new QPushButton, "B_Close"));
-    buttons->addWidget(B_Help = Named(new QPushButton(QStringLiteral("?")), "B_Help"));
+    buttons->addWidget(CloseButton = Named(new QPushButton, "CloseButton"));
+    buttons->addWidget(HelpButton = Named(new QPushButton(QStringLiteral("?")), "HelpButton"));
     side->addLayout(buttons);
 
     auto* right = new QVBoxLayout;
     right->addWidget(Tabs = Named(new QTabBar, "Tabs"));
     Tabs->setExpanding(false);
-    PB_Seiten = Named(new TPageImages(*this), "PB_Seiten");
-    right->addWidget(PB_Seiten, 1);
+    PageView = Named(new TPageImages(*this), "PageView");
+    right->addWidget(PageView, 1);
 
     auto* top = new QHBoxLayout(this);
     top->addLayout(side);
@@ -175,100 +175,100 @@ TDruckVorschau::TDruckVorschau(TDocument& doc, QWidget* parent)
     fillPrinters();
     Translate();
 
-    connect(CB_Printer, &QComboBox::currentIndexChanged, this, [this] { printerChanged(); });
-    connect(B_Setup, &QPushButton::clicked, this, [this] { setupClick(); });
-    for (QRadioButton* rb : {RB_1zu1, RB_Frei, RB_Hoch, RB_Quer, RB_Auto})
+    connect(PrinterCombo, &QComboBox::currentIndexChanged, this, [this] { printerChanged(); });
+    connect(SetupButton, &QPushButton::clicked, this, [this] { setUpPrinter(); });
+    for (QRadioButton* rb : {ActualSizeRadio, FreeScaleRadio, PortraitRadio, LandscapeRadio, AutoOrientationRadio})
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on) controlsChanged();
         });
-    connect(SE_Prozent, &QSpinBox::valueChanged, this, [this](int v) {
-        TB_Prozent->setValue(v);
+    connect(PercentSpin, &QSpinBox::valueChanged, this, [this](int v) {
+        PercentSlider->setValue(v);
         controlsChanged();
     });
-    connect(TB_Prozent, &QSlider::valueChanged, SE_Prozent, &QSpinBox::setValue);
-    for (QSpinBox* se : {SE_PageX, SE_PageY, SE_Ueberlappung})
+    connect(PercentSlider, &QSlider::valueChanged, PercentSpin, &QSpinBox::setValue);
+    for (QSpinBox* se : {PagesAcrossSpin, PagesDownSpin, OverlapSpin})
         connect(se, &QSpinBox::valueChanged, this, [this] { controlsChanged(); });
-    connect(B_Reset, &QPushButton::clicked, this, [this] {
+    connect(ResetButton, &QPushButton::clicked, this, [this] {
         ResetOffset(m_layouts[size_t(m_current)], MetricsFor(m_current));
         settingsChanged(false);
     });
-    connect(cb_Blattanzeigen, &QCheckBox::toggled, PB_Seiten, qOverload<>(&QWidget::update));
-    for (QRadioButton* rb : {RB_Aktuell, RB_All, RB_Auswahl})
+    connect(ShowPageCheck, &QCheckBox::toggled, PageView, qOverload<>(&QWidget::update));
+    for (QRadioButton* rb : {CurrentPageRadio, AllPagesRadio, SelectionRadio})
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on) settingsChanged(false);
         });
-    connect(E_Auswahl, &QLineEdit::textChanged, this, [this] { updateState(); });
-    connect(B_Auswahl, &QPushButton::clicked, this, [this] { chooseSheetsClick(); });
+    connect(SelectionEdit, &QLineEdit::textChanged, this, [this] { updateState(); });
+    connect(SelectionButton, &QPushButton::clicked, this, [this] { chooseSheets(); });
     connect(Tabs, &QTabBar::currentChanged, this, [this](int i) {
         if (!m_loading && i >= 0) SelectSheet(i);
     });
-    connect(B_Print, &QPushButton::clicked, this, [this] { Print(); });
-    connect(B_Close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(B_Help, &QPushButton::clicked, this, [this] { Q_EMIT HelpRequested(87); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] { Print(); });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(HelpButton, &QPushButton::clicked, this, [this] { Q_EMIT HelpRequested(87); });
 }
 
-TDruckVorschau::~TDruckVorschau() = default;
+TPrintPreview::~TPrintPreview() = default;
 
-void TDruckVorschau::Translate() {
+void TPrintPreview::Translate() {
     setWindowTitle(GetMessage(8000));
-    B_Setup->setText(GetMessage(8002));
-    findChild<QGroupBox*>(QStringLiteral("GB_Skalierung"))->setTitle(GetMessage(8003));
-    RB_1zu1->setText(GetMessage(8004));
-    RB_Frei->setText(GetMessage(8005));
-    findChild<QGroupBox*>(QStringLiteral("GB_Ausrichtung"))->setTitle(GetMessage(8006));
-    RB_Hoch->setText(GetMessage(8007));
-    RB_Quer->setText(GetMessage(8008));
-    RB_Auto->setText(GetMessage(8009));
-    findChild<QGroupBox*>(QStringLiteral("GB_Poster"))->setTitle(GetMessage(8010));
-    findChild<QLabel*>(QStringLiteral("L_Seiten"))->setText(GetMessage(8011));
-    findChild<QLabel*>(QStringLiteral("L_Ueberlappung"))->setText(GetMessage(8016));
-    findChild<QGroupBox*>(QStringLiteral("GB_Verschiebung"))->setTitle(GetMessage(8019));
-    B_Reset->setText(GetMessage(8020));
-    cb_Blattanzeigen->setText(GetMessage(8021));
-    findChild<QGroupBox*>(QStringLiteral("GB_Druckbereich"))->setTitle(GetMessage(8030));
-    RB_Aktuell->setText(GetMessage(8031));
-    RB_All->setText(GetMessage(8032));
-    RB_Auswahl->setText(GetMessage(8033));
-    B_Funktionen->setText(GetMessage(8034));
-    B_Close->setText(GetMessage(8018));
-    CB_Printer->setItemText(CB_Printer->count() - 1, GetMessage(8045));
+    SetupButton->setText(GetMessage(8002));
+    findChild<QGroupBox*>(QStringLiteral("ScaleGroup"))->setTitle(GetMessage(8003));
+    ActualSizeRadio->setText(GetMessage(8004));
+    FreeScaleRadio->setText(GetMessage(8005));
+    findChild<QGroupBox*>(QStringLiteral("OrientationGroup"))->setTitle(GetMessage(8006));
+    PortraitRadio->setText(GetMessage(8007));
+    LandscapeRadio->setText(GetMessage(8008));
+    AutoOrientationRadio->setText(GetMessage(8009));
+    findChild<QGroupBox*>(QStringLiteral("PosterGroup"))->setTitle(GetMessage(8010));
+    findChild<QLabel*>(QStringLiteral("PosterPagesLabel"))->setText(GetMessage(8011));
+    findChild<QLabel*>(QStringLiteral("OverlapLabel"))->setText(GetMessage(8016));
+    findChild<QGroupBox*>(QStringLiteral("OffsetGroup"))->setTitle(GetMessage(8019));
+    ResetButton->setText(GetMessage(8020));
+    ShowPageCheck->setText(GetMessage(8021));
+    findChild<QGroupBox*>(QStringLiteral("PrintAreaGroup"))->setTitle(GetMessage(8030));
+    CurrentPageRadio->setText(GetMessage(8031));
+    AllPagesRadio->setText(GetMessage(8032));
+    SelectionRadio->setText(GetMessage(8033));
+    PreviewFunctionsButton->setText(GetMessage(8034));
+    CloseButton->setText(GetMessage(8018));
+    PrinterCombo->setItemText(PrinterCombo->count() - 1, GetMessage(8045));
 
-    Popup_Funktionen->clear();
+    PreviewFunctionsMenu->clear();
     auto add = [this](QMenu* menu, int caption, int tag) {
         QAction* a = menu->addAction(GetMessage(caption));
         a->setData(tag);
         connect(a, &QAction::triggered, this, [this, tag] { RunFunction(tag); });
         return a;
     };
-    add(Popup_Funktionen, 8035, 1);
-    add(Popup_Funktionen, 8036, 2);
-    Popup_Funktionen->addSeparator();
-    add(Popup_Funktionen, 8037, 11);
-    add(Popup_Funktionen, 8038, 12);
-    QMenu* all = Popup_Funktionen->addMenu(GetMessage(8039));
-    all->setObjectName(QStringLiteral("Fueralle"));
+    add(PreviewFunctionsMenu, 8035, 1);
+    add(PreviewFunctionsMenu, 8036, 2);
+    PreviewFunctionsMenu->addSeparator();
+    add(PreviewFunctionsMenu, 8037, 11);
+    add(PreviewFunctionsMenu, 8038, 12);
+    QMenu* all = PreviewFunctionsMenu->addMenu(GetMessage(8039));
+    all->setObjectName(QStringLiteral("ApplyToAllAction"));
     add(all, 8003, 21);
     add(all, 8019, 22);
     add(all, 8006, 23);
     add(all, 8010, 24);
-    Popup_Funktionen->addSeparator();
-    add(Popup_Funktionen, 8012, 31);
+    PreviewFunctionsMenu->addSeparator();
+    add(PreviewFunctionsMenu, 8012, 31);
     updateState();
 }
 
-void TDruckVorschau::fillPrinters() {
-    CB_Printer->clear();
+void TPrintPreview::fillPrinters() {
+    PrinterCombo->clear();
     const QString preferred = QPrinterInfo::defaultPrinterName();
     for (const QString& name : QPrinterInfo::availablePrinterNames())
-        CB_Printer->addItem(name, name);
-    CB_Printer->addItem(GetMessage(8045), kPdfEntry);
-    const int i = CB_Printer->findData(preferred);
-    CB_Printer->setCurrentIndex(i >= 0 ? i : CB_Printer->count() - 1);
+        PrinterCombo->addItem(name, name);
+    PrinterCombo->addItem(GetMessage(8045), kPdfEntry);
+    const int i = PrinterCombo->findData(preferred);
+    PrinterCombo->setCurrentIndex(i >= 0 ? i : PrinterCombo->count() - 1);
     printerChanged();
 }
 
-void TDruckVorschau::printerChanged() {
-    const QVariant data = CB_Printer->currentData();
+void TPrintPreview::printerChanged() {
+    const QVariant data = PrinterCombo->currentData();
     const QPageLayout before = m_printer->pageLayout();
     if (data == QVariant(kPdfEntry)) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
@@ -288,12 +288,12 @@ void TDruckVorschau::printerChanged() {
     }
 }
 
-void TDruckVorschau::setupClick() {
+void TPrintPreview::setUpPrinter() {
     QPrintDialog dialog(m_printer.get(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    const int i = CB_Printer->findData(m_printer->printerName());
-    if (i >= 0 && i != CB_Printer->currentIndex()) {
-        CB_Printer->setCurrentIndex(i);
+    const int i = PrinterCombo->findData(m_printer->printerName());
+    if (i >= 0 && i != PrinterCombo->currentIndex()) {
+        PrinterCombo->setCurrentIndex(i);
     } else {
         if (m_layouts[size_t(m_current)].Orientation != 0)
             m_layouts[size_t(m_current)].Orientation =
@@ -303,25 +303,25 @@ void TDruckVorschau::setupClick() {
     }
 }
 
-bool TDruckVorschau::landscape(int sheet) const {
+bool TPrintPreview::landscape(int sheet) const {
     const TSheet& s = m_doc.Sheet(sheet);
     return PrintsLandscape(m_layouts[size_t(sheet)], s.SheetWidth, s.SheetHeight);
 }
 
-TPrinterMetrics TDruckVorschau::MetricsFor(int sheet) const {
+TPrinterMetrics TPrintPreview::MetricsFor(int sheet) const {
     QPageLayout layout = m_printer->pageLayout();
     layout.setOrientation(landscape(sheet) ? QPageLayout::Landscape : QPageLayout::Portrait);
     return LayoutMetrics(layout, m_printer->resolution());
 }
 
-bool TDruckVorschau::Execute(const std::function<void(QDialog&)>& run) {
+bool TPrintPreview::Execute(const std::function<void(QDialog&)>& run) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_layouts.clear();
     m_clip.assign(size_t(m_doc.SheetCount()), 0);
     for (int i = 0; i < m_doc.SheetCount(); ++i)
         m_layouts.push_back(SanitizedLayout(m_doc.Sheet(i).PrintLayout));
     const std::vector<TPrintLayout> before = m_layouts;
-    E_Auswahl->setText(m_doc.PrintSelection);
+    SelectionEdit->setText(m_doc.PrintSelection);
     m_loading = true;
     while (Tabs->count() > 0)
         Tabs->removeTab(0);
@@ -329,12 +329,12 @@ bool TDruckVorschau::Execute(const std::function<void(QDialog&)>& run) {
         Tabs->addTab(QString());
     m_loading = false;
     const bool several = m_doc.SheetCount() > 1;
-    if (!several) RB_Aktuell->setChecked(true);
-    else if (!RB_All->isChecked() && !RB_Auswahl->isChecked()) RB_Aktuell->setChecked(true);
-    for (QWidget* w : {static_cast<QWidget*>(RB_All), static_cast<QWidget*>(RB_Auswahl),
-                       static_cast<QWidget*>(E_Auswahl), static_cast<QWidget*>(B_Auswahl)})
+    if (!several) CurrentPageRadio->setChecked(true);
+    else if (!AllPagesRadio->isChecked() && !SelectionRadio->isChecked()) CurrentPageRadio->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(AllPagesRadio), static_cast<QWidget*>(SelectionRadio),
+                       static_cast<QWidget*>(SelectionEdit), static_cast<QWidget*>(SelectionButton)})
         w->setEnabled(several);
-    for (QAction* a : Popup_Funktionen->actions()) {
+    for (QAction* a : PreviewFunctionsMenu->actions()) {
         const int tag = a->menu() ? 21 : a->data().toInt();
         if (tag > 10) a->setEnabled(several);
     }
@@ -352,8 +352,8 @@ bool TDruckVorschau::Execute(const std::function<void(QDialog&)>& run) {
         if (!sameSettings(l, old)) changed = true;
         stored = l;
     }
-    if (E_Auswahl->text() != m_doc.PrintSelection) {
-        m_doc.PrintSelection = E_Auswahl->text();
+    if (SelectionEdit->text() != m_doc.PrintSelection) {
+        m_doc.PrintSelection = SelectionEdit->text();
         changed = true;
     }
     // Quitting must not lose a print layout without asking.
@@ -361,7 +361,7 @@ bool TDruckVorschau::Execute(const std::function<void(QDialog&)>& run) {
     return changed;
 }
 
-void TDruckVorschau::SelectSheet(int index) {
+void TPrintPreview::SelectSheet(int index) {
     if (index < 0 || index >= m_doc.SheetCount()) return;
     m_current = index;
     m_loading = true;
@@ -372,63 +372,63 @@ void TDruckVorschau::SelectSheet(int index) {
     settingsChanged(false);
 }
 
-void TDruckVorschau::loadControls() {
+void TPrintPreview::loadControls() {
     const TPrintLayout& l = m_layouts[size_t(m_current)];
     m_loading = true;
-    (l.UseScale ? RB_Frei : RB_1zu1)->setChecked(true);
-    SE_Prozent->setValue(l.ScalePercent);
-    TB_Prozent->setValue(l.ScalePercent);
-    (l.Orientation == 1 ? RB_Hoch : l.Orientation == 2 ? RB_Quer : RB_Auto)->setChecked(true);
-    SE_PageX->setValue(l.PagesAcross);
-    SE_PageY->setValue(l.PagesDown);
-    SE_Ueberlappung->setValue(l.Overlap);
+    (l.UseScale ? FreeScaleRadio : ActualSizeRadio)->setChecked(true);
+    PercentSpin->setValue(l.ScalePercent);
+    PercentSlider->setValue(l.ScalePercent);
+    (l.Orientation == 1 ? PortraitRadio : l.Orientation == 2 ? LandscapeRadio : AutoOrientationRadio)->setChecked(true);
+    PagesAcrossSpin->setValue(l.PagesAcross);
+    PagesDownSpin->setValue(l.PagesDown);
+    OverlapSpin->setValue(l.Overlap);
     m_loading = false;
 }
 
-void TDruckVorschau::controlsChanged() {
+void TPrintPreview::controlsChanged() {
     if (m_loading || m_layouts.empty()) return;
     TPrintLayout& l = m_layouts[size_t(m_current)];
-    l.UseScale = RB_Frei->isChecked() ? 1 : 0;
-    l.ScalePercent = SE_Prozent->value();
-    l.Orientation = RB_Hoch->isChecked() ? 1 : RB_Quer->isChecked() ? 2 : 0;
-    l.PagesAcross = SE_PageX->value();
-    l.PagesDown = SE_PageY->value();
-    l.Overlap = SE_Ueberlappung->value();
+    l.UseScale = FreeScaleRadio->isChecked() ? 1 : 0;
+    l.ScalePercent = PercentSpin->value();
+    l.Orientation = PortraitRadio->isChecked() ? 1 : LandscapeRadio->isChecked() ? 2 : 0;
+    l.PagesAcross = PagesAcrossSpin->value();
+    l.PagesDown = PagesDownSpin->value();
+    l.Overlap = OverlapSpin->value();
     m_printer->setPageOrientation(landscape(m_current) ? QPageLayout::Landscape
                                                        : QPageLayout::Portrait);
     settingsChanged(false);
 }
 
-void TDruckVorschau::settingsChanged(bool all) {
+void TPrintPreview::settingsChanged(bool all) {
     if (m_layouts.empty()) return;
-    const bool every = all || RB_All->isChecked() || RB_Auswahl->isChecked();
+    const bool every = all || AllPagesRadio->isChecked() || SelectionRadio->isChecked();
     for (int i = 0; i < m_doc.SheetCount(); ++i)
         if (every || i == m_current)
             m_clip[size_t(i)] = ClipFlagsOf(m_layouts[size_t(i)], DrawingExtent(m_doc.Sheet(i)),
                                             MetricsFor(i));
     updateState();
-    PB_Seiten->update();
+    PageView->update();
 }
 
-int TDruckVorschau::ClippedCount() const {
+int TPrintPreview::ClippedCount() const {
     int n = 0;
     for (int f : m_clip)
         n += f != 0;
     return n;
 }
 
-TPrintRange TDruckVorschau::range() const {
-    return RB_All->isChecked() ? TPrintRange::All
-           : RB_Auswahl->isChecked() ? TPrintRange::Selection
+TPrintRange TPrintPreview::range() const {
+    return AllPagesRadio->isChecked() ? TPrintRange::All
+           : SelectionRadio->isChecked() ? TPrintRange::Selection
                                      : TPrintRange::Current;
 }
 
-std::vector<int> TDruckVorschau::sheetsToPrint() const {
+std::vector<int> TPrintPreview::sheetsToPrint() const {
     if (range() == TPrintRange::Current) return {m_current};
-    return SheetsToPrint(m_doc, range(), E_Auswahl->text());
+    return SheetsToPrint(m_doc, range(), SelectionEdit->text());
 }
 
-void TDruckVorschau::updateState() {
+void TPrintPreview::updateState() {
     if (m_layouts.empty()) return;
     for (int i = 0; i < m_doc.SheetCount() && i < Tabs->count(); ++i) {
         QString caption = m_doc.Sheet(i).ReserveSheet
@@ -438,17 +438,17 @@ void TDruckVorschau::updateState() {
         Tabs->setTabText(i, caption);
     }
     const int clipped = ClippedCount();
-    L_Clipped->setText(GetMessage(8041) + QLatin1Char(' ') + QString::number(clipped));
-    QPalette lp = L_Clipped->palette();
-    lp.setColor(QPalette::Window, clipped > 0 ? rgb(255, 190, 190) : rgb(190, 255, 190));
-    L_Clipped->setPalette(lp);
+    ClippedLabel->setText(GetMessage(8041) + QLatin1Char(' ') + QString::number(clipped));
+    QPalette labelPalette = ClippedLabel->palette();
+    labelPalette.setColor(QPalette::Window, clipped > 0 ? rgb(255, 190, 190) : rgb(190, 255, 190));
+    ClippedLabel->setPalette(labelPalette);
 
     const TPrintLayout& l = m_layouts[size_t(m_current)];
     const TPrinterMetrics m = MetricsFor(m_current);
     const auto mm = [](double du) {
         return QString::number(du / 10, 'f', 1).replace(QLatin1Char('.'), LocalDecimalSeparator());
     };
-    L_Offset->setText(QStringLiteral("X: ") + mm(l.OffsetX - m.PrintLeft()) +
+    OffsetLabel->setText(QStringLiteral("X: ") + mm(l.OffsetX - m.PrintLeft()) +
                       QStringLiteral(" mm\nY: ") + mm(l.OffsetY - m.PrintTop()) +
                       QStringLiteral(" mm"));
 
@@ -459,32 +459,32 @@ void TDruckVorschau::updateState() {
         pages += s.PagesAcross * s.PagesDown;
         anyClipped = anyClipped || m_clip[size_t(i)] != 0;
     }
-    B_Print->setText(GetMessage(8017) + QStringLiteral("    [ ") + QString::number(pages) +
+    PrintButton->setText(GetMessage(8017) + QStringLiteral("    [ ") + QString::number(pages) +
                      QStringLiteral(" ]"));
-    B_Print->setEnabled(pages > 0);
-    QPalette pp = P_Print->palette();
+    PrintButton->setEnabled(pages > 0);
+    QPalette pp = PrintPanel->palette();
     pp.setColor(QPalette::Window, pages == 0    ? palette().color(QPalette::Button)
                                   : anyClipped ? rgb(255, 72, 72)
                                                : rgb(10, 180, 10));
-    P_Print->setPalette(pp);
+    PrintPanel->setPalette(pp);
 }
 
-void TDruckVorschau::chooseSheetsClick() {
+void TPrintPreview::chooseSheets() {
     TPageSelectDlg dialog(this);
     dialog.setWindowTitle(GetMessage(5021));
     QStringList lines;
     for (int i = 0; i < m_doc.SheetCount(); ++i)
         lines << m_doc.SheetCaption(i, true);
-    dialog.SetLines(lines, ParsePrintSelection(E_Auswahl->text(), m_doc.SheetCount()));
+    dialog.SetLines(lines, ParsePrintSelection(SelectionEdit->text(), m_doc.SheetCount()));
     if (dialog.exec() != QDialog::Accepted) return;
     QStringList numbers;
     for (int i : dialog.SelectedLines())
         numbers << QString::number(i + 1);
-    E_Auswahl->setText(numbers.join(QLatin1Char(',')));
-    RB_Auswahl->setChecked(true);
+    SelectionEdit->setText(numbers.join(QLatin1Char(',')));
+    SelectionRadio->setChecked(true);
 }
 
-void TDruckVorschau::RunFunction(int tag) {
+void TPrintPreview::RunFunction(int tag) {
     const int n = m_doc.SheetCount();
     auto each = [&](auto&& f) {
         for (int i = 0; i < n; ++i)
@@ -545,18 +545,18 @@ void TDruckVorschau::RunFunction(int tag) {
     settingsChanged(tag > 10);
 }
 
-double TDruckVorschau::previewScale() const {
+double TPrintPreview::previewScale() const {
     const TPrinterMetrics m = MetricsFor(m_current);
     const QRectF r = pageRect(0);
     return m.Valid() && r.width() > 0 ? r.width() / m.PaperWidth() : 0;
 }
 
-QRectF TDruckVorschau::pageRect(int i) const {
+QRectF TPrintPreview::pageRect(int i) const {
     const TPrinterMetrics m = MetricsFor(m_current);
     if (!m.Valid()) return {};
     const TPrintLayout l = SanitizedLayout(m_layouts[size_t(m_current)]);
     const double ratio = m.PaperWidth() / m.PaperHeight();
-    const double pw = PB_Seiten->width(), ph = PB_Seiten->height();
+    const double pw = PageView->width(), ph = PageView->height();
     double h = (ph - 8.0 * (l.PagesDown - 1) - 30) / l.PagesDown;
     double w = std::nearbyint(h * ratio);
     if (w * l.PagesAcross + 8.0 * (l.PagesAcross - 1) + 30 > pw) {
@@ -571,7 +571,7 @@ QRectF TDruckVorschau::pageRect(int i) const {
                   std::floor((ph - gridH) / 2) + row * (h + 8), w, h);
 }
 
-void TDruckVorschau::DragBy(QPointF pixels) {
+void TPrintPreview::DragBy(QPointF pixels) {
     const double scale = previewScale();
     if (scale <= 0) return;
     TPrintLayout& l = m_layouts[size_t(m_current)];
@@ -580,7 +580,7 @@ void TDruckVorschau::DragBy(QPointF pixels) {
     settingsChanged(false);
 }
 
-void TDruckVorschau::paintPages(QPainter& p) {
+void TPrintPreview::paintPages(QPainter& p) {
     if (m_layouts.empty()) return;
     const TPrinterMetrics m = MetricsFor(m_current);
     const double scale = previewScale();
@@ -643,7 +643,7 @@ void TDruckVorschau::paintPages(QPainter& p) {
         p.setClipRect(QRectF(QPointF(0, 0), r.size()));
         p.fillRect(QRectF(QPointF(0, 0), r.size()), Qt::white);
         const TView v = page.View();
-        if (cb_Blattanzeigen->isChecked()) {
+        if (ShowPageCheck->isChecked()) {
             const QRectF s(v.WorldToScreen({0, 0}),
                            v.WorldToScreen({float(sheet.SheetWidth * 10), float(sheet.SheetHeight * 10)}));
             p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
@@ -675,7 +675,7 @@ void TDruckVorschau::paintPages(QPainter& p) {
     }
 }
 
-bool TDruckVorschau::Print(const QString& pdfFile) {
+bool TPrintPreview::Print(const QString& pdfFile) {
     const std::vector<int> sheets = sheetsToPrint();
     if (sheets.empty()) return false;
     int clipped = 0;
@@ -697,7 +697,7 @@ bool TDruckVorschau::Print(const QString& pdfFile) {
     const int shown = m_current;
     QString error;
     bool ok;
-    if (CB_Printer->currentData() == QVariant(kPdfEntry)) {
+    if (PrinterCombo->currentData() == QVariant(kPdfEntry)) {
         QString file = pdfFile;
         if (file.isEmpty()) {
             const QString proposal =

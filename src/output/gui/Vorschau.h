@@ -27,11 +27,11 @@ class QTabBar;
 class QWidget;
 class TDocument;
 
-class TDruckVorschau : public QDialog {
+class TPrintPreview : public QDialog {
     Q_OBJECT
 public:
-    TDruckVorschau(TDocument& doc, QWidget* parent = nullptr);
-    ~TDruckVorschau() override;
+    TPrintPreview(TDocument& doc, QWidget* parent = nullptr);
+    ~TPrintPreview() override;
 
     // Copies the sheets' settings in, shows the window modally and copies them back on close;
     // a changed setting or selection marks the document modified. True when anything changed.
@@ -64,46 +64,46 @@ Q_SIGNALS:
 public:
 
     // Controls, named as in the design.
-    QComboBox* CB_Printer;
-    QPushButton* B_Setup;
-    QRadioButton* RB_1zu1;
-    QRadioButton* RB_Frei;
-    QSlider* TB_Prozent;
-    QSpinBox* SE_Prozent;
-    QRadioButton* RB_Hoch;
-    QRadioButton* RB_Quer;
-    QRadioButton* RB_Auto;
-    QSpinBox* SE_PageX;
-    QSpinBox* SE_PageY;
-    QSpinBox* SE_Ueberlappung;
-    QLabel* L_Offset;
-    QPushButton* B_Reset;
-    QCheckBox* cb_Blattanzeigen;
-    QRadioButton* RB_Aktuell;
-    QRadioButton* RB_All;
-    QRadioButton* RB_Auswahl;
-    QLineEdit* E_Auswahl;
-    QPushButton* B_Auswahl;
-    QPushButton* B_Funktionen;
-    QMenu* Popup_Funktionen;
+    QComboBox* PrinterCombo;
+    QPushButton* SetupButton;
+    QRadioButton* ActualSizeRadio;
+    QRadioButton* FreeScaleRadio;
+    QSlider* PercentSlider;
+    QSpinBox* PercentSpin;
+    QRadioButton* PortraitRadio;
+    QRadioButton* LandscapeRadio;
+    QRadioButton* AutoOrientationRadio;
+    QSpinBox* PagesAcrossSpin;
+    QSpinBox* PagesDownSpin;
+    QSpinBox* OverlapSpin;
+    QLabel* OffsetLabel;
+    QPushButton* ResetButton;
+    QCheckBox* ShowPageCheck;
+    QRadioButton* CurrentPageRadio;
+    QRadioButton* AllPagesRadio;
+    QRadioButton* SelectionRadio;
+    QLineEdit* SelectionEdit;
+    QPushButton* SelectionButton;
+    QPushButton* PreviewFunctionsButton;
+    QMenu* PreviewFunctionsMenu;
     QTabBar* Tabs;
-    QWidget* PB_Seiten;
-    QLabel* L_Clipped;
-    QWidget* P_Print;
-    QPushButton* B_Print;
-    QPushButton* B_Close;
-    QPushButton* B_Help;
+    QWidget* PageView;
+    QLabel* ClippedLabel;
+    QWidget* PrintPanel;
+    QPushButton* PrintButton;
+    QPushButton* CloseButton;
+    QPushButton* HelpButton;
 
 private:
     friend class TPageImages;
     void fillPrinters();
     void printerChanged();
-    void setupClick();
+    void setUpPrinter();
     void loadControls();
     void controlsChanged();
     void settingsChanged(bool all);
     void updateState();
-    void chooseSheetsClick();
+    void chooseSheets();
     TPrintRange range() const;
     std::vector<int> sheetsToPrint() const;
     bool landscape(int sheet) const;

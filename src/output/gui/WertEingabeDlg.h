@@ -8,10 +8,10 @@ class QPushButton;
 
 // The value dialog: one number within limits, or one text. Created once and kept; the caller
 // sets the caption and reads the result after OK.
-class TWertEingabeDlg : public QDialog {
+class TValueInputDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TWertEingabeDlg(QWidget* parent = nullptr);
+    explicit TValueInputDlg(QWidget* parent = nullptr);
 
     // Number mode: the edit shows the start value with the interface's decimal separator.
     // True for OK; the number is in Value.
@@ -34,9 +34,9 @@ public:
     double Value = 0;
     QString Text;
 
-    QLineEdit* Edit1;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    QLineEdit* ValueEdit;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -24,21 +24,21 @@ public:
     // The options as the controls show them.
     TAutoNumOptions Options() const;
 
-    QGroupBox* GB_Sortierung;
-    QRadioButton* RB_Keine;
-    QRadioButton* RB_Hoch;
-    QRadioButton* RB_Links;
-    QGroupBox* GB_Raster;
-    QSpinBox* SE_Raster;
-    QLabel* L_RasterEinheit;
-    QGroupBox* GB_Optionen;
-    QCheckBox* CB_NurMarkierte;
-    QLabel* L_Bezeichner;
-    QLineEdit* E_Bezeichner;
-    QLabel* L_Start;
-    QSpinBox* SE_Start;
-    QPushButton* B_OK;
-    QPushButton* B_Abbrechen;
+    QGroupBox* SortingGroup;
+    QRadioButton* NoSortingRadio;
+    QRadioButton* ByColumnsRadio;
+    QRadioButton* ByRowsRadio;
+    QGroupBox* GridGroup;
+    QSpinBox* GridSpin;
+    QLabel* GridUnitLabel;
+    QGroupBox* OptionsGroup;
+    QCheckBox* SelectedOnlyCheck;
+    QLabel* DesignatorLabel;
+    QLineEdit* DesignatorEdit;
+    QLabel* StartLabel;
+    QSpinBox* StartSpin;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
 private:
     void UpdateGrid();

@@ -15,73 +15,73 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TChildlisteDlg::TChildlisteDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("ChildlisteDlg"));
+TChildListDlg::TChildListDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ChildListDlg"));
     setSizeGripEnabled(true);
-    TreeView1 = Named(new QTreeWidget(this), "TreeView1");
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setColumnCount(1);
-    CB_NurAktuelleSeite = Named(new QCheckBox(this), "CB_NurAktuelleSeite");
-    CB_Kontakte = Named(new QCheckBox(this), "CB_Kontakte");
-    CB_FullExpand = Named(new QCheckBox(this), "CB_FullExpand");
-    CB_FullExpand->setChecked(true);
-    B_Zwischenablage = Named(new QPushButton(this), "B_Zwischenablage");
-    B_Schliessen = Named(new QPushButton(this), "B_Schliessen");
-    B_Schliessen->setDefault(true);
+    ChildTree = Named(new QTreeWidget(this), "ChildTree");
+    ChildTree->setHeaderHidden(true);
+    ChildTree->setColumnCount(1);
+    CurrentPageOnlyCheck = Named(new QCheckBox(this), "CurrentPageOnlyCheck");
+    ShowContactsCheck = Named(new QCheckBox(this), "ShowContactsCheck");
+    ExpandAllCheck = Named(new QCheckBox(this), "ExpandAllCheck");
+    ExpandAllCheck->setChecked(true);
+    ClipboardButton = Named(new QPushButton(this), "ClipboardButton");
+    CloseButton = Named(new QPushButton(this), "CloseButton");
+    CloseButton->setDefault(true);
 
     auto* options = new QHBoxLayout;
-    options->addWidget(CB_NurAktuelleSeite);
-    options->addWidget(CB_Kontakte);
-    options->addWidget(CB_FullExpand);
+    options->addWidget(CurrentPageOnlyCheck);
+    options->addWidget(ShowContactsCheck);
+    options->addWidget(ExpandAllCheck);
     options->addStretch();
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(B_Zwischenablage);
+    buttons->addWidget(ClipboardButton);
     buttons->addStretch();
-    buttons->addWidget(B_Schliessen);
+    buttons->addWidget(CloseButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
-    layout->addWidget(TreeView1);
+    layout->addWidget(ChildTree);
     layout->addLayout(buttons);
     resize(520, 560);
 
-    for (QCheckBox* box : {CB_NurAktuelleSeite, CB_Kontakte, CB_FullExpand})
-        connect(box, &QCheckBox::toggled, this, &TChildlisteDlg::Rebuild);
-    connect(B_Zwischenablage, &QPushButton::clicked, this, &TChildlisteDlg::ZwischenablageClick);
-    connect(B_Schliessen, &QPushButton::clicked, this, &QDialog::accept);
+    for (QCheckBox* box : {CurrentPageOnlyCheck, ShowContactsCheck, ExpandAllCheck})
+        connect(box, &QCheckBox::toggled, this, &TChildListDlg::Rebuild);
+    connect(ClipboardButton, &QPushButton::clicked, this, &TChildListDlg::CopyToClipboard);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
     Translate();
 }
 
-void TChildlisteDlg::Translate() {
+void TChildListDlg::Translate() {
     setWindowTitle(GetMessage(6400));
-    CB_NurAktuelleSeite->setText(GetMessage(6401));
-    CB_Kontakte->setText(GetMessage(6402));
-    CB_FullExpand->setText(GetMessage(6403));
-    B_Zwischenablage->setText(GetMessage(6404));
-    B_Schliessen->setText(GetMessage(6405));
+    CurrentPageOnlyCheck->setText(GetMessage(6401));
+    ShowContactsCheck->setText(GetMessage(6402));
+    ExpandAllCheck->setText(GetMessage(6403));
+    ClipboardButton->setText(GetMessage(6404));
+    CloseButton->setText(GetMessage(6405));
 }
 
-void TChildlisteDlg::changeEvent(QEvent* e) {
+void TChildListDlg::changeEvent(QEvent* e) {
     if (e->type() == QEvent::LanguageChange) Translate();
     QDialog::changeEvent(e);
 }
 
-void TChildlisteDlg::Prepare(const TDocument& doc, int currentSheet) {
+void TChildListDlg::Prepare(const TDocument& doc, int currentSheet) {
     m_doc = &doc;
     m_current = currentSheet;
     Rebuild();
 }
 
-void TChildlisteDlg::Rebuild() {
-    TreeView1->clear();
+void TChildListDlg::Rebuild() {
+    ChildTree->clear();
     m_tree.clear();
     if (!m_doc) return;
     TChildListOptions o;
-    o.CurrentSheetOnly = CB_NurAktuelleSeite->isChecked();
-    o.Contacts = CB_Kontakte->isChecked();
+    o.CurrentSheetOnly = CurrentPageOnlyCheck->isChecked();
+    o.Contacts = ShowContactsCheck->isChecked();
     o.CurrentSheet = m_current;
     m_tree = BuildChildList(*m_doc, o);
     for (const TSheetNode& s : m_tree) {
-        auto* sheet = new QTreeWidgetItem(TreeView1, {s.Text});
+        auto* sheet = new QTreeWidgetItem(ChildTree, {s.Text});
         for (const TParentNode& p : s.Parents) {
             auto* parent = new QTreeWidgetItem(sheet, {p.Text});
             for (const TChildNode& c : p.Children) {
@@ -91,13 +91,13 @@ void TChildlisteDlg::Rebuild() {
             }
         }
     }
-    if (CB_FullExpand->isChecked())
-        TreeView1->expandAll();
+    if (ExpandAllCheck->isChecked())
+        ChildTree->expandAll();
     else
-        TreeView1->collapseAll();
+        ChildTree->collapseAll();
 }
 
-void TChildlisteDlg::ZwischenablageClick() {
+void TChildListDlg::CopyToClipboard() {
     QApplication::clipboard()->setText(ChildListClipboardText(m_tree));
     Prompts().Information(GetMessage(6406));
 }

@@ -15,10 +15,10 @@ class QPushButton;
 class QTreeWidget;
 class TDocument;
 
-class TChildlisteDlg : public QDialog {
+class TChildListDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TChildlisteDlg(QWidget* parent = nullptr);
+    explicit TChildListDlg(QWidget* parent = nullptr);
 
     // The document to list and its current sheet; the tree is built at once.
     void Prepare(const TDocument& doc, int currentSheet);
@@ -26,15 +26,15 @@ public:
     void Rebuild();
     const std::vector<TSheetNode>& Tree() const { return m_tree; }
     // The lines of the tree on the clipboard; then the message.
-    void ZwischenablageClick();
+    void CopyToClipboard();
     void Translate();
 
-    QTreeWidget* TreeView1;
-    QCheckBox* CB_NurAktuelleSeite;
-    QCheckBox* CB_Kontakte;
-    QCheckBox* CB_FullExpand;
-    QPushButton* B_Zwischenablage;
-    QPushButton* B_Schliessen;
+    QTreeWidget* ChildTree;
+    QCheckBox* CurrentPageOnlyCheck;
+    QCheckBox* ShowContactsCheck;
+    QCheckBox* ExpandAllCheck;
+    QPushButton* ClipboardButton;
+    QPushButton* CloseButton;
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -22,10 +22,10 @@ TZoneLabels sideOf(const QComboBox* box) {
 }
 } // namespace
 
-TFormblattCreateDlg::TFormblattCreateDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FormblattCreateDlg"));
-    GB_Rahmen = Named(new QGroupBox, "GB_Rahmen");
-    auto* sides = new QGridLayout(GB_Rahmen);
+TZoneFrameDlg::TZoneFrameDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ZoneFrameDlg"));
+    FrameGroup = Named(new QGroupBox, "FrameGroup");
+    auto* sides = new QGridLayout(FrameGroup);
     struct {
         QLabel*& Label;
         const char* LabelName;
@@ -33,10 +33,10 @@ TFormblattCreateDlg::TFormblattCreateDlg(QWidget* parent) : QDialog(parent) {
         const char* BoxName;
         TZoneLabels Start;
     } rows[] = {
-        {L_Oben, "L_Oben", CB_Oben, "CB_Oben", TZoneLabels::Numbers},
-        {L_Unten, "L_Unten", CB_Unten, "CB_Unten", TZoneLabels::None},
-        {L_Links, "L_Links", CB_Links, "CB_Links", TZoneLabels::Letters},
-        {L_Rechts, "L_Rechts", CB_Rechts, "CB_Rechts", TZoneLabels::None},
+        {TopLabel, "TopLabel", TopCombo, "TopCombo", TZoneLabels::Numbers},
+        {BottomLabel, "BottomLabel", BottomCombo, "BottomCombo", TZoneLabels::None},
+        {LeftLabel, "LeftLabel", LeftCombo, "LeftCombo", TZoneLabels::Letters},
+        {RightLabel, "RightLabel", RightCombo, "RightCombo", TZoneLabels::None},
     };
     int row = 0;
     for (const auto& r : rows) {
@@ -52,71 +52,71 @@ TFormblattCreateDlg::TFormblattCreateDlg(QWidget* parent) : QDialog(parent) {
     }
     sides->setColumnStretch(1, 1);
 
-    GB_Schriftart = Named(new QGroupBox, "GB_Schriftart");
-    CB_Font = Named(new QComboBox, "CB_Font");
-    CB_Font->setPlaceholderText(QStringLiteral("ARIAL"));
-    CB_Font->setMinimumContentsLength(20);
-    SE_FontSize = Named(new QSpinBox, "SE_FontSize");
-    SE_FontSize->setRange(kMinTextHeight, kMaxTextHeight);
-    SE_FontSize->setValue(40);
-    L_FontSize = Named(new QLabel(QStringLiteral("[1/10 mm]")), "L_FontSize");
-    auto* font = new QVBoxLayout(GB_Schriftart);
-    font->addWidget(CB_Font);
+    FontGroup = Named(new QGroupBox, "FontGroup");
+    FontCombo = Named(new QComboBox, "FontCombo");
+    FontCombo->setPlaceholderText(QStringLiteral("ARIAL"));
+    FontCombo->setMinimumContentsLength(20);
+    FontSizeSpin = Named(new QSpinBox, "FontSizeSpin");
+    FontSizeSpin->setRange(kMinTextHeight, kMaxTextHeight);
+    FontSizeSpin->setValue(40);
+    FontSizeLabel = Named(new QLabel(QStringLiteral("[1/10 mm]")), "FontSizeLabel");
+    auto* font = new QVBoxLayout(FontGroup);
+    font->addWidget(FontCombo);
     auto* size = new QHBoxLayout;
-    size->addWidget(SE_FontSize);
-    size->addWidget(L_FontSize, 1);
+    size->addWidget(FontSizeSpin);
+    size->addWidget(FontSizeLabel, 1);
     font->addLayout(size);
 
-    B_Erstellen = Named(new QPushButton, "B_Erstellen");
-    B_Erstellen->setDefault(true);
-    B_Cancel = Named(new QPushButton, "B_Cancel");
-    connect(B_Erstellen, &QPushButton::clicked, this, &TFormblattCreateDlg::accept);
-    connect(B_Cancel, &QPushButton::clicked, this, &TFormblattCreateDlg::reject);
+    CreateButton = Named(new QPushButton, "CreateButton");
+    CreateButton->setDefault(true);
+    CancelButton = Named(new QPushButton, "CancelButton");
+    connect(CreateButton, &QPushButton::clicked, this, &TZoneFrameDlg::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &TZoneFrameDlg::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(B_Erstellen);
-    buttons->addWidget(B_Cancel);
+    buttons->addWidget(CreateButton);
+    buttons->addWidget(CancelButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GB_Rahmen);
-    layout->addWidget(GB_Schriftart);
+    layout->addWidget(FrameGroup);
+    layout->addWidget(FontGroup);
     layout->addLayout(buttons);
     Translate();
 }
 
-void TFormblattCreateDlg::Translate() {
+void TZoneFrameDlg::Translate() {
     setWindowTitle(GetMessage(7370));
-    GB_Rahmen->setTitle(GetMessage(7371));
-    L_Oben->setText(GetMessage(7372));
-    L_Unten->setText(GetMessage(7373));
-    L_Links->setText(GetMessage(7374));
-    L_Rechts->setText(GetMessage(7375));
-    GB_Schriftart->setTitle(GetMessage(7376));
-    B_Erstellen->setText(GetMessage(7377));
-    B_Cancel->setText(GetMessage(7378));
+    FrameGroup->setTitle(GetMessage(7371));
+    TopLabel->setText(GetMessage(7372));
+    BottomLabel->setText(GetMessage(7373));
+    LeftLabel->setText(GetMessage(7374));
+    RightLabel->setText(GetMessage(7375));
+    FontGroup->setTitle(GetMessage(7376));
+    CreateButton->setText(GetMessage(7377));
+    CancelButton->setText(GetMessage(7378));
 }
 
-void TFormblattCreateDlg::Prepare() {
+void TZoneFrameDlg::Prepare() {
     if (m_familiesLoaded) return;
     m_familiesLoaded = true;
-    const QString chosen = CB_Font->currentText();
+    const QString chosen = FontCombo->currentText();
     QStringList families;
     // Outline fonts only: the labels are drawn from glyph outlines at any size.
     for (const QString& f : QFontDatabase::families())
         if (!f.isEmpty() && !f.startsWith(u'@') && QFontDatabase::isScalable(f)) families << f;
-    CB_Font->clear();
-    CB_Font->addItems(families);
-    CB_Font->setCurrentIndex(chosen.isEmpty() ? -1 : CB_Font->findText(chosen));
+    FontCombo->clear();
+    FontCombo->addItems(families);
+    FontCombo->setCurrentIndex(chosen.isEmpty() ? -1 : FontCombo->findText(chosen));
 }
 
-TZoneFrameSettings TFormblattCreateDlg::Settings() const {
+TZoneFrameSettings TZoneFrameDlg::Settings() const {
     TZoneFrameSettings s;
-    s.Top = sideOf(CB_Oben);
-    s.Bottom = sideOf(CB_Unten);
-    s.Left = sideOf(CB_Links);
-    s.Right = sideOf(CB_Rechts);
-    const QString font = CB_Font->currentIndex() < 0 ? QString() : CB_Font->currentText();
+    s.Top = sideOf(TopCombo);
+    s.Bottom = sideOf(BottomCombo);
+    s.Left = sideOf(LeftCombo);
+    s.Right = sideOf(RightCombo);
+    const QString font = FontCombo->currentIndex() < 0 ? QString() : FontCombo->currentText();
     s.FontName = font.trimmed().isEmpty() ? QStringLiteral("ARIAL") : font;
-    s.TextHeight = SE_FontSize->value();
+    s.TextHeight = FontSizeSpin->value();
     return s;
 }

@@ -13,10 +13,10 @@ class QSpinBox;
 // "Formblatt generieren": the sides, font and text height of the zone frame. It only collects
 // them; the window generates the frame once it closed with "Erstellen". The choices stay as
 // they were for the next time while the program runs.
-class TFormblattCreateDlg : public QDialog {
+class TZoneFrameDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormblattCreateDlg(QWidget* parent = nullptr);
+    explicit TZoneFrameDlg(QWidget* parent = nullptr);
 
     void Translate();
     // Fills the font list the first time it is shown (reading the families takes time).
@@ -24,21 +24,21 @@ public:
     // The settings as the controls show them; "ARIAL" when no font is chosen.
     TZoneFrameSettings Settings() const;
 
-    QGroupBox* GB_Rahmen;
-    QLabel* L_Oben;
-    QLabel* L_Unten;
-    QLabel* L_Links;
-    QLabel* L_Rechts;
-    QComboBox* CB_Oben;
-    QComboBox* CB_Unten;
-    QComboBox* CB_Links;
-    QComboBox* CB_Rechts;
-    QGroupBox* GB_Schriftart;
-    QComboBox* CB_Font;
-    QSpinBox* SE_FontSize;
-    QLabel* L_FontSize;
-    QPushButton* B_Erstellen;
-    QPushButton* B_Cancel;
+    QGroupBox* FrameGroup;
+    QLabel* TopLabel;
+    QLabel* BottomLabel;
+    QLabel* LeftLabel;
+    QLabel* RightLabel;
+    QComboBox* TopCombo;
+    QComboBox* BottomCombo;
+    QComboBox* LeftCombo;
+    QComboBox* RightCombo;
+    QGroupBox* FontGroup;
+    QComboBox* FontCombo;
+    QSpinBox* FontSizeSpin;
+    QLabel* FontSizeLabel;
+    QPushButton* CreateButton;
+    QPushButton* CancelButton;
 
     static constexpr int kMinTextHeight = 6;
     static constexpr int kMaxTextHeight = 96;

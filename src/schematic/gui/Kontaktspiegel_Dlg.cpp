@@ -26,222 +26,222 @@ template <class W> W* named(W* w, const char* name) {
 }
 } // namespace
 
-TKontaktspiegelDlg::TKontaktspiegelDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("KontaktspiegelDlg"));
-    GB_Spalten = named(new QGroupBox(this), "GB_Spalten");
-    CB_Bez = named(new QCheckBox(GB_Spalten), "CB_Bez");
-    CB_Kontakte = named(new QCheckBox(GB_Spalten), "CB_Kontakte");
-    CB_Wert = named(new QCheckBox(GB_Spalten), "CB_Wert");
-    CB_PageNo = named(new QCheckBox(GB_Spalten), "CB_PageNo");
-    CB_PageName = named(new QCheckBox(GB_Spalten), "CB_PageName");
-    CB_RowCol = named(new QCheckBox(GB_Spalten), "CB_RowCol");
-    CB_BlattSpalte = named(new QCheckBox(GB_Spalten), "CB_BlattSpalte");
-    CB_VDE1 = named(new QCheckBox(GB_Spalten), "CB_VDE1");
-    LB1 = named(new QListWidget(GB_Spalten), "LB1");
-    LB1->setDragDropMode(QAbstractItemView::InternalMove);
-    LB1->setDefaultDropAction(Qt::MoveAction);
-    LB1->setSelectionMode(QAbstractItemView::SingleSelection);
+TContactMirrorDlg::TContactMirrorDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ContactMirrorDlg"));
+    ColumnsGroup = named(new QGroupBox(this), "ColumnsGroup");
+    DesignatorCheck = named(new QCheckBox(ColumnsGroup), "DesignatorCheck");
+    ContactsCheck = named(new QCheckBox(ColumnsGroup), "ContactsCheck");
+    ValueCheck = named(new QCheckBox(ColumnsGroup), "ValueCheck");
+    PageNumberCheck = named(new QCheckBox(ColumnsGroup), "PageNumberCheck");
+    PageNameCheck = named(new QCheckBox(ColumnsGroup), "PageNameCheck");
+    RowColumnCheck = named(new QCheckBox(ColumnsGroup), "RowColumnCheck");
+    PageColumnCheck = named(new QCheckBox(ColumnsGroup), "PageColumnCheck");
+    FullReferenceCheck = named(new QCheckBox(ColumnsGroup), "FullReferenceCheck");
+    ColumnList = named(new QListWidget(ColumnsGroup), "ColumnList");
+    ColumnList->setDragDropMode(QAbstractItemView::InternalMove);
+    ColumnList->setDefaultDropAction(Qt::MoveAction);
+    ColumnList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    GB_Font = named(new QGroupBox(this), "GB_Font");
-    CB_Font = named(new QFontComboBox(GB_Font), "CB_Font");
+    FontGroup = named(new QGroupBox(this), "FontGroup");
+    FontCombo = named(new QFontComboBox(FontGroup), "FontCombo");
     // The name is kept as stored: the settings may name a font this system lacks.
-    CB_Font->setEditable(true);
-    SE_FontSize = named(new QSpinBox(GB_Font), "SE_FontSize");
-    SE_FontSize->setRange(6, 96);
-    L_Font = new QLabel(GB_Font);
-    L_FontSize = new QLabel(GB_Font);
-    CB_Rahmen = named(new QCheckBox(this), "CB_Rahmen");
-    CB_Schatten = named(new QCheckBox(this), "CB_Schatten");
-    CB_Senkrecht = named(new QCheckBox(this), "CB_Senkrecht");
-    CB_Alternierend = named(new QCheckBox(this), "CB_Alternierend");
-    CB_Zeile = named(new QComboBox(this), "CB_Zeile");
-    CB_Spalte = named(new QComboBox(this), "CB_Spalte");
-    for (QComboBox* c : {CB_Zeile, CB_Spalte}) {
+    FontCombo->setEditable(true);
+    RowHeightSpin = named(new QSpinBox(FontGroup), "RowHeightSpin");
+    RowHeightSpin->setRange(6, 96);
+    FontLabel = new QLabel(FontGroup);
+    RowHeightLabel = new QLabel(FontGroup);
+    FrameCheck = named(new QCheckBox(this), "FrameCheck");
+    ShadowCheck = named(new QCheckBox(this), "ShadowCheck");
+    VerticalLinesCheck = named(new QCheckBox(this), "VerticalLinesCheck");
+    AlternateRowsCheck = named(new QCheckBox(this), "AlternateRowsCheck");
+    RowStyleCombo = named(new QComboBox(this), "RowStyleCombo");
+    ColumnStyleCombo = named(new QComboBox(this), "ColumnStyleCombo");
+    for (QComboBox* c : {RowStyleCombo, ColumnStyleCombo}) {
         c->addItem(QString());
         c->addItem(QString());
     }
-    L_Zeile = new QLabel(this);
-    L_Spalte = new QLabel(this);
-    CB_Slash = named(new QCheckBox(this), "CB_Slash");
-    GB_Preview = named(new QGroupBox(this), "GB_Preview");
-    Memo1 = named(new QPlainTextEdit(GB_Preview), "Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setTabStopDistance(80);
-    B_Einfuegen = named(new QPushButton(this), "B_Einfuegen");
-    B_Einfuegen->setDefault(true);
-    B_Abbrechen = named(new QPushButton(this), "B_Abbrechen");
+    RowStyleLabel = new QLabel(this);
+    ColumnStyleLabel = new QLabel(this);
+    SlashCheck = named(new QCheckBox(this), "SlashCheck");
+    PreviewGroup = named(new QGroupBox(this), "PreviewGroup");
+    PreviewMemo = named(new QPlainTextEdit(PreviewGroup), "PreviewMemo");
+    PreviewMemo->setReadOnly(true);
+    PreviewMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PreviewMemo->setTabStopDistance(80);
+    InsertButton = named(new QPushButton(this), "InsertButton");
+    InsertButton->setDefault(true);
+    CancelButton = named(new QPushButton(this), "CancelButton");
 
-    auto* columns = new QGridLayout(GB_Spalten);
+    auto* columns = new QGridLayout(ColumnsGroup);
     for (int code = 1; code <= kMirrorColumnCount; ++code)
         columns->addWidget(ColumnBox(code), code - 1, 0);
-    columns->addWidget(LB1, 0, 1, kMirrorColumnCount, 1);
-    auto* font = new QFormLayout(GB_Font);
-    font->addRow(L_Font, CB_Font);
-    font->addRow(L_FontSize, SE_FontSize);
+    columns->addWidget(ColumnList, 0, 1, kMirrorColumnCount, 1);
+    auto* font = new QFormLayout(FontGroup);
+    font->addRow(FontLabel, FontCombo);
+    font->addRow(RowHeightLabel, RowHeightSpin);
     auto* look = new QGridLayout;
-    look->addWidget(CB_Rahmen, 0, 0);
-    look->addWidget(CB_Schatten, 1, 0);
-    look->addWidget(CB_Senkrecht, 2, 0);
-    look->addWidget(CB_Alternierend, 3, 0);
+    look->addWidget(FrameCheck, 0, 0);
+    look->addWidget(ShadowCheck, 1, 0);
+    look->addWidget(VerticalLinesCheck, 2, 0);
+    look->addWidget(AlternateRowsCheck, 3, 0);
     auto* zones = new QFormLayout;
-    zones->addRow(L_Zeile, CB_Zeile);
-    zones->addRow(L_Spalte, CB_Spalte);
-    zones->addRow(CB_Slash);
+    zones->addRow(RowStyleLabel, RowStyleCombo);
+    zones->addRow(ColumnStyleLabel, ColumnStyleCombo);
+    zones->addRow(SlashCheck);
     look->addLayout(zones, 0, 1, 4, 1);
-    auto* preview = new QVBoxLayout(GB_Preview);
-    preview->addWidget(Memo1);
+    auto* preview = new QVBoxLayout(PreviewGroup);
+    preview->addWidget(PreviewMemo);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(B_Einfuegen);
-    buttons->addWidget(B_Abbrechen);
+    buttons->addWidget(InsertButton);
+    buttons->addWidget(CancelButton);
     auto* all = new QVBoxLayout(this);
-    all->addWidget(GB_Spalten);
-    all->addWidget(GB_Font);
+    all->addWidget(ColumnsGroup);
+    all->addWidget(FontGroup);
     all->addLayout(look);
-    all->addWidget(GB_Preview, 1);
+    all->addWidget(PreviewGroup, 1);
     all->addLayout(buttons);
 
     for (int code = 1; code <= kMirrorColumnCount; ++code)
         connect(ColumnBox(code), &QCheckBox::toggled, this,
                 [this, code](bool on) { columnToggled(code, on); });
-    connect(LB1->model(), &QAbstractItemModel::rowsMoved, this, [this] { refresh(); });
-    for (QCheckBox* c : {CB_Rahmen, CB_Schatten, CB_Senkrecht, CB_Alternierend, CB_Slash})
+    connect(ColumnList->model(), &QAbstractItemModel::rowsMoved, this, [this] { refresh(); });
+    for (QCheckBox* c : {FrameCheck, ShadowCheck, VerticalLinesCheck, AlternateRowsCheck, SlashCheck})
         connect(c, &QCheckBox::toggled, this, [this] { refresh(); });
-    for (QComboBox* c : {CB_Zeile, CB_Spalte})
+    for (QComboBox* c : {RowStyleCombo, ColumnStyleCombo})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
-    connect(SE_FontSize, &QSpinBox::valueChanged, this, [this] { refresh(); });
-    connect(CB_Font, &QComboBox::currentTextChanged, this, [this] { refresh(); });
-    connect(B_Einfuegen, &QPushButton::clicked, this, [this] { insertClick(); });
-    connect(B_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(RowHeightSpin, &QSpinBox::valueChanged, this, [this] { refresh(); });
+    connect(FontCombo, &QComboBox::currentTextChanged, this, [this] { refresh(); });
+    connect(InsertButton, &QPushButton::clicked, this, [this] { insertTable(); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     Translate();
     resize(560, 640);
 }
 
-TKontaktspiegelDlg::~TKontaktspiegelDlg() = default;
+TContactMirrorDlg::~TContactMirrorDlg() = default;
 
-QCheckBox* TKontaktspiegelDlg::ColumnBox(int code) const {
+QCheckBox* TContactMirrorDlg::ColumnBox(int code) const {
     switch (code) {
     case mcDesignator:
-        return CB_Bez;
+        return DesignatorCheck;
     case mcContacts:
-        return CB_Kontakte;
+        return ContactsCheck;
     case mcValue:
-        return CB_Wert;
+        return ValueCheck;
     case mcSheetNumber:
-        return CB_PageNo;
+        return PageNumberCheck;
     case mcSheetName:
-        return CB_PageName;
+        return PageNameCheck;
     case mcRowColumn:
-        return CB_RowCol;
+        return RowColumnCheck;
     case mcSheetColumn:
-        return CB_BlattSpalte;
+        return PageColumnCheck;
     case mcFullReference:
-        return CB_VDE1;
+        return FullReferenceCheck;
     default:
         return nullptr;
     }
 }
 
-void TKontaktspiegelDlg::Prepare(const TDocument& doc, const TBauteil& parent,
-                                 const TKontaktspiegelOptions& o) {
+void TContactMirrorDlg::Prepare(const TDocument& doc, const TComponent& parent,
+                                 const TContactMirrorOptions& o) {
     m_doc = &doc;
     m_parent = &parent;
     m_result.reset();
     m_loading = true;
-    LB1->clear();
+    ColumnList->clear();
     for (int code = 1; code <= kMirrorColumnCount; ++code)
         ColumnBox(code)->setChecked(false);
     for (int code : o.Mirror.Columns)
         if (IsMirrorColumn(code) && !ColumnBox(code)->isChecked())
             ColumnBox(code)->setChecked(true); // appends the entry
-    CB_Font->setCurrentText(o.FontName.trimmed().isEmpty() ? QStringLiteral("ARIAL") : o.FontName);
-    SE_FontSize->setValue(o.RowHeight);
-    CB_Rahmen->setChecked(o.Flags.Frame);
-    CB_Schatten->setChecked(o.Flags.Shadow);
-    CB_Senkrecht->setChecked(o.Flags.VerticalLines);
-    CB_Alternierend->setChecked(o.Flags.Alternate);
-    CB_Zeile->setCurrentIndex(o.Mirror.RowStyle == TZoneStyle::Letters ? 1 : 0);
-    CB_Spalte->setCurrentIndex(o.Mirror.ColumnStyle == TZoneStyle::Letters ? 1 : 0);
-    CB_Slash->setChecked(o.Mirror.Slash);
+    FontCombo->setCurrentText(o.FontName.trimmed().isEmpty() ? QStringLiteral("ARIAL") : o.FontName);
+    RowHeightSpin->setValue(o.RowHeight);
+    FrameCheck->setChecked(o.Flags.Frame);
+    ShadowCheck->setChecked(o.Flags.Shadow);
+    VerticalLinesCheck->setChecked(o.Flags.VerticalLines);
+    AlternateRowsCheck->setChecked(o.Flags.Alternate);
+    RowStyleCombo->setCurrentIndex(o.Mirror.RowStyle == TZoneStyle::Letters ? 1 : 0);
+    ColumnStyleCombo->setCurrentIndex(o.Mirror.ColumnStyle == TZoneStyle::Letters ? 1 : 0);
+    SlashCheck->setChecked(o.Mirror.Slash);
     m_loading = false;
     Translate();
 }
 
-TKontaktspiegelOptions TKontaktspiegelDlg::Options() const {
-    TKontaktspiegelOptions o;
+TContactMirrorOptions TContactMirrorDlg::Options() const {
+    TContactMirrorOptions o;
     o.Mirror.Columns.clear();
-    for (int i = 0; i < LB1->count(); ++i)
-        o.Mirror.Columns << LB1->item(i)->data(Qt::UserRole).toInt();
-    o.Mirror.RowStyle = CB_Zeile->currentIndex() == 1 ? TZoneStyle::Letters : TZoneStyle::Numbers;
+    for (int i = 0; i < ColumnList->count(); ++i)
+        o.Mirror.Columns << ColumnList->item(i)->data(Qt::UserRole).toInt();
+    o.Mirror.RowStyle = RowStyleCombo->currentIndex() == 1 ? TZoneStyle::Letters : TZoneStyle::Numbers;
     o.Mirror.ColumnStyle =
-        CB_Spalte->currentIndex() == 1 ? TZoneStyle::Letters : TZoneStyle::Numbers;
-    o.Mirror.Slash = CB_Slash->isChecked();
-    o.FontName = CB_Font->currentText();
-    o.RowHeight = SE_FontSize->value();
-    o.Flags.Frame = CB_Rahmen->isChecked();
-    o.Flags.Shadow = CB_Schatten->isChecked();
-    o.Flags.VerticalLines = CB_Senkrecht->isChecked();
-    o.Flags.Alternate = CB_Alternierend->isChecked();
+        ColumnStyleCombo->currentIndex() == 1 ? TZoneStyle::Letters : TZoneStyle::Numbers;
+    o.Mirror.Slash = SlashCheck->isChecked();
+    o.FontName = FontCombo->currentText();
+    o.RowHeight = RowHeightSpin->value();
+    o.Flags.Frame = FrameCheck->isChecked();
+    o.Flags.Shadow = ShadowCheck->isChecked();
+    o.Flags.VerticalLines = VerticalLinesCheck->isChecked();
+    o.Flags.Alternate = AlternateRowsCheck->isChecked();
     return o;
 }
 
-void TKontaktspiegelDlg::Translate() {
+void TContactMirrorDlg::Translate() {
     setWindowTitle(GetMessage(7420));
-    GB_Spalten->setTitle(GetMessage(7421));
+    ColumnsGroup->setTitle(GetMessage(7421));
     for (int code = 1; code <= kMirrorColumnCount; ++code)
         ColumnBox(code)->setText(MirrorColumnCaption(code));
-    for (int i = 0; i < LB1->count(); ++i)
-        LB1->item(i)->setText(MirrorColumnCaption(LB1->item(i)->data(Qt::UserRole).toInt()));
-    GB_Font->setTitle(GetMessage(7422));
-    L_Font->setText(GetMessage(7422));
-    L_FontSize->setText(GetMessage(7423));
-    CB_Rahmen->setText(GetMessage(7424));
-    CB_Schatten->setText(GetMessage(7425));
-    CB_Senkrecht->setText(GetMessage(7426));
-    CB_Alternierend->setText(GetMessage(7436));
-    L_Zeile->setText(GetMessage(7437));
-    L_Spalte->setText(GetMessage(7438));
-    for (QComboBox* c : {CB_Zeile, CB_Spalte}) {
+    for (int i = 0; i < ColumnList->count(); ++i)
+        ColumnList->item(i)->setText(MirrorColumnCaption(ColumnList->item(i)->data(Qt::UserRole).toInt()));
+    FontGroup->setTitle(GetMessage(7422));
+    FontLabel->setText(GetMessage(7422));
+    RowHeightLabel->setText(GetMessage(7423));
+    FrameCheck->setText(GetMessage(7424));
+    ShadowCheck->setText(GetMessage(7425));
+    VerticalLinesCheck->setText(GetMessage(7426));
+    AlternateRowsCheck->setText(GetMessage(7436));
+    RowStyleLabel->setText(GetMessage(7437));
+    ColumnStyleLabel->setText(GetMessage(7438));
+    for (QComboBox* c : {RowStyleCombo, ColumnStyleCombo}) {
         c->setItemText(0, GetMessage(7439));
         c->setItemText(1, GetMessage(7440));
     }
-    CB_Slash->setText(GetMessage(7441));
-    GB_Preview->setTitle(GetMessage(7442));
-    B_Einfuegen->setText(GetMessage(7443));
-    B_Abbrechen->setText(GetMessage(7345));
+    SlashCheck->setText(GetMessage(7441));
+    PreviewGroup->setTitle(GetMessage(7442));
+    InsertButton->setText(GetMessage(7443));
+    CancelButton->setText(GetMessage(7345));
     refresh();
 }
 
-void TKontaktspiegelDlg::columnToggled(int code, bool on) {
+void TContactMirrorDlg::columnToggled(int code, bool on) {
     if (on) {
-        auto* item = new QListWidgetItem(MirrorColumnCaption(code), LB1);
+        auto* item = new QListWidgetItem(MirrorColumnCaption(code), ColumnList);
         item->setData(Qt::UserRole, code);
         // Entries move by dragging only; dropping onto another would replace it.
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
     } else {
-        for (int i = LB1->count() - 1; i >= 0; --i)
-            if (LB1->item(i)->data(Qt::UserRole).toInt() == code) delete LB1->takeItem(i);
+        for (int i = ColumnList->count() - 1; i >= 0; --i)
+            if (ColumnList->item(i)->data(Qt::UserRole).toInt() == code) delete ColumnList->takeItem(i);
     }
     refresh();
 }
 
-void TKontaktspiegelDlg::refresh() {
+void TContactMirrorDlg::refresh() {
     if (m_loading) return;
-    B_Einfuegen->setEnabled(m_parent && !m_parent->Children.empty() && LB1->count() > 0);
-    CB_Schatten->setEnabled(CB_Rahmen->isChecked());
+    InsertButton->setEnabled(m_parent && !m_parent->Children.empty() && ColumnList->count() > 0);
+    ShadowCheck->setEnabled(FrameCheck->isChecked());
     if (!m_doc || !m_parent) {
-        Memo1->clear();
+        PreviewMemo->clear();
         return;
     }
     const QStringList lines =
         ContactMirrorPreview(ContactMirrorRows(*m_doc, *m_parent, Options().Mirror));
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    PreviewMemo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TKontaktspiegelDlg::insertClick() {
-    if (!m_doc || !m_parent || m_parent->Children.empty() || LB1->count() == 0) return;
-    const TKontaktspiegelOptions o = Options();
+void TContactMirrorDlg::insertTable() {
+    if (!m_doc || !m_parent || m_parent->Children.empty() || ColumnList->count() == 0) return;
+    const TContactMirrorOptions o = Options();
     TTextTableFlags flags = o.Flags;
     flags.Header = false;
     flags.Shadow = flags.Frame && flags.Shadow;
@@ -250,6 +250,6 @@ void TKontaktspiegelDlg::insertClick() {
     accept();
 }
 
-std::unique_ptr<TGruppe> TKontaktspiegelDlg::TakeResult() {
+std::unique_ptr<TGroup> TContactMirrorDlg::TakeResult() {
     return std::move(m_result);
 }

@@ -19,54 +19,54 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class TBauteil;
+class TComponent;
 class TDocument;
-class TGruppe;
+class TGroup;
 
 // What the dialog shows and keeps between uses (the main window stores it in the settings).
-struct TKontaktspiegelOptions {
+struct TContactMirrorOptions {
     TMirrorOptions Mirror;
     QString FontName = QStringLiteral("ARIAL");
     int RowHeight = 18; // 1/10 mm
     TTextTableFlags Flags{.Alternate = true, .VerticalLines = true, .Frame = true};
 };
 
-class TKontaktspiegelDlg : public QDialog {
+class TContactMirrorDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TKontaktspiegelDlg(QWidget* parent = nullptr);
-    ~TKontaktspiegelDlg() override;
+    explicit TContactMirrorDlg(QWidget* parent = nullptr);
+    ~TContactMirrorDlg() override;
 
     // The parent stays fixed while the dialog is open; unknown or repeated column codes of the
     // options are left out.
-    void Prepare(const TDocument& doc, const TBauteil& parent,
-                 const TKontaktspiegelOptions& options);
-    TKontaktspiegelOptions Options() const;
+    void Prepare(const TDocument& doc, const TComponent& parent,
+                 const TContactMirrorOptions& options);
+    TContactMirrorOptions Options() const;
     void Translate();
     // The table built by "Einfügen..."; empty before.
-    std::unique_ptr<TGruppe> TakeResult();
+    std::unique_ptr<TGroup> TakeResult();
 
-    QCheckBox* CB_Bez;
-    QCheckBox* CB_Kontakte;
-    QCheckBox* CB_Wert;
-    QCheckBox* CB_PageNo;
-    QCheckBox* CB_PageName;
-    QCheckBox* CB_RowCol;
-    QCheckBox* CB_BlattSpalte;
-    QCheckBox* CB_VDE1;
-    QListWidget* LB1; // the chosen columns in order; entries carry their code
-    QFontComboBox* CB_Font;
-    QSpinBox* SE_FontSize; // row height, 1/10 mm
-    QCheckBox* CB_Rahmen;
-    QCheckBox* CB_Schatten;
-    QCheckBox* CB_Senkrecht;
-    QCheckBox* CB_Alternierend;
-    QComboBox* CB_Zeile;  // row style: numbers, letters
-    QComboBox* CB_Spalte; // column style
-    QCheckBox* CB_Slash;
-    QPlainTextEdit* Memo1;
-    QPushButton* B_Einfuegen;
-    QPushButton* B_Abbrechen;
+    QCheckBox* DesignatorCheck;
+    QCheckBox* ContactsCheck;
+    QCheckBox* ValueCheck;
+    QCheckBox* PageNumberCheck;
+    QCheckBox* PageNameCheck;
+    QCheckBox* RowColumnCheck;
+    QCheckBox* PageColumnCheck;
+    QCheckBox* FullReferenceCheck;
+    QListWidget* ColumnList; // the chosen columns in order; entries carry their code
+    QFontComboBox* FontCombo;
+    QSpinBox* RowHeightSpin; // row height, 1/10 mm
+    QCheckBox* FrameCheck;
+    QCheckBox* ShadowCheck;
+    QCheckBox* VerticalLinesCheck;
+    QCheckBox* AlternateRowsCheck;
+    QComboBox* RowStyleCombo;  // row style: numbers, letters
+    QComboBox* ColumnStyleCombo; // column style
+    QCheckBox* SlashCheck;
+    QPlainTextEdit* PreviewMemo;
+    QPushButton* InsertButton;
+    QPushButton* CancelButton;
 
     // The check box of a column code (1 to 8).
     QCheckBox* ColumnBox(int code) const;
@@ -74,17 +74,17 @@ public:
 private:
     void columnToggled(int code, bool on);
     void refresh();
-    void insertClick();
+    void insertTable();
 
-    QGroupBox* GB_Spalten;
-    QGroupBox* GB_Font;
-    QGroupBox* GB_Preview;
-    QLabel* L_Font;
-    QLabel* L_FontSize;
-    QLabel* L_Zeile;
-    QLabel* L_Spalte;
+    QGroupBox* ColumnsGroup;
+    QGroupBox* FontGroup;
+    QGroupBox* PreviewGroup;
+    QLabel* FontLabel;
+    QLabel* RowHeightLabel;
+    QLabel* RowStyleLabel;
+    QLabel* ColumnStyleLabel;
     const TDocument* m_doc = nullptr;
-    const TBauteil* m_parent = nullptr;
+    const TComponent* m_parent = nullptr;
     bool m_loading = false;
-    std::unique_ptr<TGruppe> m_result;
+    std::unique_ptr<TGroup> m_result;
 };

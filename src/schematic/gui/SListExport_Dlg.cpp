@@ -17,58 +17,58 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TSListExportDlg::TSListExportDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("SListExportDlg"));
-    SG_Export = new QTableWidget(this);
-    SG_Export->setObjectName(QStringLiteral("SG_Export"));
-    SG_Export->horizontalHeader()->setStretchLastSection(true);
-    CB_Feldnamen = new QCheckBox(this);
-    CB_Feldnamen->setObjectName(QStringLiteral("CB_Feldnamen"));
-    CB_Leerzeilen = new QCheckBox(this);
-    CB_Leerzeilen->setObjectName(QStringLiteral("CB_Leerzeilen"));
-    L_Trennzeichen = new QLabel(this);
-    RB_Semikolon = new QRadioButton(this);
-    RB_Semikolon->setObjectName(QStringLiteral("RB_Semikolon"));
-    RB_Semikolon->setChecked(true);
-    RB_Tab = new QRadioButton(this);
-    RB_Tab->setObjectName(QStringLiteral("RB_Tab"));
-    L_Format = new QLabel(this);
-    CB_Format = new QComboBox(this);
-    CB_Format->setObjectName(QStringLiteral("CB_Format"));
-    L_Hinweis = new QLabel(this);
-    B_Speichern = new QPushButton(this);
-    B_Speichern->setObjectName(QStringLiteral("B_Speichern"));
-    B_Abbrechen = new QPushButton(this);
-    B_Abbrechen->setObjectName(QStringLiteral("B_Abbrechen"));
+TPartsListExportDlg::TPartsListExportDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("PartsListExportDlg"));
+    ExportTable = new QTableWidget(this);
+    ExportTable->setObjectName(QStringLiteral("ExportTable"));
+    ExportTable->horizontalHeader()->setStretchLastSection(true);
+    FieldNamesCheck = new QCheckBox(this);
+    FieldNamesCheck->setObjectName(QStringLiteral("FieldNamesCheck"));
+    EmptyRowsCheck = new QCheckBox(this);
+    EmptyRowsCheck->setObjectName(QStringLiteral("EmptyRowsCheck"));
+    SeparatorLabel = new QLabel(this);
+    SemicolonRadio = new QRadioButton(this);
+    SemicolonRadio->setObjectName(QStringLiteral("SemicolonRadio"));
+    SemicolonRadio->setChecked(true);
+    TabRadio = new QRadioButton(this);
+    TabRadio->setObjectName(QStringLiteral("TabRadio"));
+    FormatLabel = new QLabel(this);
+    FormatCombo = new QComboBox(this);
+    FormatCombo->setObjectName(QStringLiteral("FormatCombo"));
+    NoteLabel = new QLabel(this);
+    SaveButton = new QPushButton(this);
+    SaveButton->setObjectName(QStringLiteral("SaveButton"));
+    CancelButton = new QPushButton(this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
 
     auto* options = new QHBoxLayout;
-    options->addWidget(CB_Feldnamen);
-    options->addWidget(CB_Leerzeilen);
+    options->addWidget(FieldNamesCheck);
+    options->addWidget(EmptyRowsCheck);
     options->addStretch();
-    options->addWidget(L_Format);
-    options->addWidget(CB_Format);
-    options->addWidget(L_Trennzeichen);
-    options->addWidget(RB_Semikolon);
-    options->addWidget(RB_Tab);
+    options->addWidget(FormatLabel);
+    options->addWidget(FormatCombo);
+    options->addWidget(SeparatorLabel);
+    options->addWidget(SemicolonRadio);
+    options->addWidget(TabRadio);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(L_Hinweis);
+    buttons->addWidget(NoteLabel);
     buttons->addStretch();
-    buttons->addWidget(B_Speichern);
-    buttons->addWidget(B_Abbrechen);
+    buttons->addWidget(SaveButton);
+    buttons->addWidget(CancelButton);
     auto* all = new QVBoxLayout(this);
     all->addLayout(options);
-    all->addWidget(SG_Export, 1);
+    all->addWidget(ExportTable, 1);
     all->addLayout(buttons);
     resize(720, 420);
 
-    connect(CB_Feldnamen, &QCheckBox::toggled, this, [this] { fill(); });
-    connect(CB_Leerzeilen, &QCheckBox::toggled, this, [this] { fill(); });
-    connect(CB_Format, &QComboBox::currentIndexChanged, this, [this](int i) {
-        RB_Semikolon->setEnabled(i == fmText);
-        RB_Tab->setEnabled(i == fmText);
+    connect(FieldNamesCheck, &QCheckBox::toggled, this, [this] { fill(); });
+    connect(EmptyRowsCheck, &QCheckBox::toggled, this, [this] { fill(); });
+    connect(FormatCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
+        SemicolonRadio->setEnabled(i == fmText);
+        TabRadio->setEnabled(i == fmText);
     });
-    connect(B_Speichern, &QPushButton::clicked, this, [this] { saveClick(); });
-    connect(B_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SaveButton, &QPushButton::clicked, this, [this] { saveFile(); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     ChooseFile = [this](const QString& filter, const QString& extension) {
         QFileDialog d(this, QString(), QString(), filter);
         d.setAcceptMode(QFileDialog::AcceptSave);
@@ -80,64 +80,64 @@ TSListExportDlg::TSListExportDlg(QWidget* parent) : QDialog(parent) {
     Translate();
 }
 
-void TSListExportDlg::Translate() {
+void TPartsListExportDlg::Translate() {
     setWindowTitle(GetMessage(7300));
-    CB_Feldnamen->setText(GetMessage(7301));
-    CB_Leerzeilen->setText(GetMessage(7302));
-    L_Trennzeichen->setText(GetMessage(7303) + QLatin1Char(':'));
-    RB_Semikolon->setText(GetMessage(7304));
-    RB_Tab->setText(GetMessage(7305));
-    L_Format->setText(GetMessage(7870));
-    const int format = std::max(0, CB_Format->currentIndex());
-    CB_Format->blockSignals(true);
-    CB_Format->clear();
-    CB_Format->addItems({GetMessage(7871), GetMessage(7872), GetMessage(7873)});
+    FieldNamesCheck->setText(GetMessage(7301));
+    EmptyRowsCheck->setText(GetMessage(7302));
+    SeparatorLabel->setText(GetMessage(7303) + QLatin1Char(':'));
+    SemicolonRadio->setText(GetMessage(7304));
+    TabRadio->setText(GetMessage(7305));
+    FormatLabel->setText(GetMessage(7870));
+    const int format = std::max(0, FormatCombo->currentIndex());
+    FormatCombo->blockSignals(true);
+    FormatCombo->clear();
+    FormatCombo->addItems({GetMessage(7871), GetMessage(7872), GetMessage(7873)});
     // A build without the spreadsheet library offers no .xlsx.
-    if (!XlsxAvailable()) CB_Format->removeItem(fmXlsx);
-    CB_Format->setCurrentIndex(std::min(format, CB_Format->count() - 1));
-    CB_Format->blockSignals(false);
-    L_Hinweis->setText(GetMessage(7309));
-    B_Speichern->setText(GetMessage(7306));
-    B_Abbrechen->setText(GetMessage(7308));
+    if (!XlsxAvailable()) FormatCombo->removeItem(fmXlsx);
+    FormatCombo->setCurrentIndex(std::min(format, FormatCombo->count() - 1));
+    FormatCombo->blockSignals(false);
+    NoteLabel->setText(GetMessage(7309));
+    SaveButton->setText(GetMessage(7306));
+    CancelButton->setText(GetMessage(7308));
 }
 
-void TSListExportDlg::Prepare(const TSListTable& table, bool merge) {
+void TPartsListExportDlg::Prepare(const TPartsListTable& table, bool merge) {
     m_table = table;
     m_merge = merge;
     fill();
 }
 
-void TSListExportDlg::fill() {
-    TSListExportOptions o;
+void TPartsListExportDlg::fill() {
+    TPartsListExportOptions o;
     o.Merge = m_merge;
-    o.FieldNamesRow = CB_Feldnamen->isChecked();
-    o.EmptyRows = CB_Leerzeilen->isChecked();
+    o.FieldNamesRow = FieldNamesCheck->isChecked();
+    o.EmptyRows = EmptyRowsCheck->isChecked();
     const std::vector<QStringList> grid = ExportGrid(m_table, o);
     int columns = 1;
     for (const QStringList& r : grid)
         columns = std::max(columns, int(r.size()));
-    SG_Export->clear();
-    SG_Export->setColumnCount(columns);
-    SG_Export->setRowCount(int(grid.size()) - 1);
-    SG_Export->setHorizontalHeaderLabels(grid.front());
+    ExportTable->clear();
+    ExportTable->setColumnCount(columns);
+    ExportTable->setRowCount(int(grid.size()) - 1);
+    ExportTable->setHorizontalHeaderLabels(grid.front());
     for (size_t r = 1; r < grid.size(); ++r)
         for (qsizetype c = 0; c < grid[r].size(); ++c)
-            SG_Export->setItem(int(r) - 1, int(c), new QTableWidgetItem(grid[r][c]));
+            ExportTable->setItem(int(r) - 1, int(c), new QTableWidgetItem(grid[r][c]));
 }
 
-std::vector<QStringList> TSListExportDlg::Grid() const {
+std::vector<QStringList> TPartsListExportDlg::Grid() const {
     std::vector<QStringList> grid;
     QStringList names;
-    for (int c = 0; c < SG_Export->columnCount(); ++c) {
-        const QTableWidgetItem* h = SG_Export->horizontalHeaderItem(c);
+    for (int c = 0; c < ExportTable->columnCount(); ++c) {
+        const QTableWidgetItem* h = ExportTable->horizontalHeaderItem(c);
         names << (h ? h->text() : QString());
     }
     grid.push_back(names);
-    for (int r = 0; r < SG_Export->rowCount(); ++r) {
+    for (int r = 0; r < ExportTable->rowCount(); ++r) {
         QStringList row;
         int used = 0;
-        for (int c = 0; c < SG_Export->columnCount(); ++c) {
-            const QTableWidgetItem* item = SG_Export->item(r, c);
+        for (int c = 0; c < ExportTable->columnCount(); ++c) {
+            const QTableWidgetItem* item = ExportTable->item(r, c);
             row << (item ? item->text() : QString());
             if (item) used = c + 1;
         }
@@ -147,25 +147,25 @@ std::vector<QStringList> TSListExportDlg::Grid() const {
     return grid;
 }
 
-bool TSListExportDlg::SaveTo(const QString& path) {
+bool TPartsListExportDlg::SaveTo(const QString& path) {
     const std::vector<QStringList> grid = Grid();
     bool ok = false;
-    if (CB_Format->currentIndex() == fmXlsx) {
+    if (FormatCombo->currentIndex() == fmXlsx) {
         ok = WriteXlsx(path, std::vector<QStringList>(grid.begin() + 1, grid.end()),
                        GetMessage(7200));
     } else {
         const QByteArray bytes =
-            CB_Format->currentIndex() == fmCsv
+            FormatCombo->currentIndex() == fmCsv
                 ? CsvExportBytes(grid, true)
-                : TextExportBytes(grid, RB_Tab->isChecked() ? QLatin1Char('\t') : QLatin1Char(';'));
+                : TextExportBytes(grid, TabRadio->isChecked() ? QLatin1Char('\t') : QLatin1Char(';'));
         ok = WriteFileSafely(path, bytes);
     }
     if (!ok) Prompts().Error(GetMessage(5004) + QStringLiteral("\r\r\"") + path + QLatin1Char('"'));
     return ok;
 }
 
-void TSListExportDlg::saveClick() {
-    const int f = CB_Format->currentIndex();
+void TPartsListExportDlg::saveFile() {
+    const int f = FormatCombo->currentIndex();
     const QString filter = f == fmXlsx  ? QStringLiteral("(*.xlsx)")
                            : f == fmCsv ? QStringLiteral("(*.csv)")
                                         : QStringLiteral("(*.txt)");

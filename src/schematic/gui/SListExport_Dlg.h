@@ -16,12 +16,12 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
-class TSListExportDlg : public QDialog {
+class TPartsListExportDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TSListExportDlg(QWidget* parent = nullptr);
+    explicit TPartsListExportDlg(QWidget* parent = nullptr);
 
-    void Prepare(const TSListTable& table, bool merge);
+    void Prepare(const TPartsListTable& table, bool merge);
     void Translate();
     // The grid as shown, row 0 the column names.
     std::vector<QStringList> Grid() const;
@@ -33,22 +33,22 @@ public:
     // The file chooser (tests answer it): the filter and the default extension; empty for Cancel.
     std::function<QString(const QString& filter, const QString& extension)> ChooseFile;
 
-    QTableWidget* SG_Export;
-    QCheckBox* CB_Feldnamen;
-    QCheckBox* CB_Leerzeilen;
-    QRadioButton* RB_Semikolon;
-    QRadioButton* RB_Tab;
-    QComboBox* CB_Format;
-    QPushButton* B_Speichern;
-    QPushButton* B_Abbrechen;
+    QTableWidget* ExportTable;
+    QCheckBox* FieldNamesCheck;
+    QCheckBox* EmptyRowsCheck;
+    QRadioButton* SemicolonRadio;
+    QRadioButton* TabRadio;
+    QComboBox* FormatCombo;
+    QPushButton* SaveButton;
+    QPushButton* CancelButton;
 
 private:
     void fill();
-    void saveClick();
+    void saveFile();
 
-    QLabel* L_Trennzeichen;
-    QLabel* L_Format;
-    QLabel* L_Hinweis;
-    TSListTable m_table;
+    QLabel* SeparatorLabel;
+    QLabel* FormatLabel;
+    QLabel* NoteLabel;
+    TPartsListTable m_table;
     bool m_merge = false;
 };

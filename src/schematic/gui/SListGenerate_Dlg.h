@@ -18,11 +18,11 @@ class QRadioButton;
 class QSpinBox;
 class TElement;
 
-class TSListGenerateDlg : public QDialog {
+class TPartsListTableDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TSListGenerateDlg(QWidget* parent = nullptr);
-    ~TSListGenerateDlg() override;
+    explicit TPartsListTableDlg(QWidget* parent = nullptr);
+    ~TPartsListTableDlg() override;
 
     // The table to place: column names and data rows; the sheet height sets the maximum rows.
     void Prepare(const QStringList& names, const TTextTab& dataRows, int sheetHeightMm,
@@ -33,27 +33,27 @@ public:
     // The prepared table (one table, or a group of them); empty until "Einfügen...".
     std::unique_ptr<TElement> TakeResult();
 
-    QFontComboBox* CB_Font;
-    QSpinBox* SE_FontSize; // row height, 1/10 mm
-    QCheckBox* CB_Rahmen;
-    QCheckBox* CB_Schatten;
-    QCheckBox* CB_Senkrecht;
-    QCheckBox* CB_Alternierend;
-    QGroupBox* GB_Hoehe;
-    QRadioButton* RB_Maximal;
-    QRadioButton* RB_Manuell;
-    QSpinBox* SE_Zeilen;
-    QLabel* L_Zeilen;
-    QLabel* L_Umbruch;
-    QPushButton* B_Einfuegen;
-    QPushButton* B_Abbrechen;
+    QFontComboBox* FontCombo;
+    QSpinBox* RowHeightSpin; // row height, 1/10 mm
+    QCheckBox* FrameCheck;
+    QCheckBox* ShadowCheck;
+    QCheckBox* VerticalLinesCheck;
+    QCheckBox* AlternateRowsCheck;
+    QGroupBox* HeightGroup;
+    QRadioButton* FitPageRadio;
+    QRadioButton* ManualBreakRadio;
+    QSpinBox* RowsSpin;
+    QLabel* RowsLabel;
+    QLabel* NoBreakLabel;
+    QPushButton* InsertButton;
+    QPushButton* CancelButton;
 
 private:
     void update();
-    void insertClick();
+    void insertTable();
 
-    QLabel* L_Font;
-    QLabel* L_FontSize;
+    QLabel* FontLabel;
+    QLabel* RowHeightLabel;
     QStringList m_names;
     TTextTab m_rows;
     int m_sheetHeight = 210;

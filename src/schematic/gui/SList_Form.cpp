@@ -57,125 +57,125 @@ constexpr qint64 kMaxRtfBytes = 64 * 1024 * 1024;
 
 } // namespace
 
-TSListForm::TSListForm(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("SListForm"));
+TPartsListWindow::TPartsListWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("PartsListWindow"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
-    RichEdit = Named(new QTextEdit(this), "RichEdit");
-    RichEdit->setReadOnly(true);
-    RichEdit->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit->setMinimumSize(480, 360);
+    ReportEdit = Named(new QTextEdit(this), "ReportEdit");
+    ReportEdit->setReadOnly(true);
+    ReportEdit->setLineWrapMode(QTextEdit::NoWrap);
+    ReportEdit->setMinimumSize(480, 360);
 
-    GB_Optionen = new QGroupBox(this);
-    CB_Werte = Named(new QCheckBox(GB_Optionen), "CB_Werte");
-    CB_Dateidaten = Named(new QCheckBox(GB_Optionen), "CB_Dateidaten");
-    GB_Gruppen = new QGroupBox(GB_Optionen);
-    RB_Anzahl = Named(new QRadioButton(GB_Gruppen), "RB_Anzahl");
-    RB_Alphabet = Named(new QRadioButton(GB_Gruppen), "RB_Alphabet");
-    RB_Alphabet->setChecked(true);
+    OptionsGroup = new QGroupBox(this);
+    MergeCheck = Named(new QCheckBox(OptionsGroup), "MergeCheck");
+    FileDataCheck = Named(new QCheckBox(OptionsGroup), "FileDataCheck");
+    SortGroup = new QGroupBox(OptionsGroup);
+    ByFrequencyRadio = Named(new QRadioButton(SortGroup), "ByFrequencyRadio");
+    AlphabeticalRadio = Named(new QRadioButton(SortGroup), "AlphabeticalRadio");
+    AlphabeticalRadio->setChecked(true);
     for (int k = 0; k < 4; ++k) {
-        CB_Z[k] = new QCheckBox(GB_Optionen);
-        CB_Z[k]->setObjectName(QStringLiteral("CB_Z%1").arg(k + 1));
+        ExtraTextChecks[k] = new QCheckBox(OptionsGroup);
+        ExtraTextChecks[k]->setObjectName(QStringLiteral("ExtraTextCheck%1").arg(k + 1));
     }
-    CB_Vert = Named(new QCheckBox(GB_Optionen), "CB_Vert");
-    CB_Vert->setChecked(true);
-    CB_Horz = Named(new QCheckBox(GB_Optionen), "CB_Horz");
-    CB_Horz->setChecked(true);
-    L_Font = new QLabel(GB_Optionen);
-    CB_Font = Named(new QFontComboBox(GB_Optionen), "CB_Font");
-    CB_Font->setEditable(true);
-    CB_Font->setCurrentText(QStringLiteral("ARIAL"));
-    SE_FontSize = Named(new QSpinBox(GB_Optionen), "SE_FontSize");
-    SE_FontSize->setRange(6, 48);
-    SE_FontSize->setValue(8);
-    TrackBar1 = Named(new QSlider(Qt::Horizontal, GB_Optionen), "TrackBar1");
-    TrackBar1->setRange(1, 10000);
-    GB_Raender = new QGroupBox(this);
-    L_Oben = new QLabel(GB_Raender);
-    L_Links = new QLabel(GB_Raender);
-    SE_Oben = Named(new QSpinBox(GB_Raender), "SE_Oben");
-    SE_Oben->setRange(0, 99);
-    SE_Oben->setValue(10);
-    SE_Links = Named(new QSpinBox(GB_Raender), "SE_Links");
-    SE_Links->setRange(0, 99);
-    SE_Links->setValue(20);
-    RB_Hoch = Named(new QRadioButton(GB_Raender), "RB_Hoch");
-    RB_Hoch->setChecked(true);
-    RB_Quer = Named(new QRadioButton(GB_Raender), "RB_Quer");
-    L_Status = Named(new QLabel(this), "L_Status");
-    B_Print = Named(new QPushButton(this), "B_Print");
-    B_Save = Named(new QPushButton(this), "B_Save");
-    B_Open = Named(new QPushButton(this), "B_Open");
-    B_Kopieren = Named(new QPushButton(this), "B_Kopieren");
-    B_Exportieren = Named(new QPushButton(this), "B_Exportieren");
-    B_AufBlatt = Named(new QPushButton(this), "B_AufBlatt");
-    B_Close = Named(new QPushButton(this), "B_Close");
-    B_Hilfe = Named(new QPushButton(this), "B_Hilfe");
-    ExportDlg = new TSListExportDlg(this);
-    GenerateDlg = new TSListGenerateDlg(this);
+    VerticalLinesCheck = Named(new QCheckBox(OptionsGroup), "VerticalLinesCheck");
+    VerticalLinesCheck->setChecked(true);
+    HorizontalLinesCheck = Named(new QCheckBox(OptionsGroup), "HorizontalLinesCheck");
+    HorizontalLinesCheck->setChecked(true);
+    FontLabel = new QLabel(OptionsGroup);
+    FontCombo = Named(new QFontComboBox(OptionsGroup), "FontCombo");
+    FontCombo->setEditable(true);
+    FontCombo->setCurrentText(QStringLiteral("ARIAL"));
+    FontSizeSpin = Named(new QSpinBox(OptionsGroup), "FontSizeSpin");
+    FontSizeSpin->setRange(6, 48);
+    FontSizeSpin->setValue(8);
+    ColumnFactorSlider = Named(new QSlider(Qt::Horizontal, OptionsGroup), "ColumnFactorSlider");
+    ColumnFactorSlider->setRange(1, 10000);
+    MarginsGroup = new QGroupBox(this);
+    TopMarginLabel = new QLabel(MarginsGroup);
+    LeftMarginLabel = new QLabel(MarginsGroup);
+    TopMarginSpin = Named(new QSpinBox(MarginsGroup), "TopMarginSpin");
+    TopMarginSpin->setRange(0, 99);
+    TopMarginSpin->setValue(10);
+    LeftMarginSpin = Named(new QSpinBox(MarginsGroup), "LeftMarginSpin");
+    LeftMarginSpin->setRange(0, 99);
+    LeftMarginSpin->setValue(20);
+    PortraitRadio = Named(new QRadioButton(MarginsGroup), "PortraitRadio");
+    PortraitRadio->setChecked(true);
+    LandscapeRadio = Named(new QRadioButton(MarginsGroup), "LandscapeRadio");
+    StatusLabel = Named(new QLabel(this), "StatusLabel");
+    PrintButton = Named(new QPushButton(this), "PrintButton");
+    SaveButton = Named(new QPushButton(this), "SaveButton");
+    OpenButton = Named(new QPushButton(this), "OpenButton");
+    CopyButton = Named(new QPushButton(this), "CopyButton");
+    ExportButton = Named(new QPushButton(this), "ExportButton");
+    InsertOnSheetButton = Named(new QPushButton(this), "InsertOnSheetButton");
+    CloseButton = Named(new QPushButton(this), "CloseButton");
+    HelpButton = Named(new QPushButton(this), "HelpButton");
+    ExportDlg = new TPartsListExportDlg(this);
+    GenerateDlg = new TPartsListTableDlg(this);
 
-    auto* groups = new QVBoxLayout(GB_Gruppen);
-    groups->addWidget(RB_Anzahl);
-    groups->addWidget(RB_Alphabet);
+    auto* groups = new QVBoxLayout(SortGroup);
+    groups->addWidget(ByFrequencyRadio);
+    groups->addWidget(AlphabeticalRadio);
     auto* font = new QHBoxLayout;
-    font->addWidget(CB_Font, 1);
-    font->addWidget(SE_FontSize);
-    auto* options = new QVBoxLayout(GB_Optionen);
-    options->addWidget(CB_Werte);
-    options->addWidget(TrackBar1);
-    options->addWidget(CB_Dateidaten);
-    options->addWidget(GB_Gruppen);
-    for (QCheckBox* c : CB_Z)
+    font->addWidget(FontCombo, 1);
+    font->addWidget(FontSizeSpin);
+    auto* options = new QVBoxLayout(OptionsGroup);
+    options->addWidget(MergeCheck);
+    options->addWidget(ColumnFactorSlider);
+    options->addWidget(FileDataCheck);
+    options->addWidget(SortGroup);
+    for (QCheckBox* c : ExtraTextChecks)
         options->addWidget(c);
-    options->addWidget(CB_Vert);
-    options->addWidget(CB_Horz);
-    options->addWidget(L_Font);
+    options->addWidget(VerticalLinesCheck);
+    options->addWidget(HorizontalLinesCheck);
+    options->addWidget(FontLabel);
     options->addLayout(font);
-    auto* margins = new QGridLayout(GB_Raender);
-    margins->addWidget(L_Oben, 0, 0);
-    margins->addWidget(SE_Oben, 0, 1);
-    margins->addWidget(L_Links, 1, 0);
-    margins->addWidget(SE_Links, 1, 1);
-    margins->addWidget(RB_Hoch, 2, 0);
-    margins->addWidget(RB_Quer, 2, 1);
+    auto* margins = new QGridLayout(MarginsGroup);
+    margins->addWidget(TopMarginLabel, 0, 0);
+    margins->addWidget(TopMarginSpin, 0, 1);
+    margins->addWidget(LeftMarginLabel, 1, 0);
+    margins->addWidget(LeftMarginSpin, 1, 1);
+    margins->addWidget(PortraitRadio, 2, 0);
+    margins->addWidget(LandscapeRadio, 2, 1);
     auto* side = new QVBoxLayout;
-    side->addWidget(GB_Optionen);
-    side->addWidget(GB_Raender);
+    side->addWidget(OptionsGroup);
+    side->addWidget(MarginsGroup);
     side->addStretch();
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {B_Print, B_Save, B_Open, B_Kopieren, B_Exportieren, B_AufBlatt})
+    for (QPushButton* b : {PrintButton, SaveButton, OpenButton, CopyButton, ExportButton, InsertOnSheetButton})
         buttons->addWidget(b);
     buttons->addStretch();
-    buttons->addWidget(B_Hilfe);
-    buttons->addWidget(B_Close);
+    buttons->addWidget(HelpButton);
+    buttons->addWidget(CloseButton);
     auto* middle = new QHBoxLayout;
     middle->addLayout(side);
-    middle->addWidget(RichEdit, 1);
+    middle->addWidget(ReportEdit, 1);
     middle->addLayout(buttons);
     auto* all = new QVBoxLayout(this);
     all->addLayout(middle, 1);
-    all->addWidget(L_Status);
+    all->addWidget(StatusLabel);
     resize(1100, 640);
 
     auto rebuild = [this] {
         if (!m_building) Rebuild();
     };
     for (QCheckBox* c :
-         {CB_Werte, CB_Dateidaten, CB_Vert, CB_Horz, CB_Z[0], CB_Z[1], CB_Z[2], CB_Z[3]})
+         {MergeCheck, FileDataCheck, VerticalLinesCheck, HorizontalLinesCheck, ExtraTextChecks[0], ExtraTextChecks[1], ExtraTextChecks[2], ExtraTextChecks[3]})
         connect(c, &QCheckBox::toggled, this, rebuild);
-    connect(RB_Anzahl, &QRadioButton::toggled, this, rebuild);
-    connect(SE_FontSize, &QSpinBox::valueChanged, this, rebuild);
-    connect(CB_Font, &QFontComboBox::currentTextChanged, this, rebuild);
-    connect(TrackBar1, &QSlider::valueChanged, this, [this] {
+    connect(ByFrequencyRadio, &QRadioButton::toggled, this, rebuild);
+    connect(FontSizeSpin, &QSpinBox::valueChanged, this, rebuild);
+    connect(FontCombo, &QFontComboBox::currentTextChanged, this, rebuild);
+    connect(ColumnFactorSlider, &QSlider::valueChanged, this, [this] {
         if (!m_building) trackBarMoved();
     });
-    connect(B_Print, &QPushButton::clicked, this, [this] { B_PrintClick(); });
-    connect(B_Save, &QPushButton::clicked, this, [this] { B_SaveClick(); });
-    connect(B_Open, &QPushButton::clicked, this, [this] { B_OpenClick(); });
-    connect(B_Kopieren, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
-    connect(B_Exportieren, &QPushButton::clicked, this, [this] { B_ExportierenClick(); });
-    connect(B_AufBlatt, &QPushButton::clicked, this, [this] { B_AufBlattClick(); });
-    connect(B_Close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(B_Hilfe, &QPushButton::clicked, this, [this] { Q_EMIT HelpRequested(); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintRequested(); });
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveRequested(); });
+    connect(OpenButton, &QPushButton::clicked, this, [this] { OpenRequested(); });
+    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
+    connect(ExportButton, &QPushButton::clicked, this, [this] { ExportRequested(); });
+    connect(InsertOnSheetButton, &QPushButton::clicked, this, [this] { InsertOnSheetRequested(); });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpButton, &QPushButton::clicked, this, [this] { Q_EMIT HelpRequested(); });
 
     RunDialog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
     ChooseFile = [this](bool save, const QString& filter) {
@@ -197,9 +197,9 @@ TSListForm::TSListForm(QWidget* parent) : QDialog(parent) {
     Translate();
 }
 
-TSListForm::~TSListForm() = default;
+TPartsListWindow::~TPartsListWindow() = default;
 
-bool TSListForm::event(QEvent* e) {
+bool TPartsListWindow::event(QEvent* e) {
     if (e->type() == QEvent::EnterWhatsThisMode) {
         Q_EMIT HelpRequested();
         return true;
@@ -210,58 +210,58 @@ bool TSListForm::event(QEvent* e) {
     return handled;
 }
 
-void TSListForm::Translate() {
+void TPartsListWindow::Translate() {
     setWindowTitle(GetMessage(7200));
-    GB_Optionen->setTitle(GetMessage(7201));
-    CB_Werte->setText(GetMessage(7202));
-    CB_Dateidaten->setText(GetMessage(7203));
-    GB_Gruppen->setTitle(GetMessage(7204));
-    RB_Anzahl->setText(GetMessage(7205));
-    RB_Alphabet->setText(GetMessage(7206));
+    OptionsGroup->setTitle(GetMessage(7201));
+    MergeCheck->setText(GetMessage(7202));
+    FileDataCheck->setText(GetMessage(7203));
+    SortGroup->setTitle(GetMessage(7204));
+    ByFrequencyRadio->setText(GetMessage(7205));
+    AlphabeticalRadio->setText(GetMessage(7206));
     for (int k = 0; k < 4; ++k)
-        CB_Z[k]->setText(GetMessage(7226) + QLatin1Char(' ') + QString::number(k + 1));
-    CB_Vert->setText(GetMessage(7227));
-    CB_Horz->setText(GetMessage(7228));
-    L_Font->setText(GetMessage(7224));
-    GB_Raender->setTitle(GetMessage(7207));
-    L_Oben->setText(GetMessage(7208));
-    L_Links->setText(GetMessage(7209));
-    RB_Hoch->setText(GetMessage(7229));
-    RB_Quer->setText(GetMessage(7230));
-    B_Print->setText(GetMessage(7210));
-    B_Save->setText(GetMessage(7211));
-    B_Open->setText(GetMessage(7212));
-    B_Kopieren->setText(GetMessage(7213));
-    B_Exportieren->setText(GetMessage(7214));
-    B_AufBlatt->setText(GetMessage(7215));
-    B_Close->setText(GetMessage(7225));
-    B_Hilfe->setText(GetMessage(1800).remove(u'&').remove(QStringLiteral("...")));
+        ExtraTextChecks[k]->setText(GetMessage(7226) + QLatin1Char(' ') + QString::number(k + 1));
+    VerticalLinesCheck->setText(GetMessage(7227));
+    HorizontalLinesCheck->setText(GetMessage(7228));
+    FontLabel->setText(GetMessage(7224));
+    MarginsGroup->setTitle(GetMessage(7207));
+    TopMarginLabel->setText(GetMessage(7208));
+    LeftMarginLabel->setText(GetMessage(7209));
+    PortraitRadio->setText(GetMessage(7229));
+    LandscapeRadio->setText(GetMessage(7230));
+    PrintButton->setText(GetMessage(7210));
+    SaveButton->setText(GetMessage(7211));
+    OpenButton->setText(GetMessage(7212));
+    CopyButton->setText(GetMessage(7213));
+    ExportButton->setText(GetMessage(7214));
+    InsertOnSheetButton->setText(GetMessage(7215));
+    CloseButton->setText(GetMessage(7225));
+    HelpButton->setText(GetMessage(1800).remove(u'&').remove(QStringLiteral("...")));
     ExportDlg->Translate();
     GenerateDlg->Translate();
     if (!m_rows.isEmpty() || !m_entries.empty()) Rebuild();
 }
 
-std::array<bool, 4> TSListForm::wantedExtras() const {
+std::array<bool, 4> TPartsListWindow::wantedExtras() const {
     // A box left unticked because no component had the text says nothing about the wish.
     std::array<bool, 4> wanted{};
     for (size_t k = 0; k < 4; ++k)
-        wanted[k] = CB_Z[k]->isChecked() || (!m_extraPresent[k] && m_extraWanted[k]);
+        wanted[k] = ExtraTextChecks[k]->isChecked() || (!m_extraPresent[k] && m_extraWanted[k]);
     return wanted;
 }
 
-void TSListForm::ApplySettings(const TSListWindowSettings& s) {
+void TPartsListWindow::ApplySettings(const TPartsListWindowSettings& s) {
     m_building = true;
-    CB_Werte->setChecked(s.Merge);
-    CB_Dateidaten->setChecked(s.FileData);
-    (s.ByFrequency ? RB_Anzahl : RB_Alphabet)->setChecked(true);
+    MergeCheck->setChecked(s.Merge);
+    FileDataCheck->setChecked(s.FileData);
+    (s.ByFrequency ? ByFrequencyRadio : AlphabeticalRadio)->setChecked(true);
     m_extraWanted = s.Extra;
-    CB_Vert->setChecked(s.VerticalLines);
-    CB_Horz->setChecked(s.HorizontalLines);
-    CB_Font->setCurrentText(s.Font);
-    SE_FontSize->setValue(s.FontSize);
-    SE_Oben->setValue(s.TopMargin);
-    SE_Links->setValue(s.LeftMargin);
-    (s.Landscape ? RB_Quer : RB_Hoch)->setChecked(true);
+    VerticalLinesCheck->setChecked(s.VerticalLines);
+    HorizontalLinesCheck->setChecked(s.HorizontalLines);
+    FontCombo->setCurrentText(s.Font);
+    FontSizeSpin->setValue(s.FontSize);
+    TopMarginSpin->setValue(s.TopMargin);
+    LeftMarginSpin->setValue(s.LeftMargin);
+    (s.Landscape ? LandscapeRadio : PortraitRadio)->setChecked(true);
     m_columnFactor = s.ColumnFactor;
     m_building = false;
     if (s.HasPlacement) {
@@ -270,19 +270,19 @@ void TSListForm::ApplySettings(const TSListWindowSettings& s) {
     }
 }
 
-TSListWindowSettings TSListForm::CurrentSettings() const {
-    TSListWindowSettings s;
-    s.Merge = CB_Werte->isChecked();
-    s.FileData = CB_Dateidaten->isChecked();
-    s.ByFrequency = RB_Anzahl->isChecked();
+TPartsListWindowSettings TPartsListWindow::CurrentSettings() const {
+    TPartsListWindowSettings s;
+    s.Merge = MergeCheck->isChecked();
+    s.FileData = FileDataCheck->isChecked();
+    s.ByFrequency = ByFrequencyRadio->isChecked();
     s.Extra = wantedExtras();
-    s.VerticalLines = CB_Vert->isChecked();
-    s.HorizontalLines = CB_Horz->isChecked();
-    s.Font = CB_Font->currentText();
-    s.FontSize = SE_FontSize->value();
-    s.TopMargin = SE_Oben->value();
-    s.LeftMargin = SE_Links->value();
-    s.Landscape = RB_Quer->isChecked();
+    s.VerticalLines = VerticalLinesCheck->isChecked();
+    s.HorizontalLines = HorizontalLinesCheck->isChecked();
+    s.Font = FontCombo->currentText();
+    s.FontSize = FontSizeSpin->value();
+    s.TopMargin = TopMarginSpin->value();
+    s.LeftMargin = LeftMarginSpin->value();
+    s.Landscape = LandscapeRadio->isChecked();
     s.ColumnFactor = m_minWidth > 0 ? std::max(m_columnWidth / m_minWidth, 1.0) : m_columnFactor;
     const QRect r = isMaximized() ? normalGeometry() : geometry();
     s.HasPlacement = true;
@@ -294,7 +294,7 @@ TSListWindowSettings TSListForm::CurrentSettings() const {
     return s;
 }
 
-void TSListForm::Prepare(std::vector<TSListEntry> entries, const QStringList& sheetNames,
+void TPartsListWindow::Prepare(std::vector<TPartsListEntry> entries, const QStringList& sheetNames,
                          const QString& filePath, int sheetHeightMm) {
     // What the last list's boxes said is kept for this one.
     m_extraWanted = wantedExtras();
@@ -309,30 +309,30 @@ void TSListForm::Prepare(std::vector<TSListEntry> entries, const QStringList& sh
     m_building = true;
     m_extraPresent = DefaultExtraColumns(m_entries);
     for (size_t k = 0; k < 4; ++k)
-        CB_Z[k]->setChecked(m_extraPresent[k] && m_extraWanted[k]);
+        ExtraTextChecks[k]->setChecked(m_extraPresent[k] && m_extraWanted[k]);
     m_building = false;
     Rebuild();
 }
 
-TSListOptions TSListForm::Options() const {
-    TSListOptions o;
-    o.Merge = CB_Werte->isChecked();
-    o.FileData = CB_Dateidaten->isChecked();
-    o.ByFrequency = RB_Anzahl->isChecked();
+TPartsListOptions TPartsListWindow::Options() const {
+    TPartsListOptions o;
+    o.Merge = MergeCheck->isChecked();
+    o.FileData = FileDataCheck->isChecked();
+    o.ByFrequency = ByFrequencyRadio->isChecked();
     for (size_t k = 0; k < 4; ++k)
-        o.Extra[k] = CB_Z[k]->isChecked();
-    o.VerticalLines = CB_Vert->isChecked();
-    o.HorizontalLines = CB_Horz->isChecked();
-    o.FontSize = SE_FontSize->value();
+        o.Extra[k] = ExtraTextChecks[k]->isChecked();
+    o.VerticalLines = VerticalLinesCheck->isChecked();
+    o.HorizontalLines = HorizontalLinesCheck->isChecked();
+    o.FontSize = FontSizeSpin->value();
     o.DesignatorWidth = m_columnWidth;
     return o;
 }
 
-void TSListForm::Rebuild() {
-    TSListOptions o = Options();
-    const TTextWidth width = FontTextWidth(CB_Font->currentText(), o.FontSize);
+void TPartsListWindow::Rebuild() {
+    TPartsListOptions o = Options();
+    const TTextWidth width = FontTextWidth(FontCombo->currentText(), o.FontSize);
     double minimum = 0;
-    for (const TSListEntry& e : m_entries)
+    for (const TPartsListEntry& e : m_entries)
         minimum = std::max(minimum, width(e.Designator));
     // The first time the column is as wide as the widest designator; later it keeps its share.
     if (m_minWidth <= 0)
@@ -342,40 +342,40 @@ void TSListForm::Rebuild() {
     m_columnWidth = std::max(m_columnWidth, minimum);
     m_minWidth = minimum;
     o.DesignatorWidth = m_columnWidth;
-    TrackBar1->setVisible(o.Merge);
+    ColumnFactorSlider->setVisible(o.Merge);
     placeTrackBar();
 
-    TSListFileInfo info;
+    TPartsListFileInfo info;
     info.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     info.Time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
     info.FilePath = m_filePath;
     info.Sheets = m_sheetNames;
     m_report = BuildPartsListReport(m_entries, o, o.FileData ? &info : nullptr, width);
     show(m_report.Rows);
-    L_Status->setText(QLatin1Char(' ') + GetMessage(7216) + QLatin1Char(' ') +
+    StatusLabel->setText(QLatin1Char(' ') + GetMessage(7216) + QLatin1Char(' ') +
                       QString::number(m_report.ComponentCount));
 }
 
-void TSListForm::placeTrackBar() {
+void TPartsListWindow::placeTrackBar() {
     const bool was = m_building;
     m_building = true;
-    const double control = std::max(1, RichEdit->viewport()->width());
-    TrackBar1->setValue(std::clamp(int(std::lround(m_columnWidth / control * 10000)), 1, 10000));
+    const double control = std::max(1, ReportEdit->viewport()->width());
+    ColumnFactorSlider->setValue(std::clamp(int(std::lround(m_columnWidth / control * 10000)), 1, 10000));
     m_building = was;
 }
 
-void TSListForm::trackBarMoved() {
-    const double control = std::max(1, RichEdit->viewport()->width());
-    m_columnWidth = std::max(m_minWidth, TrackBar1->value() / 10000.0 * control);
+void TPartsListWindow::trackBarMoved() {
+    const double control = std::max(1, ReportEdit->viewport()->width());
+    m_columnWidth = std::max(m_minWidth, ColumnFactorSlider->value() / 10000.0 * control);
     Rebuild();
 }
 
-void TSListForm::show(const QStringList& rows) {
+void TPartsListWindow::show(const QStringList& rows) {
     m_rows = rows;
-    QTextDocument* doc = RichEdit->document();
+    QTextDocument* doc = ReportEdit->document();
     doc->clear();
-    QFont font(CB_Font->currentText());
-    font.setPointSize(SE_FontSize->value());
+    QFont font(FontCombo->currentText());
+    font.setPointSize(FontSizeSpin->value());
     doc->setDefaultFont(font);
     const QList<QTextOption::Tab> dataTabs =
         Tabs(std::vector<int>(m_report.TabStops.begin(), m_report.TabStops.end()));
@@ -390,30 +390,30 @@ void TSListForm::show(const QStringList& rows) {
             cursor.insertBlock(block);
         cursor.insertText(rows[i]);
     }
-    RichEdit->moveCursor(QTextCursor::Start);
+    ReportEdit->moveCursor(QTextCursor::Start);
 }
 
-TSListTable TSListForm::Table(bool keepEmptyRows) const {
-    return ReportTable(m_rows, CB_Dateidaten->isChecked(), CB_Horz->isChecked(),
-                       CB_Vert->isChecked(), keepEmptyRows);
+TPartsListTable TPartsListWindow::Table(bool keepEmptyRows) const {
+    return ReportTable(m_rows, FileDataCheck->isChecked(), HorizontalLinesCheck->isChecked(),
+                       VerticalLinesCheck->isChecked(), keepEmptyRows);
 }
 
-QByteArray TSListForm::Rtf() const {
+QByteArray TPartsListWindow::Rtf() const {
     const int head = std::min<int>(m_report.FileDataRows, int(m_rows.size()));
     std::vector<TRtfBlock> blocks;
     if (head > 0) blocks.push_back({m_rows.mid(0, head), {m_report.FileDataTabStop}});
     blocks.push_back(
         {m_rows.mid(head), std::vector<int>(m_report.TabStops.begin(), m_report.TabStops.end())});
-    return WriteRtf(blocks, CB_Font->currentText(), SE_FontSize->value());
+    return WriteRtf(blocks, FontCombo->currentText(), FontSizeSpin->value());
 }
 
-bool TSListForm::SaveRtf(const QString& path) {
+bool TPartsListWindow::SaveRtf(const QString& path) {
     if (WriteFileSafely(path, Rtf())) return true;
     Prompts().Error(GetMessage(5004) + QStringLiteral("\r\r\"") + path + QLatin1Char('"'));
     return false;
 }
 
-bool TSListForm::OpenRtf(const QString& path) {
+bool TPartsListWindow::OpenRtf(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxRtfBytes) {
         Prompts().Error(GetMessage(5002) + QStringLiteral("\r\r\"") + path + QLatin1Char('"'));
@@ -424,24 +424,24 @@ bool TSListForm::OpenRtf(const QString& path) {
     return true;
 }
 
-void TSListForm::CopyToClipboard() {
+void TPartsListWindow::CopyToClipboard() {
     auto* data = new QMimeData;
     data->setData(QStringLiteral("text/rtf"), Rtf());
     data->setText(m_rows.join(QLatin1Char('\n')));
     QApplication::clipboard()->setMimeData(data);
 }
 
-void TSListForm::PrintOn(QPrinter& printer) {
+void TPartsListWindow::PrintOn(QPrinter& printer) {
     printer.setDocName(GetMessage(7200));
     printer.setFullPage(true);
-    printer.setPageOrientation(RB_Quer->isChecked() ? QPageLayout::Landscape
+    printer.setPageOrientation(LandscapeRadio->isChecked() ? QPageLayout::Landscape
                                                     : QPageLayout::Portrait);
     const double dpi = printer.resolution();
-    const double left = std::nearbyint(SE_Links->value() / 25.4 * dpi);
-    const double top = std::nearbyint(SE_Oben->value() / 25.4 * dpi);
+    const double left = std::nearbyint(LeftMarginSpin->value() / 25.4 * dpi);
+    const double top = std::nearbyint(TopMarginSpin->value() / 25.4 * dpi);
     const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
     const QSizeF body(std::max(1.0, paper.width() - left), std::max(1.0, paper.height() - top));
-    std::unique_ptr<QTextDocument> doc(RichEdit->document()->clone());
+    std::unique_ptr<QTextDocument> doc(ReportEdit->document()->clone());
     doc->documentLayout()->setPaintDevice(&printer);
     doc->setDocumentMargin(0);
     doc->setPageSize(body);
@@ -461,41 +461,41 @@ void TSListForm::PrintOn(QPrinter& printer) {
     painter.end();
 }
 
-void TSListForm::B_PrintClick() {
+void TPartsListWindow::PrintRequested() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(RB_Quer->isChecked() ? QPageLayout::Landscape
+    printer.setPageOrientation(LandscapeRadio->isChecked() ? QPageLayout::Landscape
                                                     : QPageLayout::Portrait);
     if (!ChoosePrinter || !ChoosePrinter(printer)) return;
     PrintOn(printer);
 }
 
-void TSListForm::B_SaveClick() {
+void TPartsListWindow::SaveRequested() {
     QString path = ChooseFile ? ChooseFile(true, QStringLiteral("(*.rtf)")) : QString();
     if (path.isEmpty()) return;
     if (!path.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive)) path += QStringLiteral(".RTF");
     SaveRtf(path);
 }
 
-void TSListForm::B_OpenClick() {
+void TPartsListWindow::OpenRequested() {
     const QString path =
         ChooseFile ? ChooseFile(false, QStringLiteral("(*.rtf *.RTF)")) : QString();
     if (!path.isEmpty()) OpenRtf(path);
 }
 
-void TSListForm::B_ExportierenClick() {
+void TPartsListWindow::ExportRequested() {
     ExportDlg->Translate();
-    ExportDlg->Prepare(Table(true), CB_Werte->isChecked());
+    ExportDlg->Prepare(Table(true), MergeCheck->isChecked());
     if (RunDialog) RunDialog(*ExportDlg);
 }
 
-void TSListForm::B_AufBlattClick() {
-    const TSListTable t = Table(false);
-    GenerateDlg->Prepare(t.Names, t.Rows, m_sheetHeight, CB_Font->currentText(), false);
+void TPartsListWindow::InsertOnSheetRequested() {
+    const TPartsListTable t = Table(false);
+    GenerateDlg->Prepare(t.Names, t.Rows, m_sheetHeight, FontCombo->currentText(), false);
     if (!RunDialog || !RunDialog(*GenerateDlg)) return;
     m_prepared = GenerateDlg->TakeResult();
     if (m_prepared) accept();
 }
 
-std::unique_ptr<TElement> TSListForm::TakePrepared() {
+std::unique_ptr<TElement> TPartsListWindow::TakePrepared() {
     return std::move(m_prepared);
 }

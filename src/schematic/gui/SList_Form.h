@@ -21,33 +21,33 @@ class QSlider;
 class QSpinBox;
 class QTextEdit;
 class TElement;
-class TSListExportDlg;
-class TSListGenerateDlg;
+class TPartsListExportDlg;
+class TPartsListTableDlg;
 
-class TSListForm : public QDialog {
+class TPartsListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TSListForm(QWidget* parent = nullptr);
-    ~TSListForm() override;
+    explicit TPartsListWindow(QWidget* parent = nullptr);
+    ~TPartsListWindow() override;
 
     // The listed components and the names of the chosen sheets; the options start as the Part's
     // defaults with the extra texts ticked that a component has.
-    void Prepare(std::vector<TSListEntry> entries, const QStringList& sheetNames,
+    void Prepare(std::vector<TPartsListEntry> entries, const QStringList& sheetNames,
                  const QString& filePath, int sheetHeightMm);
     void Translate();
     // The options and the placement kept from an earlier run; the extra texts and the column
     // width take effect with the next Prepare.
-    void ApplySettings(const TSListWindowSettings& s);
+    void ApplySettings(const TPartsListWindowSettings& s);
     // What to keep for the next run: the options as set and the window's placement.
-    TSListWindowSettings CurrentSettings() const;
+    TPartsListWindowSettings CurrentSettings() const;
     // Builds the report anew from the options.
     void Rebuild();
-    const TSListReport& Report() const { return m_report; }
+    const TPartsListReport& Report() const { return m_report; }
     // The report's rows as shown (after an RTF file was opened, that file's).
     const QStringList& Rows() const { return m_rows; }
-    TSListOptions Options() const;
+    TPartsListOptions Options() const;
     // The table cut out of the rows shown, as the export and the sheet take it.
-    TSListTable Table(bool keepEmptyRows) const;
+    TPartsListTable Table(bool keepEmptyRows) const;
     // The RTF of the report as shown.
     QByteArray Rtf() const;
     bool SaveRtf(const QString& path);
@@ -64,32 +64,32 @@ public:
     std::function<QString(bool save, const QString& filter)> ChooseFile;
     std::function<bool(QPrinter&)> ChoosePrinter;
 
-    QTextEdit* RichEdit;
-    QCheckBox* CB_Werte;
-    QCheckBox* CB_Dateidaten;
-    QRadioButton* RB_Anzahl;
-    QRadioButton* RB_Alphabet;
-    QCheckBox* CB_Z[4];
-    QCheckBox* CB_Vert;
-    QCheckBox* CB_Horz;
-    QFontComboBox* CB_Font;
-    QSpinBox* SE_FontSize;
-    QSpinBox* SE_Oben;
-    QSpinBox* SE_Links;
-    QRadioButton* RB_Hoch;
-    QRadioButton* RB_Quer;
-    QSlider* TrackBar1;
-    QLabel* L_Status;
-    QPushButton* B_Print;
-    QPushButton* B_Save;
-    QPushButton* B_Open;
-    QPushButton* B_Kopieren;
-    QPushButton* B_Exportieren;
-    QPushButton* B_AufBlatt;
-    QPushButton* B_Close;
-    QPushButton* B_Hilfe;
-    TSListExportDlg* ExportDlg;
-    TSListGenerateDlg* GenerateDlg;
+    QTextEdit* ReportEdit;
+    QCheckBox* MergeCheck;
+    QCheckBox* FileDataCheck;
+    QRadioButton* ByFrequencyRadio;
+    QRadioButton* AlphabeticalRadio;
+    QCheckBox* ExtraTextChecks[4];
+    QCheckBox* VerticalLinesCheck;
+    QCheckBox* HorizontalLinesCheck;
+    QFontComboBox* FontCombo;
+    QSpinBox* FontSizeSpin;
+    QSpinBox* TopMarginSpin;
+    QSpinBox* LeftMarginSpin;
+    QRadioButton* PortraitRadio;
+    QRadioButton* LandscapeRadio;
+    QSlider* ColumnFactorSlider;
+    QLabel* StatusLabel;
+    QPushButton* PrintButton;
+    QPushButton* SaveButton;
+    QPushButton* OpenButton;
+    QPushButton* CopyButton;
+    QPushButton* ExportButton;
+    QPushButton* InsertOnSheetButton;
+    QPushButton* CloseButton;
+    QPushButton* HelpButton;
+    TPartsListExportDlg* ExportDlg;
+    TPartsListTableDlg* GenerateDlg;
 
 Q_SIGNALS:
     void HelpRequested();
@@ -102,32 +102,32 @@ private:
     void trackBarMoved();
     // The track bar's position for the column width, in the rich-text control's width.
     void placeTrackBar();
-    void B_PrintClick();
-    void B_SaveClick();
-    void B_OpenClick();
-    void B_ExportierenClick();
-    void B_AufBlattClick();
+    void PrintRequested();
+    void SaveRequested();
+    void OpenRequested();
+    void ExportRequested();
+    void InsertOnSheetRequested();
 
-    std::vector<TSListEntry> m_entries;
+    std::vector<TPartsListEntry> m_entries;
     QStringList m_sheetNames;
     QString m_filePath;
     int m_sheetHeight = 210;
-    TSListReport m_report;
+    TPartsListReport m_report;
     QStringList m_rows;
     double m_columnWidth = 0; // designator column while merging, pixels
     double m_minWidth = 0;
     double m_columnFactor = 1; // the column width the next Prepare starts from, per minimum
-    // The extra texts the user wants (see TSListWindowSettings::Extra) and those the listed
+    // The extra texts the user wants (see TPartsListWindowSettings::Extra) and those the listed
     // components have.
     std::array<bool, 4> m_extraWanted{true, true, true, true};
     std::array<bool, 4> m_extraPresent{};
     std::array<bool, 4> wantedExtras() const;
     bool m_building = false;
     std::unique_ptr<TElement> m_prepared;
-    QLabel* L_Font;
-    QLabel* L_Oben;
-    QLabel* L_Links;
-    class QGroupBox* GB_Gruppen;
-    class QGroupBox* GB_Optionen;
-    class QGroupBox* GB_Raender;
+    QLabel* FontLabel;
+    QLabel* TopMarginLabel;
+    QLabel* LeftMarginLabel;
+    class QGroupBox* SortGroup;
+    class QGroupBox* OptionsGroup;
+    class QGroupBox* MarginsGroup;
 };

@@ -88,174 +88,174 @@ public:
 
 } // namespace
 
-TF_Suchen::TF_Suchen(bool viewer, QWidget* parent) : QWidget(parent), m_viewer(viewer) {
-    setObjectName(QStringLiteral("TF_Suchen"));
+TSearchPanel::TSearchPanel(bool viewer, QWidget* parent) : QWidget(parent), m_viewer(viewer) {
+    setObjectName(QStringLiteral("TSearchPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
 
-    TS = named(new QTabWidget, "TS");
-    TS_Bauteile = named(new QWidget, "TS_Bauteile");
-    TS_Texte = named(new QWidget, "TS_Texte");
-    auto* comp = new QGridLayout(TS_Bauteile);
-    Label1 = named(new QLabel, "Label1");
-    E_Bez = lineEdit("E_Bez", TS_Bauteile);
-    Label3 = named(new QLabel, "Label3");
-    E_BezReplace = lineEdit("E_BezReplace", TS_Bauteile);
-    B_BezReplace = named(new QPushButton, "B_BezReplace");
-    Label2 = named(new QLabel, "Label2");
-    E_Wert = lineEdit("E_Wert", TS_Bauteile);
-    Label6 = named(new QLabel, "Label6");
-    E_WertReplace = lineEdit("E_WertReplace", TS_Bauteile);
-    B_WertReplace = named(new QPushButton, "B_WertReplace");
-    CB_SList = named(new QCheckBox, "CB_SList");
+    PageTabs = named(new QTabWidget, "PageTabs");
+    ComponentsPage = named(new QWidget, "ComponentsPage");
+    TextsPage = named(new QWidget, "TextsPage");
+    auto* comp = new QGridLayout(ComponentsPage);
+    SearchDesignatorLabel = named(new QLabel, "SearchDesignatorLabel");
+    SearchDesignatorEdit = lineEdit("SearchDesignatorEdit", ComponentsPage);
+    ReplaceDesignatorLabel = named(new QLabel, "ReplaceDesignatorLabel");
+    ReplaceDesignatorEdit = lineEdit("ReplaceDesignatorEdit", ComponentsPage);
+    ReplaceDesignatorButton = named(new QPushButton, "ReplaceDesignatorButton");
+    SearchValueLabel = named(new QLabel, "SearchValueLabel");
+    SearchValueEdit = lineEdit("SearchValueEdit", ComponentsPage);
+    ReplaceValueLabel = named(new QLabel, "ReplaceValueLabel");
+    ReplaceValueEdit = lineEdit("ReplaceValueEdit", ComponentsPage);
+    ReplaceValueButton = named(new QPushButton, "ReplaceValueButton");
+    PartsListOnlyCheck = named(new QCheckBox, "PartsListOnlyCheck");
     // Each replace button stands under its field, so that a narrow panel keeps the fields wide.
-    comp->addWidget(Label1, 0, 0);
-    comp->addWidget(E_Bez, 0, 1);
-    comp->addWidget(Label3, 1, 0);
-    comp->addWidget(E_BezReplace, 1, 1);
-    comp->addWidget(B_BezReplace, 2, 1, Qt::AlignRight);
-    comp->addWidget(Label2, 3, 0);
-    comp->addWidget(E_Wert, 3, 1);
-    comp->addWidget(Label6, 4, 0);
-    comp->addWidget(E_WertReplace, 4, 1);
-    comp->addWidget(B_WertReplace, 5, 1, Qt::AlignRight);
-    comp->addWidget(CB_SList, 6, 0, 1, 2);
+    comp->addWidget(SearchDesignatorLabel, 0, 0);
+    comp->addWidget(SearchDesignatorEdit, 0, 1);
+    comp->addWidget(ReplaceDesignatorLabel, 1, 0);
+    comp->addWidget(ReplaceDesignatorEdit, 1, 1);
+    comp->addWidget(ReplaceDesignatorButton, 2, 1, Qt::AlignRight);
+    comp->addWidget(SearchValueLabel, 3, 0);
+    comp->addWidget(SearchValueEdit, 3, 1);
+    comp->addWidget(ReplaceValueLabel, 4, 0);
+    comp->addWidget(ReplaceValueEdit, 4, 1);
+    comp->addWidget(ReplaceValueButton, 5, 1, Qt::AlignRight);
+    comp->addWidget(PartsListOnlyCheck, 6, 0, 1, 2);
     comp->setRowStretch(7, 1);
 
-    auto* texts = new QGridLayout(TS_Texte);
-    Label4 = named(new QLabel, "Label4");
-    E_Text = lineEdit("E_Text", TS_Texte);
-    Label5 = named(new QLabel, "Label5");
-    E_Replace = lineEdit("E_Replace", TS_Texte);
-    B_TextReplace = named(new QPushButton, "B_TextReplace");
-    texts->addWidget(Label4, 0, 0);
-    texts->addWidget(E_Text, 0, 1);
-    texts->addWidget(Label5, 1, 0);
-    texts->addWidget(E_Replace, 1, 1);
-    texts->addWidget(B_TextReplace, 2, 1, Qt::AlignRight);
+    auto* texts = new QGridLayout(TextsPage);
+    SearchTextLabel = named(new QLabel, "SearchTextLabel");
+    SearchTextEdit = lineEdit("SearchTextEdit", TextsPage);
+    ReplaceTextLabel = named(new QLabel, "ReplaceTextLabel");
+    ReplaceTextEdit = lineEdit("ReplaceTextEdit", TextsPage);
+    ReplaceTextButton = named(new QPushButton, "ReplaceTextButton");
+    texts->addWidget(SearchTextLabel, 0, 0);
+    texts->addWidget(SearchTextEdit, 0, 1);
+    texts->addWidget(ReplaceTextLabel, 1, 0);
+    texts->addWidget(ReplaceTextEdit, 1, 1);
+    texts->addWidget(ReplaceTextButton, 2, 1, Qt::AlignRight);
     texts->setRowStretch(3, 1);
-    TS->addTab(TS_Bauteile, QString());
-    TS->addTab(TS_Texte, QString());
-    layout->addWidget(TS);
+    PageTabs->addTab(ComponentsPage, QString());
+    PageTabs->addTab(TextsPage, QString());
+    layout->addWidget(PageTabs);
 
-    CB_Variable = named(new QCheckBox, "CB_Variable");
-    CB_GrossKlein = named(new QCheckBox, "CB_GrossKlein");
-    CB_All = named(new QCheckBox, "CB_All");
-    Button1 = named(new QPushButton, "Button1");
-    for (QWidget* w : std::initializer_list<QWidget*>{CB_Variable, CB_GrossKlein, CB_All})
+    ResolveVariablesCheck = named(new QCheckBox, "ResolveVariablesCheck");
+    CaseSensitiveCheck = named(new QCheckBox, "CaseSensitiveCheck");
+    AllPagesCheck = named(new QCheckBox, "AllPagesCheck");
+    RefreshButton = named(new QPushButton, "RefreshButton");
+    for (QWidget* w : std::initializer_list<QWidget*>{ResolveVariablesCheck, CaseSensitiveCheck, AllPagesCheck})
         layout->addWidget(w);
     auto* updateRow = new QHBoxLayout;
     updateRow->addStretch(1);
-    updateRow->addWidget(Button1);
+    updateRow->addWidget(RefreshButton);
     layout->addLayout(updateRow);
 
-    TV = named(new QTreeWidget, "TV");
-    TV->setHeaderHidden(true);
-    TV->setItemDelegate(new THitDelegate(TV));
-    TV->installEventFilter(this);
-    TV->viewport()->installEventFilter(this);
-    layout->addWidget(TV, 1);
+    ResultTree = named(new QTreeWidget, "ResultTree");
+    ResultTree->setHeaderHidden(true);
+    ResultTree->setItemDelegate(new THitDelegate(ResultTree));
+    ResultTree->installEventFilter(this);
+    ResultTree->viewport()->installEventFilter(this);
+    layout->addWidget(ResultTree, 1);
 
-    CB_Variable->setChecked(true);
-    CB_All->setChecked(true);
-    TS->setCurrentIndex(TSearchOptions::Texts);
+    ResolveVariablesCheck->setChecked(true);
+    AllPagesCheck->setChecked(true);
+    PageTabs->setCurrentIndex(TSearchOptions::Texts);
     fitPage();
     if (viewer)
-        for (QWidget* w : std::initializer_list<QWidget*>{Label3, E_BezReplace, B_BezReplace,
-                                                          Label6, E_WertReplace, B_WertReplace,
-                                                          Label5, E_Replace, B_TextReplace})
+        for (QWidget* w : std::initializer_list<QWidget*>{ReplaceDesignatorLabel, ReplaceDesignatorEdit, ReplaceDesignatorButton,
+                                                          ReplaceValueLabel, ReplaceValueEdit, ReplaceValueButton,
+                                                          ReplaceTextLabel, ReplaceTextEdit, ReplaceTextButton})
             w->setVisible(false);
 
-    for (QLineEdit* e : {E_Bez, E_Wert, E_Text})
+    for (QLineEdit* e : {SearchDesignatorEdit, SearchValueEdit, SearchTextEdit})
         connect(e, &QLineEdit::textChanged, this, [this] { RequestSearch(); });
     // A changed replacement changes which hits a replace would leave alone.
-    for (QLineEdit* e : {E_BezReplace, E_WertReplace, E_Replace})
+    for (QLineEdit* e : {ReplaceDesignatorEdit, ReplaceValueEdit, ReplaceTextEdit})
         connect(e, &QLineEdit::textChanged, this, [this] { updateButtons(); });
-    for (QCheckBox* b : {CB_SList, CB_Variable, CB_GrossKlein, CB_All})
+    for (QCheckBox* b : {PartsListOnlyCheck, ResolveVariablesCheck, CaseSensitiveCheck, AllPagesCheck})
         connect(b, &QCheckBox::toggled, this, [this] { RequestSearch(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { RequestSearch(); });
-    connect(TS, &QTabWidget::currentChanged, this, [this] {
+    connect(RefreshButton, &QPushButton::clicked, this, [this] { RequestSearch(); });
+    connect(PageTabs, &QTabWidget::currentChanged, this, [this] {
         fitPage();
         RequestSearch();
     });
-    connect(B_BezReplace, &QPushButton::clicked, this,
-            [this] { ReplaceClick(TReplaceField::Designator); });
-    connect(B_WertReplace, &QPushButton::clicked, this,
-            [this] { ReplaceClick(TReplaceField::Value); });
-    connect(B_TextReplace, &QPushButton::clicked, this,
-            [this] { ReplaceClick(TReplaceField::Text); });
-    connect(TV, &QTreeWidget::itemSelectionChanged, this, &TF_Suchen::selectionChanged);
+    connect(ReplaceDesignatorButton, &QPushButton::clicked, this,
+            [this] { Replace(TReplaceField::Designator); });
+    connect(ReplaceValueButton, &QPushButton::clicked, this,
+            [this] { Replace(TReplaceField::Value); });
+    connect(ReplaceTextButton, &QPushButton::clicked, this,
+            [this] { Replace(TReplaceField::Text); });
+    connect(ResultTree, &QTreeWidget::itemSelectionChanged, this, &TSearchPanel::selectionChanged);
     Translate();
     updateButtons();
 }
 
-void TF_Suchen::fitPage() {
+void TSearchPanel::fitPage() {
     // The upper part takes the height of the page shown (a tab widget's own hint is that of its
     // tallest page); the tree gets the rest.
-    const int frame = TS->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, TS);
-    TS->setFixedHeight(TS->tabBar()->sizeHint().height() +
-                       TS->currentWidget()->sizeHint().height() + 2 * frame + 4);
+    const int frame = PageTabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageTabs);
+    PageTabs->setFixedHeight(PageTabs->tabBar()->sizeHint().height() +
+                       PageTabs->currentWidget()->sizeHint().height() + 2 * frame + 4);
 }
 
-QLineEdit* TF_Suchen::lineEdit(const char* name, QWidget* page) {
+QLineEdit* TSearchPanel::lineEdit(const char* name, QWidget* page) {
     return named(new QLineEdit(page), name);
 }
 
-void TF_Suchen::SetDocument(TDocument* doc) {
+void TSearchPanel::SetDocument(TDocument* doc) {
     m_doc = doc;
-    TV->clear();
+    ResultTree->clear();
     m_result = {};
     updateButtons();
 }
 
-void TF_Suchen::Translate() {
-    TS->setTabText(0, GetMessage(7700));
-    TS->setTabText(1, GetMessage(7708));
-    Label1->setText(GetMessage(7701));
-    Label2->setText(GetMessage(7702));
-    for (QLabel* l : {Label3, Label5, Label6})
+void TSearchPanel::Translate() {
+    PageTabs->setTabText(0, GetMessage(7700));
+    PageTabs->setTabText(1, GetMessage(7708));
+    SearchDesignatorLabel->setText(GetMessage(7701));
+    SearchValueLabel->setText(GetMessage(7702));
+    for (QLabel* l : {ReplaceDesignatorLabel, ReplaceTextLabel, ReplaceValueLabel})
         l->setText(GetMessage(7716));
-    Label4->setText(GetMessage(7715));
-    CB_SList->setText(GetMessage(7703));
-    CB_Variable->setText(GetMessage(7704));
-    CB_GrossKlein->setText(GetMessage(7705));
-    CB_All->setText(GetMessage(7706));
-    Button1->setText(GetMessage(7707));
+    SearchTextLabel->setText(GetMessage(7715));
+    PartsListOnlyCheck->setText(GetMessage(7703));
+    ResolveVariablesCheck->setText(GetMessage(7704));
+    CaseSensitiveCheck->setText(GetMessage(7705));
+    AllPagesCheck->setText(GetMessage(7706));
+    RefreshButton->setText(GetMessage(7707));
     m_rootCaption = GetMessage(7713);
-    if (QTreeWidgetItem* root = TV->topLevelItem(0)) root->setText(0, m_rootCaption);
-    if (TV->topLevelItemCount() == 0)
-        for (QPushButton* b : {B_BezReplace, B_WertReplace, B_TextReplace})
+    if (QTreeWidgetItem* root = ResultTree->topLevelItem(0)) root->setText(0, m_rootCaption);
+    if (ResultTree->topLevelItemCount() == 0)
+        for (QPushButton* b : {ReplaceDesignatorButton, ReplaceValueButton, ReplaceTextButton})
             b->setText(GetMessage(7714));
     selectionChanged();
     fitPage();
 }
 
-TSearchOptions TF_Suchen::Options() const {
+TSearchOptions TSearchPanel::Options() const {
     TSearchOptions o;
-    o.Page = TS->currentIndex() == 0 ? TSearchOptions::Components : TSearchOptions::Texts;
-    o.Bez = E_Bez->text();
-    o.Wert = E_Wert->text();
-    o.Text = E_Text->text();
-    o.BezReplace = E_BezReplace->text();
-    o.WertReplace = E_WertReplace->text();
-    o.Replace = E_Replace->text();
-    o.ComplistOnly = CB_SList->isChecked();
-    o.CaseSensitive = CB_GrossKlein->isChecked();
-    o.Variable = CB_Variable->isChecked();
-    o.AllPages = CB_All->isChecked();
+    o.Page = PageTabs->currentIndex() == 0 ? TSearchOptions::Components : TSearchOptions::Texts;
+    o.Designator = SearchDesignatorEdit->text();
+    o.Value = SearchValueEdit->text();
+    o.Text = SearchTextEdit->text();
+    o.DesignatorReplace = ReplaceDesignatorEdit->text();
+    o.ValueReplace = ReplaceValueEdit->text();
+    o.Replace = ReplaceTextEdit->text();
+    o.ComplistOnly = PartsListOnlyCheck->isChecked();
+    o.CaseSensitive = CaseSensitiveCheck->isChecked();
+    o.Variable = ResolveVariablesCheck->isChecked();
+    o.AllPages = AllPagesCheck->isChecked();
     return o;
 }
 
-TSearchNode TF_Suchen::NodeOf(const QTreeWidgetItem* item) {
+TSearchNode TSearchPanel::NodeOf(const QTreeWidgetItem* item) {
     if (!item) return {};
     return {item->data(0, kLevelRole).toInt(),
             reinterpret_cast<const void*>(item->data(0, kDataRole).value<quintptr>()),
             item->data(0, kLineRole).toInt()};
 }
 
-QTreeWidgetItem* TF_Suchen::ItemOf(const TSearchNode& node) const {
+QTreeWidgetItem* TSearchPanel::ItemOf(const TSearchNode& node) const {
     if (!node.Valid()) return nullptr;
-    QTreeWidgetItem* root = TV->topLevelItem(0);
+    QTreeWidgetItem* root = ResultTree->topLevelItem(0);
     if (!root || node.Level == 0) return root;
     std::vector<QTreeWidgetItem*> stack = {root};
     while (!stack.empty()) {
@@ -268,13 +268,13 @@ QTreeWidgetItem* TF_Suchen::ItemOf(const TSearchNode& node) const {
     return nullptr;
 }
 
-void TF_Suchen::RequestSearch() {
+void TSearchPanel::RequestSearch() {
     if (m_suppress || !m_doc) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // What the tree shows now, named by identity: expanded nodes, the top node and the selected
     // node, each with a neighbour to fall back on.
     std::vector<TSearchNode> expanded;
-    for (QTreeWidgetItemIterator it(TV); *it; ++it)
+    for (QTreeWidgetItemIterator it(ResultTree); *it; ++it)
         if ((*it)->isExpanded()) expanded.push_back(NodeOf(*it));
     auto withSibling = [](QTreeWidgetItem* item) -> std::pair<TSearchNode, TSearchNode> {
         if (!item) return {};
@@ -287,31 +287,31 @@ void TF_Suchen::RequestSearch() {
         }
         return {NodeOf(item), NodeOf(sibling)};
     };
-    const auto top = withSibling(TV->itemAt(QPoint(2, 2)));
-    const auto selected = withSibling(TV->currentItem());
+    const auto top = withSibling(ResultTree->itemAt(QPoint(2, 2)));
+    const auto selected = withSibling(ResultTree->currentItem());
 
     rebuildTree();
 
     for (const TSearchNode& n : expanded)
         if (QTreeWidgetItem* it = ItemOf(n)) it->setExpanded(true);
     if (QTreeWidgetItem* it = ItemOf(Survivor(m_result, top.first, top.second)))
-        TV->scrollToItem(it, QAbstractItemView::PositionAtTop);
+        ResultTree->scrollToItem(it, QAbstractItemView::PositionAtTop);
     {
         // Restoring the selection does not jump to the hit again.
-        const QSignalBlocker block(TV);
+        const QSignalBlocker block(ResultTree);
         if (QTreeWidgetItem* it = ItemOf(Survivor(m_result, selected.first, selected.second)))
-            TV->setCurrentItem(it);
+            ResultTree->setCurrentItem(it);
     }
     updateButtons();
     selectionChanged();
     QApplication::restoreOverrideCursor();
 }
 
-void TF_Suchen::rebuildTree() {
+void TSearchPanel::rebuildTree() {
     const TSearchOptions o = Options();
     m_result = Search(*m_doc, o);
-    const QSignalBlocker block(TV);
-    TV->clear();
+    const QSignalBlocker block(ResultTree);
+    ResultTree->clear();
     if (m_result.Empty()) return;
     auto setNode = [](QTreeWidgetItem* it, int level, const void* data, int line = -1) {
         it->setData(0, kLevelRole, level);
@@ -321,13 +321,13 @@ void TF_Suchen::rebuildTree() {
     auto setMarks = [&](QTreeWidgetItem* it, const TSearchHit* h) {
         it->setData(0, kCaseRole, o.CaseSensitive);
         if (h && h->Kind == TSearchHit::TKind::Component) {
-            it->setData(0, kMarkRole, o.Bez);
-            it->setData(0, kMarkValueRole, o.Wert);
+            it->setData(0, kMarkRole, o.Designator);
+            it->setData(0, kMarkValueRole, o.Value);
         } else {
             it->setData(0, kMarkRole, o.Text);
         }
     };
-    auto* root = new QTreeWidgetItem(TV, {m_rootCaption});
+    auto* root = new QTreeWidgetItem(ResultTree, {m_rootCaption});
     setNode(root, 0, nullptr);
     const QColor grey(128, 128, 128);
     for (const TSheetHits& s : m_result.Sheets) {
@@ -349,32 +349,32 @@ void TF_Suchen::rebuildTree() {
     root->setExpanded(true);
 }
 
-void TF_Suchen::updateButtons() {
-    const bool any = TV->topLevelItemCount() > 0 && TV->currentItem();
-    B_BezReplace->setEnabled(any && !E_Bez->text().isEmpty());
-    B_WertReplace->setEnabled(any && !E_Wert->text().isEmpty());
-    B_TextReplace->setEnabled(any && !E_Text->text().isEmpty());
+void TSearchPanel::updateButtons() {
+    const bool any = ResultTree->topLevelItemCount() > 0 && ResultTree->currentItem();
+    ReplaceDesignatorButton->setEnabled(any && !SearchDesignatorEdit->text().isEmpty());
+    ReplaceValueButton->setEnabled(any && !SearchValueEdit->text().isEmpty());
+    ReplaceTextButton->setEnabled(any && !SearchTextEdit->text().isEmpty());
 }
 
-void TF_Suchen::selectionChanged() {
-    QTreeWidgetItem* item = TV->currentItem();
+void TSearchPanel::selectionChanged() {
+    QTreeWidgetItem* item = ResultTree->currentItem();
     const TSearchNode node = NodeOf(item);
     if (node.Level == 3) {
         // A box line stands for its box.
-        TV->setCurrentItem(item->parent());
+        ResultTree->setCurrentItem(item->parent());
         return;
     }
     if (node.Valid()) {
         const int caption = node.Level == 0 ? 7713 : node.Level == 1 ? 7712 : 7714;
-        for (QPushButton* b : {B_BezReplace, B_WertReplace, B_TextReplace})
+        for (QPushButton* b : {ReplaceDesignatorButton, ReplaceValueButton, ReplaceTextButton})
             b->setText(GetMessage(caption));
     }
     updateButtons();
-    if (sender() == TV) chooseCurrent();
+    if (sender() == ResultTree) chooseCurrent();
 }
 
-void TF_Suchen::chooseCurrent() {
-    const TSearchNode node = NodeOf(TV->currentItem());
+void TSearchPanel::chooseCurrent() {
+    const TSearchNode node = NodeOf(ResultTree->currentItem());
     if (!m_doc) return;
     // The tree may be older than the last change of the document: only what it still holds
     // is shown.
@@ -387,11 +387,11 @@ void TF_Suchen::chooseCurrent() {
     }
 }
 
-void TF_Suchen::ReplaceClick(TReplaceField field) {
-    if (!m_doc || m_viewer || m_result.Empty() || !TV->currentItem()) return;
+void TSearchPanel::Replace(TReplaceField field) {
+    if (!m_doc || m_viewer || m_result.Empty() || !ResultTree->currentItem()) return;
     // The hits are taken afresh, so that nothing freed since the last search is touched.
     RequestSearch();
-    const TSearchNode node = NodeOf(TV->currentItem());
+    const TSearchNode node = NodeOf(ResultTree->currentItem());
     if (!node.Valid() || m_result.Empty()) return;
     const TSearchOptions o = Options();
     TReplaceCommand cmd(*m_doc, o, field);
@@ -414,40 +414,40 @@ void TF_Suchen::ReplaceClick(TReplaceField field) {
     RequestSearch();
 }
 
-bool TF_Suchen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TV && event->type() == QEvent::FocusIn) {
+bool TSearchPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ResultTree && event->type() == QEvent::FocusIn) {
         // Hits reflect what changed on the sheets since.
-        if (TV->topLevelItemCount() > 0) RequestSearch();
-    } else if (watched == TV->viewport() && event->type() == QEvent::MouseButtonPress) {
+        if (ResultTree->topLevelItemCount() > 0) RequestSearch();
+    } else if (watched == ResultTree->viewport() && event->type() == QEvent::MouseButtonPress) {
         // A press on the selected node selects its element again.
         auto* me = static_cast<QMouseEvent*>(event);
-        QTreeWidgetItem* it = TV->itemAt(me->position().toPoint());
-        if (it && it == TV->currentItem()) chooseCurrent();
+        QTreeWidgetItem* it = ResultTree->itemAt(me->position().toPoint());
+        if (it && it == ResultTree->currentItem()) chooseCurrent();
     }
     return QWidget::eventFilter(watched, event);
 }
 
 // ------------------------------------------------------------------------------ free window
 
-TSuchenFenster::TSuchenFenster(QWidget* parent)
+TSearchWindow::TSearchWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("TSuchenFenster"));
+    setObjectName(QStringLiteral("TSearchWindow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     setWindowTitle(GetMessage(7730));
 }
 
-void TSuchenFenster::TakeContent(QWidget* content) {
+void TSearchWindow::TakeContent(QWidget* content) {
     layout()->addWidget(content);
     content->show();
 }
 
-void TSuchenFenster::closeEvent(QCloseEvent* event) {
+void TSearchWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     Q_EMIT Closed();
 }
 
-bool TSuchenFenster::event(QEvent* e) {
+bool TSearchWindow::event(QEvent* e) {
     if (e->type() == QEvent::EnterWhatsThisMode) {
         Q_EMIT HelpRequested();
         return true;

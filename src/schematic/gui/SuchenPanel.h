@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find panel: search fields and options above, the result tree below. Its content moves
-// between the docked frame of the main window and its own tool window (TSuchenFenster).
+// between the docked frame of the main window and its own tool window (TSearchWindow).
 
 #include "schematic/Suchen.h"
 
@@ -19,11 +19,11 @@ class TDocument;
 class TElement;
 class TSheet;
 
-class TF_Suchen : public QWidget {
+class TSearchPanel : public QWidget {
     Q_OBJECT
 public:
     // The viewer shows no replace fields or buttons.
-    explicit TF_Suchen(bool viewer, QWidget* parent = nullptr);
+    explicit TSearchPanel(bool viewer, QWidget* parent = nullptr);
 
     void SetDocument(TDocument* doc);
     void Translate();
@@ -34,7 +34,7 @@ public:
     // suppressed.
     void RequestSearch();
     // The replace button of a field, as the user presses it.
-    void ReplaceClick(TReplaceField field);
+    void Replace(TReplaceField field);
 
     TSearchOptions Options() const;
     const TSearchResult& Result() const { return m_result; }
@@ -42,14 +42,14 @@ public:
     static TSearchNode NodeOf(const QTreeWidgetItem* item);
     QTreeWidgetItem* ItemOf(const TSearchNode& node) const;
 
-    QTabWidget* TS;
-    QWidget* TS_Bauteile;
-    QWidget* TS_Texte;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
-    QLineEdit *E_Bez, *E_Wert, *E_BezReplace, *E_WertReplace, *E_Text, *E_Replace;
-    QPushButton *B_BezReplace, *B_WertReplace, *B_TextReplace, *Button1;
-    QCheckBox *CB_SList, *CB_Variable, *CB_GrossKlein, *CB_All;
-    QTreeWidget* TV;
+    QTabWidget* PageTabs;
+    QWidget* ComponentsPage;
+    QWidget* TextsPage;
+    QLabel *SearchDesignatorLabel, *SearchValueLabel, *ReplaceDesignatorLabel, *SearchTextLabel, *ReplaceTextLabel, *ReplaceValueLabel;
+    QLineEdit *SearchDesignatorEdit, *SearchValueEdit, *ReplaceDesignatorEdit, *ReplaceValueEdit, *SearchTextEdit, *ReplaceTextEdit;
+    QPushButton *ReplaceDesignatorButton, *ReplaceValueButton, *ReplaceTextButton, *RefreshButton;
+    QCheckBox *PartsListOnlyCheck, *ResolveVariablesCheck, *CaseSensitiveCheck, *AllPagesCheck;
+    QTreeWidget* ResultTree;
 
 Q_SIGNALS:
     // A hit was chosen: the host shows its sheet and selects it.
@@ -77,10 +77,10 @@ private:
 };
 
 // The panel's own window; closing it hands the content back to the host.
-class TSuchenFenster : public QWidget {
+class TSearchWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TSuchenFenster(QWidget* parent = nullptr);
+    explicit TSearchWindow(QWidget* parent = nullptr);
     void TakeContent(QWidget* content);
 
 Q_SIGNALS:

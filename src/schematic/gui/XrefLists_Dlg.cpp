@@ -26,42 +26,42 @@ int rowHeight(const QFont& f) {
 
 TXrefGridDlg::TXrefGridDlg(const TTexts& texts, QWidget* parent) : QDialog(parent), m_texts(texts) {
     setSizeGripEnabled(true);
-    StringGrid1 = Named(new QTableWidget(0, int(texts.Header.size()), this), "StringGrid1");
-    StringGrid1->verticalHeader()->hide();
-    QHeaderView* header = StringGrid1->horizontalHeader();
+    Grid = Named(new QTableWidget(0, int(texts.Header.size()), this), "Grid");
+    Grid->verticalHeader()->hide();
+    QHeaderView* header = Grid->horizontalHeader();
     header->setStretchLastSection(true);
     header->setSectionsMovable(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setWordWrap(false);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setWordWrap(false);
 
-    B_Zwischenablage = Named(new QPushButton(this), "B_Zwischenablage");
-    B_Schliessen = Named(new QPushButton(this), "B_Schliessen");
-    B_Schliessen->setDefault(true);
+    ClipboardButton = Named(new QPushButton(this), "ClipboardButton");
+    CloseButton = Named(new QPushButton(this), "CloseButton");
+    CloseButton->setDefault(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(B_Zwischenablage);
+    buttons->addWidget(ClipboardButton);
     buttons->addStretch();
-    buttons->addWidget(B_Schliessen);
+    buttons->addWidget(CloseButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(StringGrid1);
+    layout->addWidget(Grid);
     layout->addLayout(buttons);
     resize(760, 440);
 
-    connect(B_Zwischenablage, &QPushButton::clicked, this, &TXrefGridDlg::ZwischenablageClick);
-    connect(B_Schliessen, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ClipboardButton, &QPushButton::clicked, this, &TXrefGridDlg::CopyToClipboard);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
     Translate();
 }
 
 void TXrefGridDlg::Translate() {
     setWindowTitle(GetMessage(m_texts.Caption));
-    B_Zwischenablage->setText(GetMessage(m_texts.Copy));
-    B_Schliessen->setText(GetMessage(m_texts.Close));
+    ClipboardButton->setText(GetMessage(m_texts.Copy));
+    CloseButton->setText(GetMessage(m_texts.Close));
     QStringList labels;
     for (int id : m_texts.Header)
         labels << (id ? GetMessage(id) : kLinkArrow);
-    StringGrid1->setHorizontalHeaderLabels(labels);
+    Grid->setHorizontalHeaderLabels(labels);
 }
 
 void TXrefGridDlg::changeEvent(QEvent* e) {
@@ -71,27 +71,27 @@ void TXrefGridDlg::changeEvent(QEvent* e) {
 
 void TXrefGridDlg::SetRows(const std::vector<QStringList>& rows) {
     const QWidget* window = parentWidget() ? parentWidget()->window() : this;
-    StringGrid1->verticalHeader()->setDefaultSectionSize(rowHeight(window->font()));
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(int(rows.size()));
-    const int columns = StringGrid1->columnCount();
+    Grid->verticalHeader()->setDefaultSectionSize(rowHeight(window->font()));
+    Grid->clearContents();
+    Grid->setRowCount(int(rows.size()));
+    const int columns = Grid->columnCount();
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < columns; ++c)
-            StringGrid1->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
+            Grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
     // Columns start as wide as their texts with some room; the last one takes what is left.
-    StringGrid1->resizeColumnsToContents();
+    Grid->resizeColumnsToContents();
     for (int c = 0; c < columns; ++c)
-        StringGrid1->setColumnWidth(c, StringGrid1->columnWidth(c) + 12);
-    if (StringGrid1->rowCount() > 0) StringGrid1->selectRow(0);
+        Grid->setColumnWidth(c, Grid->columnWidth(c) + 12);
+    if (Grid->rowCount() > 0) Grid->selectRow(0);
 }
 
 std::vector<QStringList> TXrefGridDlg::ShownRows() const {
-    const QHeaderView* header = StringGrid1->horizontalHeader();
+    const QHeaderView* header = Grid->horizontalHeader();
     std::vector<QStringList> rows;
-    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+    for (int r = 0; r < Grid->rowCount(); ++r) {
         QStringList cells;
-        for (int v = 0; v < StringGrid1->columnCount(); ++v) {
-            const QTableWidgetItem* item = StringGrid1->item(r, header->logicalIndex(v));
+        for (int v = 0; v < Grid->columnCount(); ++v) {
+            const QTableWidgetItem* item = Grid->item(r, header->logicalIndex(v));
             cells << (item ? item->text() : QString());
         }
         rows.push_back(cells);
@@ -99,17 +99,17 @@ std::vector<QStringList> TXrefGridDlg::ShownRows() const {
     return rows;
 }
 
-void TXrefGridDlg::ZwischenablageClick() {
+void TXrefGridDlg::CopyToClipboard() {
     QApplication::clipboard()->setText(ListClipboardText(ShownRows()));
     Prompts().Information(GetMessage(m_texts.Copied));
 }
 
-TKontaktListeDlg::TKontaktListeDlg(QWidget* parent)
+TContactListDlg::TContactListDlg(QWidget* parent)
     : TXrefGridDlg({6800, 6801, 6802, {6803, 6804, 6805, 6806}, 6807}, parent) {
-    setObjectName(QStringLiteral("KontaktListeDlg"));
+    setObjectName(QStringLiteral("ContactListDlg"));
 }
 
-TLinkListeDlg::TLinkListeDlg(QWidget* parent)
+TLinkListDlg::TLinkListDlg(QWidget* parent)
     : TXrefGridDlg({7000, 7001, 7002, {7003, 7004, 0, 7003, 7004}, 7005}, parent) {
-    setObjectName(QStringLiteral("LinkListeDlg"));
+    setObjectName(QStringLiteral("LinkListDlg"));
 }

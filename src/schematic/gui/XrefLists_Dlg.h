@@ -20,12 +20,12 @@ public:
     // The rows as the grid shows them: columns in their shown order, header left out.
     std::vector<QStringList> ShownRows() const;
     // The shown rows as clipboard text (TAB, CR LF), put on the clipboard; then the message.
-    void ZwischenablageClick();
+    void CopyToClipboard();
     void Translate();
 
-    QTableWidget* StringGrid1;
-    QPushButton* B_Zwischenablage;
-    QPushButton* B_Schliessen;
+    QTableWidget* Grid;
+    QPushButton* ClipboardButton;
+    QPushButton* CloseButton;
 
 protected:
     // Messages: caption, copy button, close button, the header cells (0: the literal "->"),
@@ -43,15 +43,15 @@ private:
 };
 
 // "Kontaktliste": sheet, component, contact name and contact text of every contact.
-class TKontaktListeDlg : public TXrefGridDlg {
+class TContactListDlg : public TXrefGridDlg {
     Q_OBJECT
 public:
-    explicit TKontaktListeDlg(QWidget* parent = nullptr);
+    explicit TContactListDlg(QWidget* parent = nullptr);
 };
 
 // "Linkliste": every link of a top-level text with its target.
-class TLinkListeDlg : public TXrefGridDlg {
+class TLinkListDlg : public TXrefGridDlg {
     Q_OBJECT
 public:
-    explicit TLinkListeDlg(QWidget* parent = nullptr);
+    explicit TLinkListDlg(QWidget* parent = nullptr);
 };

@@ -17,7 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QTableWidget;
-class TBauteil;
+class TComponent;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -32,11 +32,11 @@ public:
     explicit TPositionCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    TNumberField* E_PosX;
-    TNumberField* E_PosY;
-    QComboBox* CB_Pos_Referenz;
-    QCheckBox* CB_Pos_AlsGruppe;
-    QPushButton* B_Pos_Ausrichten;
+    TNumberField* PositionXField;
+    TNumberField* PositionYField;
+    QComboBox* PositionReferenceCombo;
+    QCheckBox* PositionAsGroupCheck;
+    QPushButton* PositionAlignButton;
 Q_SIGNALS:
     // The align and distribute menu, opened at a screen point below the button.
     void AlignRequested(QPoint global);
@@ -53,19 +53,19 @@ public:
     explicit TOutlineCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QComboBox* CB_PenStyle;
-    TSpinEdit* SE_Breite;
-    TColorSwatch* P_Farbe;
-    QCheckBox* CB_Zweifarbig;
-    TColorSwatch* P_Farbe2;
-    QCheckBox* CB_LineInner;
-    TColorSwatch* P_LineInnerColor;
-    QCheckBox* CB_LineQuer;
-    TColorSwatch* P_LineQuerColor;
-    QCheckBox* CB_NoLine;
-    QLabel* L_Linienlaenge;
-    QLabel* L_KnotenAnz;
-    QPushButton* B_SetLineDefault;
+    QComboBox* PenStyleCombo;
+    TSpinEdit* LineWidthSpin;
+    TColorSwatch* LineColorSwatch;
+    QCheckBox* TwoColorCheck;
+    TColorSwatch* SecondLineColorSwatch;
+    QCheckBox* InnerStripeCheck;
+    TColorSwatch* InnerStripeColorSwatch;
+    QCheckBox* CrossStripesCheck;
+    TColorSwatch* CrossStripeColorSwatch;
+    QCheckBox* NoLineCheck;
+    QLabel* LineLengthLabel;
+    QLabel* NodeCountLabel;
+    QPushButton* ResetLineStyleButton;
 
 protected:
     int CaptionMessage() const override;
@@ -82,9 +82,9 @@ class TLineEndsCategory : public TPropertyCategory {
 public:
     explicit TLineEndsCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
-    QComboBox* CB_StartStyle;
-    QComboBox* CB_EndStyle;
-    QComboBox* CB_PfeilGroesse;
+    QComboBox* StartStyleCombo;
+    QComboBox* EndStyleCombo;
+    QComboBox* ArrowSizeCombo;
 };
 
 // "Füllung".
@@ -94,11 +94,11 @@ public:
     explicit TFillCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QComboBox* CB_FillStyle;
-    TColorSwatch* P_FillColor;
-    QCheckBox* CB_NoFill;
-    TSpinEdit* SE_FillWidth;
-    TSpinEdit* SE_FillDistance;
+    QComboBox* FillStyleCombo;
+    TColorSwatch* FillColorSwatch;
+    QCheckBox* NoFillCheck;
+    TSpinEdit* HatchWidthSpin;
+    TSpinEdit* HatchDistanceSpin;
 };
 
 // "Kreis": diameters, centre, arc angles and kind.
@@ -108,15 +108,15 @@ public:
     explicit TEllipseCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    TNumberField* E_KreisDMX;
-    TNumberField* E_KreisDMY;
-    TNumberField* E_KreisX;
-    TNumberField* E_KreisY;
-    TNumberField* E_KreisW1;
-    TNumberField* E_KreisW2;
-    QToolButton* SB_KreisOffen;
-    QToolButton* SB_KreisLine;
-    QToolButton* SB_KreisPie;
+    TNumberField* EllipseDiameterXField;
+    TNumberField* EllipseDiameterYField;
+    TNumberField* EllipseCentreXField;
+    TNumberField* EllipseCentreYField;
+    TNumberField* EllipseStartAngleField;
+    TNumberField* EllipseEndAngleField;
+    QToolButton* OpenArcButton;
+    QToolButton* ChordButton;
+    QToolButton* PieButton;
 };
 
 // "Rechteck": size, centre and corners.
@@ -126,13 +126,13 @@ public:
     explicit TRectangleCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    TNumberField* E_RectWidth;
-    TNumberField* E_RectHeight;
-    TNumberField* E_RectX;
-    TNumberField* E_RectY;
-    TNumberField* E_RectRundung;
-    QToolButton* SB_RectRund;
-    QToolButton* SB_RectFase;
+    TNumberField* RectWidthField;
+    TNumberField* RectHeightField;
+    TNumberField* RectCentreXField;
+    TNumberField* RectCentreYField;
+    TNumberField* RectCornerField;
+    QToolButton* RectRoundedButton;
+    QToolButton* RectChamferedButton;
 };
 
 // "Schriftart" of texts, text boxes, contacts and dimensions.
@@ -142,15 +142,15 @@ public:
     explicit TFontCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QComboBox* CB_Font;
-    QComboBox* CB_Ausrichtung;
-    TSpinEdit* SE_mmHoehe;
-    TColorSwatch* P_TextColor;
-    QCheckBox* CB_Bold;
-    QCheckBox* CB_Italic;
-    QCheckBox* CB_TextFill;
-    TColorSwatch* P_TextFillColor;
-    QPushButton* B_TextNormalize;
+    QComboBox* FontCombo;
+    QComboBox* AlignmentCombo;
+    TSpinEdit* TextHeightSpin;
+    TColorSwatch* TextColorSwatch;
+    QCheckBox* BoldCheck;
+    QCheckBox* ItalicCheck;
+    QCheckBox* TextFillCheck;
+    TColorSwatch* TextFillColorSwatch;
+    QPushButton* NormalizeTextButton;
 
 private:
     void ChangeFont(const std::function<void(TTextFont&)>& change);
@@ -164,8 +164,8 @@ class TTextCategory : public TPropertyCategory {
 public:
     explicit TTextCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
-    QLineEdit* E_Text;
-    QToolButton* SB_TextEx; // "...": the extended text input on the field's text
+    QLineEdit* TextEdit;
+    QToolButton* TextMoreButton; // "...": the extended text input on the field's text
 };
 
 // "Mengentext": the paragraphs of text boxes.
@@ -177,9 +177,9 @@ public:
     void Translate() override;
     // Applies the typed paragraphs (the memo applies when it is left).
     void ApplyLines();
-    QPlainTextEdit* Memo_TextRect;
-    QCheckBox* CB_Zeilenumbruch;
-    QCheckBox* CB_VertikalZentriert;
+    QPlainTextEdit* TextBoxMemo;
+    QCheckBox* WordWrapCheck;
+    QCheckBox* VerticalCentreCheck;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -194,9 +194,9 @@ class TContactCategory : public TPropertyCategory {
 public:
     explicit TContactCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
-    QLineEdit* E_KontaktName;
-    QLineEdit* E_KontaktText;
-    QToolButton* SB_KontaktTextEx; // "...": the contact text in a larger editor
+    QLineEdit* ContactNameEdit;
+    QLineEdit* ContactTextEdit;
+    QToolButton* ContactTextMoreButton; // "...": the contact text in a larger editor
 };
 
 // "Bauteil": designator, value and parts-list data of components.
@@ -206,15 +206,15 @@ public:
     explicit TComponentCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QLineEdit* E_BtBez;
-    QCheckBox* CB_BtBezSichtbar;
-    QCheckBox* CB_BtAutoNum;
-    QLineEdit* E_BtWert;
-    QCheckBox* CB_BtWertSichtbar;
-    QCheckBox* CB_BtNachfragen;
-    QCheckBox* CB_BtSlist;
-    QLineEdit* E_BtSLText[4];
-    QPushButton* B_BtEditor;
+    QLineEdit* ComponentDesignatorEdit;
+    QCheckBox* ComponentDesignatorVisibleCheck;
+    QCheckBox* ComponentAutoNumberCheck;
+    QLineEdit* ComponentValueEdit;
+    QCheckBox* ComponentValueVisibleCheck;
+    QCheckBox* ComponentAskOnInsertCheck;
+    QCheckBox* ComponentInPartsListCheck;
+    QLineEdit* ComponentPartsListTextEdits[4];
+    QPushButton* ComponentEditorButton;
     void SetComponentEditorAvailable(bool available);
 Q_SIGNALS:
     void ComponentEditorRequested();
@@ -226,7 +226,7 @@ class TLibraryCaptionCategory : public TPropertyCategory {
 public:
     explicit TLibraryCaptionCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
-    QLineEdit* E_BiboName;
+    QLineEdit* CaptionEdit;
 };
 
 // "Bemassung": value, tolerances, arrows, number format and colours of dimensions.
@@ -236,20 +236,20 @@ public:
     explicit TDimensionCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QCheckBox* CB_ZeigeDurchmesser;
-    QLineEdit* E_TolOben;
-    QLineEdit* E_TolUnten;
-    QLineEdit* E_BemFixed;
-    QCheckBox* CB_BemAuto;
-    QLabel* L_BemWert;
-    TSpinEdit* SE_Pfeilwinkel;
-    TSpinEdit* SE_PfeilLaenge;
-    QComboBox* CB_Nachkomma;
-    QCheckBox* CB_PunktStattKomma;
-    QLineEdit* E_Prefix;
-    QLineEdit* E_Suffix;
-    TColorSwatch* P_FarbeHilfslinie;
-    TColorSwatch* P_FarbeMasslinie;
+    QCheckBox* DiameterSignCheck;
+    QLineEdit* UpperToleranceEdit;
+    QLineEdit* LowerToleranceEdit;
+    QLineEdit* DimensionFixedValueEdit;
+    QCheckBox* DimensionAutoCheck;
+    QLabel* DimensionValueLabel;
+    TSpinEdit* ArrowAngleSpin;
+    TSpinEdit* ArrowLengthSpin;
+    QComboBox* DecimalsCombo;
+    QCheckBox* DecimalPointCheck;
+    QLineEdit* DimensionPrefixEdit;
+    QLineEdit* DimensionSuffixEdit;
+    TColorSwatch* ExtensionLineColorSwatch;
+    TColorSwatch* DimensionLineColorSwatch;
 };
 
 // "Lötpunkt".
@@ -259,11 +259,11 @@ public:
     explicit TJunctionCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QCheckBox* CB_LP_Automatik;
-    TSpinEdit* SE_LP_Size;
-    QComboBox* CB_LP_AutoSize;
-    TColorSwatch* P_LP_Color;
-    QPushButton* B_LP_Default;
+    QCheckBox* JunctionAutoCheck;
+    TSpinEdit* JunctionSizeSpin;
+    QComboBox* JunctionAutoSizeCombo;
+    TColorSwatch* JunctionColorSwatch;
+    QPushButton* ResetJunctionButton;
 };
 
 // "Bild": the figures of pictures and the picture commands.
@@ -273,15 +273,15 @@ public:
     explicit TPictureCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QLabel* L_BildGroesse;
-    QLabel* L_BildFarbtiefe;
-    QLabel* L_BildSpeicher;
-    QLabel* L_BildAufloesung;
-    QPushButton* B_BildReduzieren;
-    QPushButton* B_BildNormalisieren;
-    QPushButton* B_BildRotieren;
-    QPushButton* B_BildAufhellen;
-    QPushButton* B_BitmapExplorer; // shown where the host has the explorer
+    QLabel* PictureSizeLabel;
+    QLabel* PictureColorDepthLabel;
+    QLabel* PictureMemoryLabel;
+    QLabel* PictureResolutionLabel;
+    QPushButton* ReducePictureButton;
+    QPushButton* NormalizePictureButton;
+    QPushButton* RotatePictureButton;
+    QPushButton* BrightenPictureButton;
+    QPushButton* BitmapExplorerButton; // shown where the host has the explorer
 };
 
 // "Text-Verlinkung": who links to the text, its link target, its external link and direction.
@@ -291,16 +291,16 @@ public:
     explicit TTextLinksCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QListWidget* LB_LinkQuellen;
-    QPushButton* B_LinkFreigeben;
-    QLineEdit* E_LinkZiel;
-    QPushButton* B_ZielAuswaehlen;
-    QPushButton* B_ZielEntfernen;
-    QLineEdit* E_ExternerLink;
-    QPushButton* B_LinkDatei;
-    QCheckBox* CB_TextRichtungUmkehren;
+    QListWidget* SourcesList;
+    QPushButton* ReleaseButton;
+    QLineEdit* TargetEdit;
+    QPushButton* ChooseTargetButton;
+    QPushButton* RemoveTargetButton;
+    QLineEdit* ExternalLinkEdit;
+    QPushButton* LinkFileButton;
+    QCheckBox* ReverseTextCheck;
     // The released targets of the document, filled when "Ziel auswählen..." opens it.
-    QMenu* Popup_LinkZiele;
+    QMenu* TargetsMenu;
 
 protected:
     QString CountOpening() const override;
@@ -323,7 +323,7 @@ public:
     explicit TComponentContactsCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QTableWidget* VE_Kontakte;
+    QTableWidget* ContactTable;
 };
 
 // "Parent-Child": the parent link, the parent status and the children of components.
@@ -333,18 +333,18 @@ public:
     explicit TParentChildCategory(TPropertyHost& host);
     void Fill(const std::vector<TElement*>& edited) override;
     void Translate() override;
-    QLabel* L_ParentStatus;
-    QListWidget* LB_Children;
-    QPushButton* B_ParentVerknuepfen;
-    QPushButton* B_ParentEntfernen;
-    QPushButton* B_ParentStatusSetzen;
-    QPushButton* B_ParentStatusEntfernen;
-    QPushButton* B_Kontaktspiegel;
+    QLabel* ParentStatusLabel;
+    QListWidget* ChildList;
+    QPushButton* LinkParentButton;
+    QPushButton* RemoveParentButton;
+    QPushButton* SetParentStatusButton;
+    QPushButton* RemoveParentStatusButton;
+    QPushButton* ContactMirrorButton;
     // The parents of the document by sheet, filled when "Verknüpfe mit PARENT..." opens it.
-    QMenu* Popup_Parents;
+    QMenu* ParentMenu;
 
 private:
-    void Assign(TBauteil* parent, int contact);
+    void Assign(TComponent* parent, int contact);
     void FillParents();
-    std::vector<TBauteil*> m_children;
+    std::vector<TComponent*> m_children;
 };

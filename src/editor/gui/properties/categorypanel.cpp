@@ -39,10 +39,33 @@ void TSpinEdit::fixup(QString& input) const {
 // ---------------------------------------------------------------------------------------------
 // TCategoryPanel
 
+namespace {
+// Settings files keep the names the categories were first stored under.
+const std::pair<const char*, const char*> kSettingsKeys[] = {
+    {"PositionCategory", "CP_Position"},     {"OutlineCategory", "CP_Umriss"},
+    {"LineEndsCategory", "CP_Linienenden"},  {"FillCategory", "CP_Fuellung"},
+    {"EllipseCategory", "CP_Kreis"},         {"RectangleCategory", "CP_Rechteck"},
+    {"FontCategory", "CP_Schriftart"},       {"TextCategory", "CP_Text"},
+    {"TextLinksCategory", "CP_TextVerlinkung"}, {"TextBoxCategory", "CP_Mengentext"},
+    {"ContactCategory", "CP_Kontakt"},       {"ComponentCategory", "CP_Bauteil"},
+    {"LibraryCaptionCategory", "CP_BiboName"}, {"ComponentContactsCategory", "CP_BauteilKontakte"},
+    {"ParentChildCategory", "CP_ParentChild"}, {"JunctionCategory", "CP_Loetpunkt"},
+    {"DimensionCategory", "CP_Bemassung"},   {"PictureCategory", "CP_Bild"},
+    {"SheetCategory", "CP_Blatt"},           {"ScaleCategory", "CP_Massstab"},
+    {"FormSheetCategory", "CP_Formblatt"},
+};
+} // namespace
+
+QString TCategoryPanel::SettingsKey() const {
+    for (const auto& [name, key] : kSettingsKeys)
+        if (objectName() == QLatin1String(name)) return QString::fromLatin1(key);
+    return objectName();
+}
+
 TCategoryPanel::TCategoryPanel(const char* name, QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(name));
     m_header = new QToolButton;
-    m_header->setObjectName(objectName() + QStringLiteral("_Header"));
+    m_header->setObjectName(objectName() + QStringLiteral("Header"));
     m_header->setCheckable(true);
     m_header->setChecked(true);
     m_header->setArrowType(Qt::DownArrow);

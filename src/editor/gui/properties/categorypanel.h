@@ -34,6 +34,8 @@ public:
     bool Collapsed() const;
     QWidget* Content() const { return m_content; }
     QToolButton* Header() const { return m_header; }
+    // The key of the folded state in the settings ([Prop-Panel-Collapsed]).
+    QString SettingsKey() const;
 
 private:
     QToolButton* m_header;

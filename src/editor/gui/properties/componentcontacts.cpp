@@ -13,31 +13,31 @@
 namespace {
 
 // The contact of a row; none when the component has fewer.
-TKontakt* ContactAt(const TElement& e, int row) {
-    const std::vector<TKontakt*> contacts = static_cast<const TBauteil&>(e).Contacts();
+TContactText* ContactAt(const TElement& e, int row) {
+    const std::vector<TContactText*> contacts = static_cast<const TComponent&>(e).Contacts();
     return row >= 0 && row < int(contacts.size()) ? contacts[size_t(row)] : nullptr;
 }
 
 } // namespace
 
 TComponentContactsCategory::TComponentContactsCategory(TPropertyHost& host)
-    : TPropertyCategory("CP_BauteilKontakte", TPropCategory::ComponentContacts, 8313, host) {
-    VE_Kontakte = Named(new QTableWidget(0, 2), "VE_Kontakte");
-    VE_Kontakte->verticalHeader()->hide();
-    VE_Kontakte->horizontalHeader()->setStretchLastSection(true);
-    VE_Kontakte->setMinimumHeight(120);
-    Row(0, VE_Kontakte);
-    connect(VE_Kontakte, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    : TPropertyCategory("ComponentContactsCategory", TPropCategory::ComponentContacts, 8313, host) {
+    ContactTable = Named(new QTableWidget(0, 2), "ContactTable");
+    ContactTable->verticalHeader()->hide();
+    ContactTable->horizontalHeader()->setStretchLastSection(true);
+    ContactTable->setMinimumHeight(120);
+    Row(0, ContactTable);
+    connect(ContactTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         const int row = item->row();
         const QString text = item->text().left(254);
         const bool name = item->column() == 0;
         ApplyChange(
             [row, name, text](const TElement& e) {
-                const TKontakt* k = ContactAt(e, row);
+                const TContactText* k = ContactAt(e, row);
                 return k && (name ? ContactNameOf(*k) : ContactTextOf(*k)) != text;
             },
             [row, name, text](TElement& e) {
-                TKontakt* k = ContactAt(e, row);
+                TContactText* k = ContactAt(e, row);
                 if (name)
                     SetContactName(*k, text);
                 else
@@ -49,7 +49,7 @@ TComponentContactsCategory::TComponentContactsCategory(TPropertyHost& host)
 
 void TComponentContactsCategory::Translate() {
     TPropertyCategory::Translate();
-    VE_Kontakte->setHorizontalHeaderLabels({GetMessage(8314), GetMessage(8315)});
+    ContactTable->setHorizontalHeaderLabels({GetMessage(8314), GetMessage(8315)});
 }
 
 void TComponentContactsCategory::Fill(const std::vector<TElement*>& edited) {
@@ -59,16 +59,16 @@ void TComponentContactsCategory::Fill(const std::vector<TElement*>& edited) {
             component = e;
             break;
         }
-    const std::vector<TKontakt*> contacts =
-        component ? static_cast<const TBauteil*>(component)->Contacts() : std::vector<TKontakt*>{};
-    const QSignalBlocker block(VE_Kontakte);
-    VE_Kontakte->setRowCount(int(contacts.size()));
+    const std::vector<TContactText*> contacts =
+        component ? static_cast<const TComponent*>(component)->Contacts() : std::vector<TContactText*>{};
+    const QSignalBlocker block(ContactTable);
+    ContactTable->setRowCount(int(contacts.size()));
     for (int i = 0; i < int(contacts.size()); ++i) {
         const QString cells[2] = {ContactNameOf(*contacts[size_t(i)]),
                                   ContactTextOf(*contacts[size_t(i)])};
         for (int c = 0; c < 2; ++c) {
-            QTableWidgetItem* item = VE_Kontakte->item(i, c);
-            if (!item) VE_Kontakte->setItem(i, c, item = new QTableWidgetItem);
+            QTableWidgetItem* item = ContactTable->item(i, c);
+            if (!item) ContactTable->setItem(i, c, item = new QTableWidgetItem);
             if (item->text() != cells[c]) item->setText(cells[c]);
         }
     }

@@ -13,31 +13,31 @@
 #include <cmath>
 
 TEllipseCategory::TEllipseCategory(TPropertyHost& host)
-    : TPropertyCategory("CP_Kreis", TPropCategory::Ellipse, 8429, host) {
-    E_KreisDMX = new TNumberField("E_KreisDMX");
-    E_KreisDMY = new TNumberField("E_KreisDMY");
-    E_KreisX = new TNumberField("E_KreisX");
-    E_KreisY = new TNumberField("E_KreisY");
-    E_KreisW1 = new TNumberField("E_KreisW1");
-    E_KreisW2 = new TNumberField("E_KreisW2");
-    for (TNumberField* f : {E_KreisW1, E_KreisW2})
+    : TPropertyCategory("EllipseCategory", TPropCategory::Ellipse, 8429, host) {
+    EllipseDiameterXField = new TNumberField("EllipseDiameterXField");
+    EllipseDiameterYField = new TNumberField("EllipseDiameterYField");
+    EllipseCentreXField = new TNumberField("EllipseCentreXField");
+    EllipseCentreYField = new TNumberField("EllipseCentreYField");
+    EllipseStartAngleField = new TNumberField("EllipseStartAngleField");
+    EllipseEndAngleField = new TNumberField("EllipseEndAngleField");
+    for (TNumberField* f : {EllipseStartAngleField, EllipseEndAngleField})
         f->SetLimits(0, 360);
-    Row(8430, E_KreisDMX);
-    Row(8431, E_KreisDMY);
-    Row(8432, E_KreisX);
-    Row(8433, E_KreisY);
-    Row(8434, E_KreisW1);
-    Row(8435, E_KreisW2);
-    SB_KreisOffen = Named(new QToolButton, "SB_KreisOffen");
-    SB_KreisLine = Named(new QToolButton, "SB_KreisLine");
-    SB_KreisPie = Named(new QToolButton, "SB_KreisPie");
+    Row(8430, EllipseDiameterXField);
+    Row(8431, EllipseDiameterYField);
+    Row(8432, EllipseCentreXField);
+    Row(8433, EllipseCentreYField);
+    Row(8434, EllipseStartAngleField);
+    Row(8435, EllipseEndAngleField);
+    OpenArcButton = Named(new QToolButton, "OpenArcButton");
+    ChordButton = Named(new QToolButton, "ChordButton");
+    PieButton = Named(new QToolButton, "PieButton");
     auto* kinds = new QWidget;
     // Two to a row: three long captions side by side would widen the panel past its dock.
     auto* row = new QGridLayout(kinds);
     row->setContentsMargins(0, 0, 0, 0);
     auto* group = new QButtonGroup(this);
     int id = 0;
-    for (QToolButton* b : {SB_KreisOffen, SB_KreisLine, SB_KreisPie}) {
+    for (QToolButton* b : {OpenArcButton, ChordButton, PieButton}) {
         b->setCheckable(true);
         b->setAutoExclusive(false);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -55,10 +55,10 @@ TEllipseCategory::TEllipseCategory(TPropertyHost& host)
                 [x, d](TElement& e) { SetEllipseDiameter(e, x, d); }, true);
         });
     };
-    diameter(E_KreisDMX, true);
-    diameter(E_KreisDMY, false);
-    ConnectCentre(E_KreisX, true);
-    ConnectCentre(E_KreisY, false);
+    diameter(EllipseDiameterXField, true);
+    diameter(EllipseDiameterYField, false);
+    ConnectCentre(EllipseCentreXField, true);
+    ConnectCentre(EllipseCentreYField, false);
     auto angle = [this](TNumberField* f, bool start) {
         connect(f, &TNumberField::Entered, this, [this, start](double deg) {
             ApplyChange(
@@ -68,43 +68,43 @@ TEllipseCategory::TEllipseCategory(TPropertyHost& host)
                 [start, deg](TElement& e) { SetEllipseAngle(e, start, deg); }, true);
         });
     };
-    angle(E_KreisW1, true);
-    angle(E_KreisW2, false);
+    angle(EllipseStartAngleField, true);
+    angle(EllipseEndAngleField, false);
     connect(group, &QButtonGroup::idClicked, this, [this](int kind) {
         Apply(
-            qint32(kind), [](const TElement& e) { return static_cast<const TKreis&>(e).ArcStyle; },
-            [](TElement& e, qint32 v) { static_cast<TKreis&>(e).ArcStyle = v; });
+            qint32(kind), [](const TElement& e) { return static_cast<const TEllipse&>(e).ArcStyle; },
+            [](TElement& e, qint32 v) { static_cast<TEllipse&>(e).ArcStyle = v; });
         Fill(m_host.Edit().Edited());
     });
 }
 
 void TEllipseCategory::Translate() {
-    SB_KreisOffen->setText(GetMessage(8436));
-    SB_KreisLine->setText(GetMessage(8437));
-    SB_KreisPie->setText(GetMessage(8438));
+    OpenArcButton->setText(GetMessage(8436));
+    ChordButton->setText(GetMessage(8437));
+    PieButton->setText(GetMessage(8438));
     TPropertyCategory::Translate();
 }
 
 void TEllipseCategory::Fill(const std::vector<TElement*>& edited) {
     const quint16 t = Types();
     const int count = ShowLength(
-        E_KreisDMX, edited, [](const TElement& e) { return EllipseDiameter(e, true); }, 0.01);
+        EllipseDiameterXField, edited, [](const TElement& e) { return EllipseDiameter(e, true); }, 0.01);
     ShowLength(
-        E_KreisDMY, edited, [](const TElement& e) { return EllipseDiameter(e, false); }, 0.01);
+        EllipseDiameterYField, edited, [](const TElement& e) { return EllipseDiameter(e, false); }, 0.01);
     ShowLength(
-        E_KreisX, edited, [](const TElement& e) { return double(ShapeCenter(e).X); }, 0);
+        EllipseCentreXField, edited, [](const TElement& e) { return double(ShapeCenter(e).X); }, 0);
     ShowLength(
-        E_KreisY, edited, [](const TElement& e) { return double(ShapeCenter(e).Y); }, 0);
+        EllipseCentreYField, edited, [](const TElement& e) { return double(ShapeCenter(e).Y); }, 0);
     const auto w1 =
         Gather<double>(edited, t, [](const TElement& e) { return EllipseAngle(e, true); });
     const auto w2 =
         Gather<double>(edited, t, [](const TElement& e) { return EllipseAngle(e, false); });
-    E_KreisW1->ShowValue(w1.Value, w1.Mixed);
-    E_KreisW2->ShowValue(w2.Value, w2.Mixed);
+    EllipseStartAngleField->ShowValue(w1.Value, w1.Mixed);
+    EllipseEndAngleField->ShowValue(w2.Value, w2.Mixed);
     const auto arc = Gather<qint32>(
-        edited, t, [](const TElement& e) { return static_cast<const TKreis&>(e).ArcStyle; });
+        edited, t, [](const TElement& e) { return static_cast<const TEllipse&>(e).ArcStyle; });
     int id = 0;
-    for (QToolButton* b : {SB_KreisOffen, SB_KreisLine, SB_KreisPie})
+    for (QToolButton* b : {OpenArcButton, ChordButton, PieButton})
         b->setChecked(!arc.Mixed && arc.Value == id++);
     SetCount(count);
 }

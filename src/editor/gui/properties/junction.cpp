@@ -10,67 +10,67 @@
 #include <QPushButton>
 
 namespace {
-const TLoetpunkt& dot(const TElement& e) {
-    return static_cast<const TLoetpunkt&>(e);
+const TJunctionDot& dot(const TElement& e) {
+    return static_cast<const TJunctionDot&>(e);
 }
-TLoetpunkt& dot(TElement& e) {
-    return static_cast<TLoetpunkt&>(e);
+TJunctionDot& dot(TElement& e) {
+    return static_cast<TJunctionDot&>(e);
 }
 } // namespace
 
 TJunctionCategory::TJunctionCategory(TPropertyHost& host)
-    : TPropertyCategory("CP_Loetpunkt", TPropCategory::Junction, 8450, host) {
-    CB_LP_Automatik = Named(new QCheckBox, "CB_LP_Automatik");
-    SE_LP_Size = Named(new TSpinEdit(1, 255), "SE_LP_Size");
-    CB_LP_AutoSize = Named(new QComboBox, "CB_LP_AutoSize");
+    : TPropertyCategory("JunctionCategory", TPropCategory::Junction, 8450, host) {
+    JunctionAutoCheck = Named(new QCheckBox, "JunctionAutoCheck");
+    JunctionSizeSpin = Named(new TSpinEdit(1, 255), "JunctionSizeSpin");
+    JunctionAutoSizeCombo = Named(new QComboBox, "JunctionAutoSizeCombo");
     for (const char* size : {"XS", "S", "M", "L", "XL"})
-        CB_LP_AutoSize->addItem(QString::fromLatin1(size));
-    P_LP_Color = new TColorSwatch("P_LP_Color");
-    B_LP_Default = Named(new QPushButton, "B_LP_Default");
-    Row(0, CB_LP_Automatik);
-    Row(8452, SE_LP_Size);
-    Row(8453, CB_LP_AutoSize);
-    Row(8404, P_LP_Color);
-    Row(0, B_LP_Default);
-    connect(CB_LP_Automatik, &QCheckBox::clicked, this, [this] {
-        CB_LP_Automatik->setTristate(false);
+        JunctionAutoSizeCombo->addItem(QString::fromLatin1(size));
+    JunctionColorSwatch = new TColorSwatch("JunctionColorSwatch");
+    ResetJunctionButton = Named(new QPushButton, "ResetJunctionButton");
+    Row(0, JunctionAutoCheck);
+    Row(8452, JunctionSizeSpin);
+    Row(8453, JunctionAutoSizeCombo);
+    Row(8404, JunctionColorSwatch);
+    Row(0, ResetJunctionButton);
+    connect(JunctionAutoCheck, &QCheckBox::clicked, this, [this] {
+        JunctionAutoCheck->setTristate(false);
         Apply(
-            CB_LP_Automatik->isChecked(), [](const TElement& e) { return dot(e).IsAutomatic(); },
+            JunctionAutoCheck->isChecked(), [](const TElement& e) { return dot(e).IsAutomatic(); },
             [](TElement& e, bool on) { dot(e).SetAutomatic(on, dot(e).SizeIndex()); }, true);
     });
-    connect(SE_LP_Size, &QSpinBox::valueChanged, this, [this](int d) {
+    connect(JunctionSizeSpin, &QSpinBox::valueChanged, this, [this](int d) {
         Apply(
             qint32(d), [](const TElement& e) { return dot(e).Diameter; },
             [](TElement& e, qint32 v) { dot(e).SetDiameter(v); }, true);
     });
-    connect(CB_LP_AutoSize, &QComboBox::activated, this, [this](int i) {
+    connect(JunctionAutoSizeCombo, &QComboBox::activated, this, [this](int i) {
         Apply(
             i, [](const TElement& e) { return dot(e).SizeIndex(); },
             [](TElement& e, int v) { dot(e).SetAutomatic(dot(e).IsAutomatic(), v); }, true);
     });
     // The fill is the dot's colour.
-    connect(P_LP_Color, &TColorSwatch::ColorChosen, this, [this](qint32 c) {
+    connect(JunctionColorSwatch, &TColorSwatch::ColorChosen, this, [this](qint32 c) {
         Apply(
             c, [](const TElement& e) { return e.FillColor; },
             [](TElement& e, qint32 v) { e.FillColor = v; });
     });
-    connect(B_LP_Default, &QPushButton::clicked, this, [this] {
+    connect(ResetJunctionButton, &QPushButton::clicked, this, [this] {
         ApplyChange(
             [](const TElement& e) {
-                return dot(e).Diameter != TLoetpunkt::kResetDiameter ||
-                       dot(e).SizeIndex() != TLoetpunkt::kResetSizeIndex;
+                return dot(e).Diameter != TJunctionDot::kResetDiameter ||
+                       dot(e).SizeIndex() != TJunctionDot::kResetSizeIndex;
             },
             [](TElement& e) {
-                dot(e).SetDiameter(TLoetpunkt::kResetDiameter);
-                dot(e).SetAutomatic(dot(e).IsAutomatic(), TLoetpunkt::kResetSizeIndex);
+                dot(e).SetDiameter(TJunctionDot::kResetDiameter);
+                dot(e).SetAutomatic(dot(e).IsAutomatic(), TJunctionDot::kResetSizeIndex);
             },
             true);
     });
 }
 
 void TJunctionCategory::Translate() {
-    CB_LP_Automatik->setText(GetMessage(8451));
-    B_LP_Default->setText(GetMessage(8411));
+    JunctionAutoCheck->setText(GetMessage(8451));
+    ResetJunctionButton->setText(GetMessage(8411));
     TPropertyCategory::Translate();
 }
 
@@ -78,15 +78,15 @@ void TJunctionCategory::Fill(const std::vector<TElement*>& edited) {
     const quint16 t = Types();
     const auto autom =
         Gather<bool>(edited, t, [](const TElement& e) { return dot(e).IsAutomatic(); });
-    ShowCheck(CB_LP_Automatik, autom.Value, autom.Mixed);
+    ShowCheck(JunctionAutoCheck, autom.Value, autom.Mixed);
     const auto size = Gather<qint32>(edited, t, [](const TElement& e) { return dot(e).Diameter; });
-    SE_LP_Size->setValue(size.Value);
-    MarkMixed(SE_LP_Size, size.Mixed);
+    JunctionSizeSpin->setValue(size.Value);
+    MarkMixed(JunctionSizeSpin, size.Mixed);
     const auto index = Gather<int>(edited, t, [](const TElement& e) { return dot(e).SizeIndex(); });
-    ShowEntry(CB_LP_AutoSize, index.Value, index.Mixed);
+    ShowEntry(JunctionAutoSizeCombo, index.Value, index.Mixed);
     const auto colour = Gather<qint32>(edited, t, [](const TElement& e) { return e.FillColor; });
-    P_LP_Color->ShowColor(colour.Value, colour.Mixed);
+    JunctionColorSwatch->ShowColor(colour.Value, colour.Mixed);
     // An automatic dot takes its size from the wires.
-    SE_LP_Size->setEnabled(!autom.Value || autom.Mixed);
+    JunctionSizeSpin->setEnabled(!autom.Value || autom.Mixed);
     SetCount(autom.Count);
 }

@@ -17,32 +17,32 @@ const TLineBase& line(const TElement& e) {
 } // namespace
 
 TLineEndsCategory::TLineEndsCategory(TPropertyHost& host)
-    : TPropertyCategory("CP_Linienenden", TPropCategory::LineEnds, 8412, host) {
-    CB_StartStyle = Named(new QComboBox, "CB_StartStyle");
-    CB_EndStyle = Named(new QComboBox, "CB_EndStyle");
-    for (QComboBox* c : {CB_StartStyle, CB_EndStyle}) {
+    : TPropertyCategory("LineEndsCategory", TPropCategory::LineEnds, 8412, host) {
+    StartStyleCombo = Named(new QComboBox, "StartStyleCombo");
+    EndStyleCombo = Named(new QComboBox, "EndStyleCombo");
+    for (QComboBox* c : {StartStyleCombo, EndStyleCombo}) {
         c->setIconSize(kStylePictureSize);
         for (int i = 0; i < kLineEndStyleCount; ++i)
-            c->addItem(LineEndIcon(i, c == CB_StartStyle), QString());
+            c->addItem(LineEndIcon(i, c == StartStyleCombo), QString());
     }
-    CB_PfeilGroesse = Named(new QComboBox, "CB_PfeilGroesse");
+    ArrowSizeCombo = Named(new QComboBox, "ArrowSizeCombo");
     for (const char* size : {"XS", "S", "M", "L", "XL", "XXL"})
-        CB_PfeilGroesse->addItem(QString::fromLatin1(size));
-    Row(8413, CB_StartStyle);
-    Row(8414, CB_EndStyle);
-    Row(8415, CB_PfeilGroesse);
+        ArrowSizeCombo->addItem(QString::fromLatin1(size));
+    Row(8413, StartStyleCombo);
+    Row(8414, EndStyleCombo);
+    Row(8415, ArrowSizeCombo);
     // Only lines and Bezier curves reach these setters (the category's types).
-    connect(CB_StartStyle, &QComboBox::activated, this, [this](int i) {
+    connect(StartStyleCombo, &QComboBox::activated, this, [this](int i) {
         Apply(
             quint8(i), [](const TElement& e) { return line(e).StartEnd; },
             [](TElement& e, quint8 v) { line(e).StartEnd = v; }, true);
     });
-    connect(CB_EndStyle, &QComboBox::activated, this, [this](int i) {
+    connect(EndStyleCombo, &QComboBox::activated, this, [this](int i) {
         Apply(
             quint8(i), [](const TElement& e) { return line(e).FinishEnd; },
             [](TElement& e, quint8 v) { line(e).FinishEnd = v; }, true);
     });
-    connect(CB_PfeilGroesse, &QComboBox::activated, this, [this](int i) {
+    connect(ArrowSizeCombo, &QComboBox::activated, this, [this](int i) {
         Apply(
             qint32(i), [](const TElement& e) { return line(e).EndSize; },
             [](TElement& e, qint32 v) { line(e).EndSize = v; }, true);
@@ -57,8 +57,8 @@ void TLineEndsCategory::Fill(const std::vector<TElement*>& edited) {
         Gather<int>(edited, t, [](const TElement& e) { return int(line(e).FinishEnd); });
     const auto size =
         Gather<int>(edited, t, [](const TElement& e) { return int(line(e).EndSize); });
-    ShowEntry(CB_StartStyle, start.Value, start.Mixed);
-    ShowEntry(CB_EndStyle, finish.Value, finish.Mixed);
-    ShowEntry(CB_PfeilGroesse, size.Value, size.Mixed);
+    ShowEntry(StartStyleCombo, start.Value, start.Mixed);
+    ShowEntry(EndStyleCombo, finish.Value, finish.Mixed);
+    ShowEntry(ArrowSizeCombo, size.Value, size.Mixed);
     SetCount(start.Count);
 }

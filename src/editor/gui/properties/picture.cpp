@@ -37,26 +37,26 @@ constexpr int kLightenAmount = 5;
 } // namespace
 
 TPictureCategory::TPictureCategory(TPropertyHost& host)
-    : TPropertyCategory("CP_Bild", TPropCategory::Picture, 8850, host) {
-    L_BildGroesse = Named(new QLabel, "L_BildGroesse");
-    L_BildFarbtiefe = Named(new QLabel, "L_BildFarbtiefe");
-    L_BildSpeicher = Named(new QLabel, "L_BildSpeicher");
-    L_BildAufloesung = Named(new QLabel, "L_BildAufloesung");
-    B_BildReduzieren = Named(new QPushButton, "B_BildReduzieren");
-    B_BildNormalisieren = Named(new QPushButton, "B_BildNormalisieren");
-    B_BildRotieren = Named(new QPushButton, "B_BildRotieren");
-    B_BildAufhellen = Named(new QPushButton, "B_BildAufhellen");
-    B_BitmapExplorer = Named(new QPushButton, "B_BitmapExplorer");
-    Row(8851, L_BildGroesse);
-    Row(8852, L_BildFarbtiefe);
-    Row(8853, L_BildSpeicher);
-    Row(8854, L_BildAufloesung);
-    Row(0, B_BildReduzieren);
-    Row(0, B_BildNormalisieren);
-    Row(0, B_BildRotieren);
-    Row(0, B_BildAufhellen);
-    Row(0, B_BitmapExplorer);
-    connect(B_BitmapExplorer, &QPushButton::clicked, this, [this] { m_host.OpenBitmapExplorer(); });
+    : TPropertyCategory("PictureCategory", TPropCategory::Picture, 8850, host) {
+    PictureSizeLabel = Named(new QLabel, "PictureSizeLabel");
+    PictureColorDepthLabel = Named(new QLabel, "PictureColorDepthLabel");
+    PictureMemoryLabel = Named(new QLabel, "PictureMemoryLabel");
+    PictureResolutionLabel = Named(new QLabel, "PictureResolutionLabel");
+    ReducePictureButton = Named(new QPushButton, "ReducePictureButton");
+    NormalizePictureButton = Named(new QPushButton, "NormalizePictureButton");
+    RotatePictureButton = Named(new QPushButton, "RotatePictureButton");
+    BrightenPictureButton = Named(new QPushButton, "BrightenPictureButton");
+    BitmapExplorerButton = Named(new QPushButton, "BitmapExplorerButton");
+    Row(8851, PictureSizeLabel);
+    Row(8852, PictureColorDepthLabel);
+    Row(8853, PictureMemoryLabel);
+    Row(8854, PictureResolutionLabel);
+    Row(0, ReducePictureButton);
+    Row(0, NormalizePictureButton);
+    Row(0, RotatePictureButton);
+    Row(0, BrightenPictureButton);
+    Row(0, BitmapExplorerButton);
+    connect(BitmapExplorerButton, &QPushButton::clicked, this, [this] { m_host.OpenBitmapExplorer(); });
 
     // Every press is an undo step of its own.
     auto command = [this](QPushButton* button, std::function<bool(const TElement&)> differs,
@@ -70,48 +70,48 @@ TPictureCategory::TPictureCategory(TPropertyHost& host)
     const auto hasImage = [](const TElement& e) { return !Picture(e).Image().isNull(); };
     // Pictures too small to lose pixels are left as they are.
     command(
-        B_BildReduzieren,
+        ReducePictureButton,
         [](const TElement& e) {
             // Without apply the reduction only answers whether it would change the picture.
             return const_cast<TPixelBitmap&>(Picture(e)).ReduceResolution(false, kReduceFactor);
         },
         [](TPixelBitmap& p) { p.ReduceResolution(true, kReduceFactor); });
     command(
-        B_BildNormalisieren, [](const TElement&) { return true; },
+        NormalizePictureButton, [](const TElement&) { return true; },
         [this](TPixelBitmap& p) {
             const QSizeF sheet = m_host.SheetSize();
             p.Normalize(sheet.width() / 10.0, sheet.height() / 10.0);
         });
-    command(B_BildRotieren, hasImage, [](TPixelBitmap& p) { p.RotatePixels90(); });
-    command(B_BildAufhellen, hasImage, [](TPixelBitmap& p) { p.Lighten(kLightenAmount); });
+    command(RotatePictureButton, hasImage, [](TPixelBitmap& p) { p.RotatePixels90(); });
+    command(BrightenPictureButton, hasImage, [](TPixelBitmap& p) { p.Lighten(kLightenAmount); });
 }
 
 void TPictureCategory::Translate() {
     TPropertyCategory::Translate();
-    B_BildReduzieren->setText(GetMessage(8855));
-    B_BildNormalisieren->setText(GetMessage(8856));
-    B_BildRotieren->setText(GetMessage(8857));
-    B_BildAufhellen->setText(GetMessage(8858));
-    B_BitmapExplorer->setText(GetMessage(8859));
+    ReducePictureButton->setText(GetMessage(8855));
+    NormalizePictureButton->setText(GetMessage(8856));
+    RotatePictureButton->setText(GetMessage(8857));
+    BrightenPictureButton->setText(GetMessage(8858));
+    BitmapExplorerButton->setText(GetMessage(8859));
 }
 
 void TPictureCategory::Fill(const std::vector<TElement*>& edited) {
     const auto shown = Gather<TPictureFigures>(edited, Types(), FiguresOf);
     const TPictureFigures& f = shown.Value;
     const QString times = QStringLiteral(" \u00D7 ");
-    L_BildGroesse->setText(QString::number(f.Width) + times + QString::number(f.Height) +
+    PictureSizeLabel->setText(QString::number(f.Width) + times + QString::number(f.Height) +
                            QStringLiteral(" Pixel"));
-    L_BildFarbtiefe->setText(QString::number(f.Bits) + QStringLiteral(" Bit"));
-    L_BildSpeicher->setText(QLocale().formattedDataSize(f.Memory, 1, QLocale::DataSizeTraditionalFormat));
-    L_BildAufloesung->setText(QString::number(f.DpiX) + times + QString::number(f.DpiY) +
+    PictureColorDepthLabel->setText(QString::number(f.Bits) + QStringLiteral(" Bit"));
+    PictureMemoryLabel->setText(QLocale().formattedDataSize(f.Memory, 1, QLocale::DataSizeTraditionalFormat));
+    PictureResolutionLabel->setText(QString::number(f.DpiX) + times + QString::number(f.DpiY) +
                               QStringLiteral(" dpi"));
-    for (QLabel* l : {L_BildGroesse, L_BildFarbtiefe, L_BildSpeicher, L_BildAufloesung})
+    for (QLabel* l : {PictureSizeLabel, PictureColorDepthLabel, PictureMemoryLabel, PictureResolutionLabel})
         MarkMixed(l, shown.Mixed);
     // Only pictures large enough to lose pixels can be reduced.
-    B_BildReduzieren->setEnabled(std::any_of(edited.begin(), edited.end(), [this](TElement* e) {
+    ReducePictureButton->setEnabled(std::any_of(edited.begin(), edited.end(), [this](TElement* e) {
         return (Types() & TypeBit(e->TypeCode)) &&
                static_cast<TPixelBitmap*>(e)->ReduceResolution(false, kReduceFactor);
     }));
-    B_BitmapExplorer->setVisible(m_host.CanOpenBitmapExplorer());
+    BitmapExplorerButton->setVisible(m_host.CanOpenBitmapExplorer());
     SetCount(shown.Count);
 }

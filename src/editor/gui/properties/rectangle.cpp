@@ -13,40 +13,40 @@
 #include <cmath>
 
 namespace {
-TRechteck& rectOf(TElement& e) {
-    return static_cast<TRechteck&>(e);
+TRectangle& rectOf(TElement& e) {
+    return static_cast<TRectangle&>(e);
 }
-const TRechteck& rectOf(const TElement& e) {
-    return static_cast<const TRechteck&>(e);
+const TRectangle& rectOf(const TElement& e) {
+    return static_cast<const TRectangle&>(e);
 }
 } // namespace
 
 TRectangleCategory::TRectangleCategory(TPropertyHost& host)
-    : TPropertyCategory("CP_Rechteck", TPropCategory::Rectangle, 8440, host) {
-    E_RectWidth = new TNumberField("E_RectWidth");
-    E_RectHeight = new TNumberField("E_RectHeight");
-    E_RectX = new TNumberField("E_RectX");
-    E_RectY = new TNumberField("E_RectY");
-    E_RectRundung = new TNumberField("E_RectRundung");
-    E_RectRundung->SetLimits(0, 100);
+    : TPropertyCategory("RectangleCategory", TPropCategory::Rectangle, 8440, host) {
+    RectWidthField = new TNumberField("RectWidthField");
+    RectHeightField = new TNumberField("RectHeightField");
+    RectCentreXField = new TNumberField("RectCentreXField");
+    RectCentreYField = new TNumberField("RectCentreYField");
+    RectCornerField = new TNumberField("RectCornerField");
+    RectCornerField->SetLimits(0, 100);
     auto* centre = new QWidget;
     auto* row = new QHBoxLayout(centre);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(E_RectX);
-    row->addWidget(E_RectY);
-    Row(8441, E_RectWidth);
-    Row(8442, E_RectHeight);
+    row->addWidget(RectCentreXField);
+    row->addWidget(RectCentreYField);
+    Row(8441, RectWidthField);
+    Row(8442, RectHeightField);
     Row(8443, centre);
-    Row(8444, E_RectRundung);
-    SB_RectRund = Named(new QToolButton, "SB_RectRund");
-    SB_RectFase = Named(new QToolButton, "SB_RectFase");
+    Row(8444, RectCornerField);
+    RectRoundedButton = Named(new QToolButton, "RectRoundedButton");
+    RectChamferedButton = Named(new QToolButton, "RectChamferedButton");
     auto* corners = new QWidget;
     auto* crow = new QHBoxLayout(corners);
     crow->setContentsMargins(0, 0, 0, 0);
     auto* group = new QButtonGroup(this);
     group->setExclusive(false);
     int id = 0;
-    for (QToolButton* b : {SB_RectRund, SB_RectFase}) {
+    for (QToolButton* b : {RectRoundedButton, RectChamferedButton}) {
         b->setCheckable(true);
         b->setIcon(CornerStyleIcon(id));
         b->setIconSize(QSize(32, 16));
@@ -73,11 +73,11 @@ TRectangleCategory::TRectangleCategory(TPropertyHost& host)
                 true);
         });
     };
-    size(E_RectWidth, true);
-    size(E_RectHeight, false);
-    ConnectCentre(E_RectX, true);
-    ConnectCentre(E_RectY, false);
-    connect(E_RectRundung, &TNumberField::Entered, this, [this](double percent) {
+    size(RectWidthField, true);
+    size(RectHeightField, false);
+    ConnectCentre(RectCentreXField, true);
+    ConnectCentre(RectCentreYField, false);
+    connect(RectCornerField, &TNumberField::Entered, this, [this](double percent) {
         ApplyChange(
             [percent](const TElement& e) {
                 return std::fabs(rectOf(e).RoundingPercent() - percent) > 0.005;
@@ -93,27 +93,27 @@ TRectangleCategory::TRectangleCategory(TPropertyHost& host)
 }
 
 void TRectangleCategory::Translate() {
-    SB_RectRund->setText(GetMessage(8445));
-    SB_RectFase->setText(GetMessage(8446));
+    RectRoundedButton->setText(GetMessage(8445));
+    RectChamferedButton->setText(GetMessage(8446));
     TPropertyCategory::Translate();
 }
 
 void TRectangleCategory::Fill(const std::vector<TElement*>& edited) {
     const quint16 t = Types();
     const int count = ShowLength(
-        E_RectWidth, edited, [](const TElement& e) { return rectOf(e).Width(); }, 0.01);
+        RectWidthField, edited, [](const TElement& e) { return rectOf(e).Width(); }, 0.01);
     ShowLength(
-        E_RectHeight, edited, [](const TElement& e) { return rectOf(e).Height(); }, 0.01);
+        RectHeightField, edited, [](const TElement& e) { return rectOf(e).Height(); }, 0.01);
     ShowLength(
-        E_RectX, edited, [](const TElement& e) { return double(ShapeCenter(e).X); }, 0);
+        RectCentreXField, edited, [](const TElement& e) { return double(ShapeCenter(e).X); }, 0);
     ShowLength(
-        E_RectY, edited, [](const TElement& e) { return double(ShapeCenter(e).Y); }, 0);
+        RectCentreYField, edited, [](const TElement& e) { return double(ShapeCenter(e).Y); }, 0);
     const auto round =
         Gather<double>(edited, t, [](const TElement& e) { return rectOf(e).RoundingPercent(); });
-    E_RectRundung->ShowValue(round.Value, round.Mixed);
+    RectCornerField->ShowValue(round.Value, round.Mixed);
     const auto corner =
         Gather<qint32>(edited, t, [](const TElement& e) { return rectOf(e).CornerStyle; });
-    SB_RectRund->setChecked(!corner.Mixed && corner.Value == TRechteck::csRounded);
-    SB_RectFase->setChecked(!corner.Mixed && corner.Value == TRechteck::csChamfered);
+    RectRoundedButton->setChecked(!corner.Mixed && corner.Value == TRectangle::csRounded);
+    RectChamferedButton->setChecked(!corner.Mixed && corner.Value == TRectangle::csChamfered);
     SetCount(count);
 }

@@ -94,7 +94,7 @@ QIcon LineEndIcon(int style, bool start) {
 
 QIcon FillStyleIcon(int fillStyle) {
     return sampleIcon([fillStyle] {
-        auto r = std::make_unique<TRechteck>(TRRect{20, 10, 620, 150});
+        auto r = std::make_unique<TRectangle>(TRRect{20, 10, 620, 150});
         r->ResetStyle();
         r->NoFill = false;
         r->FillStyle = quint8(fillStyle);
@@ -108,7 +108,7 @@ QIcon FillStyleIcon(int fillStyle) {
 
 QIcon CornerStyleIcon(int cornerStyle) {
     return sampleIcon([cornerStyle] {
-        auto r = std::make_unique<TRechteck>(TRRect{180, 10, 460, 150});
+        auto r = std::make_unique<TRectangle>(TRRect{180, 10, 460, 150});
         r->ResetStyle();
         r->LineWidth = 10;
         r->CornerStyle = cornerStyle;

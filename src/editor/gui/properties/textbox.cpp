@@ -17,30 +17,30 @@ const TTextRect& box(const TElement& e) {
 } // namespace
 
 TTextBoxCategory::TTextBoxCategory(TPropertyHost& host)
-    : TPropertyCategory("CP_Mengentext", TPropCategory::TextBox, 8470, host) {
-    Memo_TextRect = Named(new QPlainTextEdit, "Memo_TextRect");
-    Memo_TextRect->setTabChangesFocus(true);
-    Memo_TextRect->setMinimumHeight(80);
-    Memo_TextRect->installEventFilter(this);
-    CB_Zeilenumbruch = Named(new QCheckBox, "CB_Zeilenumbruch");
-    CB_VertikalZentriert = Named(new QCheckBox, "CB_VertikalZentriert");
-    Row(0, Memo_TextRect);
-    Row(0, CB_Zeilenumbruch);
-    Row(0, CB_VertikalZentriert);
-    connect(CB_Zeilenumbruch, &QCheckBox::clicked, this, [this] {
-        CB_Zeilenumbruch->setTristate(false);
+    : TPropertyCategory("TextBoxCategory", TPropCategory::TextBox, 8470, host) {
+    TextBoxMemo = Named(new QPlainTextEdit, "TextBoxMemo");
+    TextBoxMemo->setTabChangesFocus(true);
+    TextBoxMemo->setMinimumHeight(80);
+    TextBoxMemo->installEventFilter(this);
+    WordWrapCheck = Named(new QCheckBox, "WordWrapCheck");
+    VerticalCentreCheck = Named(new QCheckBox, "VerticalCentreCheck");
+    Row(0, TextBoxMemo);
+    Row(0, WordWrapCheck);
+    Row(0, VerticalCentreCheck);
+    connect(WordWrapCheck, &QCheckBox::clicked, this, [this] {
+        WordWrapCheck->setTristate(false);
         Apply(
-            CB_Zeilenumbruch->isChecked(), [](const TElement& e) { return box(e).WordWrap; },
+            WordWrapCheck->isChecked(), [](const TElement& e) { return box(e).WordWrap; },
             [](TElement& e, bool on) {
                 auto& b = static_cast<TTextRect&>(e);
                 b.WordWrap = on;
                 b.LayoutLines();
             });
     });
-    connect(CB_VertikalZentriert, &QCheckBox::clicked, this, [this] {
-        CB_VertikalZentriert->setTristate(false);
+    connect(VerticalCentreCheck, &QCheckBox::clicked, this, [this] {
+        VerticalCentreCheck->setTristate(false);
         Apply(
-            CB_VertikalZentriert->isChecked(), [](const TElement& e) { return box(e).VCenter; },
+            VerticalCentreCheck->isChecked(), [](const TElement& e) { return box(e).VCenter; },
             [](TElement& e, bool on) {
                 auto& b = static_cast<TTextRect&>(e);
                 b.VCenter = on;
@@ -50,22 +50,22 @@ TTextBoxCategory::TTextBoxCategory(TPropertyHost& host)
 }
 
 void TTextBoxCategory::Translate() {
-    CB_Zeilenumbruch->setText(GetMessage(8471));
-    CB_VertikalZentriert->setText(GetMessage(8472));
+    WordWrapCheck->setText(GetMessage(8471));
+    VerticalCentreCheck->setText(GetMessage(8472));
     TPropertyCategory::Translate();
 }
 
 void TTextBoxCategory::ApplyLines() {
-    if (!Memo_TextRect->document()->isModified()) return;
-    Memo_TextRect->document()->setModified(false);
-    const QStringList lines = Memo_TextRect->toPlainText().split(QLatin1Char('\n'));
+    if (!TextBoxMemo->document()->isModified()) return;
+    TextBoxMemo->document()->setModified(false);
+    const QStringList lines = TextBoxMemo->toPlainText().split(QLatin1Char('\n'));
     Apply(
         lines, [](const TElement& e) { return box(e).Lines; }, SetBoxLines, true);
 }
 
 bool TTextBoxCategory::eventFilter(QObject* watched, QEvent* event) {
     // The paragraphs apply when the memo is left, so that ESC can still take them back.
-    if (watched == Memo_TextRect && event->type() == QEvent::FocusOut) ApplyLines();
+    if (watched == TextBoxMemo && event->type() == QEvent::FocusOut) ApplyLines();
     return TPropertyCategory::eventFilter(watched, event);
 }
 
@@ -74,15 +74,15 @@ void TTextBoxCategory::Fill(const std::vector<TElement*>& edited) {
     const auto lines =
         Gather<QStringList>(edited, t, [](const TElement& e) { return box(e).Lines; });
     const QString text = lines.Value.join(QLatin1Char('\n'));
-    ShowTypeface(Memo_TextRect,
+    ShowTypeface(TextBoxMemo,
                  Gather<QString>(edited, t, [](const TElement& e) { return box(e).Font.Name; })
                      .Value);
-    if (Memo_TextRect->toPlainText() != text) Memo_TextRect->setPlainText(text);
-    Memo_TextRect->document()->setModified(false);
-    MarkMixed(Memo_TextRect, lines.Mixed);
+    if (TextBoxMemo->toPlainText() != text) TextBoxMemo->setPlainText(text);
+    TextBoxMemo->document()->setModified(false);
+    MarkMixed(TextBoxMemo, lines.Mixed);
     const auto wrap = Gather<bool>(edited, t, [](const TElement& e) { return box(e).WordWrap; });
-    ShowCheck(CB_Zeilenumbruch, wrap.Value, wrap.Mixed);
+    ShowCheck(WordWrapCheck, wrap.Value, wrap.Mixed);
     const auto centre = Gather<bool>(edited, t, [](const TElement& e) { return box(e).VCenter; });
-    ShowCheck(CB_VertikalZentriert, centre.Value, centre.Mixed);
+    ShowCheck(VerticalCentreCheck, centre.Value, centre.Mixed);
     SetCount(lines.Count);
 }

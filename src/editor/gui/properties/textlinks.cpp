@@ -26,57 +26,57 @@ const TText& Text(const TElement& e) {
 } // namespace
 
 TTextLinksCategory::TTextLinksCategory(TPropertyHost& host)
-    : TPropertyCategory("CP_TextVerlinkung", TPropCategory::TextLinks, 8774, host) {
-    LB_LinkQuellen = Named(new QListWidget, "LB_LinkQuellen");
-    LB_LinkQuellen->setMaximumHeight(90);
-    B_LinkFreigeben = Named(new QPushButton, "B_LinkFreigeben");
-    E_LinkZiel = Named(new QLineEdit, "E_LinkZiel");
-    E_LinkZiel->setReadOnly(true);
-    E_LinkZiel->installEventFilter(this);
-    B_ZielAuswaehlen = Named(new QPushButton, "B_ZielAuswaehlen");
-    B_ZielEntfernen = Named(new QPushButton, "B_ZielEntfernen");
-    E_ExternerLink = Named(new QLineEdit, "E_ExternerLink");
-    B_LinkDatei = Named(new QPushButton, "B_LinkDatei");
-    CB_TextRichtungUmkehren = Named(new QCheckBox, "CB_TextRichtungUmkehren");
-    Popup_LinkZiele = Named(new QMenu(this), "Popup_LinkZiele");
+    : TPropertyCategory("TextLinksCategory", TPropCategory::TextLinks, 8774, host) {
+    SourcesList = Named(new QListWidget, "SourcesList");
+    SourcesList->setMaximumHeight(90);
+    ReleaseButton = Named(new QPushButton, "ReleaseButton");
+    TargetEdit = Named(new QLineEdit, "TargetEdit");
+    TargetEdit->setReadOnly(true);
+    TargetEdit->installEventFilter(this);
+    ChooseTargetButton = Named(new QPushButton, "ChooseTargetButton");
+    RemoveTargetButton = Named(new QPushButton, "RemoveTargetButton");
+    ExternalLinkEdit = Named(new QLineEdit, "ExternalLinkEdit");
+    LinkFileButton = Named(new QPushButton, "LinkFileButton");
+    ReverseTextCheck = Named(new QCheckBox, "ReverseTextCheck");
+    TargetsMenu = Named(new QMenu(this), "TargetsMenu");
 
     Grid()->addWidget(Label(8775), Grid()->rowCount(), 0, 1, 2);
-    Row(0, LB_LinkQuellen);
-    Row(0, B_LinkFreigeben);
-    Row(8778, E_LinkZiel);
-    Row(0, B_ZielAuswaehlen);
-    Row(0, B_ZielEntfernen);
-    Row(8781, E_ExternerLink);
-    Row(0, B_LinkDatei);
-    Row(0, CB_TextRichtungUmkehren);
+    Row(0, SourcesList);
+    Row(0, ReleaseButton);
+    Row(8778, TargetEdit);
+    Row(0, ChooseTargetButton);
+    Row(0, RemoveTargetButton);
+    Row(8781, ExternalLinkEdit);
+    Row(0, LinkFileButton);
+    Row(0, ReverseTextCheck);
 
-    connect(LB_LinkQuellen, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        const int i = LB_LinkQuellen->row(item);
+    connect(SourcesList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int i = SourcesList->row(item);
         if (i >= 0 && i < int(m_sources.size()) && m_sources[size_t(i)])
             m_host.ShowElement(*m_sources[size_t(i)]);
     });
-    connect(B_LinkFreigeben, &QPushButton::clicked, this, [this] {
+    connect(ReleaseButton, &QPushButton::clicked, this, [this] {
         const bool on = !m_released;
         ApplyChange([on](const TElement& e) { return Text(e).LinkTargetReleased != on; },
                     [on](TElement& e) { static_cast<TText&>(e).SetLinkTargetReleased(on); },
                     true);
     });
-    connect(B_ZielAuswaehlen, &QPushButton::clicked, this, [this] {
+    connect(ChooseTargetButton, &QPushButton::clicked, this, [this] {
         FillTargets();
-        if (Popup_LinkZiele->isEmpty()) return;
-        Popup_LinkZiele->popup(B_ZielAuswaehlen->mapToGlobal(QPoint(0, B_ZielAuswaehlen->height())));
+        if (TargetsMenu->isEmpty()) return;
+        TargetsMenu->popup(ChooseTargetButton->mapToGlobal(QPoint(0, ChooseTargetButton->height())));
     });
-    connect(B_ZielEntfernen, &QPushButton::clicked, this, [this] { SetTarget(TTextId{}); });
-    connect(E_ExternerLink, &QLineEdit::editingFinished, this, [this] {
-        if (!E_ExternerLink->isModified()) return;
-        E_ExternerLink->setModified(false);
-        SetExternalLink(E_ExternerLink->text());
+    connect(RemoveTargetButton, &QPushButton::clicked, this, [this] { SetTarget(TTextId{}); });
+    connect(ExternalLinkEdit, &QLineEdit::editingFinished, this, [this] {
+        if (!ExternalLinkEdit->isModified()) return;
+        ExternalLinkEdit->setModified(false);
+        SetExternalLink(ExternalLinkEdit->text());
     });
-    connect(B_LinkDatei, &QPushButton::clicked, this, [this] {
-        const QString file = m_host.ChooseLinkFile(E_ExternerLink->text());
+    connect(LinkFileButton, &QPushButton::clicked, this, [this] {
+        const QString file = m_host.ChooseLinkFile(ExternalLinkEdit->text());
         if (!file.isEmpty()) SetExternalLink(file);
     });
-    connect(CB_TextRichtungUmkehren, &QCheckBox::clicked, this, [this](bool on) {
+    connect(ReverseTextCheck, &QCheckBox::clicked, this, [this](bool on) {
         ApplyChange([on](const TElement& e) { return Text(e).ReverseDirection != on; },
                     [on](TElement& e) {
                         auto& t = static_cast<TText&>(e);
@@ -103,7 +103,7 @@ void TTextLinksCategory::SetExternalLink(const QString& link) {
 }
 
 void TTextLinksCategory::FillTargets() {
-    Popup_LinkZiele->clear();
+    TargetsMenu->clear();
     const TDocument* doc = m_host.Document();
     if (!doc) return;
     const std::vector<TElement*>& edited = m_host.Edit().Edited();
@@ -113,7 +113,7 @@ void TTextLinksCategory::FillTargets() {
             std::find(edited.begin(), edited.end(), target.Text) != edited.end())
             continue;
         const TTextId id = target.Text->Id;
-        QAction* a = Popup_LinkZiele->addAction(TargetCaption(target));
+        QAction* a = TargetsMenu->addAction(TargetCaption(target));
         connect(a, &QAction::triggered, this, [this, id] { SetTarget(id); });
     }
 }
@@ -137,9 +137,9 @@ void TTextLinksCategory::Fill(const std::vector<TElement*>& edited) {
     const auto linked =
         Gather<TTextId>(edited, Types(), [](const TElement& e) { return Text(e).LinkTarget; });
     m_released = released.Value;
-    B_LinkFreigeben->setText(GetMessage(m_released ? 8777 : 8776));
-    ShowText(E_ExternerLink, external.Value, external.Mixed);
-    ShowCheck(CB_TextRichtungUmkehren, reverse.Value, reverse.Mixed);
+    ReleaseButton->setText(GetMessage(m_released ? 8777 : 8776));
+    ShowText(ExternalLinkEdit, external.Value, external.Mixed);
+    ShowCheck(ReverseTextCheck, reverse.Value, reverse.Mixed);
 
     // The lists are the first text's: who links to it and where it links to.
     const TText* first = nullptr;
@@ -151,13 +151,13 @@ void TTextLinksCategory::Fill(const std::vector<TElement*>& edited) {
     const TDocument* doc = m_host.Document();
     m_sources.clear();
     m_target = nullptr;
-    LB_LinkQuellen->clear();
+    SourcesList->clear();
     QString target = GetMessage(8783);
     if (first && doc) {
         if (first->LinkTargetReleased)
             for (const TFoundText& f : FindLinksTo(*doc, *first)) {
                 m_sources.push_back(f.Text);
-                LB_LinkQuellen->addItem(TargetCaption(f));
+                SourcesList->addItem(TargetCaption(f));
             }
         if (first->IsLinkText()) {
             const TFoundText found = FindLinkTarget(*doc, *first);
@@ -167,15 +167,15 @@ void TTextLinksCategory::Fill(const std::vector<TElement*>& edited) {
     } else if (first && first->IsLinkText()) {
         target = GetMessage(8787);
     }
-    ShowText(E_LinkZiel, target, linked.Mixed);
+    ShowText(TargetEdit, target, linked.Mixed);
     // A choice only when another text of the document is released as a target.
     bool choosable = false;
     if (doc)
         for (const TFoundText& t : ReleasedTargets(*doc))
             choosable |= !IsNullGuid(t.Text->Id) &&
                          std::find(edited.begin(), edited.end(), t.Text) == edited.end();
-    B_ZielAuswaehlen->setEnabled(choosable);
-    B_ZielEntfernen->setEnabled(std::any_of(edited.begin(), edited.end(), [this](TElement* e) {
+    ChooseTargetButton->setEnabled(choosable);
+    RemoveTargetButton->setEnabled(std::any_of(edited.begin(), edited.end(), [this](TElement* e) {
         return (Types() & TypeBit(e->TypeCode)) && Text(*e).IsLinkText();
     }));
     SetCount(released.Count);
@@ -183,11 +183,11 @@ void TTextLinksCategory::Fill(const std::vector<TElement*>& edited) {
 
 void TTextLinksCategory::Translate() {
     TPropertyCategory::Translate();
-    B_LinkFreigeben->setText(GetMessage(m_released ? 8777 : 8776));
-    B_ZielAuswaehlen->setText(GetMessage(8779));
-    B_ZielEntfernen->setText(GetMessage(8780));
-    B_LinkDatei->setText(GetMessage(8782));
-    CB_TextRichtungUmkehren->setText(GetMessage(8474));
+    ReleaseButton->setText(GetMessage(m_released ? 8777 : 8776));
+    ChooseTargetButton->setText(GetMessage(8779));
+    RemoveTargetButton->setText(GetMessage(8780));
+    LinkFileButton->setText(GetMessage(8782));
+    ReverseTextCheck->setText(GetMessage(8474));
 }
 
 QString TTextLinksCategory::CountOpening() const {
@@ -196,7 +196,7 @@ QString TTextLinksCategory::CountOpening() const {
 
 bool TTextLinksCategory::eventFilter(QObject* watched, QEvent* event) {
     // A double click on the target shows it.
-    if (watched == E_LinkZiel && event->type() == QEvent::MouseButtonDblClick && m_target) {
+    if (watched == TargetEdit && event->type() == QEvent::MouseButtonDblClick && m_target) {
         m_host.ShowElement(*m_target);
         return true;
     }
