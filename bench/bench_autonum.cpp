@@ -4,9 +4,9 @@
 // snapshots included.
 #include "document/document.h"
 #include "editor/editor.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
 #include "elements/text.h"
 #include "schematic/autonum.h"
 #include "support/guimain.h"

@@ -5,9 +5,9 @@
 #include "document/document.h"
 #include "document/documentfile.h"
 #include "document/fileformat.h"
-#include "elements/bauteil.h"
+#include "elements/component.h"
 #include "elements/text.h"
-#include "schematic/SList.h"
+#include "schematic/partslist.h"
 #include "support/guimain.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // the peak resident memory ("peak MB") is what the system counted for that process.
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/Polyline.h"
+#include "elements/polyline.h"
 #include "support/cli_run.h"
 #include "support/dense_sheet.h"
 #include "support/mixed_document.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DXF export of a crowded mixed sheet (line work, shapes, texts, components), measured against
 // the SVG export of the same sheet, both written to a file the way the export command does.
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
 #include "elements/text.h"
 #include "output/export.h"
 #include "support/dense_sheet.h"

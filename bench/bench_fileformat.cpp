@@ -3,7 +3,7 @@
 // loaded element takes.
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/Polyline.h"
+#include "elements/polyline.h"
 #include "platform/stream.h"
 #include "support/guimain.h"
 #include "support/mixed_document.h"

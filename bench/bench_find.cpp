@@ -3,11 +3,11 @@
 // 50 000 elements on 20 sheets (components with labels, texts, some with placeholders, and
 // lines), searched for a designator and for a text.
 #include "document/document.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
 #include "elements/text.h"
-#include "schematic/Suchen.h"
+#include "schematic/search.h"
 #include "support/guimain.h"
 
 namespace {

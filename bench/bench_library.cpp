@@ -3,11 +3,11 @@
 // kind: loading it from its file (with the page filter and the relinking of identities), and
 // laying out and drawing its tiles.
 #include "document/documentfile.h"
-#include "editor/bibo.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/Rechteck.h"
-#include "elements/bauteil.h"
+#include "library/gui/libraryview.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/rectangle.h"
+#include "elements/component.h"
 #include "platform/prompt.h"
 #include "support/guimain.h"
 

@@ -4,12 +4,12 @@
 // the character picker's grid for a font.
 #include "document/document.h"
 #include "document/textlinks.h"
-#include "editor/gui/UnicodeDlg.h"
+#include "editor/gui/unicodedlg.h"
 #include "editor/parentlinks.h"
-#include "elements/Gruppe.h"
-#include "elements/Kontakt.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/contacttext.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
 #include "elements/text.h"
 
 #include <QApplication>

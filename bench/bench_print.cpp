@@ -3,7 +3,7 @@
 // same sheets' SVG (time, and file size in the "MB" counter), and the print preview switching
 // to a sheet of 10 000 elements and following a drag of its offset.
 #include "document/document.h"
-#include "output/gui/Vorschau.h"
+#include "output/gui/printpreview.h"
 #include "support/cli_run.h"
 #include "support/dense_sheet.h"
 

@@ -3,7 +3,7 @@
 // in the panel (recording its undo step, writing every selected element, repainting them and
 // showing the values again) must apply in well under 100 ms.
 #include "editor/editor.h"
-#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/propertiespanel.h"
 #include "editor/properties.h"
 #include "editor/selection.h"
 #include "support/dense_editor.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Redrawing a dense A3 sheet into an image, the way a sheet repaint and an export do it, and
 // writing its SVG.
-#include "elements/MyD2D.h"
-#include "elements/SVG_Export.h"
+#include "elements/renderer.h"
+#include "elements/svgwriter.h"
 #include "support/dense_sheet.h"
 #include "support/guimain.h"
 

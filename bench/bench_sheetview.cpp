@@ -4,9 +4,9 @@
 // overlay change on the kept background.
 #include "document/paralleldraw.h"
 #include "editor/editor.h"
-#include "editor/gui/SheetView.h"
+#include "editor/gui/sheetview.h"
 #include "editor/viewsettings.h"
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "support/dense_sheet.h"
 
 #include <QApplication>

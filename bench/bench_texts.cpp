@@ -3,9 +3,9 @@
 // 50-sheet document, the way a repaint and the page-label refresh do it.
 #include "document/document.h"
 #include "document/placeholders.h"
-#include "elements/MyD2D.h"
-#include "elements/SVG_Export.h"
-#include "elements/TextRect.h"
+#include "elements/renderer.h"
+#include "elements/svgwriter.h"
+#include "elements/textrect.h"
 #include "elements/text.h"
 #include "support/dense_sheet.h"
 #include "support/guimain.h"

@@ -4,7 +4,7 @@
 // back to the same bytes, and whose drawing, hit tests, transforms and SVG survive what it holds.
 // The pixels of a picture are outside data twice over: besides whole records, the target wraps
 // its input into a valid zlib stream, so the BMP reader behind it sees the bytes as they are.
-#include "elements/PixelBitmap.h"
+#include "elements/pixelbitmap.h"
 #include "record_fuzzing.h"
 
 #include <zlib.h>

@@ -2,7 +2,7 @@
 // Polyline, Bezier and legacy line records come from files of every version: reading must fail
 // cleanly or give an element whose record reads back to the same bytes, and whose drawing, hit
 // tests, bounds and SVG survive whatever points it holds.
-#include "elements/Polyline.h"
+#include "elements/polyline.h"
 #include "record_fuzzing.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures are imported from any file a user picks: reading must survive anything, refuse what
 // is too large, and a picture once taken in must store and read back as the same pixels.
-#include "elements/MyD2D.h"
-#include "elements/PixelBitmap.h"
+#include "elements/renderer.h"
+#include "elements/pixelbitmap.h"
 #include "platform/stream.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // Text and text-box records come from files of every version: reading must fail cleanly or give
 // an element whose record reads back to the same bytes, and whose layout, drawing geometry and
 // transforms survive whatever it holds.
-#include "elements/TextRect.h"
+#include "elements/textrect.h"
 #include "elements/text.h"
 #include "record_fuzzing.h"
 

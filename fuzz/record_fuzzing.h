@@ -5,8 +5,8 @@
 // a record once read is stable, and the questions, drawing and transforms every element must
 // survive whatever it holds. Each target picks the types, versions and operations of its own.
 
-#include "elements/MyD2D.h"
-#include "elements/SVG_Export.h"
+#include "elements/renderer.h"
+#include "elements/svgwriter.h"
 #include "elements/element.h"
 #include "elements/registers.h"
 #include "platform/stream.h"

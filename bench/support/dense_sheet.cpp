@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/dense_sheet.h"
 
-#include "elements/Bezier.h"
-#include "elements/Kreis.h"
-#include "elements/Polyline.h"
-#include "elements/Rechteck.h"
+#include "elements/bezier.h"
+#include "elements/ellipse.h"
+#include "elements/polyline.h"
+#include "elements/rectangle.h"
 #include "elements/polygon.h"
 
 #include <random>

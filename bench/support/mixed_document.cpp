@@ -2,11 +2,11 @@
 #include "support/mixed_document.h"
 
 #include "document/document.h"
-#include "elements/Gruppe.h"
-#include "elements/Kontakt.h"
-#include "elements/Polyline.h"
-#include "elements/Rechteck.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/contacttext.h"
+#include "elements/polyline.h"
+#include "elements/rectangle.h"
+#include "elements/component.h"
 #include "elements/text.h"
 #include "support/dense_sheet.h"
 

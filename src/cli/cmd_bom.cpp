@@ -7,7 +7,7 @@
 #include "output/rtf.h"
 #include "output/xlsx.h"
 #include "platform/savefile.h"
-#include "schematic/SList.h"
+#include "schematic/partslist.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "cli/cli_document.h"
 #include "document/bitmapexplorer.h"
 #include "document/document.h"
-#include "elements/PixelBitmap.h"
+#include "elements/pixelbitmap.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 #include "cli/cli.h"
 #include "cli/cli_document.h"
 #include "document/document.h"
-#include "elements/bauteil.h"
-#include "schematic/SList.h"
+#include "elements/component.h"
+#include "schematic/partslist.h"
 #include "schematic/xref.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "schematic/Suchen.h"
+#include "schematic/search.h"
 
 #include <QString>
 #include <QStringList>

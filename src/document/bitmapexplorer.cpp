@@ -2,8 +2,8 @@
 #include "document/bitmapexplorer.h"
 
 #include "document/document.h"
-#include "elements/Gruppe.h"
-#include "elements/PixelBitmap.h"
+#include "elements/group.h"
+#include "elements/pixelbitmap.h"
 #include "elements/geometry.h"
 
 #include <QLocale>

@@ -3,9 +3,9 @@
 
 #include "document/document.h"
 #include "document/placeholders.h"
-#include "elements/Gruppe.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "elements/text.h"
 
 #include <algorithm>

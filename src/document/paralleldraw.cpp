@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/paralleldraw.h"
 
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "elements/element.h"
 
 #include <QThread>

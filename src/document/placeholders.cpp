@@ -3,7 +3,7 @@
 
 #include "document/componentplaceholders.h"
 #include "document/document.h"
-#include "elements/TextRect.h"
+#include "elements/textrect.h"
 #include "elements/elementlist.h"
 #include "elements/registers.h"
 #include "elements/text.h"

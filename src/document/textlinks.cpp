@@ -3,7 +3,7 @@
 
 #include "document/document.h"
 #include "document/sheet.h"
-#include "elements/Gruppe.h"
+#include "elements/group.h"
 #include "elements/text.h"
 
 namespace {

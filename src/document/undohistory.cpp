@@ -3,7 +3,7 @@
 
 #include "document/document.h"
 #include "document/fileformat.h"
-#include "elements/PixelBitmap.h"
+#include "elements/pixelbitmap.h"
 #include "elements/elementlist.h"
 #include "elements/registers.h"
 #include "platform/stream.h"

@@ -3,7 +3,7 @@
 
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/bauteil.h"
+#include "elements/component.h"
 
 #include <algorithm>
 #include <cmath>

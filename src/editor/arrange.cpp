@@ -3,7 +3,7 @@
 
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/Gruppe.h"
+#include "elements/group.h"
 
 #include <algorithm>
 #include <array>

@@ -3,11 +3,11 @@
 
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/Bezier.h"
-#include "elements/Gruppe.h"
-#include "elements/Kreis.h"
-#include "elements/Polyline.h"
-#include "elements/Rechteck.h"
+#include "elements/bezier.h"
+#include "elements/group.h"
+#include "elements/ellipse.h"
+#include "elements/polyline.h"
+#include "elements/rectangle.h"
 #include "elements/polygon.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "editor/editor.h"
 #include "editor/magnetlines.h"
 #include "editor/selection.h"
-#include "elements/Gruppe.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/component.h"
 #include "elements/registers.h"
 
 #include <unordered_set>

@@ -5,7 +5,7 @@
 
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 

@@ -3,8 +3,8 @@
 
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
 #include "elements/polygon.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "document/placeholders.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 
 #include <algorithm>
 

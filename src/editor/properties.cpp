@@ -2,8 +2,8 @@
 #include "editor/properties.h"
 
 #include "editor/selection.h"
-#include "elements/Gruppe.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/component.h"
 #include "platform/messages.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/propertyfields.h"
 
-#include "elements/Bemassung.h"
-#include "elements/Kontakt.h"
-#include "elements/Kreis.h"
-#include "elements/Polyline.h"
-#include "elements/Rechteck.h"
-#include "elements/TextRect.h"
-#include "elements/bauteil.h"
+#include "elements/dimension.h"
+#include "elements/contacttext.h"
+#include "elements/ellipse.h"
+#include "elements/polyline.h"
+#include "elements/rectangle.h"
+#include "elements/textrect.h"
+#include "elements/component.h"
 
 #include <cmath>
 #include <numbers>

@@ -3,8 +3,8 @@
 
 #include "editor/editor.h"
 #include "editor/hitindex.h"
-#include "elements/Gruppe.h"
-#include "elements/Kreis.h"
+#include "elements/group.h"
+#include "elements/ellipse.h"
 
 #include <algorithm>
 

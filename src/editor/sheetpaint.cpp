@@ -7,7 +7,7 @@
 #include "editor/editor.h"
 #include "editor/magnetlines.h"
 #include "editor/viewplan.h"
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 
 #include <QColor>
 #include <QImage>

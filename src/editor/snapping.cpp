@@ -6,9 +6,9 @@
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/viewplan.h"
-#include "elements/Bezier.h"
-#include "elements/Polyline.h"
-#include "elements/lpunkt.h"
+#include "elements/bezier.h"
+#include "elements/polyline.h"
+#include "elements/junctiondot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/specialshapes.h"
 
-#include "elements/Bezier.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
+#include "elements/bezier.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
 #include "elements/geometry.h"
 #include "elements/polygon.h"
 #include "elements/shape.h"

@@ -3,8 +3,8 @@
 
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "platform/stream.h"
 
 #include <cmath>

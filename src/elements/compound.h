@@ -4,7 +4,7 @@
 // Elements made of owned elements (groups and components): what reaches every part alike is
 // written here once; each type says which parts it owns and which of them show.
 
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "elements/element.h"
 
 #include <span>

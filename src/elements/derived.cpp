@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/derived.h"
 
-#include "elements/Bemassung.h"
-#include "elements/TextRect.h"
-#include "elements/lpunkt.h"
+#include "elements/dimension.h"
+#include "elements/textrect.h"
+#include "elements/junctiondot.h"
 #include "elements/text.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stored fields of each element type under their design names, for `kavro-cli dump`.
-#include "elements/Kreis.h"
-#include "elements/Polyline.h"
-#include "elements/Rechteck.h"
+#include "elements/ellipse.h"
+#include "elements/polyline.h"
+#include "elements/rectangle.h"
 #include "elements/polygon.h"
 
 #include <QJsonArray>

@@ -2,8 +2,8 @@
 #include "elements/elementlist.h"
 #include "elements/factory_hook.h"
 
-#include "elements/Kreis.h"
-#include "elements/Polyline.h"
+#include "elements/ellipse.h"
+#include "elements/polyline.h"
 #include "elements/polygon.h"
 #include "elements/registers.h"
 #include "platform/stream.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/shape.h"
 
-#include "elements/MyD2D.h"
-#include "elements/SVG_Export.h"
+#include "elements/renderer.h"
+#include "elements/svgwriter.h"
 #include "elements/element.h"
 #include "platform/stream.h"
 

@@ -2,8 +2,8 @@
 #include "library/pagecatalog.h"
 
 #include "document/sheet.h"
-#include "elements/Gruppe.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/component.h"
 #include "library/libtransfer.h"
 
 #include <algorithm>

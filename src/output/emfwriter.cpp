@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/emfwriter.h"
 
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "elements/derived.h"
 #include "platform/messages.h"
 #include "platform/savefile.h"

@@ -2,9 +2,9 @@
 #include "output/export.h"
 
 #include "document/paralleldraw.h"
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "elements/derived.h"
-#include "elements/SVG_Export.h"
+#include "elements/svgwriter.h"
 #include "output/dxfwriter.h"
 #include "output/emfwriter.h"
 #include "output/printpdf.h"

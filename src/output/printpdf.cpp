@@ -4,7 +4,7 @@
 
 #include "document/document.h"
 #include "document/sheet.h"
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "elements/derived.h"
 #include "output/export.h"
 #include "platform/messages.h"

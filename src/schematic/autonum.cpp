@@ -3,7 +3,7 @@
 
 #include "document/document.h"
 #include "document/sheet.h"
-#include "elements/bauteil.h"
+#include "elements/component.h"
 #include "elements/registers.h"
 #include "elements/text.h"
 

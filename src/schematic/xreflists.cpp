@@ -5,12 +5,12 @@
 #include "document/sheet.h"
 #include "document/textlinks.h"
 #include "document/uservars.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "elements/registers.h"
 #include "elements/text.h"
 #include "platform/messages.h"
-#include "schematic/SList.h"
+#include "schematic/partslist.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,7 +2,7 @@
 #include "schematic/zoneframe.h"
 
 #include "document/sheet.h"
-#include "elements/Polyline.h"
+#include "elements/polyline.h"
 #include "elements/text.h"
 #include "elements/textsettings.h"
 

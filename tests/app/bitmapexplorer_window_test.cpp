@@ -3,9 +3,9 @@
 // reductions that are undone on the sheet.
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
-#include "document/gui/BitmapExplorerDlg.h"
-#include "editor/gui/Eigenschaften_Panel.h"
-#include "elements/PixelBitmap.h"
+#include "document/gui/bitmapexplorerdlg.h"
+#include "editor/gui/propertiespanel.h"
+#include "elements/pixelbitmap.h"
 
 #include <QLabel>
 #include <QMenu>

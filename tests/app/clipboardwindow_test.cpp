@@ -8,14 +8,14 @@
 #include "document/documentfile.h"
 #include "document/fileformat.h"
 #include "editor/clipboard.h"
-#include "editor/gui/Eigenschaften_Panel.h"
-#include "editor/gui/SheetArea.h"
-#include "editor/gui/SheetView.h"
+#include "editor/gui/propertiespanel.h"
+#include "editor/gui/sheetarea.h"
+#include "editor/gui/sheetview.h"
 #include "editor/magnetlines.h"
 #include "editor/selection.h"
-#include "elements/Rechteck.h"
+#include "elements/rectangle.h"
 #include "output/export.h"
-#include "output/gui/ClipboardDlg.h"
+#include "output/gui/clipboarddlg.h"
 
 #include <QAction>
 #include <QApplication>

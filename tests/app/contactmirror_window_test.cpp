@@ -4,13 +4,13 @@
 #include "app/gui/mainwindow.h"
 #include "app/settings.h"
 #include "twosheet_window.h"
-#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/propertiespanel.h"
 #include "editor/selection.h"
-#include "elements/Gruppe.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "elements/text.h"
-#include "schematic/gui/Kontaktspiegel_Dlg.h"
+#include "schematic/gui/contactmirrordlg.h"
 #include "support/twosheets.h"
 
 #include <QCheckBox>

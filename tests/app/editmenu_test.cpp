@@ -4,7 +4,7 @@
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
 #include "editor/selection.h"
-#include "elements/Rechteck.h"
+#include "elements/rectangle.h"
 
 #include <QAction>
 #include <QMenu>

@@ -7,9 +7,9 @@
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/Gruppe.h"
-#include "elements/Rechteck.h"
-#include "output/gui/ExportDlg.h"
+#include "elements/group.h"
+#include "elements/rectangle.h"
+#include "output/gui/exportdlg.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "app/gui/mainwindow.h"
 #include "app/settings.h"
 #include "app_fixture.h"
-#include "editor/gui/Eigenschaften_Panel.h"
-#include "editor/gui/SheetView.h"
+#include "editor/gui/propertiespanel.h"
+#include "editor/gui/sheetview.h"
 #include "editor/selection.h"
 #include "elements/text.h"
-#include "schematic/gui/SuchenPanel.h"
+#include "schematic/gui/searchpanel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

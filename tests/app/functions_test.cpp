@@ -4,12 +4,12 @@
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
 #include "document/customcolors.h"
-#include "editor/gui/SheetView.h"
-#include "editor/gui/StrichstaerkeDlg.h"
+#include "editor/gui/sheetview.h"
+#include "editor/gui/penwidthdlg.h"
 #include "editor/selection.h"
-#include "elements/Gruppe.h"
-#include "elements/Rechteck.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/rectangle.h"
+#include "elements/component.h"
 #include "platform/config.h"
 
 #include <QApplication>

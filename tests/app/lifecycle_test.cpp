@@ -4,7 +4,7 @@
 #include "app_fixture.h"
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "platform/inifile.h"
 
 #include <QDir>

@@ -3,13 +3,13 @@
 // the tree as the dialogs show them, and the clipboard text with its message.
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "elements/registers.h"
 #include "elements/text.h"
-#include "output/gui/PageSelectDlg.h"
-#include "schematic/gui/Childliste_Dlg.h"
-#include "schematic/gui/XrefLists_Dlg.h"
+#include "output/gui/pageselectdlg.h"
+#include "schematic/gui/childlistdlg.h"
+#include "schematic/gui/xreflistsdlg.h"
 #include "support/twosheets.h"
 
 #include <QApplication>

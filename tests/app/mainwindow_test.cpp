@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/gui/OptionsDlg.h"
-#include "app/gui/SpracheDlg.h"
+#include "app/gui/optionsdlg.h"
+#include "app/gui/languagedlg.h"
 #include "app/gui/mainwindow.h"
 #include "app/settings.h"
 #include "app_fixture.h"
 #include "document/documentfile.h"
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "platform/inifile.h"
 
 #include <QApplication>

@@ -3,16 +3,16 @@
 // export, the table placed on the sheet as one undo step, and the table of contents.
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
-#include "document/gui/PagesPanel.h"
+#include "document/gui/pagespanel.h"
 #include "editor/editor.h"
-#include "elements/Gruppe.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/component.h"
 #include "elements/text.h"
-#include "output/gui/PageSelectDlg.h"
+#include "output/gui/pageselectdlg.h"
 #include "platform/messages.h"
-#include "schematic/gui/SListExport_Dlg.h"
-#include "schematic/gui/SListGenerate_Dlg.h"
-#include "schematic/gui/SList_Form.h"
+#include "schematic/gui/partslistexportdlg.h"
+#include "schematic/gui/partslisttabledlg.h"
+#include "schematic/gui/partslistwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

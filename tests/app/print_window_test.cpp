@@ -5,9 +5,9 @@
 #include "app_fixture.h"
 #include "document/document.h"
 #include "editor/editor.h"
-#include "editor/gui/SheetView.h"
-#include "elements/Rechteck.h"
-#include "output/gui/Vorschau.h"
+#include "editor/gui/sheetview.h"
+#include "elements/rectangle.h"
+#include "output/gui/printpreview.h"
 #include "platform/config.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 // themselves through the ordinary close path once the deferred start-up is done.
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
-#include "document/gui/SheetTabs.h"
+#include "document/gui/sheettabs.h"
 #include "platform/folders.h"
 #include "support/processes.h"
 

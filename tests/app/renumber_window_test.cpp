@@ -4,12 +4,12 @@
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
 #include "editor/editor.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
-#include "output/gui/PageSelectDlg.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
+#include "output/gui/pageselectdlg.h"
 #include "platform/messages.h"
-#include "schematic/gui/AutoNum_Dlg.h"
+#include "schematic/gui/autonumdlg.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
 #include "editor/editor.h"
-#include "editor/gui/VieleckDlg.h"
+#include "editor/gui/specialshapedlg.h"
 #include "editor/specialshapes.h"
 #include "editor/tools/tool.h"
 

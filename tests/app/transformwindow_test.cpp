@@ -3,11 +3,11 @@
 // keys and tool buttons, enabled while something is selected, and the arrow keys.
 #include "app/gui/mainwindow.h"
 #include "app_fixture.h"
-#include "editor/gui/SheetView.h"
+#include "editor/gui/sheetview.h"
 #include "editor/selection.h"
 #include "editor/viewsettings.h"
 #include "elements/polygon.h"
-#include "output/gui/WertEingabeDlg.h"
+#include "output/gui/valueinputdlg.h"
 
 #include <QLineEdit>
 #include <QMenu>

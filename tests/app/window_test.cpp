@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own features: icons, full-screen view, manual, interface language and the
 // widths of the docked panels.
-#include "app/gui/OptionsDlg.h"
-#include "app/gui/SpracheDlg.h"
+#include "app/gui/optionsdlg.h"
+#include "app/gui/languagedlg.h"
 #include "app/gui/mainwindow.h"
 #include "app/lifecycle.h"
 #include "app/manual.h"
 #include "app/settings.h"
 #include "app_fixture.h"
-#include "document/gui/SheetTabs.h"
-#include "editor/gui/SheetView.h"
+#include "document/gui/sheettabs.h"
+#include "editor/gui/sheetview.h"
 #include "platform/config.h"
 #include "platform/folders.h"
 #include "platform/gui/icons.h"

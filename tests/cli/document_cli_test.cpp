@@ -5,8 +5,8 @@
 
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/Bezier.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
+#include "elements/bezier.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
 #include "elements/registers.h"
 #include "elements/text.h"
 

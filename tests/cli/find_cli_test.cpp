@@ -4,9 +4,9 @@
 
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
 #include "elements/text.h"
 
 #include <QJsonArray>

@@ -5,8 +5,8 @@
 
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/Bemassung.h"
-#include "elements/TextRect.h"
+#include "elements/dimension.h"
+#include "elements/textrect.h"
 #include "elements/glyphs.h"
 #include "elements/text.h"
 

@@ -3,8 +3,8 @@
 
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/PixelBitmap.h"
-#include "elements/Polyline.h"
+#include "elements/pixelbitmap.h"
+#include "elements/polyline.h"
 #include "platform/prompt.h"
 #include "platform/stream.h"
 

@@ -6,9 +6,9 @@
 
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/Bemassung.h"
-#include "elements/Polyline.h"
-#include "elements/lpunkt.h"
+#include "elements/dimension.h"
+#include "elements/polyline.h"
+#include "elements/junctiondot.h"
 #include "elements/polygon.h"
 #include "elements/text.h"
 #include "platform/stream.h"

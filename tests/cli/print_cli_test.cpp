@@ -3,7 +3,7 @@
 
 #include "document/document.h"
 #include "document/documentfile.h"
-#include "elements/Polyline.h"
+#include "elements/polyline.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,10 +6,10 @@
 #include "document/document.h"
 #include "document/documentfile.h"
 #include "document/fileformat.h"
-#include "elements/Gruppe.h"
-#include "elements/Kontakt.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/contacttext.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
 #include "elements/text.h"
 
 #include <QJsonArray>

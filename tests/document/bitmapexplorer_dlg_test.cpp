@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixture.h"
 
-#include "document/gui/BitmapExplorerDlg.h"
+#include "document/gui/bitmapexplorerdlg.h"
 #include "document/undohistory.h"
-#include "elements/PixelBitmap.h"
+#include "elements/pixelbitmap.h"
 #include "platform/messages.h"
 
 #include <QComboBox>

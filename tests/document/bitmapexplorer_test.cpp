@@ -3,9 +3,9 @@
 
 #include "document/bitmapexplorer.h"
 #include "document/undohistory.h"
-#include "elements/Gruppe.h"
-#include "elements/PixelBitmap.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/pixelbitmap.h"
+#include "elements/component.h"
 
 #include <QImage>
 #include <QLocale>

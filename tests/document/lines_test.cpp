@@ -5,8 +5,8 @@
 #include "files.h"
 #include "fixture.h"
 
-#include "elements/Kreis.h"
-#include "elements/Polyline.h"
+#include "elements/ellipse.h"
+#include "elements/polyline.h"
 #include "elements/polygon.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The insert dialog's positions and the sort dialog's moves of a selection.
-#include "document/gui/SheetDialogs.h"
+#include "document/gui/sheetdialogs.h"
 #include "platform/messages.h"
 
 #include <QListWidget>

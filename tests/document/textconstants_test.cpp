@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document/gui/TextEingabeDlg.h"
-#include "document/gui/TextKonstantenDlg.h"
+#include "document/gui/textinputdlg.h"
+#include "document/gui/textconstantsdlg.h"
 #include "document/textconstants.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
@@ -244,7 +244,7 @@ TEST(TextInputDialog, DesignatorEntriesFollowTheLanguage) {
 // ------------------------------------------------------------------------------- user variables
 
 #include "document/document.h"
-#include "document/gui/AnwenderVariablenDlg.h"
+#include "document/gui/uservariablesdlg.h"
 #include "elements/text.h"
 
 TEST(UserVariablesDialog, DuplicateNamesBlockOkAndOkExpandsTheTextsAgain) {

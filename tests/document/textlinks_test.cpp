@@ -3,7 +3,7 @@
 // what a link comes to when no target is found.
 #include "document/document.h"
 #include "document/textlinks.h"
-#include "elements/Gruppe.h"
+#include "elements/group.h"
 #include "elements/text.h"
 #include "platform/messages.h"
 

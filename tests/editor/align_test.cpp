@@ -2,8 +2,8 @@
 // Aligning the selection to the grid and to itself, and distributing it.
 #include "commandsheet.h"
 #include "editor/align.h"
-#include "elements/bauteil.h"
-#include "elements/lpunkt.h"
+#include "elements/component.h"
+#include "elements/junctiondot.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "commandsheet.h"
 #include "document/document.h"
 #include "editor/components.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "elements/registers.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // Converting shapes into polygons and lines.
 #include "commandsheet.h"
 #include "editor/convert.h"
-#include "elements/Bezier.h"
-#include "elements/Kreis.h"
+#include "elements/bezier.h"
+#include "elements/ellipse.h"
 #include "elements/polygon.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // Deleting the selection, with the rule that leaves no group empty or holding one element.
 #include "commandsheet.h"
 #include "editor/deletion.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "elements/text.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "editor/editor.h"
 #include "editor/exportarea.h"
 #include "editor/selection.h"
-#include "elements/Gruppe.h"
-#include "elements/Rechteck.h"
+#include "elements/group.h"
+#include "elements/rectangle.h"
 
 #include <gtest/gtest.h>
 

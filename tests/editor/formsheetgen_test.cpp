@@ -4,7 +4,7 @@
 #include "editor/editor.h"
 #include "editor/formsheetgen.h"
 #include "editor/selection.h"
-#include "elements/Rechteck.h"
+#include "elements/rectangle.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 #include "schematic/zoneframe.h"

@@ -3,8 +3,8 @@
 // rectangle, the element under construction, form-sheet editing, zone grid and overlay.
 #include "counting_box.h"
 #include "editor/editor.h"
-#include "elements/MyD2D.h"
-#include "elements/Rechteck.h"
+#include "elements/renderer.h"
+#include "elements/rectangle.h"
 
 #include <QImage>
 #include <QPainter>

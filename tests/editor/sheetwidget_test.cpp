@@ -3,14 +3,14 @@
 // canvas, wheel and keys zoom, overlays keep the rendered background, scrolling renders only
 // the strip that came into view, the origin menu and drag.
 #include "editor/editor.h"
-#include "editor/gui/Ruler.h"
-#include "editor/gui/SheetArea.h"
-#include "editor/gui/SheetView.h"
+#include "editor/gui/ruler.h"
+#include "editor/gui/sheetarea.h"
+#include "editor/gui/sheetview.h"
 #include "editor/viewsettings.h"
-#include "elements/Bemassung.h"
-#include "elements/Kreis.h"
-#include "elements/Polyline.h"
-#include "elements/lpunkt.h"
+#include "elements/dimension.h"
+#include "elements/ellipse.h"
+#include "elements/polyline.h"
+#include "elements/junctiondot.h"
 #include "elements/text.h"
 #include "platform/messages.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of the special-shape tool: the elements they are made of and where their points go.
 #include "editor/specialshapes.h"
-#include "elements/Bezier.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
+#include "elements/bezier.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
 #include "elements/polygon.h"
 #include "elements/shape.h"
 #include "elements/text.h"

@@ -2,10 +2,10 @@
 // Colours, line widths and label fonts of the selection.
 #include "commandsheet.h"
 #include "editor/style.h"
-#include "elements/Bezier.h"
-#include "elements/Kontakt.h"
-#include "elements/Kreis.h"
-#include "elements/bauteil.h"
+#include "elements/bezier.h"
+#include "elements/contacttext.h"
+#include "elements/ellipse.h"
+#include "elements/component.h"
 #include "elements/polygon.h"
 #include "elements/text.h"
 

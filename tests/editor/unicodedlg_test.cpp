@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The character picker: the grid of a font's characters, the jumps, the recent characters and
 // inserting into text fields.
-#include "editor/gui/UnicodeDlg.h"
+#include "editor/gui/unicodedlg.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What elements take from their sheet and from each other is brought up to date in one pass that
 // every output runs first, so the screen, the exports and the file show the same drawing.
-#include "elements/Bemassung.h"
-#include "elements/Gruppe.h"
-#include "elements/MyD2D.h"
-#include "elements/Polyline.h"
+#include "elements/dimension.h"
+#include "elements/group.h"
+#include "elements/renderer.h"
+#include "elements/polyline.h"
 #include "elements/derived.h"
-#include "elements/lpunkt.h"
+#include "elements/junctiondot.h"
 #include "elements/text.h"
 
 #include <QImage>

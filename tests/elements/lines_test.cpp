@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/Bezier.h"
-#include "elements/MyD2D.h"
-#include "elements/Polyline.h"
-#include "elements/SVG_Export.h"
+#include "elements/bezier.h"
+#include "elements/renderer.h"
+#include "elements/polyline.h"
+#include "elements/svgwriter.h"
 #include "platform/stream.h"
 
 #include <QImage>

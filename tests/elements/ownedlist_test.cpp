@@ -2,8 +2,8 @@
 // An element list keeps where its elements live: every way in names the list's owner (a sheet, or
 // the group it belongs to), every way out clears it, and reordering leaves it alone.
 #include "document/sheet.h"
-#include "elements/Gruppe.h"
-#include "elements/Rechteck.h"
+#include "elements/group.h"
+#include "elements/rectangle.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/MyD2D.h"
-#include "elements/PixelBitmap.h"
+#include "elements/renderer.h"
+#include "elements/pixelbitmap.h"
 #include "shape_test_util.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/Kreis.h"
-#include "elements/Rechteck.h"
+#include "elements/ellipse.h"
+#include "elements/rectangle.h"
 #include "elements/polygon.h"
 #include "shape_test_util.h"
 

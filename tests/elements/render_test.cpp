@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/Kreis.h"
-#include "elements/MyD2D.h"
+#include "elements/ellipse.h"
+#include "elements/renderer.h"
 #include "test_shape.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/Kreis.h"
-#include "elements/Rechteck.h"
-#include "elements/SVG_Export.h"
+#include "elements/ellipse.h"
+#include "elements/rectangle.h"
+#include "elements/svgwriter.h"
 #include "elements/polygon.h"
 #include "shape_test_util.h"
 #include "support/processes.h"

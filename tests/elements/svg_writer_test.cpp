@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/MyD2D.h"
-#include "elements/SVG_Export.h"
+#include "elements/renderer.h"
+#include "elements/svgwriter.h"
 #include "support/processes.h"
 #include "test_shape.h"
 

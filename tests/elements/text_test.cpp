@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/Bemassung.h"
-#include "elements/MyD2D.h"
-#include "elements/SVG_Export.h"
-#include "elements/TextRect.h"
+#include "elements/dimension.h"
+#include "elements/renderer.h"
+#include "elements/svgwriter.h"
+#include "elements/textrect.h"
 #include "elements/elementdump.h"
 #include "elements/glyphs.h"
 #include "elements/text.h"

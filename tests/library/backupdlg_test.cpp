@@ -3,7 +3,7 @@
 // restore with the folder replaced only after a complete extraction.
 #include "libfixture.h"
 
-#include "library/gui/BiboBackupDlg.h"
+#include "library/gui/librarybackupdlg.h"
 #include "library/libbackup.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"

@@ -4,10 +4,10 @@
 
 #include "document/documentfile.h"
 #include "document/sheet.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/Rechteck.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/rectangle.h"
+#include "elements/component.h"
 #include "elements/text.h"
 
 #include <QDir>

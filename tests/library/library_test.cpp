@@ -4,7 +4,7 @@
 // components of a sheet into the page.
 #include "libfixture.h"
 
-#include "elements/Gruppe.h"
+#include "elements/group.h"
 #include "library/library.h"
 #include "library/libtext.h"
 #include "platform/messages.h"

@@ -4,7 +4,7 @@
 // installation into a library root that holds no page yet.
 #include "libfixture.h"
 
-#include "elements/Bezier.h"
+#include "elements/bezier.h"
 #include "library/library.h"
 #include "library/libtext.h"
 #include "library/starter.h"

@@ -2,9 +2,9 @@
 // The metafile writer, checked from the reading side: the record stream is parsed back and its
 // types, sizes and fields compared with what the drawing asked for.
 
-#include "elements/PixelBitmap.h"
-#include "elements/Polyline.h"
-#include "elements/Rechteck.h"
+#include "elements/pixelbitmap.h"
+#include "elements/polyline.h"
+#include "elements/rectangle.h"
 #include "elements/text.h"
 #include "output/emfwriter.h"
 #include "support/processes.h"

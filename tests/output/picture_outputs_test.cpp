@@ -4,8 +4,8 @@
 // takes) shows its frame; one whose corners are not numbers has no place and is left out.
 #include "document/document.h"
 #include "editor/editor.h"
-#include "elements/MyD2D.h"
-#include "elements/PixelBitmap.h"
+#include "elements/renderer.h"
+#include "elements/pixelbitmap.h"
 #include "output/emfwriter.h"
 #include "output/export.h"
 #include "output/printpdf.h"

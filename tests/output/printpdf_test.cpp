@@ -2,7 +2,7 @@
 #include "support/processes.h"
 
 #include "document/document.h"
-#include "elements/Rechteck.h"
+#include "elements/rectangle.h"
 #include "elements/text.h"
 #include "output/pdfoutline.h"
 #include "output/export.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The value dialog and the sheet selection dialog.
-#include "output/gui/PageSelectDlg.h"
-#include "output/gui/WertEingabeDlg.h"
+#include "output/gui/pageselectdlg.h"
+#include "output/gui/valueinputdlg.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/TextRect.h"
+#include "elements/textrect.h"
 #include "elements/text.h"
 #include "elements/textsettings.h"
 #include "output/export.h"

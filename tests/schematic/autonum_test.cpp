@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/document.h"
 #include "document/undohistory.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
 #include "elements/text.h"
 #include "schematic/autonum.h"
 

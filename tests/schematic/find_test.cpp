@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/document.h"
-#include "elements/Gruppe.h"
-#include "elements/Polyline.h"
-#include "elements/TextRect.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/polyline.h"
+#include "elements/textrect.h"
+#include "elements/component.h"
 #include "elements/text.h"
 #include "platform/messages.h"
-#include "schematic/Suchen.h"
+#include "schematic/search.h"
 #include "support/countingundo.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // texts, and the broken cross references the check reports.
 #include "document/document.h"
 #include "document/sheet.h"
-#include "elements/Gruppe.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "elements/registers.h"
 #include "elements/text.h"
 #include "platform/messages.h"

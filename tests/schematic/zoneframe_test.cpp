@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The zone frame of a form sheet: its elements, their order, places, labels and style.
 #include "document/sheet.h"
-#include "elements/Polyline.h"
+#include "elements/polyline.h"
 #include "elements/text.h"
 #include "elements/textsettings.h"
 #include "schematic/zoneframe.h"

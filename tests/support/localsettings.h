@@ -6,11 +6,11 @@
 
 #include "app/settings.h"
 #include "document/document.h"
-#include "elements/Bemassung.h"
-#include "elements/MyD2D.h"
-#include "elements/PixelBitmap.h"
-#include "elements/Polyline.h"
-#include "elements/lpunkt.h"
+#include "elements/dimension.h"
+#include "elements/renderer.h"
+#include "elements/pixelbitmap.h"
+#include "elements/polyline.h"
+#include "elements/junctiondot.h"
 #include "elements/shape.h"
 #include "elements/textsettings.h"
 

@@ -2,10 +2,10 @@
 #include "support/twosheets.h"
 
 #include "editor/editor.h"
-#include "elements/Gruppe.h"
-#include "elements/Kontakt.h"
-#include "elements/Polyline.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/contacttext.h"
+#include "elements/polyline.h"
+#include "elements/component.h"
 #include "support/ownerexpect.h"
 
 std::unique_ptr<TSheet> TEditorSheets::MakeSheet() {

@@ -9,7 +9,7 @@
 #include "app/settings.h"
 #include "editor/align.h"
 #include "editor/convert.h"
-#include "editor/gui/SheetView.h"
+#include "editor/gui/sheetview.h"
 #include "editor/magnetlines.h"
 
 #include <QGuiApplication>

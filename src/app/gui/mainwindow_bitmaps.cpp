@@ -2,9 +2,9 @@
 // The bitmap explorer beside the main window.
 #include "app/gui/mainwindow.h"
 
-#include "document/gui/BitmapExplorerDlg.h"
-#include "editor/gui/Eigenschaften_Panel.h"
-#include "editor/gui/SheetView.h"
+#include "document/gui/bitmapexplorerdlg.h"
+#include "editor/gui/propertiespanel.h"
+#include "editor/gui/sheetview.h"
 
 void TMainWindow::ShowBitmapExplorer() {
     if (!BitmapExplorerDlg) {

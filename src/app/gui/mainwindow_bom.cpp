@@ -9,11 +9,11 @@
 #include "editor/editor.h"
 #include "platform/config.h"
 #include "platform/messages.h"
-#include "schematic/SList.h"
-#include "schematic/SListSettings.h"
-#include "schematic/gui/SListExport_Dlg.h"
-#include "schematic/gui/SListGenerate_Dlg.h"
-#include "schematic/gui/SList_Form.h"
+#include "schematic/partslist.h"
+#include "schematic/partslistsettings.h"
+#include "schematic/gui/partslistexportdlg.h"
+#include "schematic/gui/partslisttabledlg.h"
+#include "schematic/gui/partslistwindow.h"
 
 #include <QFontComboBox>
 

@@ -6,8 +6,8 @@
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/exportarea.h"
-#include "elements/MyD2D.h"
-#include "output/gui/ExportDlg.h"
+#include "elements/renderer.h"
+#include "output/gui/exportdlg.h"
 #include "platform/prompt.h"
 
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 #include "app/gui/mainwindow.h"
 
 #include "app/settings.h"
-#include "editor/gui/Eigenschaften_Panel.h"
-#include "editor/gui/SheetView.h"
-#include "editor/gui/UnicodeDlg.h"
+#include "editor/gui/propertiespanel.h"
+#include "editor/gui/sheetview.h"
+#include "editor/gui/unicodedlg.h"
 #include "platform/config.h"
 #include "platform/messages.h"
-#include "schematic/gui/SuchenPanel.h"
+#include "schematic/gui/searchpanel.h"
 
 #include <QAction>
 #include <QCheckBox>

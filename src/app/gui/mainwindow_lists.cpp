@@ -5,8 +5,8 @@
 
 #include "document/sheet.h"
 #include "platform/config.h"
-#include "schematic/gui/Childliste_Dlg.h"
-#include "schematic/gui/XrefLists_Dlg.h"
+#include "schematic/gui/childlistdlg.h"
+#include "schematic/gui/xreflistsdlg.h"
 #include "schematic/xreflists.h"
 
 void TMainWindow::ShowParentChildList() {

@@ -4,10 +4,10 @@
 #include "app/gui/mainwindow.h"
 
 #include "editor/editor.h"
-#include "editor/gui/SheetView.h"
+#include "editor/gui/sheetview.h"
 #include "platform/config.h"
 #include "schematic/autonum.h"
-#include "schematic/gui/AutoNum_Dlg.h"
+#include "schematic/gui/autonumdlg.h"
 
 void TMainWindow::Renumber() {
     EndPlacing();

@@ -4,7 +4,7 @@
 #include "app/gui/mainwindow.h"
 
 #include "app/gui/libraryhost.h"
-#include "editor/gui/Eigenschaften_Panel.h"
+#include "editor/gui/propertiespanel.h"
 #include "editor/toolpresets.h"
 #include "elements/element.h"
 #include "platform/config.h"

@@ -2,7 +2,7 @@
 #include "app/gui/mainwindow.h"
 #include "app/settings.h"
 #include "document/document.h"
-#include "output/gui/Vorschau.h"
+#include "output/gui/printpreview.h"
 
 void TMainWindow::Print() {
     if (Document->SheetCount() == 0) return;

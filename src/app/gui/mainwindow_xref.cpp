@@ -7,10 +7,10 @@
 #include "editor/editor.h"
 #include "editor/properties.h"
 #include "editor/selection.h"
-#include "elements/Gruppe.h"
-#include "elements/bauteil.h"
+#include "elements/group.h"
+#include "elements/component.h"
 #include "platform/config.h"
-#include "schematic/gui/Kontaktspiegel_Dlg.h"
+#include "schematic/gui/contactmirrordlg.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "editor/editor.h"
 #include "editor/formsheetgen.h"
 #include "platform/config.h"
-#include "schematic/gui/FormblattCreate_Dlg.h"
+#include "schematic/gui/zoneframedlg.h"
 #include "schematic/zoneframe.h"
 
 void TMainWindow::ShowZoneFrameDlg() {

@@ -4,7 +4,7 @@
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/Bemassung.h"
+#include "elements/dimension.h"
 
 void TDimensionTool::Press(TEditor& sheet) {
     if (!sheet.ElementUnderConstruction) {

@@ -4,7 +4,7 @@
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "platform/messages.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/Polyline.h"
+#include "elements/polyline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/tools/drawtool.h"
-#include "elements/PixelBitmap.h"
+#include "elements/pixelbitmap.h"
 #include "platform/messages.h"
 
 void TPictureTool::Begin(TEditor& sheet) {

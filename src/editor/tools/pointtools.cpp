@@ -4,8 +4,8 @@
 #include "editor/drawingsettings.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
-#include "elements/MyD2D.h"
-#include "elements/lpunkt.h"
+#include "elements/renderer.h"
+#include "elements/junctiondot.h"
 #include "elements/text.h"
 #include "elements/textsettings.h"
 

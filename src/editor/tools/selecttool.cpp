@@ -7,8 +7,8 @@
 #include "editor/magnetlines.h"
 #include "editor/selection.h"
 #include "editor/transformdrag.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "platform/messages.h"
 
 #include <QPainter>

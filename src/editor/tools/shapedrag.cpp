@@ -5,9 +5,9 @@
 #include "editor/editor.h"
 #include "editor/selection.h"
 #include "editor/viewplan.h"
-#include "elements/Kreis.h"
-#include "elements/Rechteck.h"
-#include "elements/TextRect.h"
+#include "elements/ellipse.h"
+#include "elements/rectangle.h"
+#include "elements/textrect.h"
 #include "platform/messages.h"
 
 #include <QPainter>

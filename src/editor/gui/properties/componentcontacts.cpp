@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/gui/properties/categories.h"
 #include "editor/propertyfields.h"
-#include "elements/Kontakt.h"
-#include "elements/bauteil.h"
+#include "elements/contacttext.h"
+#include "elements/component.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 

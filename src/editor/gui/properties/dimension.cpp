@@ -2,7 +2,7 @@
 #include "editor/gui/properties/categories.h"
 #include "editor/gui/properties/fields.h"
 #include "editor/propertyfields.h"
-#include "elements/Bemassung.h"
+#include "elements/dimension.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 

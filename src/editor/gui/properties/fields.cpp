@@ -2,7 +2,7 @@
 #include "editor/gui/properties/fields.h"
 
 #include "editor/properties.h"
-#include "elements/MyD2D.h"
+#include "elements/renderer.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/gui/properties/categories.h"
 #include "editor/gui/properties/fields.h"
-#include "elements/lpunkt.h"
+#include "elements/junctiondot.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 

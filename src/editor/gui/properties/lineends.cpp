@@ -2,7 +2,7 @@
 #include "editor/gui/properties/categories.h"
 #include "editor/gui/properties/fields.h"
 #include "editor/gui/properties/stylepictures.h"
-#include "elements/Polyline.h"
+#include "elements/polyline.h"
 #include "platform/gui/named.h"
 
 #include <QComboBox>

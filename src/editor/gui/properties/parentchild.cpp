@@ -3,7 +3,7 @@
 #include "editor/editor.h"
 #include "editor/gui/properties/categories.h"
 #include "editor/parentlinks.h"
-#include "elements/bauteil.h"
+#include "elements/component.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 

@@ -3,7 +3,7 @@
 #include "editor/gui/properties/fields.h"
 #include "editor/gui/properties/stylepictures.h"
 #include "editor/propertyfields.h"
-#include "elements/Rechteck.h"
+#include "elements/rectangle.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/gui/properties/stylepictures.h"
 
-#include "elements/MyD2D.h"
-#include "elements/Polyline.h"
-#include "elements/Rechteck.h"
+#include "elements/renderer.h"
+#include "elements/polyline.h"
+#include "elements/rectangle.h"
 
 #include <QIconEngine>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "editor/gui/properties/categories.h"
 #include "editor/gui/properties/fields.h"
 #include "editor/propertyfields.h"
-#include "elements/TextRect.h"
+#include "elements/textrect.h"
 #include "platform/gui/named.h"
 #include "platform/messages.h"
 
