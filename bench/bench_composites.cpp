@@ -42,9 +42,12 @@ QImage Picture(int n, bool photo) {
     return img;
 }
 
-QByteArray Record(const TElement& e) {
+// A picture's record as a save writes it, or as an undo snapshot does (without pixels).
+QByteArray Record(const TElement& e, bool withoutPixels = false, bool compressed = true) {
     QByteArray b;
     TStreamWriter w(&b);
+    w.WithoutPixels = withoutPixels;
+    w.CompressPixels = compressed;
     e.SaveToStream(w);
     return b;
 }
@@ -52,20 +55,19 @@ QByteArray Record(const TElement& e) {
 void BM_PictureSave(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool photo = state.range(1) != 0;
-    g_BitmapSettings.CompressBitmaps = state.range(2) != 0;
+    const bool compressed = state.range(2) != 0;
     TPixelBitmap pic;
     pic.SetImage(Picture(n, photo));
     qint64 size = 0;
     for (auto _ : state) {
-        const QByteArray b = Record(pic);
+        const QByteArray b = Record(pic, false, compressed);
         size = b.size();
         benchmark::DoNotOptimize(b.constData());
     }
     state.SetBytesProcessed(state.iterations() * pic.StoredBmp().size());
     state.counters["record/bmp"] = double(size) / double(pic.StoredBmp().size());
     state.SetLabel(std::string(photo ? "photo" : "drawing") +
-                   (g_BitmapSettings.CompressBitmaps ? ", compressed" : ", stored"));
-    g_BitmapSettings = TBitmapSettings{};
+                   (compressed ? ", compressed" : ", stored"));
 }
 BENCHMARK(BM_PictureSave)
     ->Args({256, 1, 1})
@@ -100,8 +102,7 @@ void BM_PictureHistoryRecord(benchmark::State& state) {
     TPixelBitmap pic;
     pic.SetImage(Picture(2048, true));
     for (auto _ : state) {
-        TBitmapHistoryScope history;
-        benchmark::DoNotOptimize(Record(pic).size());
+        benchmark::DoNotOptimize(Record(pic, true, false).size());
     }
     state.SetLabel("undo snapshot of a 2048 x 2048 picture: no pixels");
 }

@@ -28,7 +28,6 @@ void roundTrip(const QByteArray& data, FileKind kind) {
     TDocument doc;
     if (kind == FileKind::FormSheetFile) doc.CreateSheet(false);
     const TLoadReport r = ReadDocumentData(doc, data, kind);
-    if (FileVersion != kCurrentFileVersion) std::abort();
     if (r.Outcome != TLoadOutcome::Ok) return;
     // A document always ends with a sheet; a sheet file may hold none and add nothing.
     if (doc.SheetCount() == 0) {

@@ -43,8 +43,8 @@ inline TElementPtr ReadStableRecord(quint8 type, int version, const QByteArray& 
     TElementPtr e = ElementFactory(type);
     if (!e) return nullptr;
     try {
-        TFileVersionScope scope(version);
         TStreamReader r(record);
+        r.Version = version;
         e->LoadFromStream(r);
     } catch (const LoadError&) {
         ComponentRegister().clear();

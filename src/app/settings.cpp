@@ -194,7 +194,7 @@ template <class T, class V> void VisitGeneralTail(const T& t, V& v) {
     v.Bool(General, "BKWhite", s.View.WhiteBackground, false);
     v.Bool(General, "UseD2D", renderer.Smooth, true);
     v.Bool(General, "Dateiinfo", t.Document.KeepFileInfo, false);
-    v.Bool(General, "BMPZLib", t.Bitmap.CompressBitmaps, true);
+    v.Bool(General, "BMPZLib", t.Document.CompressPictures, true);
     v.Bool(General, "DateiBackup", t.Document.BackupOnOpen, true);
     v.Bool(General, "GDIPoints", renderer.SnappedPoints, false);
     v.Bool(General, "UserScalingAuto", s.Scaling.UserScalingAuto, true);
@@ -339,16 +339,14 @@ TAppSettings& Settings() {
 }
 
 TSettingsTargets RunningSettings(TDocumentSettings& document) {
-    return {Settings(),      document,      g_RenderSettings, g_BitmapSettings, g_PolyLineStyle,
-            g_FreehandStyle, g_BezierStyle, g_ShapeStyle,     g_JunctionStyle, g_TextSettings,
-            g_DimensionStyle};
+    return {Settings(),      document,    g_RenderSettings, g_PolyLineStyle, g_FreehandStyle,
+            g_BezierStyle,   g_ShapeStyle, g_JunctionStyle,   g_TextSettings,  g_DimensionStyle};
 }
 
 void ResetSettings(const TSettingsTargets& t) {
     t.App = TAppSettings();
     t.Document = TDocumentSettings();
     t.Renderer = TRenderSettings();
-    t.Bitmap = TBitmapSettings();
     t.Junction = TJunctionStyle();
     t.PolyLine = TLineStyle();
     t.Freehand = TLineStyle();

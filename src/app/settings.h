@@ -13,7 +13,6 @@
 #include <vector>
 
 class TMemIniFile;
-struct TBitmapSettings;
 struct TDimensionStyle;
 struct TDocumentSettings;
 struct TJunctionStyle;
@@ -222,7 +221,6 @@ struct TSettingsTargets {
     // "Vorlagen_Verz" and [MRU].
     TDocumentSettings& Document;
     TRenderSettings& Renderer; // "UseD2D", "GDIPoints", "TextAntiAliasing"
-    TBitmapSettings& Bitmap;   // "BMPZLib"
     TLineStyle& PolyLine;      // "Default", "LD_"
     TLineStyle& Freehand;      // "Default", "FREI_LD_"
     TLineStyle& Bezier;        // "Default", "BEZ_LD_"

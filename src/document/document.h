@@ -19,6 +19,7 @@ struct TDocumentSettings {
     QString DefaultFormSheet;    // "Formblatt": file loaded into new sheets; empty for none
     bool KeepFileInfo = false;   // "Dateiinfo": a save keeps the old file's permissions
     bool BackupOnOpen = true;    // "DateiBackup": opening copies the file to "Backup_of_..."
+    bool CompressPictures = true; // "BMPZLib": pictures' pixels compressed, else stored blocks
     // Folders (paths end with "/"): the last document folder ("KAV_Verz"), the form-sheet
     // folder ("Formblatt_Verz") and the templates folder ("Vorlagen_Verz").
     QString DocumentFolder;

@@ -95,9 +95,11 @@ TLoadReport cannotRead(const QString& reason) {
 
 } // namespace
 
-bool SaveLibraryPageFile(const TSheet& page, const QString& fileName, int* error) {
+bool SaveLibraryPageFile(const TSheet& page, const QString& fileName, int* error,
+                         bool compressPictures) {
     UpdateDerivedValues(page.Elements, page.Scale);
     return writeContainer(fileName, false, error, [&](TStreamWriter& w) {
+        w.CompressPixels = compressPictures;
         WriteLibraryPageData(w, page);
         return true;
     });

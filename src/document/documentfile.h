@@ -26,7 +26,8 @@ bool LoadDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
 bool SaveDocumentFile(TDocument& doc, const QString& fileName, FileKind kind,
                       bool autosave = false, int* error = nullptr);
 
-bool SaveLibraryPageFile(const TSheet& page, const QString& fileName, int* error = nullptr);
+bool SaveLibraryPageFile(const TSheet& page, const QString& fileName, int* error = nullptr,
+                         bool compressPictures = true);
 
 // File names derived from a document's name.
 QString AutosaveFileName(const QString& fileName); // extension replaced by ".bak"

@@ -303,7 +303,7 @@ TLoadReport readFormSheetData(TDocument& doc, const QByteArray& data, const TLoa
         report.Outcome = TLoadOutcome::NewerVersion;
         return report;
     }
-    TFileVersionScope versionScope(static_cast<int>(version));
+    s.Version = int(version);
     ComponentRegister().clear();
     TUserVariables vars = doc.UserVariables;
     TElementList elements;
@@ -342,13 +342,13 @@ TLoadReport readSheetsData(TDocument& doc, const QByteArray& data, FileKind kind
         report.Outcome = TLoadOutcome::NewerVersion;
         return report;
     }
-    TFileVersionScope versionScope(version);
     const bool isDocument = kind == FileKind::Document;
     const int firstNew = doc.SheetCount();
 
     for (;;) {
         ++report.Passes;
         TStreamReader s(data);
+        s.Version = version;
         s.Seek(kHeaderSize);
         const bool pageNumbersInEffect = doc.ComponentPageNumbers;
         if (!guarded(report, TDamageStage::Variables, [&] {
@@ -371,7 +371,6 @@ TLoadReport readSheetsData(TDocument& doc, const QByteArray& data, FileKind kind
         {
             // Sheets created while the document is loading are not shown.
             TDocument::TLoadingScope loading(doc);
-            TFileReadingScope reading;
             ComponentRegister().clear();
             LoadedTextRegister().clear();
             qint64 stored = 0;
@@ -524,6 +523,7 @@ void ReadSheetRecord(TStreamReader& s, TDocument& doc, int version) {
 }
 
 bool WriteDocumentData(TStreamWriter& s, const TDocument& doc, FileKind kind) {
+    s.CompressPixels = doc.Settings.CompressPictures;
     const TSheet* current = doc.CurrentSheet();
     switch (kind) {
     case FileKind::FormSheetFile:
@@ -609,12 +609,12 @@ TLoadReport ReadLibraryPageData(const QByteArray& data, TSheet& page) {
         report.Outcome = TLoadOutcome::NewerVersion;
         return report;
     }
-    TFileVersionScope versionScope(header.Version);
-    TFileReadingScope reading;
     ComponentRegister().clear();
     report.Passes = 1;
+    page.Reading = true;
     const bool ok = guarded(report, TDamageStage::Elements, [&] {
         TStreamReader s(data);
+        s.Version = header.Version;
         s.Seek(kHeaderSize);
         s.ReadI32();
         const qint64 stored = qMax<qint64>(0, qint64(s.ReadI32()) + 1);
@@ -626,6 +626,7 @@ TLoadReport ReadLibraryPageData(const QByteArray& data, TSheet& page) {
         }
         report.Trailing = s.Remaining();
     });
+    page.Reading = false;
     if (!ok) {
         ComponentRegister().clear();
         return report;

@@ -112,7 +112,8 @@ const TElement* placeOf(const TElement* e) {
 bool locate(const TDocument& doc, const TElement* e, TTextLocation& out) {
     out = TTextLocation();
     // While a file is read its lists are incomplete; the refresh after reading expands again.
-    if (g_FilesBeingRead > 0 || doc.IsLoading() || !e) return false;
+    // (Elements read into a list of their own have no sheet until the reader is done.)
+    if (doc.IsLoading() || !e) return false;
     const TElement* at = placeOf(e);
     const TElement* top = at;
     for (const TElement* o = at->OwnerElement(); o; o = o->OwnerElement()) {
@@ -134,7 +135,7 @@ bool locate(const TDocument& doc, const TElement* e, TTextLocation& out) {
 
 bool inLibraryPage(const TText& t) {
     const TSheet* page = state().libraryPage;
-    return page && g_FilesBeingRead == 0 && placeOf(&t)->HomeSheet() == page;
+    return page && !page->Reading && placeOf(&t)->HomeSheet() == page;
 }
 
 bool defaultNoParent(const TText&, const TTextLocation& where) {

@@ -111,6 +111,9 @@ public:
 
     // While set, only form-sheet elements are shown and edited.
     bool FormSheetEditing = false;
+    // Set while the sheet's elements are read from a file: its lists are incomplete, so nothing
+    // searches them (the refresh after reading does).
+    bool Reading = false;
     // The temporary sheet of the component editor.
     bool ComponentEditorSheet = false;
     // What that sheet edits: the component (on a sheet or a library page), its grid anchor on

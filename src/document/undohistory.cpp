@@ -21,8 +21,8 @@ template <typename F> void forEachPicture(const TElementList& list, F&& f) {
 
 // Items 2 to 4 of a snapshot, appended.
 void appendState(const TSheet& sheet, QByteArray& into) {
-    TBitmapHistoryScope history;
     TStreamWriter s(&into);
+    s.WithoutPixels = true;
     WriteElementList(s, sheet.Elements);
     WriteMagnetLineList(s, sheet.MagnetLinesH);
     WriteMagnetLineList(s, sheet.MagnetLinesV);
@@ -47,10 +47,8 @@ bool TSheetHistory::ReadState(TSheet& sheet, const QByteArray& state, qint64 off
     std::vector<float> linesH, linesV;
     ComponentRegister().clear();
     try {
-        TBitmapHistoryScope history;
-        TFileVersionScope version(kCurrentFileVersion);
-        TFileReadingScope reading;
         TStreamReader s(state);
+        s.WithoutPixels = true;
         s.Seek(offset);
         // The loader's list rules apply: legacy lines converted, degenerate shapes dropped.
         ReadElementList(s, elements);

@@ -252,7 +252,6 @@ TElementList ReadElementBlock(const QByteArray& block, QString* error, bool regi
     TElementList list;
     ComponentRegister().clear();
     LoadedTextRegister().clear();
-    TFileVersionScope version(kCurrentFileVersion);
     TStreamReader s(block);
     try {
         ReadElementList(s, list, registerTexts);

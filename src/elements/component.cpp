@@ -17,12 +17,12 @@
 #include <unordered_set>
 
 namespace {
-std::unique_ptr<TText> NewLabel(const TTextStyle& style, bool designator) {
-    auto t = std::make_unique<TText>();
+std::unique_ptr<TText> NewLabel(const TTextStyle* style, bool designator) {
+    auto t = style ? std::make_unique<TText>() : std::make_unique<TText>(TForReading{});
     t->IsDesignator = designator;
     t->IsValue = !designator;
-    if (g_ConstructingToBeRead) return t;
-    t->ApplyTextStyle(style);
+    if (!style) return t;
+    t->ApplyTextStyle(*style);
     t->SourceText.clear();
     t->ShownText.clear();
     t->Measure();
@@ -56,14 +56,22 @@ std::vector<TContactText*> FindContacts(const TElementList& list) {
 
 TComponent::TComponent()
     : TCompound(etComponent), Body(std::make_unique<TGroup>()),
-      DesignatorLabel(NewLabel(g_TextSettings.TextDesignator, true)),
-      ValueLabel(NewLabel(g_TextSettings.TextValue, false)),
-      ComponentId(g_ConstructingToBeRead ? 0 : DrawComponentId()) {
+      DesignatorLabel(NewLabel(&g_TextSettings.TextDesignator, true)),
+      ValueLabel(NewLabel(&g_TextSettings.TextValue, false)), ComponentId(DrawComponentId()) {
     LiveComponents().insert(this);
     AdoptPart(*this, *Body);
     AdoptPart(*this, *DesignatorLabel);
     AdoptPart(*this, *ValueLabel);
-    if (!g_ConstructingToBeRead) SetDesignatorNumber(0);
+    SetDesignatorNumber(0);
+}
+
+TComponent::TComponent(TForReading)
+    : TCompound(etComponent), Body(std::make_unique<TGroup>()),
+      DesignatorLabel(NewLabel(nullptr, true)), ValueLabel(NewLabel(nullptr, false)) {
+    LiveComponents().insert(this);
+    AdoptPart(*this, *Body);
+    AdoptPart(*this, *DesignatorLabel);
+    AdoptPart(*this, *ValueLabel);
 }
 
 TComponent::~TComponent() {
@@ -295,7 +303,7 @@ void TComponent::SaveToStream(TStreamWriter& s) const {
 }
 
 void TComponent::LoadFromStream(TStreamReader& s) {
-    const int v = FileVersion;
+    const int v = VersionOf(s);
     detachParent();
     Body->LoadFromStream(s);
     DesignatorLabel->LoadFromStream(s);

@@ -21,6 +21,7 @@ class TComponent : public TCompound, public TComponentLinks {
 public:
     // An empty body, two empty labels (designator and value presets), a fresh identity.
     TComponent();
+    explicit TComponent(TForReading); // empty labels, no identity: the record brings them
     // Leaves its parent's child list and lets its children go (they keep their ParentId).
     ~TComponent() override;
 

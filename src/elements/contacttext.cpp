@@ -69,7 +69,7 @@ void TContactText::SaveToStream(TStreamWriter& s) const {
 
 void TContactText::LoadFromStream(TStreamReader& s) {
     TText::LoadFromStream(s);
-    ContactName = FileVersion >= 80 ? s.ReadString() : ReadCountedShortString(s);
+    ContactName = VersionOf(s) >= 80 ? s.ReadString() : ReadCountedShortString(s);
     // The text read measured itself; its outlines wait until it is first drawn.
     m_namesShown = false;
     ContactText = SourceText;

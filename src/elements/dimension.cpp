@@ -537,7 +537,7 @@ void TDimension::SaveToStream(TStreamWriter& s) const {
 }
 
 void TDimension::LoadFromStream(TStreamReader& s) {
-    const int v = FileVersion;
+    const int v = VersionOf(s);
     LoadHeader(s);
     ValueLabel->LoadFromStream(s);
     TolUpper->LoadFromStream(s);

@@ -6,8 +6,9 @@
 #include <QPainterPath>
 #include <cmath>
 
-int FileVersion = kCurrentFileVersion;
-int g_FilesBeingRead = 0;
+int VersionOf(const TStreamReader& s) {
+    return s.Version > 0 ? s.Version : kCurrentFileVersion;
+}
 
 quint64 g_ElementLifeStamp = 0;
 quint64 g_ElementOrderStamp = 0;

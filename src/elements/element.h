@@ -320,29 +320,9 @@ public:
     TElementLifeStampPause& operator=(const TElementLifeStampPause&) = delete;
 };
 
-// Version of the file or stream being read; 80 otherwise.
-extern int FileVersion;
 constexpr int kCurrentFileVersion = 80;
-
-// Set while a file's elements are read: their lists are incomplete, so nothing searches them
-// (the refresh after reading does). Like FileVersion it belongs to the one reader at work.
-extern int g_FilesBeingRead;
-class TFileReadingScope {
-public:
-    TFileReadingScope() { ++g_FilesBeingRead; }
-    ~TFileReadingScope() { --g_FilesBeingRead; }
-    TFileReadingScope(const TFileReadingScope&) = delete;
-    TFileReadingScope& operator=(const TFileReadingScope&) = delete;
-};
-
-// Sets FileVersion for the lifetime of the object and restores it afterwards.
-class TFileVersionScope {
-public:
-    explicit TFileVersionScope(int version) : m_saved(FileVersion) { FileVersion = version; }
-    ~TFileVersionScope() { FileVersion = m_saved; }
-    TFileVersionScope(const TFileVersionScope&) = delete;
-    TFileVersionScope& operator=(const TFileVersionScope&) = delete;
-
-private:
-    int m_saved;
-};
+// A constructor tag: the element is made to be read from a record of the current version, which
+// sets what the constructor would otherwise derive (the preset, a measurement, a new identity).
+struct TForReading {};
+// The format version of the records a reader reads.
+int VersionOf(const TStreamReader& s);

@@ -9,19 +9,20 @@
 #include "platform/stream.h"
 
 namespace {
-int g_nesting = 0;
-
 class TNestingGuard {
 public:
-    explicit TNestingGuard(TStreamReader& s) {
-        if (++g_nesting > kMaxListNesting) {
-            --g_nesting;
+    explicit TNestingGuard(TStreamReader& s) : m_s(s) {
+        if (++s.ListDepth > kMaxListNesting) {
+            --s.ListDepth;
             s.Fail(QStringLiteral("element lists nested too deep"));
         }
     }
-    ~TNestingGuard() { --g_nesting; }
+    ~TNestingGuard() { --m_s.ListDepth; }
     TNestingGuard(const TNestingGuard&) = delete;
     TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+private:
+    TStreamReader& m_s;
 };
 
 // Old files hold elements the program no longer keeps: legacy lines become polylines, and shapes
@@ -59,7 +60,7 @@ void ReadElementList(TStreamReader& s, TElementList& list, bool registerTexts) {
     for (qint64 i = 0; i < count; ++i) {
         const qint64 at = s.Pos();
         const quint8 code = s.ReadU8();
-        TElementPtr made = ElementFactoryForReading(code);
+        TElementPtr made = ElementFactoryForReading(code, s);
         if (!made) throw LoadError(QStringLiteral("unknown element type %1").arg(code), at);
         // The element joins the list before it reads itself, so a reader that fails leaves it
         // owned by the list.

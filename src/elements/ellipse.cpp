@@ -483,7 +483,7 @@ void TEllipse::SaveToStream(TStreamWriter& s) const {
 
 void TEllipse::LoadFromStream(TStreamReader& s) {
     LoadHeader(s);
-    if (FileVersion > 59) {
+    if (VersionOf(s) > 59) {
         const qint64 n = std::max<qint64>(qint64(s.ReadI32()) + 1, 0);
         s.CheckCount(n, 8, "ellipse outline");
         Outline.clear();
@@ -506,7 +506,7 @@ void TEllipse::LoadFromStream(TStreamReader& s) {
     StopAngle = s.ReadF32();
     LoadTwoColorFields(s, *this);
     // Old files had no arc style: a filled arc was closed by its chord.
-    ArcStyle = FileVersion >= 80 ? s.ReadI32() : (NoFill ? asArc : asChord);
+    ArcStyle = VersionOf(s) >= 80 ? s.ReadI32() : (NoFill ? asArc : asChord);
     LoadStripeHatchFields(s, *this);
     UpdateGrips();
 }

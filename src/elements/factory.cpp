@@ -61,23 +61,13 @@ TElementPtr ElementFactory(quint8 code) {
     }
 }
 
-bool g_ConstructingToBeRead = false;
-
-TElementPtr ElementFactoryForReading(quint8 code) {
+TElementPtr ElementFactoryForReading(quint8 code, const TStreamReader& s) {
     // Older records leave fields to the preset (and texts before identities keep a drawn one).
     const quint8 type = code & 127;
-    if (g_hook || FileVersion < kCurrentFileVersion || (type != etText && type != etComponent))
-        return ElementFactory(code);
-    g_ConstructingToBeRead = true;
-    TElementPtr e;
-    try {
-        e = ElementFactory(code);
-    } catch (...) {
-        g_ConstructingToBeRead = false;
-        throw;
-    }
-    g_ConstructingToBeRead = false;
-    return e;
+    if (g_hook || VersionOf(s) < kCurrentFileVersion) return ElementFactory(code);
+    if (type == etText) return std::make_unique<TText>(TForReading{});
+    if (type == etComponent) return std::make_unique<TComponent>(TForReading{});
+    return ElementFactory(code);
 }
 
 const char* ElementClassName(quint8 code) {

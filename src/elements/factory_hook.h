@@ -11,10 +11,7 @@ TElementFactoryHook SetElementFactoryHook(TElementFactoryHook hook);
 
 // The file reader's factory: texts and components of the current format are made without the
 // preset, measurement and identity their stored record replaces.
-TElementPtr ElementFactoryForReading(quint8 code);
-// Set only while that factory constructs an element; the constructors that honour it leave
-// what the record sets untouched.
-extern bool g_ConstructingToBeRead;
+TElementPtr ElementFactoryForReading(quint8 code, const TStreamReader& s);
 
 class TScopedElementFactoryHook {
 public:

@@ -222,7 +222,7 @@ void TJunctionDot::LoadFromStream(TStreamReader& s) {
     LoadHeader(s);
     Position.X = s.ReadF32();
     Position.Y = s.ReadF32();
-    if (FileVersion >= 80) {
+    if (VersionOf(s) >= 80) {
         SetDiameter(PenStyle == 0 ? kResetDiameter : PenStyle);
     } else {
         SetDiameter(kResetDiameter);

@@ -25,8 +25,6 @@
 #include <limits>
 #include <zlib.h>
 
-TBitmapSettings g_BitmapSettings;
-bool g_BitmapHistoryMode = false;
 
 namespace {
 constexpr int kFileHeader = 14;
@@ -663,7 +661,7 @@ void TPixelBitmap::SaveToStream(TStreamWriter& s) const {
         s.WriteF32(c.X);
         s.WriteF32(c.Y);
     }
-    if (!g_BitmapHistoryMode) s.WriteBytes(CompressBitmapData(m_bmp, g_BitmapSettings.CompressBitmaps));
+    if (!s.WithoutPixels) s.WriteBytes(CompressBitmapData(m_bmp, s.CompressPixels));
     s.WriteI32(ImageId);
 }
 
@@ -695,7 +693,7 @@ void TPixelBitmap::readZlibImage(TStreamReader& s) {
 
 void TPixelBitmap::LoadFromStream(TStreamReader& s) {
     LoadHeader(s);
-    const int v = FileVersion;
+    const int v = VersionOf(s);
     if (v >= 60) {
         for (TRPoint& c : Corners) {
             c.X = s.ReadF32();
@@ -709,7 +707,7 @@ void TPixelBitmap::LoadFromStream(TStreamReader& s) {
                    TRPoint{r[0], r[3]}};
     }
     const bool jpeg = v >= 60 && v < 70 && s.ReadU8() != 0;
-    if (!g_BitmapHistoryMode) {
+    if (!s.WithoutPixels) {
         if (v >= 70) {
             readZlibImage(s);
         } else if (jpeg) {

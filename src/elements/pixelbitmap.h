@@ -11,25 +11,9 @@
 #include <QString>
 #include <array>
 
-// Settings of embedded pictures ("General": "BMPZLib"); start-up fills them.
-struct TBitmapSettings {
-    bool CompressBitmaps = true; // store compressed (fastest level); off: stored zlib blocks
-};
-extern TBitmapSettings g_BitmapSettings;
-
-// While set, picture records leave out their pixels: the undo history serialises sheets this way
-// and keeps the images in a cache of its own, keyed by ImageId.
-extern bool g_BitmapHistoryMode;
-class TBitmapHistoryScope {
-public:
-    TBitmapHistoryScope() : m_saved(g_BitmapHistoryMode) { g_BitmapHistoryMode = true; }
-    ~TBitmapHistoryScope() { g_BitmapHistoryMode = m_saved; }
-    TBitmapHistoryScope(const TBitmapHistoryScope&) = delete;
-    TBitmapHistoryScope& operator=(const TBitmapHistoryScope&) = delete;
-
-private:
-    bool m_saved;
-};
+// Picture records leave out their pixels when the reader or writer says WithoutPixels: the undo
+// history serialises sheets this way and keeps the images in a cache of its own, keyed by
+// ImageId. A writer's CompressPixels is the setting "BMPZLib".
 
 // Largest picture a record or an import may hold, in pixels.
 constexpr qint64 kMaxBitmapPixels = qint64(1) << 26;

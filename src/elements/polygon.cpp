@@ -153,7 +153,7 @@ void TPolygon::LoadFromStream(TStreamReader& s) {
     LoadHeader(s);
     const qint64 n = std::max<qint64>(qint64(s.ReadI32()) + 1, 0);
     s.CheckCount(n, 8, "polygon points");
-    const bool whole = FileVersion <= 59; // old files kept whole units
+    const bool whole = VersionOf(s) <= 59; // old files kept whole units
     Points.clear();
     Points.reserve(size_t(n));
     for (qint64 i = 0; i < n; ++i) {

@@ -140,7 +140,7 @@ void TLineBase::LoadLineRecord(TStreamReader& s, bool polyline) {
         p.X = s.ReadF32();
         p.Y = s.ReadF32();
     }
-    const int v = FileVersion;
+    const int v = VersionOf(s);
     if (!polyline || v >= 50) {
         LineColor2 = s.ReadI32();
         TwoColor = s.ReadBool();

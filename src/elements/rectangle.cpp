@@ -339,7 +339,7 @@ void TRectangle::SaveToStream(TStreamWriter& s) const {
 
 void TRectangle::LoadFromStream(TStreamReader& s) {
     LoadHeader(s);
-    if (FileVersion > 59) {
+    if (VersionOf(s) > 59) {
         for (TRPoint& p : Corners) {
             p.X = s.ReadF32();
             p.Y = s.ReadF32();
@@ -363,7 +363,7 @@ void TRectangle::LoadFromStream(TStreamReader& s) {
         UpdateRoundGrip();
     }
     LoadTwoColorFields(s, *this);
-    CornerStyle = FileVersion >= 80 ? s.ReadI32() : csRounded;
+    CornerStyle = VersionOf(s) >= 80 ? s.ReadI32() : csRounded;
     LoadStripeHatchFields(s, *this);
     UpdateCenter();
 }

@@ -66,7 +66,7 @@ void SaveStripeHatchFields(TStreamWriter& s, const TElement& e) {
 }
 
 void LoadTwoColorFields(TStreamReader& s, TElement& e) {
-    if (FileVersion >= 70) {
+    if (VersionOf(s) >= 70) {
         e.TwoColor = s.ReadBool();
         e.LineColor2 = s.ReadI32();
         e.ShapePenStyle = s.ReadI32();
@@ -78,7 +78,7 @@ void LoadTwoColorFields(TStreamReader& s, TElement& e) {
 }
 
 void LoadStripeHatchFields(TStreamReader& s, TElement& e) {
-    if (FileVersion >= 80) {
+    if (VersionOf(s) >= 80) {
         e.InnerStripe = s.ReadBool();
         e.CrossStripes = s.ReadBool();
         e.InnerStripeColor = s.ReadI32();

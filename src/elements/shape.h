@@ -38,8 +38,8 @@ void ApplyShapeStyle(TElement& e, const TShapeStyle& style);
 TShapeStyle ShapeStyleOf(const TElement& e);
 
 // The style fields the closed shapes store after their geometry, in two groups (a type's own field
-// may sit between them). The loaders consult FileVersion: the two-colour group exists from version
-// 70, the stripe and hatch group from 80; older records get the values old files imply.
+// may sit between them). The loaders consult the reader's version: the two-colour group exists from
+// version 70, the stripe and hatch group from 80; older records get the values old files imply.
 void SaveTwoColorFields(TStreamWriter& s, const TElement& e);
 void SaveStripeHatchFields(TStreamWriter& s, const TElement& e);
 void LoadTwoColorFields(TStreamReader& s, TElement& e);

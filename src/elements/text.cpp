@@ -180,7 +180,6 @@ QString DefaultTextOfLanguage() {
 TText::TText() : TText(etText) {}
 
 TText::TText(quint8 typeCode) : TElement(typeCode) {
-    if (g_ConstructingToBeRead) return;
     ApplyTextStyle(g_TextSettings.Text);
     Id = NewGuid();
     SourceText = ShownText = DefaultTextOfLanguage();
@@ -819,7 +818,7 @@ void TText::SaveToStream(TStreamWriter& s) const {
 }
 
 void TText::LoadFromStream(TStreamReader& s) {
-    const int v = FileVersion;
+    const int v = VersionOf(s);
     ++g_TextLinkStamp;
     LoadHeader(s);
     if (v < 60) {
@@ -892,7 +891,7 @@ void TText::loadOld(TStreamReader& s) {
     Font.Color = s.ReadI32();
     Font.Height = s.ReadI32();
     Alignment = taLeft;
-    if (FileVersion >= 50 && s.ReadU8() != 0) Alignment = taRight;
+    if (VersionOf(s) >= 50 && s.ReadU8() != 0) Alignment = taRight;
     ExternalLink.clear();
     LinkTarget = TGuid{};
     Fill = false;

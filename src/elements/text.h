@@ -67,6 +67,7 @@ enum TTextAlignment : qint32 { taLeft = 0, taCenter = 1, taRight = 2 };
 class TText : public TElement, public TTextLinks {
 public:
     TText(); // the text tool's preset and the default text of the interface language
+    explicit TText(TForReading) : TElement(etText) {}
 
     QString SourceText;
     float GlyphWidth = 1; // laid-out run in world units

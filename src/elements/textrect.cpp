@@ -434,7 +434,7 @@ void TTextRect::SaveToStream(TStreamWriter& s) const {
 }
 
 void TTextRect::LoadFromStream(TStreamReader& s) {
-    const int v = FileVersion;
+    const int v = VersionOf(s);
     LoadHeader(s);
     if (v >= 60) {
         for (TRPoint& p : Corners) {

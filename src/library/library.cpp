@@ -162,7 +162,7 @@ void TLibrary::LoadPage(const QString& path) {
 bool TLibrary::SavePage() {
     if (CurrentFile.isEmpty() || m_readOnly) return true;
     int error = 0;
-    if (SaveLibraryPageFile(Page, CurrentFile, &error)) return true;
+    if (SaveLibraryPageFile(Page, CurrentFile, &error, CompressPictures)) return true;
     Prompts().Error(GetMessage(5018) + QStringLiteral("\r\r") + CurrentFile);
     return false;
 }

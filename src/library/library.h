@@ -24,6 +24,7 @@ public:
     TSheet& Page;
     QString Root;        // ends with "/"
     QString CurrentFile; // empty: no page
+    bool CompressPictures = true; // "BMPZLib", as the window's document settings say
     TLibTree Tree;
 
     // The page-name dialog: caption message and preset; none when cancelled.

@@ -21,8 +21,6 @@ bool ReadElementBuffer(const QByteArray& buffer, TElementList& target,
     TElementList read;
     ComponentRegister().clear();
     try {
-        TFileVersionScope version(kCurrentFileVersion);
-        TFileReadingScope reading;
         TStreamReader s(buffer);
         ReadElementList(s, read);
     } catch (const LoadError&) {

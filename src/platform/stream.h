@@ -74,6 +74,14 @@ public:
 
     [[noreturn]] void Fail(const QString& what) const;
 
+    // What the container said of the records that follow: the version of the format they were
+    // written in (0: the current one), and whether pictures left their pixels out (the
+    // snapshots of the undo history keep the pixels apart).
+    int Version = 0;
+    bool WithoutPixels = false;
+    // How deep the element lists being read are nested.
+    int ListDepth = 0;
+
 private:
     void Need(qint64 n, const char* what) const;
     // Need() for a size known to be positive, with the failure out of line.
@@ -124,6 +132,11 @@ public:
     qint64 Pos() const { return m_written + m_buffer->size(); }
     bool Flush();
     bool Ok() const { return m_ok; }
+
+    // How pictures are written: without their pixels (undo snapshots), and with their pixel
+    // stream compressed (the "BMPZLib" setting) or in stored blocks.
+    bool WithoutPixels = false;
+    bool CompressPixels = true;
 
 private:
     void Append(const void* src, qint64 n);

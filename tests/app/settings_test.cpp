@@ -294,7 +294,7 @@ TEST_F(SettingsTest, OwnedKeysGoToTheirFeaturesStructs) {
     EXPECT_EQ(l.Document.NewSheetWidth, 420);
     EXPECT_EQ(l.Document.NewSheetHeight, 210);
     EXPECT_EQ(l.Document.DefaultFormSheet, "/f.sbk");
-    EXPECT_FALSE(l.Bitmap.CompressBitmaps);
+    EXPECT_FALSE(l.Document.CompressPictures);
     EXPECT_TRUE(l.Document.KeepFileInfo);
     EXPECT_FALSE(l.Document.BackupOnOpen);
 

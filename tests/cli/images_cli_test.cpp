@@ -154,8 +154,8 @@ TEST_F(CliImages, ThePictureWithoutAPlaceLeavesEveryOutputWhole) {
     ASSERT_TRUE(crash.open(QIODevice::ReadOnly));
     auto picture = std::make_unique<TPixelBitmap>();
     {
-        TFileVersionScope scope(65);
         TStreamReader r(crash.readAll().mid(3)); // the fuzz target's own bytes come first
+        r.Version = 65;
         picture->LoadFromStream(r);
     }
     TDocument doc;

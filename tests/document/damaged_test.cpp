@@ -57,7 +57,6 @@ TEST_F(Damaged, SecondOfFiveSheetsBrokenOffersTheFirstForRepair) {
         EXPECT_TRUE(r.Text.startsWith(DamagedFileText(path)));
         EXPECT_EQ(r.Icon, TPromptIcon::Warning);
         EXPECT_EQ(r.Buttons, TPromptButtons::OkCancel);
-        EXPECT_EQ(FileVersion, 80);
         EXPECT_TRUE(ComponentRegister().empty());
         if (answer == TPromptResult::Cancel) {
             EXPECT_FALSE(ok);

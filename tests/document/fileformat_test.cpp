@@ -223,7 +223,6 @@ TEST_F(FileFormat, OlderVersionsReadTheirOwnLayout) {
         EXPECT_EQ(doc.PageNumberPrefix, c.version >= 80 ? "P" : "kept");
         EXPECT_EQ(doc.PrintSelection,
                   c.version >= 80 ? "2" : (c.version >= 61 ? "" : "cleared"));
-        EXPECT_EQ(FileVersion, 80);
     }
 }
 
@@ -270,7 +269,6 @@ TEST_F(FileFormat, HeadersThatAreNotReadable) {
         // The document is left with one new empty sheet.
         ASSERT_EQ(doc.SheetCount(), 1);
         EXPECT_TRUE(doc.Sheet(0).Elements.empty());
-        EXPECT_EQ(FileVersion, 80);
         EXPECT_FALSE(QFileInfo::exists(Path("Backup_of_h.kav8")));
     }
 }
@@ -383,7 +381,6 @@ TEST_F(FileFormat, CountsBeyondTheDataFailBeforeAnythingIsAllocated) {
         EXPECT_EQ(r.Outcome, TLoadOutcome::Damaged);
         EXPECT_EQ(r.Stage, c.stage);
         EXPECT_EQ(r.SheetsRead, 0);
-        EXPECT_EQ(FileVersion, 80);
     }
 }
 
@@ -561,7 +558,6 @@ TEST_F(FileFormat, FormSheetFiles) {
             EXPECT_EQ(e->FormLayer, static_cast<TTestShape&>(*e).Value != 100);
         EXPECT_EQ(doc.Sheet(0).ZoneGrid.Width, c.zoneApplied ? 999.0f : 2800.0f);
         EXPECT_EQ(doc.Modified, c.ok);
-        EXPECT_EQ(FileVersion, 80);
         if (!c.ok) {
             ASSERT_EQ(prompts.History().size(), 1);
         }
@@ -789,8 +785,6 @@ TEST_F(FileFormat, LibraryPageFraming) {
     TSheet broken;
     const TLoadReport bad = ReadLibraryPageData(bytes.left(bytes.size() - 3), broken);
     EXPECT_EQ(bad.Outcome, TLoadOutcome::Damaged);
-    EXPECT_EQ(FileVersion, 80);
-    EXPECT_EQ(g_FilesBeingRead, 0);
 }
 
 // Bytes after the end of a file are no part of it: every version reads exactly to its own end,

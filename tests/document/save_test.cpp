@@ -3,11 +3,13 @@
 // failure, and the user hears of it.
 #include "fixture.h"
 
+#include "elements/pixelbitmap.h"
 #include "platform/messages.h"
 #include "platform/systemerror.h"
 #include "support/hostilefs.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,6 +171,33 @@ TEST_F(Saving, KeepFileInfoKeepsThePermissionsOfTheOldFile) {
         ::umask(mask);
         EXPECT_EQ(st.st_mode & 0777, keep ? 0640u : (0666u & ~mask));
     }
+}
+
+// "BMPZLib" of the document's settings: a noisy picture is stored compressed, or in stored
+// blocks (about its raw size); both read back to the same pixels.
+TEST_F(Saving, PicturesAreCompressedAsTheSettingSays) {
+    QImage noise(64, 64, QImage::Format_RGB888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixel(x, y, qRgb(x * 4, y * 4, (x ^ y) & 1 ? 255 : 0));
+    qint64 sizes[2] = {};
+    for (bool compress : {true, false}) {
+        SCOPED_TRACE(compress);
+        TDocument doc;
+        doc.New();
+        auto picture = std::make_unique<TPixelBitmap>();
+        ASSERT_TRUE(picture->SetImage(noise));
+        doc.Sheet(0).Elements.push_back(std::move(picture));
+        doc.Settings.CompressPictures = compress;
+        const QString path = Path(compress ? "small.kav8" : "large.kav8");
+        ASSERT_TRUE(SaveDocumentFile(doc, path, FileKind::Document));
+        sizes[compress ? 0 : 1] = QFileInfo(path).size();
+        TDocument back;
+        ASSERT_TRUE(LoadDocumentFile(back, path, FileKind::Document));
+        const auto& read = static_cast<const TPixelBitmap&>(*back.Sheet(0).Elements[0]);
+        EXPECT_EQ(read.Image().convertToFormat(QImage::Format_RGB888), noise);
+    }
+    EXPECT_GT(sizes[1], sizes[0] + 64 * 64);
 }
 
 // "Dateiinfo" keeps the file itself: a document with a second name shows the saved content

@@ -70,7 +70,7 @@ void TTestText::LoadFromStream(TStreamReader& s) {
     Text = s.ReadString();
     s.ReadRaw(Id.data(), 16);
     s.ReadRaw(LinkTarget.data(), 16);
-    if (FileVersion < 80) LegacyTarget = s.ReadString();
+    if (VersionOf(s) < 80) LegacyTarget = s.ReadString();
 }
 
 TElementPtr TestElementFactory(quint8 code) {

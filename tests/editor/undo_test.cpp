@@ -36,8 +36,8 @@ std::unique_ptr<TRectangle> box(float l, float t, float r, float b) {
 // The element list as the history writes it, for comparing sheets.
 QByteArray listBytes(const TElementList& list) {
     QByteArray out;
-    TBitmapHistoryScope history;
     TStreamWriter s(&out);
+    s.WithoutPixels = true;
     WriteElementList(s, list);
     return out;
 }
@@ -112,10 +112,8 @@ TEST_F(Undoing, SnapshotHoldsTheOptionByteTheHistoryListAndBothMagnetLineLists) 
     want.append(char(1));
     {
         TStreamWriter s(&want);
-        {
-            TBitmapHistoryScope noPixels;
-            WriteElementList(s, sheet->Elements);
-        }
+        s.WithoutPixels = true;
+        WriteElementList(s, sheet->Elements);
         s.WriteI32(1);
         s.WriteF32(12.5f);
         s.WriteF32(300);

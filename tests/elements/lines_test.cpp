@@ -68,9 +68,9 @@ QByteArray lineRecord(int version, bool polyline, const TRPointArray& pts, qint3
 }
 
 template <class T> std::unique_ptr<T> load(const QByteArray& bytes, int version) {
-    TFileVersionScope scope(version);
     auto e = std::make_unique<T>();
     TStreamReader r(bytes);
+    r.Version = version;
     e->LoadFromStream(r);
     EXPECT_TRUE(r.AtEnd()) << "record read to its end";
     return e;

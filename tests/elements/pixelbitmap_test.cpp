@@ -11,13 +11,7 @@
 #include <zlib.h>
 
 namespace {
-class BitmapTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        g_BitmapSettings = TBitmapSettings{};
-        g_BitmapHistoryMode = false;
-    }
-};
+class BitmapTest : public ::testing::Test {};
 
 // A small picture whose pixels all differ, so turns and mirrors show.
 QImage Pattern(int w, int h, QImage::Format format = QImage::Format_RGB32) {
@@ -87,10 +81,9 @@ qint32 At(const QImage& img, int x, int y) {
 TEST_F(BitmapTest, RecordHoldsABmpFileInAZlibStream) {
     for (bool compressed : {true, false}) {
         SCOPED_TRACE(compressed ? "BMPZLib on" : "BMPZLib off");
-        g_BitmapSettings.CompressBitmaps = compressed;
         auto pic = Picture(Pattern(5, 3, QImage::Format_RGB888));
         pic->ImageId = 123456789;
-        const QByteArray saved = SaveRecord(*pic);
+        const QByteArray saved = SaveRecord(*pic, false, compressed);
         const QByteArray stream = saved.mid(23 + 32, saved.size() - 23 - 32 - 4);
         EXPECT_EQ(quint8(stream[0]), 0x78);
         EXPECT_EQ(quint8(stream[1]), 0x01);
@@ -103,7 +96,7 @@ TEST_F(BitmapTest, RecordHoldsABmpFileInAZlibStream) {
         EXPECT_EQ(LE32(saved, saved.size() - 4), 123456789u);
 
         std::unique_ptr<TPixelBitmap> back = LoadRecord<TPixelBitmap>(saved);
-        EXPECT_EQ(SaveRecord(*back).toHex(), saved.toHex());
+        EXPECT_EQ(SaveRecord(*back, false, compressed).toHex(), saved.toHex());
         EXPECT_TRUE(SamePixels(back->Image(), pic->Image()));
         EXPECT_EQ(back->ImageId, 123456789);
         EXPECT_EQ(back->Corners, pic->Corners);
@@ -223,9 +216,9 @@ TEST_F(BitmapTest, OlderRecordsReadByTheirRules) {
     for (const Case& c : cases) {
         QByteArray bytes = c.bytes;
         bytes.append(char(0x5A));
-        TFileVersionScope scope(c.version);
         TPixelBitmap pic;
         TStreamReader r(bytes);
+        r.Version = c.version;
         pic.LoadFromStream(r);
         EXPECT_EQ(r.ReadU8(), 0x5A) << c.name << ": nothing after the picture is taken";
         EXPECT_EQ(pic.Corners[0], c.c0) << c.name;
@@ -236,13 +229,11 @@ TEST_F(BitmapTest, OlderRecordsReadByTheirRules) {
         EXPECT_GE(pic.ImageId, 0) << c.name << ": a fresh identity";
         EXPECT_LT(pic.ImageId, 999999999) << c.name;
         // Written again, it is a version 80 record that reads back the same.
-        TFileVersionScope now(80);
         const QByteArray saved = SaveRecord(pic);
         std::unique_ptr<TPixelBitmap> back = LoadRecord<TPixelBitmap>(saved);
         EXPECT_TRUE(SamePixels(back->Image(), pic.Image())) << c.name;
     }
     // The stored pixels of the first two cases are the original BMP file.
-    TFileVersionScope scope(65);
     std::unique_ptr<TPixelBitmap> pic = LoadRecord<TPixelBitmap>(cases[1].bytes, 65);
     EXPECT_EQ(pic->StoredBmp(), bmp);
     EXPECT_TRUE(SamePixels(pic->Image(), img));
@@ -251,18 +242,9 @@ TEST_F(BitmapTest, OlderRecordsReadByTheirRules) {
 TEST_F(BitmapTest, HistoryModeLeavesThePixelsOut) {
     auto pic = Picture(Pattern(8, 8));
     pic->ImageId = 77;
-    QByteArray saved;
-    {
-        TBitmapHistoryScope history;
-        saved = SaveRecord(*pic);
-    }
-    EXPECT_FALSE(g_BitmapHistoryMode);
+    const QByteArray saved = SaveRecord(*pic, true);
     EXPECT_EQ(saved.size(), 23 + 32 + 4);
-    std::unique_ptr<TPixelBitmap> back;
-    {
-        TBitmapHistoryScope history;
-        back = LoadRecord<TPixelBitmap>(saved);
-    }
+    std::unique_ptr<TPixelBitmap> back = LoadRecord<TPixelBitmap>(saved, 80, true);
     EXPECT_TRUE(back->Image().isNull());
     EXPECT_EQ(back->ImageId, 77);
     back->RestoreImage(pic->Image());

@@ -39,15 +39,23 @@ inline void WritePoint(TStreamWriter& w, float x, float y) {
     w.WriteF32(y);
 }
 
-inline QByteArray SaveRecord(const TElement& e) {
-    return Bytes([&](TStreamWriter& w) { e.SaveToStream(w); });
+// A record as saved; pictures with or without their pixels (undo snapshots), compressed or in
+// stored blocks.
+inline QByteArray SaveRecord(const TElement& e, bool withoutPixels = false, bool compressed = true) {
+    return Bytes([&](TStreamWriter& w) {
+        w.WithoutPixels = withoutPixels;
+        w.CompressPixels = compressed;
+        e.SaveToStream(w);
+    });
 }
 
 // Reads one record of the element type with the given file version; the whole record must be used.
-template <class T> std::unique_ptr<T> LoadRecord(const QByteArray& bytes, int version = 80) {
-    TFileVersionScope scope(version);
+template <class T>
+std::unique_ptr<T> LoadRecord(const QByteArray& bytes, int version = 80, bool withoutPixels = false) {
     auto e = std::make_unique<T>();
     TStreamReader r(bytes);
+    r.Version = version;
+    r.WithoutPixels = withoutPixels;
     e->LoadFromStream(r);
     EXPECT_TRUE(r.AtEnd()) << "record has " << r.Remaining() << " bytes left over";
     return e;

@@ -49,9 +49,9 @@ QByteArray save(const TElement& e) {
 }
 
 template <class T> std::unique_ptr<T> load(const QByteArray& bytes, int version) {
-    TFileVersionScope scope(version);
     auto e = std::make_unique<T>();
     TStreamReader r(bytes);
+    r.Version = version;
     e->LoadFromStream(r);
     EXPECT_TRUE(r.AtEnd()) << "record read to its end";
     return e;
@@ -751,7 +751,6 @@ TEST(Text, RecordsRoundTripByteForByteWithFontsByName) {
     auto designator = std::make_unique<TText>();
     designator->IsDesignator = true; // the component says so before the record is read
     {
-        TFileVersionScope scope(80);
         TStreamReader r(db);
         designator->LoadFromStream(r);
         EXPECT_TRUE(r.AtEnd());
@@ -854,7 +853,6 @@ TEST(Text, OldestRecordsAreTurnedByQuarterTurnsAndUnknownFontsKeepTheirName) {
     w.WriteZeros(32);
     w.WriteI32(3);
     w.WriteU16(0x41);
-    TFileVersionScope scope(80);
     TText t;
     TStreamReader r(bad);
     EXPECT_THROW(t.LoadFromStream(r), LoadError);
@@ -1094,7 +1092,6 @@ TEST(TextBox, RecordsRoundTripAndOldVersionsLoad) {
     QByteArray bad = bytes.left(countAt);
     TStreamWriter wb(&bad);
     wb.WriteI32(100000000);
-    TFileVersionScope scope(80);
     TTextRect t;
     TStreamReader rb(bad);
     EXPECT_THROW(t.LoadFromStream(rb), LoadError);

@@ -42,8 +42,8 @@ constexpr int kBmpAt = kCornersAt + 32 + 1;
 std::unique_ptr<TPixelBitmap> ReadPicture(const QByteArray& record, int version) {
     auto e = std::make_unique<TPixelBitmap>();
     try {
-        TFileVersionScope scope(version);
         TStreamReader r(record);
+        r.Version = version;
         e->LoadFromStream(r);
     } catch (const LoadError&) {
         return nullptr;

@@ -18,14 +18,12 @@ struct TLocal {
     TAppSettings App;
     TDocumentSettings Document;
     TRenderSettings Renderer;
-    TBitmapSettings Bitmap;
     TLineStyle PolyLine, Freehand, Bezier;
     TShapeStyle Shape;
     TJunctionStyle Junction;
     TTextSettings Texts;
     TDimensionStyle Dimension;
     TSettingsTargets Targets() {
-        return {App,    Document, Renderer, Bitmap, PolyLine, Freehand,
-                Bezier, Shape,    Junction, Texts,  Dimension};
+        return {App, Document, Renderer, PolyLine, Freehand, Bezier, Shape, Junction, Texts, Dimension};
     }
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/gui/mainwindow.h"
 #include "app/gui/commandtable.h"
+#include "app/gui/libraryhost.h"
+#include "library/gui/libraryview.h"
 
 #include "app/gui/optionsdlg.h"
 #include "app/gui/languagedlg.h"
@@ -832,7 +834,7 @@ void TMainWindow::OpenOptions(int page) {
     d.SheetPageNumberCheck->setChecked(doc.SheetPageNumbers);
     d.ComponentPageNumberCheck->setChecked(doc.ComponentPageNumbers);
     d.PageNumberPrefixEdit->setText(doc.PageNumberPrefix);
-    d.CompressBitmapsCheck->setChecked(g_BitmapSettings.CompressBitmaps);
+    d.CompressBitmapsCheck->setChecked(ds.CompressPictures);
     d.FileInfoCheck->setChecked(ds.KeepFileInfo);
     d.OldDialogsCheck->setChecked(s.Tools.OldDialogs);
     d.MoveLabelsWithAltCheck->setChecked(s.Tools.MoveLabelsOnlyWithAlt);
@@ -899,7 +901,8 @@ void TMainWindow::OpenOptions(int page) {
         doc.PageNumberPrefix = d.PageNumberPrefixEdit->text();
         if (h.ComponentLabelsChanged) h.ComponentLabelsChanged();
     }
-    g_BitmapSettings.CompressBitmaps = d.CompressBitmapsCheck->isChecked();
+    ds.CompressPictures = d.CompressBitmapsCheck->isChecked();
+    if (LibraryHost) LibraryHost->LibraryView->Library.CompressPictures = ds.CompressPictures;
     ds.KeepFileInfo = d.FileInfoCheck->isChecked();
     s.Tools.OldDialogs = d.OldDialogsCheck->isChecked();
     s.Tools.MoveLabelsOnlyWithAlt = d.MoveLabelsWithAltCheck->isChecked();

@@ -67,6 +67,7 @@ void TMainWindow::BuildLibrary() {
     h.EntryDlg = new TLibraryEntryDlg(this);
     h.BackupDlg = new TLibraryBackupDlg(this);
     TLibrary& lib = libraryView.Library;
+    lib.CompressPictures = Document->Settings.CompressPictures;
     lib.AskPageName = [&h](int caption, const QString& preset) {
         return h.EntryDlg->AskName(caption, preset);
     };
